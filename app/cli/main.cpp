@@ -1,0 +1,10 @@
+#include "cli/commands.h"
+
+#include <QCoreApplication>
+#include <cstdio>
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    return Cli::run(QCoreApplication::arguments().mid(1));
+}

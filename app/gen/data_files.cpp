@@ -1,0 +1,81 @@
+#include "charts/stat_items.h"
+#include "common/ini_file.h"
+#include "common/text_file.h"
+#include "generator.h"
+
+#include <QFileInfo>
+#include <QMap>
+
+namespace Gen {
+
+namespace {
+
+// Numeric values sort by value ("-9" … "9", "0" … "27"), the rest by first
+// appearance over 000 … 999, so each section reads naturally.
+QStringList orderedKeys(const QStringList &firstSeen)
+{
+    bool allNumeric = true;
+    for (const QString &k : firstSeen) {
+        bool ok = false;
+        k.toInt(&ok);
+        allNumeric = allNumeric && ok;
+    }
+    QStringList keys = firstSeen;
+    if (allNumeric)
+        std::stable_sort(keys.begin(), keys.end(),
+                         [](const QString &a, const QString &b) { return a.toInt() < b.toInt(); });
+    return keys;
+}
+
+} // namespace
+
+bool writeTheoreticalCounts(const QString &programDir, QString *error)
+{
+    QStringList lines;
+    lines << QStringLiteral("; 每个统计项目的每个取值在 000-999 全部 1000 注直选号码中出现的注数")
+          << QStringLiteral("; (由 Numyra 构建时按号码属性逐一统计生成)");
+    for (int type = 1; type <= 41; ++type) {
+        if (type == 30)
+            continue; // no value of its own
+        QStringList firstSeen;
+        QHash<QString, int> counts;
+        for (int n = 0; n < 1000; ++n) {
+            const QString value = StatItems::Item_Value(type, n / 100, n / 10 % 10, n % 10);
+            QStringList words = StatItems::isMultiValued(type)
+                                    ? value.split(QLatin1Char(' '), Qt::SkipEmptyParts)
+                                    : QStringList{value};
+            words.removeDuplicates(); // a number counts once for each value it has
+            for (const QString &w : std::as_const(words)) {
+                if (w.isEmpty())
+                    continue;
+                if (!counts.contains(w))
+                    firstSeen.append(w);
+                ++counts[w];
+            }
+        }
+        lines << QString() << QLatin1Char('[') + StatItems::itemName(type) + QLatin1Char(']');
+        for (const QString &k : orderedKeys(firstSeen))
+            lines << k + QLatin1Char('=') + QString::number(counts.value(k));
+    }
+    return TextFile::writeLines(programDir + QStringLiteral("YiLouCanShu.ini"), lines, error);
+}
+
+bool writeDefaultSettings(const QString &programDir, QString *error)
+{
+    const QString path = programDir + QStringLiteral("Sys_Set.ini");
+    if (QFileInfo::exists(path))
+        return true; // the user's settings are never replaced
+    const QStringList lines = {
+        QStringLiteral("[DangQianCp]"),
+        QStringLiteral("Cpname=体彩排列3"),
+        QString(),
+        QStringLiteral("[软件版本号]"),
+        QStringLiteral("软件编号=NMY3"),
+        QStringLiteral("版本号=1.0"),
+        QStringLiteral("更新列表=tmp.txt"),
+        QStringLiteral("升级网页说明="),
+    };
+    return TextFile::writeLines(path, lines, error);
+}
+
+} // namespace Gen

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+// Pieces of the build-time generator of the program folder. Each returns
+// false with a message when it cannot write its files.
+namespace Gen {
+
+// Qiu/ (chart balls), Qiu/GuoLv/ (value and picker cells), 0.bmp, 1.bmp.
+bool writePictures(const QString &programDir, QString *error);
+// Image/login.jpg and Image/ad/1.jpg … 3.jpg.
+bool writeArtwork(const QString &programDir, QString *error);
+// YiLouCanShu.ini: theoretical counts of the statistics items.
+bool writeTheoreticalCounts(const QString &programDir, QString *error);
+// Data/MDB.db with the catalogue, seed numbers, chart help texts and the
+// bundled draw histories of DATA_DIR, only when the user has none yet.
+bool writeDatabase(const QString &programDir, const QString &dataDir, QString *error);
+// Sys_Set.ini with its defaults, only when the user has none yet.
+bool writeDefaultSettings(const QString &programDir, QString *error);
+
+} // namespace Gen

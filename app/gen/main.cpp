@@ -1,0 +1,36 @@
+#include "common/text_file.h"
+#include "common/ui/fonts.h"
+#include "generator.h"
+
+#include <QApplication>
+#include <QDir>
+#include <cstdio>
+
+// numyra-gen PROGRAM_DIR DATA_DIR
+// Writes every generated data file of the program folder. Files that hold
+// the user's own state (settings, database) are only created when absent.
+int main(int argc, char *argv[])
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    Fonts::install();
+    const QStringList args = QCoreApplication::arguments();
+    if (args.size() < 2) {
+        std::fprintf(stderr, "usage: numyra-gen PROGRAM_DIR [DATA_DIR]\n");
+        return 2;
+    }
+    if (!TextFile::gbkAvailable()) {
+        std::fprintf(stderr, "numyra-gen: the GBK converter is not available\n");
+        return 1;
+    }
+    const QString dir = QDir(args.at(1)).absolutePath() + QLatin1Char('/');
+    QDir().mkpath(dir);
+    QString error;
+    const bool ok = Gen::writePictures(dir, &error) && Gen::writeArtwork(dir, &error)
+                    && Gen::writeTheoreticalCounts(dir, &error) && Gen::writeDefaultSettings(dir, &error);
+    if (!ok) {
+        std::fprintf(stderr, "numyra-gen: %s\n", qPrintable(error));
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,36 @@
+# Shared by run.sh and test.sh: install what the build needs (Debian 12),
+# then configure and build into ./build.
+set -euo pipefail
+
+NUMYRA_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+NUMYRA_BUILD="$NUMYRA_ROOT/build"
+
+NUMYRA_PACKAGES=(
+  cmake ninja-build g++ ccache pkg-config
+  qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libgl-dev
+  libgtest-dev libgmock-dev libbenchmark-dev
+  fonts-noto-cjk fonts-wqy-microhei
+  xvfb xauth x11-utils imagemagick python3
+)
+
+numyra_install() {
+  local missing=()
+  for p in "${NUMYRA_PACKAGES[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+  if [ ${#missing[@]} -gt 0 ]; then
+    local sudo=""
+    [ "$(id -u)" -eq 0 ] || sudo="sudo"
+    echo "Installing: ${missing[*]}"
+    $sudo env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+    $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  fi
+}
+
+numyra_build() {
+  export CCACHE_BASEDIR="$NUMYRA_ROOT" CCACHE_NOHASHDIR=1
+  if [ ! -f "$NUMYRA_BUILD/build.ninja" ]; then
+    cmake -S "$NUMYRA_ROOT" -B "$NUMYRA_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNUMYRA_WERROR=ON
+  fi
+  cmake --build "$NUMYRA_BUILD" --parallel "$(nproc)"
+}

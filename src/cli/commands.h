@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QStringList>
+
+// numyra-cli: the program's logic on the command line, for scripts and for
+// checking results against other tools. Output is UTF-8 with LF.
+namespace Cli {
+
+// Runs one sub-command (args without the program name); returns the exit
+// status. Writes to stdout/stderr.
+int run(const QStringList &args);
+
+} // namespace Cli

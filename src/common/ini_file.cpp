@@ -1,0 +1,159 @@
+#include "common/ini_file.h"
+
+#include "common/text_file.h"
+
+#include <QFileInfo>
+
+namespace {
+
+bool sameName(QStringView a, QStringView b)
+{
+    return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0;
+}
+
+// "[name]" → name; anything else → null view.
+QStringView sectionName(QStringView line)
+{
+    const QStringView t = line.trimmed();
+    if (t.size() >= 2 && t.front() == QLatin1Char('[') && t.back() == QLatin1Char(']'))
+        return t.mid(1, t.size() - 2);
+    return {};
+}
+
+bool isComment(QStringView line)
+{
+    const QStringView t = line.trimmed();
+    return t.isEmpty() || t.front() == QLatin1Char(';') || t.front() == QLatin1Char('#');
+}
+
+// Splits "key=value"; false for lines without '='.
+bool splitEntry(QStringView line, QStringView &key, QStringView &value)
+{
+    const qsizetype eq = line.indexOf(QLatin1Char('='));
+    if (eq < 0 || isComment(line))
+        return false;
+    key = line.left(eq).trimmed();
+    value = line.mid(eq + 1).trimmed();
+    return true;
+}
+
+} // namespace
+
+IniFile::IniFile(QString path)
+    : m_path(std::move(path))
+{
+}
+
+QStringList IniFile::load() const
+{
+    QStringList lines;
+    TextFile::readLines(m_path, lines); // missing file: no lines, every key at its default
+    return lines;
+}
+
+QString IniFile::lookup(const QStringList &lines, const QString &section, const QString &key, bool *found)
+{
+    bool inSection = false;
+    for (const QString &line : lines) {
+        const QStringView name = sectionName(line);
+        if (!name.isNull()) {
+            inSection = sameName(name, section);
+            continue;
+        }
+        QStringView k, v;
+        if (inSection && splitEntry(line, k, v) && sameName(k, key)) {
+            if (found)
+                *found = true;
+            return v.toString();
+        }
+    }
+    if (found)
+        *found = false;
+    return {};
+}
+
+void IniFile::assign(QStringList &lines, const QString &section, const QString &key, const QString &value)
+{
+    const QString entry = key + QLatin1Char('=') + value;
+    bool inSection = false;
+    qsizetype insertAt = -1; // after the last non-blank line of the section
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QStringView name = sectionName(lines.at(i));
+        if (!name.isNull()) {
+            if (inSection)
+                break;
+            inSection = sameName(name, section);
+            if (inSection)
+                insertAt = i + 1;
+            continue;
+        }
+        if (!inSection)
+            continue;
+        QStringView k, v;
+        if (splitEntry(lines.at(i), k, v) && sameName(k, key)) {
+            lines[i] = entry;
+            return;
+        }
+        if (!lines.at(i).trimmed().isEmpty())
+            insertAt = i + 1;
+    }
+    if (insertAt >= 0) {
+        lines.insert(insertAt, entry);
+        return;
+    }
+    lines.append(QLatin1Char('[') + section + QLatin1Char(']'));
+    lines.append(entry);
+}
+
+QString IniFile::readString(const QString &section, const QString &key, const QString &def) const
+{
+    bool found = false;
+    const QString v = lookup(load(), section, key, &found);
+    return found ? v : def;
+}
+
+int IniFile::readInteger(const QString &section, const QString &key, int def) const
+{
+    bool ok = false;
+    const int v = readString(section, key).toInt(&ok);
+    return ok ? v : def;
+}
+
+bool IniFile::writeString(const QString &section, const QString &key, const QString &value, QString *error)
+{
+    QStringList lines = load();
+    assign(lines, section, key, value);
+    return TextFile::writeLines(m_path, lines, error);
+}
+
+bool IniFile::writeInteger(const QString &section, const QString &key, int value, QString *error)
+{
+    return writeString(section, key, QString::number(value), error);
+}
+
+bool IniFile::sectionExists(const QString &section) const
+{
+    for (const QString &line : load()) {
+        const QStringView name = sectionName(line);
+        if (!name.isNull() && sameName(name, section))
+            return true;
+    }
+    return false;
+}
+
+QStringList IniFile::readSection(const QString &section) const
+{
+    QStringList keys;
+    bool inSection = false;
+    for (const QString &line : load()) {
+        const QStringView name = sectionName(line);
+        if (!name.isNull()) {
+            inSection = sameName(name, section);
+            continue;
+        }
+        QStringView k, v;
+        if (inSection && splitEntry(line, k, v))
+            keys.append(k.toString());
+    }
+    return keys;
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// A Windows-style settings file ("[section]", "key=value") in GBK, shared
+// with other tools and with the updater. Every read looks at the file on
+// disk and every write rewrites it at once (atomically), so two programs or
+// two objects on the same file never work from a stale copy. Lines we do
+// not understand (comments, unknown sections and keys) are kept as they are.
+// Section and key names compare without regard to ASCII letter case.
+class IniFile
+{
+public:
+    explicit IniFile(QString path);
+
+    const QString &path() const { return m_path; }
+
+    QString readString(const QString &section, const QString &key, const QString &def = {}) const;
+    int readInteger(const QString &section, const QString &key, int def = 0) const;
+    bool writeString(const QString &section, const QString &key, const QString &value,
+                     QString *error = nullptr);
+    bool writeInteger(const QString &section, const QString &key, int value, QString *error = nullptr);
+
+    bool sectionExists(const QString &section) const;
+    // Keys of a section in file order (used for data files such as the
+    // theoretical counts of the statistics).
+    QStringList readSection(const QString &section) const;
+
+    // Editing of a text already in memory; the file variants call these.
+    static QString lookup(const QStringList &lines, const QString &section, const QString &key,
+                          bool *found = nullptr);
+    static void assign(QStringList &lines, const QString &section, const QString &key,
+                       const QString &value);
+
+private:
+    QStringList load() const;
+    QString m_path;
+};

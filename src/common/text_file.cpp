@@ -1,0 +1,112 @@
+#include "common/text_file.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <QStringDecoder>
+#include <QStringEncoder>
+
+namespace TextFile {
+
+namespace {
+const char *const kGbk = "GBK";
+}
+
+bool gbkAvailable()
+{
+    QStringEncoder enc(kGbk);
+    QStringDecoder dec(kGbk);
+    if (!enc.isValid() || !dec.isValid())
+        return false;
+    // A converter that exists but is not the real GBK table would still
+    // corrupt files; check one known mapping both ways.
+    const QString sample = QStringLiteral("体彩");
+    const QByteArray bytes = enc.encode(sample);
+    return bytes == QByteArray("\xcc\xe5\xb2\xca", 4) && QString(dec.decode(bytes)) == sample;
+}
+
+QByteArray encodeGbk(QStringView text)
+{
+    QStringEncoder enc(kGbk);
+    return enc.encode(text);
+}
+
+QString decodeGbk(const QByteArray &bytes)
+{
+    QStringDecoder dec(kGbk);
+    return dec.decode(bytes);
+}
+
+QString decode(const QByteArray &bytes)
+{
+    QByteArray body = bytes;
+    if (body.startsWith("\xEF\xBB\xBF"))
+        return QString::fromUtf8(body.constData() + 3, body.size() - 3);
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString asUtf8 = utf8.decode(body);
+    if (!utf8.hasError())
+        return asUtf8;
+    return decodeGbk(body);
+}
+
+QStringList splitLines(const QString &text)
+{
+    QStringList lines;
+    qsizetype start = 0;
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = text.at(i);
+        if (c == QLatin1Char('\n') || c == QLatin1Char('\r')) {
+            lines.append(text.mid(start, i - start));
+            if (c == QLatin1Char('\r') && i + 1 < n && text.at(i + 1) == QLatin1Char('\n'))
+                ++i;
+            start = i + 1;
+        }
+    }
+    if (start < n)
+        lines.append(text.mid(start));
+    return lines;
+}
+
+bool readText(const QString &path, QString &text, QString *error)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = QStringLiteral("无法读取文件 %1: %2").arg(path, f.errorString());
+        return false;
+    }
+    text = decode(f.readAll());
+    return true;
+}
+
+bool readLines(const QString &path, QStringList &lines, QString *error)
+{
+    QString text;
+    if (!readText(path, text, error))
+        return false;
+    lines = splitLines(text);
+    return true;
+}
+
+bool writeBytes(const QString &path, const QByteArray &bytes, QString *error)
+{
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit()) {
+        if (error)
+            *error = QStringLiteral("无法写入文件 %1: %2").arg(path, f.errorString());
+        return false;
+    }
+    return true;
+}
+
+bool writeLines(const QString &path, const QStringList &lines, QString *error)
+{
+    QByteArray out;
+    for (const QString &line : lines) {
+        out += encodeGbk(line);
+        out += "\r\n";
+    }
+    return writeBytes(path, out, error);
+}
+
+} // namespace TextFile

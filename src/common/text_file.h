@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+// Every text file Numyra reads or writes goes through here. Users exchange
+// files with other tools that write the Chinese ANSI code page (GBK) with
+// CR LF; we read UTF-8 too, because Linux editors write it by default.
+namespace TextFile {
+
+// True when the platform's GBK converter is usable. Checked at start-up:
+// without it every file would be mangled, so the program refuses to run.
+bool gbkAvailable();
+
+// UTF-8 (with or without BOM) when the bytes are strictly valid UTF-8,
+// otherwise GBK. Plain ASCII reads the same either way.
+QString decode(const QByteArray &bytes);
+QByteArray encodeGbk(QStringView text);
+QString decodeGbk(const QByteArray &bytes);
+
+// Splits at CR LF or LF (a lone CR also ends a line). A final line break
+// does not produce an empty last line.
+QStringList splitLines(const QString &text);
+
+// Reads and decodes a whole file. A missing or unreadable file gives
+// false and, when error is given, a message naming the file.
+bool readLines(const QString &path, QStringList &lines, QString *error = nullptr);
+bool readText(const QString &path, QString &text, QString *error = nullptr);
+
+// Writes GBK with CR LF after every line, atomically: the old file stays
+// intact until the new one is complete.
+bool writeLines(const QString &path, const QStringList &lines, QString *error = nullptr);
+
+// Atomic write of raw bytes (used for non-text outputs too).
+bool writeBytes(const QString &path, const QByteArray &bytes, QString *error = nullptr);
+
+} // namespace TextFile

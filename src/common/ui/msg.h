@@ -1,0 +1,107 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+// Every message box of the program goes through here, so that tests can
+// replace the modal box by a recorder that answers from a script.
+namespace Msg {
+
+enum class Icon { Information, Warning, Critical, Question };
+
+struct Shown
+{
+    Icon icon;
+    QString caption;
+    QString text;
+};
+
+class Handler
+{
+public:
+    virtual ~Handler() = default;
+    // Returns true for "yes"/"ok" where a choice is asked.
+    virtual bool show(QWidget *parent, Icon icon, const QString &caption, const QString &text,
+                      bool askYesNo) = 0;
+};
+
+// Installs a handler (nullptr restores the real message boxes).
+void setHandler(Handler *handler);
+
+void info(QWidget *parent, const QString &text, const QString &caption = QStringLiteral("提示"));
+void warning(QWidget *parent, const QString &text, const QString &caption = QStringLiteral("提示"));
+void critical(QWidget *parent, const QString &text, const QString &caption = QStringLiteral("错误"));
+bool question(QWidget *parent, const QString &text, const QString &caption = QStringLiteral("提示"));
+
+// Test handler: records every box and answers questions from a queue
+// (true when the queue is empty).
+class Recorder : public Handler
+{
+public:
+    Recorder() { setHandler(this); }
+    ~Recorder() override { setHandler(nullptr); }
+    bool show(QWidget *, Icon icon, const QString &caption, const QString &text, bool askYesNo) override
+    {
+        shown.append({icon, caption, text});
+        if (askYesNo && !answers.isEmpty())
+            return answers.takeFirst();
+        return true;
+    }
+    QStringList texts() const
+    {
+        QStringList t;
+        for (const Shown &s : shown)
+            t.append(s.text);
+        return t;
+    }
+    QList<Shown> shown;
+    QList<bool> answers;
+};
+
+} // namespace Msg
+
+// File dialogs, behind the same kind of seam.
+namespace Dialogs {
+
+class Handler
+{
+public:
+    virtual ~Handler() = default;
+    virtual QString openFile(QWidget *parent, const QString &caption, const QString &dir,
+                             const QString &filter) = 0;
+    virtual QString saveFile(QWidget *parent, const QString &caption, const QString &dir,
+                             const QString &filter) = 0;
+};
+
+void setHandler(Handler *handler);
+
+// An empty result means the user cancelled.
+QString openFile(QWidget *parent, const QString &caption, const QString &dir = {}, const QString &filter = {});
+QString saveFile(QWidget *parent, const QString &caption, const QString &dir = {}, const QString &filter = {});
+
+// Test handler: answers from queues of paths (empty: cancelled) and keeps
+// the captions it was asked with.
+class Recorder : public Handler
+{
+public:
+    Recorder() { setHandler(this); }
+    ~Recorder() override { setHandler(nullptr); }
+    QString openFile(QWidget *, const QString &caption, const QString &, const QString &) override
+    {
+        asked.append(caption);
+        return openAnswers.isEmpty() ? QString() : openAnswers.takeFirst();
+    }
+    QString saveFile(QWidget *, const QString &caption, const QString &, const QString &) override
+    {
+        asked.append(caption);
+        return saveAnswers.isEmpty() ? QString() : saveAnswers.takeFirst();
+    }
+    QStringList openAnswers;
+    QStringList saveAnswers;
+    QStringList asked;
+};
+
+} // namespace Dialogs

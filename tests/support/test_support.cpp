@@ -1,0 +1,54 @@
+#include "support/test_support.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+
+namespace TestSupport {
+
+QString builtProgramFolder()
+{
+    return QStringLiteral(NUMYRA_PROGRAM_DIR "/");
+}
+
+TempFolder::TempFolder()
+    : m_dir(std::make_unique<QTemporaryDir>())
+{
+}
+
+QString TempFolder::path() const
+{
+    return m_dir->path() + QLatin1Char('/');
+}
+
+bool TempFolder::write(const QString &relative, const QByteArray &bytes) const
+{
+    const QString p = file(relative);
+    QDir().mkpath(QFileInfo(p).absolutePath());
+    QFile f(p);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+QByteArray TempFolder::read(const QString &relative) const
+{
+    QFile f(file(relative));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+TempProgramFolder::TempProgramFolder()
+{
+    const QString from = builtProgramFolder();
+    QDirIterator it(from, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString src = it.next();
+        const QFileInfo fi(src);
+        if (fi.isExecutable() && fi.suffix().isEmpty())
+            continue; // programs are not data
+        const QString rel = QDir(from).relativeFilePath(src);
+        QDir().mkpath(QFileInfo(file(rel)).absolutePath());
+        QFile::copy(src, file(rel));
+    }
+}
+
+} // namespace TestSupport

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QTemporaryDir>
+#include <memory>
+
+namespace TestSupport {
+
+// The program folder the build produced (with its generated data).
+QString builtProgramFolder();
+
+// A fresh, empty temporary folder, removed when the object dies. path()
+// ends with '/', like App_Path.
+class TempFolder
+{
+public:
+    TempFolder();
+    QString path() const;
+    QString file(const QString &relative) const { return path() + relative; }
+    bool write(const QString &relative, const QByteArray &bytes) const;
+    QByteArray read(const QString &relative) const;
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+// A temporary copy of the built program folder's data files, for tests
+// that must not touch the build's own folder.
+class TempProgramFolder : public TempFolder
+{
+public:
+    TempProgramFolder();
+};
+
+} // namespace TestSupport
