@@ -1,6 +1,7 @@
 #include "cli/commands.h"
 
 #include "attributes/get_fun_class.h"
+#include "cli/vennor_commands.h"
 
 #include <QTextStream>
 #include <cstdio>
@@ -73,6 +74,8 @@ const std::vector<Command> &commands()
 {
     static const std::vector<Command> list = {
         {"attr", "attributes of every number 000-999, TAB-separated", cmdAttr},
+        {"grid", "the main draw grid with its Vennor analysis", cmdGrid},
+        {"whatif", "the forecast row after picking a digit in a Vennor group", cmdWhatIf},
     };
     return list;
 }

@@ -1,0 +1,44 @@
+#include "store/draw_text.h"
+
+#include "attributes/get_fun_class.h"
+
+#include <algorithm>
+
+namespace DrawText {
+
+DrawLine splitLine(const QString &line)
+{
+    const QStringList pieces = Get_Fun_Class::Split_Str(QStringLiteral(" "), line.trimmed());
+    DrawLine out;
+    if (pieces.isEmpty())
+        return out;
+    out.issue = pieces.first();
+    for (qsizetype i = 1; i < pieces.size(); ++i)
+        out.number += pieces.at(i);
+    return out;
+}
+
+bool isValidNumber(const QString &number, int digitCount)
+{
+    return number.size() == digitCount &&
+           std::all_of(number.begin(), number.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
+ParseResult parse(const QStringList &lines, int digitCount)
+{
+    ParseResult out;
+    for (const QString &line : lines) {
+        if (line.trimmed().isEmpty())
+            continue;
+        const DrawLine draw = splitLine(line);
+        if (!isValidNumber(draw.number, digitCount)) {
+            out.badIssue = draw.issue;
+            out.error = QStringLiteral("第") + draw.issue + QStringLiteral("期 奖号格式有问题");
+            break;
+        }
+        out.lines.append(draw.issue + u' ' + draw.number);
+    }
+    return out;
+}
+
+} // namespace DrawText
