@@ -1,17 +1,29 @@
+#include "common/text_file.h"
 #include "common/ui/fonts.h"
+#include "common/ui/msg.h"
+#include "updater/ui/update_window.h"
 
 #include <QApplication>
-#include <QLabel>
+#include <QDir>
+#include <QScreen>
 
-// The updater's window; fetching releases comes with the updater itself.
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Update"));
     Fonts::install();
-    QLabel w(QStringLiteral("Numyra 升级程序"));
-    w.setWindowTitle(QStringLiteral("软件升级"));
-    w.setAlignment(Qt::AlignCenter);
-    w.resize(360, 120);
+    if (!TextFile::gbkAvailable()) {
+        Msg::critical(nullptr, QStringLiteral("系统缺少 GBK 编码支持, 无法读写数据文件。"));
+        return 1;
+    }
+    // The updater lives in the program folder it updates.
+    const QString appPath = QDir(QCoreApplication::applicationDirPath()).absolutePath() + QLatin1Char('/');
+    TForm1 w(appPath);
+    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+        QRect frame = w.frameGeometry();
+        frame.moveCenter(screen->availableGeometry().center());
+        w.move(frame.topLeft());
+    }
     w.show();
     return app.exec();
 }

@@ -1,0 +1,84 @@
+#include "common/server_urls.h"
+
+#include "common/ini_file.h"
+
+namespace {
+
+const QString kSection = QStringLiteral("服务器");
+
+QString checkedBaseUrl(const QString &value, const QString &fallback)
+{
+    if (value.isEmpty())
+        return fallback;
+    const QUrl url(value, QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
+    if (!url.isValid() || (scheme != u"http" && scheme != u"https") || url.host().isEmpty() ||
+        !url.userInfo().isEmpty() || url.hasQuery() || url.hasFragment())
+        return fallback;
+    QString text = url.toString();
+    if (!text.endsWith(QLatin1Char('/')))
+        text += QLatin1Char('/');
+    return text;
+}
+
+} // namespace
+
+QString dataServerBaseUrl(const IniFile &settings)
+{
+    return checkedBaseUrl(settings.readString(kSection, QStringLiteral("数据服务器")),
+                          QStringLiteral("https://update.numyra.cn/"));
+}
+
+QString webSiteBaseUrl(const IniFile &settings)
+{
+    return checkedBaseUrl(settings.readString(kSection, QStringLiteral("网站")),
+                          QStringLiteral("https://www.numyra.cn/"));
+}
+
+QUrl urlBelow(const QString &baseUrl, const QString &relativePath)
+{
+    const QUrl base(baseUrl);
+    QUrl url(baseUrl + relativePath, QUrl::TolerantMode);
+    if (!base.isValid() || !url.isValid())
+        return {};
+    // Compare the path with ".." and "." applied, the way a server will.
+    const QUrl normal = url.adjusted(QUrl::NormalizePathSegments);
+    if (normal.scheme() != base.scheme() || normal.host() != base.host() || normal.port() != base.port() ||
+        normal.userInfo() != base.userInfo() || !normal.path().startsWith(base.path()))
+        return {};
+    return normal;
+}
+
+QUrl versionCheckUrl(const QString &baseUrl, const QString &productNumber)
+{
+    QUrl url = urlBelow(baseUrl, QStringLiteral("Soft_Ban_Bencheck.asp"));
+    if (url.isValid())
+        url.setQuery(QStringLiteral("Hao=") + QString::fromLatin1(QUrl::toPercentEncoding(productNumber)));
+    return url;
+}
+
+QString versionFromAnswer(const QString &answer)
+{
+    qsizetype end = answer.size();
+    while (end > 0 && answer.at(end - 1).isSpace())
+        --end;
+    const QString version = answer.left(end);
+    if (version.isEmpty())
+        return {};
+    for (const QChar c : version) {
+        if (c.category() == QChar::Other_Control)
+            return {};
+    }
+    return version;
+}
+
+bool sameVersion(const QString &stored, const QString &answer)
+{
+    const QString version = versionFromAnswer(answer);
+    if (version.isNull())
+        return false;
+    qsizetype end = stored.size();
+    while (end > 0 && stored.at(end - 1).isSpace())
+        --end;
+    return QStringView(stored).left(end) == version;
+}

@@ -1,0 +1,140 @@
+#include "shell/auto_update_data.h"
+
+#include "common/http_get.h"
+#include "common/text_file.h"
+#include "store/draw_management.h"
+
+#include <QNetworkAccessManager>
+#include <QThread>
+
+namespace {
+
+// Lives on the worker thread: downloads, compares and stores one request.
+class RefreshWorker : public QObject
+{
+    Q_OBJECT
+public:
+    explicit RefreshWorker(RefreshRequest request)
+        : m_request(std::move(request))
+    {
+        m_outcome.lottery = m_request.lottery;
+    }
+
+    void run()
+    {
+        m_manager = new QNetworkAccessManager(this);
+        m_get = new HttpGet(m_manager, this);
+        connect(m_get, &HttpGet::finished, this, &RefreshWorker::onDownloaded);
+        attempt();
+    }
+
+signals:
+    void done(const RefreshOutcome &outcome);
+
+private:
+    void attempt()
+    {
+        ++m_outcome.attempts;
+        m_get->get(drawListUrl(m_request.dataServer, m_request.lottery.name), kDrawListMaxBytes,
+                   kDrawListTimeoutMs);
+    }
+
+    void onDownloaded(bool ok, const QByteArray &body, const QString &error)
+    {
+        if (!ok) {
+            m_outcome.error = error;
+            if (m_outcome.attempts < Auto_update_Data::kAttempts)
+                attempt();
+            else
+                emit done(m_outcome);
+            return;
+        }
+        m_outcome.downloaded = true;
+        m_outcome.error.clear();
+        store(body);
+        emit done(m_outcome);
+    }
+
+    void store(const QByteArray &body)
+    {
+        // Kept on disk as the last downloaded list, like a manual update.
+        TextFile::writeBytes(m_request.programDir + QStringLiteral("~tmp_m.txt"), body);
+        QString error;
+        const QStringList fresh =
+            Select_New_Draws(TextFile::splitLines(TextFile::decode(body)), m_request.lastIssue, &error);
+        if (fresh.isEmpty()) {
+            m_outcome.error = error;
+            return;
+        }
+        // Parsed like an import: the number is every piece after the issue
+        // and must have the lottery's digit count. A bad line stops the
+        // refresh there; it is never stored.
+        DrawStore store(m_request.databasePath);
+        const ImportResult r = Import_Draws(store, m_request.lottery, fresh, false, {});
+        store.closeThreadConnection();
+        m_outcome.stored = r.stored;
+        m_outcome.error = r.error.isEmpty() ? error : r.error;
+    }
+
+    RefreshRequest m_request;
+    RefreshOutcome m_outcome;
+    QNetworkAccessManager *m_manager = nullptr;
+    HttpGet *m_get = nullptr;
+};
+
+} // namespace
+
+Auto_update_Data::Auto_update_Data(QObject *parent)
+    : QObject(parent)
+{
+    qRegisterMetaType<RefreshOutcome>();
+    qRegisterMetaType<LotteryInfo>();
+}
+
+Auto_update_Data::~Auto_update_Data()
+{
+    m_queue.clear();
+    if (m_thread) {
+        // The program does not wait for a download at shutdown; the worker
+        // is stopped and the thread joined so nothing outlives the window.
+        m_thread->quit();
+        m_thread->wait();
+    }
+}
+
+void Auto_update_Data::start(const RefreshRequest &request)
+{
+    m_queue.enqueue(request);
+    if (!m_thread)
+        runNext();
+}
+
+void Auto_update_Data::runNext()
+{
+    if (m_queue.isEmpty())
+        return;
+    m_thread = new QThread(this);
+    auto *worker = new RefreshWorker(m_queue.dequeue());
+    worker->moveToThread(m_thread);
+    connect(m_thread, &QThread::started, worker, &RefreshWorker::run);
+    connect(worker, &RefreshWorker::done, this, &Auto_update_Data::onWorkerDone, Qt::QueuedConnection);
+    // quit() is thread-safe and must not wait for this (possibly blocked) thread.
+    connect(worker, &RefreshWorker::done, m_thread, &QThread::quit, Qt::DirectConnection);
+    connect(m_thread, &QThread::finished, worker, &QObject::deleteLater);
+    m_thread->start(QThread::LowPriority);
+}
+
+void Auto_update_Data::onWorkerDone(const RefreshOutcome &outcome)
+{
+    if (m_thread) {
+        m_thread->wait();
+        m_thread->deleteLater();
+        m_thread = nullptr;
+    }
+    if (outcome.stored > 0)
+        emit newDrawsStored(outcome.lottery);
+    emit finished(outcome);
+    runNext();
+}
+
+#include "auto_update_data.moc"

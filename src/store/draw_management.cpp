@@ -1,0 +1,91 @@
+#include "store/draw_management.h"
+
+#include "attributes/get_fun_class.h"
+#include "store/draw_text.h"
+
+QString Next_Issue(const QString &issue)
+{
+    qint64 value = 0;
+    if (!DrawStore::parseIssue(issue, value) || value == std::numeric_limits<qint64>::max())
+        return {};
+    const QString t = issue.trimmed();
+    qsizetype zeros = 0;
+    while (zeros < t.size() && t.at(zeros) == QLatin1Char('0'))
+        ++zeros;
+    return QString(zeros, QLatin1Char('0')) + QString::number(value + 1);
+}
+
+QStringList Select_New_Draws(const QStringList &downloaded, const QString &lastIssue, QString *error)
+{
+    QStringList out;
+    qint64 last = 0;
+    if (!DrawStore::parseIssue(lastIssue, last) || last == 0) {
+        for (const QString &line : downloaded)
+            if (!line.trimmed().isEmpty())
+                out.append(line.trimmed());
+        return out;
+    }
+    for (qsizetype i = downloaded.size() - 1; i >= 0; --i) {
+        const QString &line = downloaded.at(i);
+        if (line.trimmed().isEmpty())
+            continue;
+        const QStringList pieces = Get_Fun_Class::Split_Str(QStringLiteral(" "), line);
+        qint64 issue = 0;
+        if (!DrawStore::parseIssue(pieces.first(), issue, error))
+            break;
+        if (issue <= last)
+            break;
+        out.prepend(line);
+    }
+    return out;
+}
+
+ImportResult Import_Draws(DrawStore &store, const LotteryInfo &lottery, const QStringList &fileLines, bool replace,
+                          const QStringList &existing, const std::function<void(int)> &progress)
+{
+    ImportResult result;
+    if (replace) {
+        if (!store.clearLottery(lottery)) {
+            result.error = store.lastError();
+            return result;
+        }
+    } else {
+        result.lines = existing;
+    }
+    QList<DrawEntry> batch;
+    const qsizetype total = fileLines.size();
+    for (qsizetype i = 0; i < total; ++i) {
+        const QString &line = fileLines.at(i);
+        // Blank lines carry no draw; skipping them lets files with a blank
+        // last line or spacing between blocks import whole.
+        if (!line.trimmed().isEmpty()) {
+            const DrawText::DrawLine draw = DrawText::splitLine(line);
+            qint64 issue = 0;
+            if (!DrawText::isValidNumber(draw.number, lottery.digits) || !DrawStore::parseIssue(draw.issue, issue)) {
+                result.error = QStringLiteral("第") + draw.issue + QStringLiteral("期 奖号格式有问题");
+                break;
+            }
+            batch.append({draw.issue, draw.number});
+        }
+        if (progress)
+            progress(int((i + 1) * 100 / total));
+    }
+    if (!store.appendDraws(lottery, batch)) {
+        result.error = store.lastError();
+        return result;
+    }
+    result.stored = int(batch.size());
+    for (const DrawEntry &d : std::as_const(batch))
+        result.lines.append(d.first + QLatin1Char(' ') + d.second);
+    return result;
+}
+
+QUrl drawListUrl(const QString &dataServer, const QString &lotteryName)
+{
+    QString base = dataServer;
+    if (!base.endsWith(QLatin1Char('/')))
+        base += QLatin1Char('/');
+    return QUrl(base + QStringLiteral("down/") + QString::fromLatin1(QUrl::toPercentEncoding(lotteryName))
+                    + QStringLiteral(".txt"),
+                QUrl::StrictMode);
+}

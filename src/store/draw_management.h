@@ -1,0 +1,47 @@
+#pragma once
+
+#include "store/draw_store.h"
+
+#include <QStringList>
+#include <QUrl>
+#include <functional>
+
+// Logic behind the draw management window, the draw entry dialog and the
+// background refresh.
+
+// The issue after this one, keeping the leading zeros of the text ("0099"
+// → "00100", "2024001" → "2024002"). Empty when the text is not a whole
+// number.
+QString Next_Issue(const QString &issue);
+
+// The lines of a downloaded list that are newer than lastIssue, in file
+// order. With no usable last issue (empty, not a number, or 0) every
+// non-blank line is new. A line whose issue is not a whole number stops
+// the walk; error then names it and only the lines after it are returned.
+QStringList Select_New_Draws(const QStringList &downloaded, const QString &lastIssue, QString *error = nullptr);
+
+struct ImportResult
+{
+    // What the management grid shows afterwards: the kept rows followed by
+    // the imported ones, each "issue number", in that order.
+    QStringList lines;
+    // Empty when every line was stored; else the message for the user.
+    QString error;
+    int stored = 0;
+};
+
+// Imports a draw text into a lottery. With replace, the lottery's draws are
+// cleared first; otherwise `existing` (the rows shown so far) stay in front.
+// Reading stops at the first line whose number does not have the lottery's
+// digit count (or whose issue is not a whole number); the lines before it
+// are stored, in one transaction. progress gets 0 … 100.
+ImportResult Import_Draws(DrawStore &store, const LotteryInfo &lottery, const QStringList &fileLines, bool replace,
+                          const QStringList &existing, const std::function<void(int)> &progress = {});
+
+// The download address of a lottery's draw list. The name is Chinese; it
+// goes into the path percent-encoded as UTF-8.
+QUrl drawListUrl(const QString &dataServer, const QString &lotteryName);
+
+// Largest draw list accepted from the server, and the time-out of one try.
+inline constexpr qint64 kDrawListMaxBytes = 5 * 1024 * 1024;
+inline constexpr int kDrawListTimeoutMs = 15000;

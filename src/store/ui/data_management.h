@@ -1,0 +1,99 @@
+#pragma once
+
+#include "store/draw_store.h"
+
+#include <QDialog>
+
+class HttpGet;
+class QLabel;
+class QLineEdit;
+class QNetworkAccessManager;
+class QProgressBar;
+class QPushButton;
+class StringGrid;
+
+// "数据管理": the current lottery's draws, edited one by one or imported,
+// exported and downloaded. The main window reads changed() and drawLines()
+// when it closes.
+class TF_DataGL : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TF_DataGL(DrawStore *store, QWidget *parent = nullptr);
+
+    // Fills the grid from the current lottery's draws ("issue number").
+    void prepare(const LotteryInfo &lottery, const QStringList &draws, const QString &programDir,
+                 const QString &dataServer);
+    bool changed() const { return m_changed; }
+    // Rows with an issue, in grid order, as "issue number".
+    QStringList drawLines() const;
+    const LotteryInfo &lottery() const { return m_lottery; }
+
+    StringGrid *View_SG = nullptr;
+    QLabel *Status_Label = nullptr;
+    QProgressBar *Gauge = nullptr;
+    QLabel *Wait_Label = nullptr;
+
+    void Btn_AddClick();
+    void Btn_ChangeClick();
+    void Btn_DeleteClick();
+    void Btn_ClearClick();
+    void Btn_ExportClick();
+    void Btn_ImportClick();
+    void Btn_OnlineClick();
+
+    // Used by the entry dialog.
+    void entryStored(bool changeMode, const QString &issue, const QString &number);
+    void updateStatus();
+    bool isEmpty() const;
+    QString currentNumber() const;
+
+signals:
+    // The download of "网上更新" ended (success or not); for tests.
+    void onlineUpdateFinished();
+
+private:
+    void fill(const QStringList &lines);
+    void importLines(const QStringList &lines, bool replace);
+    void onDownloaded(bool ok, const QByteArray &body);
+
+    DrawStore *m_store;
+    LotteryInfo m_lottery;
+    QString m_programDir;
+    QString m_dataServer;
+    bool m_changed = false;
+    QNetworkAccessManager *m_network = nullptr;
+    HttpGet *m_download = nullptr;
+};
+
+// The draw entry dialog, for one draw; made for each use.
+class TF_DataAdd : public QDialog
+{
+    Q_OBJECT
+public:
+    enum class Mode { Add, Change };
+    // owner: the management window, or nullptr when opened from the main window.
+    TF_DataAdd(DrawStore *store, const LotteryInfo &lottery, Mode mode, TF_DataGL *owner, QWidget *parent);
+
+    // A pre-filled issue (and, when changing, the number); the number
+    // field then takes the focus.
+    void prefill(const QString &issue, const QString &number = {});
+
+    bool stored() const { return m_stored; }
+    QString storedIssue() const { return m_issue; }
+    QString storedNumber() const { return m_number; }
+
+    QLineEdit *Qhao = nullptr;
+    QLineEdit *K_Haom = nullptr;
+    void Btn_OkClick();
+
+private:
+    DrawStore *m_store;
+    LotteryInfo m_lottery;
+    Mode m_mode;
+    TF_DataGL *m_owner;
+    bool m_prefilled = false;
+    bool m_stored = false;
+    QString m_issue;
+    QString m_number;
+};

@@ -1,0 +1,293 @@
+#include "updater/release_updater.h"
+
+#include "common/ini_file.h"
+#include "common/server_urls.h"
+#include "common/text_file.h"
+#include "updater/safe_install.h"
+
+#include <QFileInfo>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+
+namespace {
+
+const QString kVersionSection = QStringLiteral("软件版本号");
+
+} // namespace
+
+QUrl releasePageUrl(const QString &programFolder, const QString &value)
+{
+    const QString text = value.trimmed();
+    if (text.isEmpty())
+        return {};
+    const QUrl url(text, QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
+    if (url.isValid() && (scheme == u"http" || scheme == u"https") && !url.host().isEmpty())
+        return url;
+    const QString path = SafeInstall::resolveInside(programFolder, text);
+    const QFileInfo info(path);
+    const QString suffix = info.suffix().toLower();
+    if (path.isEmpty() || !info.isFile() || (suffix != u"htm" && suffix != u"html" && suffix != u"txt"))
+        return {};
+    return QUrl::fromLocalFile(path);
+}
+
+ReleaseUpdater::ReleaseUpdater(QString programFolder, QObject *parent)
+    : QObject(parent)
+    , m_folder(std::move(programFolder))
+{
+    if (!m_folder.endsWith(QLatin1Char('/')))
+        m_folder += QLatin1Char('/');
+    // Redirects may move to another address but never from https to http.
+    m_network.setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
+}
+
+ReleaseUpdater::~ReleaseUpdater()
+{
+    if (m_reply) {
+        m_reply->disconnect(this);
+        m_reply->abort();
+    }
+}
+
+void ReleaseUpdater::setSizeLimits(qint64 textBytes, qint64 fileBytes)
+{
+    m_textLimit = textBytes;
+    m_fileLimit = fileBytes;
+}
+
+QString ReleaseUpdater::settingsPath() const
+{
+    return m_folder + QStringLiteral("Sys_Set.ini");
+}
+
+QUrl ReleaseUpdater::releasePage() const
+{
+    const IniFile settings(settingsPath());
+    return releasePageUrl(m_folder, settings.readString(kVersionSection, QStringLiteral("升级网页说明")));
+}
+
+void ReleaseUpdater::start()
+{
+    if (m_stage != Stage::Idle)
+        return;
+    const IniFile settings(settingsPath());
+    m_baseUrl = dataServerBaseUrl(settings);
+    const QString product =
+        settings.readString(kVersionSection, QStringLiteral("软件编号"), QStringLiteral("1.0"));
+    m_stage = Stage::Version;
+    fetch(versionCheckUrl(m_baseUrl, product), m_textLimit);
+}
+
+void ReleaseUpdater::fetch(const QUrl &url, qint64 limit)
+{
+    m_limit = limit;
+    m_tooLarge = false;
+    m_lastPercent = 0;
+    m_lastKilobytes = 0;
+    if (!url.isValid()) {
+        // Reported through the same path as a network failure, but from
+        // the event loop, so that callers see one order of events.
+        m_errorText = QStringLiteral("地址无效");
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                switch (m_stage) {
+                case Stage::Version: onVersion(false, {}); break;
+                case Stage::List: onList(false, {}); break;
+                case Stage::File: onFile(false, {}); break;
+                case Stage::Idle: break;
+                }
+            },
+            Qt::QueuedConnection);
+        return;
+    }
+    QNetworkRequest request(url);
+    request.setTransferTimeout(m_timeout);
+    request.setRawHeader("Accept", "text/html, */*");
+    request.setRawHeader("Cache-Control", "no-cache");
+    QNetworkReply *reply = m_network.get(request);
+    m_reply = reply;
+    connect(reply, &QNetworkReply::metaDataChanged, this, [this, reply] {
+        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+        if (length.isValid() && length.toLongLong() > m_limit) {
+            m_tooLarge = true;
+            reply->abort();
+        }
+    });
+    connect(reply, &QNetworkReply::downloadProgress, this, &ReleaseUpdater::onReplyProgress);
+    connect(reply, &QNetworkReply::finished, this, &ReleaseUpdater::onReplyFinished);
+}
+
+void ReleaseUpdater::onReplyProgress(qint64 received, qint64 total)
+{
+    if (received > m_limit) {
+        m_tooLarge = true;
+        if (m_reply)
+            m_reply->abort();
+        return;
+    }
+    if (m_stage != Stage::File)
+        return;
+    if (total > 0) {
+        const int percent = int(qMin<qint64>(received * 100 / total, 100));
+        if (percent != m_lastPercent) {
+            m_lastPercent = percent;
+            emit entryProgress(m_current, percent, received);
+        }
+    } else {
+        const qint64 kilobytes = received / 1024;
+        if (kilobytes != m_lastKilobytes) {
+            m_lastKilobytes = kilobytes;
+            emit entryProgress(m_current, -1, received);
+        }
+    }
+}
+
+void ReleaseUpdater::onReplyFinished()
+{
+    QNetworkReply *reply = m_reply;
+    m_reply = nullptr;
+    if (!reply)
+        return;
+    reply->deleteLater();
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    bool ok = reply->error() == QNetworkReply::NoError && !m_tooLarge && status >= 200 && status < 300;
+    QByteArray body;
+    if (ok) {
+        body = reply->readAll();
+        ok = body.size() <= m_limit;
+    }
+    if (!ok) {
+        if (m_tooLarge || body.size() > m_limit)
+            m_errorText = QStringLiteral("服务器的回应过大");
+        else if (reply->error() != QNetworkReply::NoError)
+            m_errorText = reply->errorString();
+        else
+            m_errorText = QStringLiteral("HTTP %1").arg(status);
+        body.clear();
+    }
+    switch (m_stage) {
+    case Stage::Version: onVersion(ok, body); break;
+    case Stage::List: onList(ok, body); break;
+    case Stage::File: onFile(ok, body); break;
+    case Stage::Idle: break;
+    }
+}
+
+void ReleaseUpdater::onVersion(bool ok, const QByteArray &body)
+{
+    const QString version = ok ? versionFromAnswer(TextFile::decode(body)) : QString();
+    if (version.isNull()) {
+        if (ok)
+            m_errorText = QStringLiteral("版本服务的回应无效");
+        finish(Outcome::ServerUnreachable);
+        return;
+    }
+    m_serverVersion = version;
+    emit versionAnswered(version);
+    const IniFile settings(settingsPath());
+    if (sameVersion(settings.readString(kVersionSection, QStringLiteral("版本号"), QStringLiteral("1.0")),
+                    version)) {
+        finish(Outcome::UpToDate);
+        return;
+    }
+    const QString listPath =
+        settings.readString(kVersionSection, QStringLiteral("更新列表"), QStringLiteral("tmp.txt"));
+    m_stage = Stage::List;
+    fetch(urlBelow(m_baseUrl, listPath), m_textLimit);
+}
+
+void ReleaseUpdater::onList(bool ok, const QByteArray &body)
+{
+    if (!ok) {
+        finish(Outcome::ListUnavailable);
+        return;
+    }
+    m_entries = parseUpdateList(TextFile::decode(body));
+    m_current = 0;
+    m_allInstalled = true;
+    m_stage = Stage::File;
+    nextEntry();
+}
+
+void ReleaseUpdater::nextEntry()
+{
+    if (m_current >= m_entries.size()) {
+        // The version goes on record last: if anything failed, or the
+        // settings cannot be written, the next start tries again.
+        if (m_allInstalled) {
+            IniFile settings(settingsPath());
+            if (!settings.writeString(kVersionSection, QStringLiteral("版本号"), m_serverVersion,
+                                      &m_errorText)) {
+                finish(Outcome::Incomplete);
+                return;
+            }
+        }
+        finish(m_allInstalled ? Outcome::Complete : Outcome::Incomplete);
+        return;
+    }
+    ++m_current;
+    emit entryStarted(m_current, int(m_entries.size()));
+    const UpdateEntry &entry = m_entries.at(m_current - 1);
+    switch (entry.kind) {
+    case UpdateEntry::Kind::Blank: finishEntry(EntryResult::Skipped); return;
+    case UpdateEntry::Kind::NoLocalName: finishEntry(EntryResult::NoLocalName); return;
+    case UpdateEntry::Kind::File: break;
+    }
+    if (!entry.checksumValid) {
+        finishEntry(EntryResult::ChecksumMismatch);
+        return;
+    }
+    m_target = SafeInstall::resolveInside(m_folder, entry.localName);
+    if (m_target.isEmpty()) {
+        finishEntry(EntryResult::UnsafePath);
+        return;
+    }
+    fetch(urlBelow(m_baseUrl, entry.remotePath), m_fileLimit);
+}
+
+void ReleaseUpdater::onFile(bool ok, const QByteArray &body)
+{
+    if (!ok) {
+        finishEntry(EntryResult::DownloadFailed);
+        return;
+    }
+    const UpdateEntry &entry = m_entries.at(m_current - 1);
+    if (!checksumMatches(entry, body)) {
+        finishEntry(EntryResult::ChecksumMismatch);
+        return;
+    }
+    // The name is checked again right before writing: an earlier file of
+    // the same list may have changed what lies on the way.
+    m_target = SafeInstall::resolveInside(m_folder, entry.localName);
+    if (m_target.isEmpty()) {
+        finishEntry(EntryResult::UnsafePath);
+        return;
+    }
+    if (!SafeInstall::installFile(m_folder, m_target, body, &m_errorText)) {
+        finishEntry(EntryResult::WriteFailed);
+        return;
+    }
+    if (m_lastPercent != 100) {
+        m_lastPercent = 100;
+        emit entryProgress(m_current, 100, body.size());
+    }
+    finishEntry(EntryResult::Installed);
+}
+
+void ReleaseUpdater::finishEntry(EntryResult result)
+{
+    if (result != EntryResult::Installed && result != EntryResult::Skipped)
+        m_allInstalled = false;
+    emit entryFinished(m_current, result);
+    // Through the event loop: a long list of blank or refused lines must
+    // not nest calls, and the window repaints between entries.
+    QMetaObject::invokeMethod(this, &ReleaseUpdater::nextEntry, Qt::QueuedConnection);
+}
+
+void ReleaseUpdater::finish(Outcome outcome)
+{
+    m_stage = Stage::Idle;
+    emit finished(outcome);
+}

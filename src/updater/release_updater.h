@@ -1,0 +1,119 @@
+#pragma once
+
+#include "updater/update_list.h"
+
+#include <QList>
+#include <QNetworkAccessManager>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QUrl>
+
+class QNetworkReply;
+
+// What the value of "升级网页说明" may open: an http or https address as it
+// is, or a file name inside the program folder ending in .htm, .html or
+// .txt. Anything else (other schemes, files outside the folder, programs,
+// desktop entries) gives an invalid URL: a value that a release could have
+// written must never make the desktop run something.
+QUrl releasePageUrl(const QString &programFolder, const QString &value);
+
+// Fetches a new release into the program folder:
+//   1. asks the version service for the current version (product number
+//      from "Sys_Set.ini", section "软件版本号", key "软件编号");
+//   2. stops when it equals the installed "版本号";
+//   3. fetches the update list ("更新列表", default "tmp.txt") and, entry by
+//      entry, downloads each file and installs it inside the program folder;
+//   4. records the new version only when every file was installed, so an
+//      interrupted or partly failed update is tried again at the next start.
+// Everything runs on the caller's event loop; the signals report progress.
+class ReleaseUpdater : public QObject
+{
+    Q_OBJECT
+  public:
+    enum class Outcome {
+        ServerUnreachable, // version service failed: nothing written
+        UpToDate,          // the installed version is current
+        ListUnavailable,   // the update list could not be fetched: nothing written
+        Complete,          // every file installed, version recorded
+        Incomplete,        // some file was not installed: version left as it was
+    };
+    Q_ENUM(Outcome)
+
+    enum class EntryResult {
+        Installed,
+        Skipped,          // a line of blanks: nothing to fetch
+        NoLocalName,      // the line names no file to write
+        UnsafePath,       // the local name would leave the program folder
+        DownloadFailed,   // network error, HTTP error, time-out, too large
+        ChecksumMismatch, // the file is not the one the list describes
+        WriteFailed,
+    };
+    Q_ENUM(EntryResult)
+
+    explicit ReleaseUpdater(QString programFolder, QObject *parent = nullptr);
+    ~ReleaseUpdater() override;
+
+    // Time without any data after which a request is given up (ms).
+    void setTransferTimeout(int milliseconds) { m_timeout = milliseconds; }
+    // Largest accepted answer of the version service and the list, and
+    // largest release file.
+    void setSizeLimits(qint64 textBytes, qint64 fileBytes);
+
+    // Starts the run; finished() is emitted once at the end.
+    void start();
+
+    const QString &programFolder() const { return m_folder; }
+    // The version the server announced (trimmed), once known.
+    const QString &serverVersion() const { return m_serverVersion; }
+    // Why the list or the version could not be fetched, for messages.
+    const QString &errorText() const { return m_errorText; }
+    // The release page to show after a complete update ("升级网页说明"):
+    // an http(s) address, or an .htm/.html/.txt file inside the program
+    // folder. Invalid when none is configured or the value is not allowed.
+    QUrl releasePage() const;
+
+  signals:
+    void versionAnswered(const QString &version);
+    // Entry number (1-based) of count is being worked on.
+    void entryStarted(int number, int count);
+    // Percentage of the running download, emitted when it changes; when the
+    // server sends no size, percent is -1 and received counts the bytes.
+    void entryProgress(int number, int percent, qint64 received);
+    void entryFinished(int number, ReleaseUpdater::EntryResult result);
+    void finished(ReleaseUpdater::Outcome outcome);
+
+  private:
+    enum class Stage { Idle, Version, List, File };
+
+    QString settingsPath() const;
+    void fetch(const QUrl &url, qint64 limit);
+    void onReplyProgress(qint64 received, qint64 total);
+    void onReplyFinished();
+    void onVersion(bool ok, const QByteArray &body);
+    void onList(bool ok, const QByteArray &body);
+    void onFile(bool ok, const QByteArray &body);
+    void nextEntry();
+    void finishEntry(EntryResult result);
+    void finish(Outcome outcome);
+
+    QString m_folder;
+    QNetworkAccessManager m_network;
+    QPointer<QNetworkReply> m_reply;
+    Stage m_stage = Stage::Idle;
+    int m_timeout = 10000;
+    qint64 m_textLimit = 64 * 1024;
+    qint64 m_fileLimit = 50 * 1024 * 1024;
+    qint64 m_limit = 0;
+    bool m_tooLarge = false;
+
+    QString m_baseUrl;
+    QString m_serverVersion;
+    QString m_errorText;
+    QList<UpdateEntry> m_entries;
+    int m_current = 0; // 1-based number of the running entry
+    QString m_target;  // resolved local path of the running entry
+    int m_lastPercent = 0;
+    qint64 m_lastKilobytes = 0;
+    bool m_allInstalled = true;
+};

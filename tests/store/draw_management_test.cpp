@@ -1,0 +1,88 @@
+#include "store/draw_management.h"
+#include "support/test_support.h"
+
+#include <gtest/gtest.h>
+
+TEST(DrawManagement, NextIssueKeepsLeadingZeros)
+{
+    const struct
+    {
+        const char *issue, *next;
+    } cases[] = {
+        {"2024001", "2024002"}, {"08001", "08002"}, {"099", "0100"}, {"0099", "00100"},
+        {"2024999", "2025000"}, {"9", "10"},       {"", ""},         {"20a1", ""},
+        {" 2024001 ", "2024002"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(Next_Issue(QLatin1String(c.issue)), QLatin1String(c.next)) << c.issue;
+}
+
+TEST(DrawManagement, SelectNewDrawsTakesWhatFollowsTheLastKnownIssue)
+{
+    const QStringList list = {QStringLiteral("2024001 123"), QStringLiteral("2024002 456"), QString(),
+                              QStringLiteral("2024003 789"), QStringLiteral("   ")};
+    EXPECT_EQ(Select_New_Draws(list, QStringLiteral("2024001")),
+              (QStringList{QStringLiteral("2024002 456"), QStringLiteral("2024003 789")}));
+    EXPECT_TRUE(Select_New_Draws(list, QStringLiteral("2024003")).isEmpty());
+    // No usable last issue: every non-blank line, trimmed.
+    for (const QString &last : {QString(), QStringLiteral("0"), QStringLiteral("abc")})
+        EXPECT_EQ(Select_New_Draws(list, last).size(), 3) << last.toStdString();
+    // A line whose issue is no number stops the walk with an error.
+    QString error;
+    const QStringList broken = {QStringLiteral("2024001 123"), QStringLiteral("x 456"), QStringLiteral("2024003 789")};
+    EXPECT_EQ(Select_New_Draws(broken, QStringLiteral("2024001"), &error), QStringList{QStringLiteral("2024003 789")});
+    EXPECT_FALSE(error.isEmpty());
+}
+
+class ImportTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        QString error;
+        ASSERT_TRUE(DrawStore::createDatabase(dir.file(QStringLiteral("MDB.db")), &error));
+        ASSERT_TRUE(store.addLottery(lottery));
+    }
+    void TearDown() override { store.closeThreadConnection(); }
+    QStringList stored()
+    {
+        QStringList lines;
+        store.loadDraws(lottery, lines);
+        return lines;
+    }
+    TestSupport::TempFolder dir;
+    DrawStore store{dir.file(QStringLiteral("MDB.db"))};
+    LotteryInfo lottery{QStringLiteral("体彩排列3"), QStringLiteral("体彩"), 2, 3};
+};
+
+TEST_F(ImportTest, SeparateDigitsFormOneNumberAndTheBadLineStopsTheRest)
+{
+    ASSERT_TRUE(store.addDraw(lottery, QStringLiteral("2024000"), QStringLiteral("000")));
+    int lastProgress = -1;
+    const ImportResult r = Import_Draws(
+        store, lottery,
+        {QStringLiteral("2024001 3 8 1"), QString(), QStringLiteral("2024002 12 3"), QStringLiteral("2024003 12"),
+         QStringLiteral("2024004 555")},
+        false, {QStringLiteral("2024000 000")}, [&](int p) { lastProgress = p; });
+    EXPECT_EQ(r.error, QStringLiteral("第2024003期 奖号格式有问题"));
+    EXPECT_EQ(r.stored, 2);
+    EXPECT_EQ(r.lines, (QStringList{QStringLiteral("2024000 000"), QStringLiteral("2024001 381"),
+                                    QStringLiteral("2024002 123")}));
+    EXPECT_EQ(stored(), r.lines);
+    EXPECT_LT(lastProgress, 100); // stopped early
+}
+
+TEST_F(ImportTest, ReplaceClearsFirstAndDuplicatesAreNotLookedFor)
+{
+    ASSERT_TRUE(store.addDraw(lottery, QStringLiteral("1"), QStringLiteral("111")));
+    const ImportResult r = Import_Draws(store, lottery, {QStringLiteral("2 222"), QStringLiteral("2 222")}, true,
+                                        {QStringLiteral("1 111")});
+    EXPECT_TRUE(r.error.isEmpty());
+    EXPECT_EQ(stored(), (QStringList{QStringLiteral("2 222"), QStringLiteral("2 222")}));
+    EXPECT_EQ(r.lines, stored());
+    // A non-numeric issue is a format error of its line, not a database failure.
+    const ImportResult bad = Import_Draws(store, lottery, {QStringLiteral("3 333"), QStringLiteral("x 444")}, false,
+                                          r.lines);
+    EXPECT_EQ(bad.error, QStringLiteral("第x期 奖号格式有问题"));
+    EXPECT_EQ(stored().size(), 3);
+}

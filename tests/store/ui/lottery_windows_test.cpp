@@ -1,0 +1,194 @@
+#include "common/text_file.h"
+#include "common/ui/msg.h"
+#include "common/ui/string_grid.h"
+#include "store/ui/data_management.h"
+#include "store/ui/select_lottery.h"
+#include "support/test_support.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+const LotteryInfo kPl3{QStringLiteral("体彩排列3"), QStringLiteral("体彩"), 2, 3};
+
+// Runs `act` on the next modal dialog that opens (the code under test
+// calls exec(), which would otherwise block the test).
+void onNextModal(std::function<void(QWidget *)> act)
+{
+    QTimer::singleShot(0, [act] {
+        QWidget *w = QApplication::activeModalWidget();
+        ASSERT_NE(w, nullptr);
+        act(w);
+    });
+}
+
+class LotteryWindows : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        QString error;
+        ASSERT_TRUE(DrawStore::createDatabase(dir.file(QStringLiteral("MDB.db")), &error));
+        for (qint64 id : {0, 1, 2, 3, 4})
+            ASSERT_TRUE(store.addLottery(
+                {QStringLiteral("彩%1").arg(id), QStringLiteral("体彩"), id == 2 ? qint64(99) : id, 3}));
+        ASSERT_TRUE(store.addLottery(kPl3));
+    }
+    void TearDown() override { store.closeThreadConnection(); }
+    QStringList stored(const LotteryInfo &l)
+    {
+        QStringList lines;
+        store.loadDraws(l, lines);
+        return lines;
+    }
+
+    TestSupport::TempFolder dir;
+    DrawStore store{dir.file(QStringLiteral("MDB.db"))};
+    Msg::Recorder msgs;
+    Dialogs::Recorder files;
+};
+
+} // namespace
+
+TEST_F(LotteryWindows, SelectionOpensTheChosenLotteryOrAsksForOne)
+{
+    TF_SelectCP w(&store);
+    w.prepare(QStringLiteral("不存在"));
+    EXPECT_EQ(w.ListView_Tj->topLevelItemCount(), 6);
+    w.Btn_OkClick();
+    EXPECT_EQ(msgs.texts(), QStringList{QStringLiteral("请选择 要调出的彩种!")});
+    EXPECT_FALSE(w.chosen().has_value());
+
+    w.prepare(kPl3.name);
+    ASSERT_NE(w.ListView_Tj->currentItem(), nullptr);
+    w.Btn_OkClick();
+    ASSERT_TRUE(w.chosen().has_value());
+    EXPECT_EQ(w.chosen()->name, kPl3.name);
+    EXPECT_EQ(w.chosen()->id, kPl3.id);
+    EXPECT_EQ(w.chosen()->digits, 3);
+}
+
+TEST_F(LotteryWindows, AddProbesForAFreeIdentifierAndRefusesDuplicates)
+{
+    TF_SelectCP w(&store);
+    w.prepare(kPl3.name);
+    // Ids 0 … 4 and 99 are used; with 5 items listed probing starts at 5.
+    delete w.ListView_Tj->topLevelItem(0);
+    ASSERT_TRUE(w.addLottery(QStringLiteral("新彩"), QStringLiteral("福彩")));
+    LotteryInfo info;
+    bool found = false;
+    ASSERT_TRUE(store.lookupLottery(QStringLiteral("新彩"), info, found));
+    EXPECT_EQ(info.id, 5);
+    EXPECT_EQ(info.category, QStringLiteral("福彩"));
+
+    onNextModal([](QWidget *d) {
+        auto *add = qobject_cast<TF_Cpadd *>(d);
+        ASSERT_NE(add, nullptr);
+        add->Btn_OkClick(); // empty name
+        add->Cp_Name->setText(QStringLiteral("新彩"));
+        add->Btn_OkClick(); // duplicate
+        add->Cp_Name->setText(QStringLiteral("体彩排列3x"));
+        add->Btn_OkClick();
+    });
+    w.Btn_AddClick();
+    ASSERT_EQ(msgs.shown.size(), 2);
+    EXPECT_EQ(msgs.shown[0].text, QStringLiteral("请输入 彩票名称!"));
+    EXPECT_EQ(msgs.shown[1].text, QStringLiteral("彩票名称 有重复!"));
+    EXPECT_EQ(msgs.shown[1].caption, QStringLiteral("提醒"));
+    ASSERT_TRUE(store.lookupLottery(QStringLiteral("体彩排列3x"), info, found));
+    EXPECT_TRUE(found);
+    // An item added since the list was filled opens with the catalogue's digit count.
+    w.ListView_Tj->setCurrentItem(w.ListView_Tj->topLevelItem(w.ListView_Tj->topLevelItemCount() - 1));
+    w.Btn_OkClick();
+    ASSERT_TRUE(w.chosen().has_value());
+    EXPECT_EQ(w.chosen()->digits, 3);
+}
+
+TEST_F(LotteryWindows, DeleteAsksAndCancelChangesNothing)
+{
+    store.addDraw(kPl3, QStringLiteral("1"), QStringLiteral("123"));
+    TF_SelectCP w(&store);
+    w.prepare(kPl3.name);
+    msgs.answers = {false};
+    w.Btn_DeleteClick();
+    EXPECT_EQ(w.ListView_Tj->topLevelItemCount(), 6);
+    EXPECT_EQ(stored(kPl3).size(), 1);
+    msgs.answers = {true};
+    w.Btn_DeleteClick();
+    EXPECT_EQ(w.ListView_Tj->topLevelItemCount(), 5);
+    EXPECT_TRUE(stored(kPl3).isEmpty());
+    LotteryInfo info;
+    bool found = true;
+    store.lookupLottery(kPl3.name, info, found);
+    EXPECT_FALSE(found);
+}
+
+TEST_F(LotteryWindows, EntryDialogAddsDrawsOneAfterAnother)
+{
+    ASSERT_TRUE(store.addDraw(kPl3, QStringLiteral("0099"), QStringLiteral("123")));
+    TF_DataGL w(&store);
+    w.prepare(kPl3, {QStringLiteral("0099 123")}, dir.path(), QStringLiteral("http://127.0.0.1:9/"));
+    onNextModal([&](QWidget *d) {
+        auto *add = qobject_cast<TF_DataAdd *>(d);
+        ASSERT_NE(add, nullptr);
+        EXPECT_EQ(add->Qhao->text(), QStringLiteral("00100"));
+        add->K_Haom->setText(QStringLiteral("12"));
+        add->Btn_OkClick();
+        EXPECT_EQ(msgs.texts().last(), QStringLiteral("奖号位数不正确!"));
+        add->K_Haom->setText(QStringLiteral("456"));
+        QTest::keyClick(add->K_Haom, Qt::Key_Return);
+        // Stays open, ready for the next issue.
+        EXPECT_EQ(add->Qhao->text(), QStringLiteral("00101"));
+        EXPECT_TRUE(add->K_Haom->text().isEmpty());
+        add->K_Haom->setText(QStringLiteral("789"));
+        add->Btn_OkClick();
+        add->reject();
+    });
+    w.Btn_AddClick();
+    EXPECT_TRUE(w.changed());
+    EXPECT_EQ(w.drawLines(), (QStringList{QStringLiteral("0099 123"), QStringLiteral("00100 456"),
+                                          QStringLiteral("00101 789")}));
+    EXPECT_EQ(stored(kPl3).size(), 3);
+    EXPECT_EQ(w.Status_Label->text(), QStringLiteral("共: 3 期"));
+}
+
+TEST_F(LotteryWindows, DeletingTheOnlyDrawLeavesOneEmptyRow)
+{
+    ASSERT_TRUE(store.addDraw(kPl3, QStringLiteral("1"), QStringLiteral("123")));
+    TF_DataGL w(&store);
+    w.prepare(kPl3, {QStringLiteral("1 123")}, dir.path(), QString());
+    w.Btn_DeleteClick();
+    EXPECT_EQ(w.View_SG->rowCount(), 2);
+    EXPECT_TRUE(w.isEmpty());
+    EXPECT_TRUE(stored(kPl3).isEmpty());
+    EXPECT_TRUE(w.changed());
+    EXPECT_EQ(w.Status_Label->text(), QStringLiteral("共: 0 期"));
+}
+
+TEST_F(LotteryWindows, ImportReplacesAndKeepsTheLinesBeforeABadOne)
+{
+    ASSERT_TRUE(store.addDraw(kPl3, QStringLiteral("1"), QStringLiteral("111")));
+    dir.write(QStringLiteral("in.txt"), TextFile::encodeGbk(u"2024001 3 8 1\r\n2024002 1234\r\n2024003 555\r\n"));
+    files.openAnswers = {dir.file(QStringLiteral("in.txt"))};
+    msgs.answers = {true};
+    TF_DataGL w(&store);
+    w.prepare(kPl3, {QStringLiteral("1 111")}, dir.path(), QString());
+    w.Btn_ImportClick();
+    EXPECT_EQ(msgs.shown.first().caption, QStringLiteral("询问"));
+    EXPECT_EQ(msgs.texts().last(), QStringLiteral("第2024002期 奖号格式有问题"));
+    EXPECT_EQ(w.drawLines(), QStringList{QStringLiteral("2024001 381")});
+    EXPECT_EQ(stored(kPl3), w.drawLines());
+
+    files.saveAnswers = {dir.file(QStringLiteral("out"))};
+    w.Btn_ExportClick();
+    EXPECT_EQ(dir.read(QStringLiteral("out.txt")), QByteArray("2024001 381\r\n"));
+}

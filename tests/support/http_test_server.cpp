@@ -1,0 +1,190 @@
+#include "support/http_test_server.h"
+
+#include <QHostAddress>
+#include <QTcpSocket>
+#include <QTimer>
+
+namespace TestSupport {
+
+namespace {
+
+constexpr qint64 kChunk = 64 * 1024;
+
+QByteArray reason(int status)
+{
+    switch (status) {
+    case 200: return "OK";
+    case 301: return "Moved Permanently";
+    case 302: return "Found";
+    case 403: return "Forbidden";
+    case 404: return "Not Found";
+    case 500: return "Internal Server Error";
+    case 503: return "Service Unavailable";
+    default: return "Status";
+    }
+}
+
+} // namespace
+
+HttpTestServer::HttpTestServer(QObject *parent)
+    : QObject(parent)
+{
+    connect(&m_server, &QTcpServer::newConnection, this, &HttpTestServer::onNewConnection);
+    m_server.listen(QHostAddress::LocalHost, 0);
+}
+
+HttpTestServer::~HttpTestServer()
+{
+    const QList<QTcpSocket *> sockets = m_buffers.keys();
+    for (QTcpSocket *socket : sockets) {
+        socket->disconnect(this);
+        socket->abort();
+    }
+    m_server.close();
+}
+
+QString HttpTestServer::baseUrl() const
+{
+    return QStringLiteral("http://127.0.0.1:%1/").arg(m_server.serverPort());
+}
+
+void HttpTestServer::setResponse(const QString &path, const Response &response)
+{
+    m_responses.insert(path, response);
+}
+
+void HttpTestServer::setBody(const QString &path, const QByteArray &body, int status)
+{
+    Response response;
+    response.status = status;
+    response.body = body;
+    setResponse(path, response);
+}
+
+void HttpTestServer::setGenerated(const QString &path, qint64 size, bool declareLength)
+{
+    Response response;
+    response.generatedSize = size;
+    response.mode = declareLength ? Mode::Normal : Mode::NoLength;
+    setResponse(path, response);
+}
+
+QStringList HttpTestServer::targets() const
+{
+    QStringList out;
+    for (const Request &r : m_requests)
+        out.append(r.target);
+    return out;
+}
+
+void HttpTestServer::onNewConnection()
+{
+    while (QTcpSocket *socket = m_server.nextPendingConnection()) {
+        m_buffers.insert(socket, {});
+        connect(socket, &QTcpSocket::readyRead, this, [this, socket] { onReadyRead(socket); });
+        connect(socket, &QTcpSocket::bytesWritten, this, [this, socket] { writeGenerated(socket); });
+        connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
+            m_buffers.remove(socket);
+            m_generatedLeft.remove(socket);
+            m_closeAfterGenerated.remove(socket);
+            socket->deleteLater();
+        });
+    }
+}
+
+void HttpTestServer::onReadyRead(QTcpSocket *socket)
+{
+    if (!m_buffers.contains(socket))
+        return;
+    QByteArray buffer = m_buffers.value(socket) + socket->readAll();
+    m_buffers.insert(socket, {});
+    // Requests carry no body (GET); each ends with an empty line.
+    qsizetype end;
+    while ((end = buffer.indexOf("\r\n\r\n")) >= 0) {
+        const QList<QByteArray> lines = buffer.left(end).split('\n');
+        buffer.remove(0, end + 4);
+        const QList<QByteArray> requestLine = lines.value(0).trimmed().split(' ');
+        Request request;
+        QString target = QUrl::fromPercentEncoding(requestLine.value(1));
+        if (target.startsWith(QLatin1Char('/')))
+            target.remove(0, 1);
+        request.target = target;
+        for (qsizetype i = 1; i < lines.size(); ++i) {
+            const qsizetype colon = lines.at(i).indexOf(':');
+            if (colon > 0)
+                request.headers.insert(lines.at(i).left(colon).trimmed().toLower(),
+                                       lines.at(i).mid(colon + 1).trimmed());
+        }
+        m_requests.append(request);
+
+        Response response;
+        if (m_responses.contains(target))
+            response = m_responses.value(target);
+        else if (m_responses.contains(target.section(QLatin1Char('?'), 0, 0)))
+            response = m_responses.value(target.section(QLatin1Char('?'), 0, 0));
+        else
+            response = {404, "not found", Mode::Normal, 0, -1};
+
+        emit requestReceived(target);
+        if (response.mode == Mode::Silent)
+            return; // this connection never answers again
+        if (response.delayMs > 0)
+            QTimer::singleShot(response.delayMs, socket,
+                               [this, socket, response] { answer(socket, response); });
+        else
+            answer(socket, response);
+        if (!m_buffers.contains(socket))
+            return; // closed while answering
+    }
+    m_buffers.insert(socket, buffer);
+}
+
+void HttpTestServer::answer(QTcpSocket *socket, const Response &response)
+{
+    if (socket->state() != QAbstractSocket::ConnectedState)
+        return;
+    if (response.mode == Mode::Garbage) {
+        socket->write("\x01\x02 this is not a web server \xff\xfe\r\n\r\n");
+        socket->disconnectFromHost();
+        return;
+    }
+    const bool generated = response.generatedSize >= 0;
+    const qint64 length = generated ? response.generatedSize : response.body.size();
+    QByteArray head = "HTTP/1.1 " + QByteArray::number(response.status) + ' ' + reason(response.status) +
+                      "\r\nContent-Type: application/octet-stream\r\n";
+    if (response.mode == Mode::NoLength)
+        head += "Connection: close\r\n";
+    else
+        head += "Content-Length: " + QByteArray::number(length) + "\r\n";
+    head += "\r\n";
+    socket->write(head);
+    if (generated) {
+        m_generatedLeft.insert(socket, length);
+        m_closeAfterGenerated.insert(socket, response.mode == Mode::NoLength);
+        writeGenerated(socket);
+        return;
+    }
+    socket->write(response.body);
+    if (response.mode == Mode::NoLength)
+        socket->disconnectFromHost();
+}
+
+void HttpTestServer::writeGenerated(QTcpSocket *socket)
+{
+    if (!m_generatedLeft.contains(socket) || socket->bytesToWrite() >= kChunk)
+        return;
+    qint64 &left = m_generatedLeft[socket];
+    const qint64 n = qMin(left, kChunk);
+    left -= n;
+    if (n > 0)
+        socket->write(QByteArray(n, 'x'));
+    if (left == 0) {
+        const bool close = m_closeAfterGenerated.value(socket);
+        m_generatedLeft.remove(socket);
+        m_closeAfterGenerated.remove(socket);
+        if (close)
+            socket->disconnectFromHost();
+    }
+}
+
+} // namespace TestSupport

@@ -1,0 +1,192 @@
+#include "common/ini_file.h"
+#include "common/text_file.h"
+#include "common/ui/msg.h"
+#include "support/http_test_server.h"
+#include "support/test_support.h"
+#include "updater/ui/update_window.h"
+
+#include <QLabel>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+inline void PrintTo(const QString &s, std::ostream *os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+
+using TestSupport::HttpTestServer;
+using TestSupport::TempFolder;
+
+namespace {
+
+const QString kVersionSection = QStringLiteral("软件版本号");
+
+// The updater window in a fresh program folder, talking to a local server
+// that announces version 1.1. Message boxes are recorded, the release page
+// is handed to a recorder instead of the desktop.
+class UpdateWindowTest : public ::testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        settings.writeString(QStringLiteral("服务器"), QStringLiteral("数据服务器"), server.baseUrl());
+        settings.writeString(kVersionSection, QStringLiteral("版本号"), QStringLiteral("1.0"));
+        server.setBody(QStringLiteral("Soft_Ban_Bencheck.asp"), "1.1\r\n");
+    }
+
+    // Shows the window, lets its timer fire at once and waits for the end.
+    std::unique_ptr<TForm1> runWindow()
+    {
+        auto w = std::make_unique<TForm1>(dir.path());
+        w->updater()->setTransferTimeout(300);
+        w->setUrlOpener([this](const QUrl &url) {
+            opened.append(url);
+            return true;
+        });
+        w->show();
+        EXPECT_TRUE(w->isVisible());
+        QSignalSpy done(w->updater(), &ReleaseUpdater::finished);
+        w->Timer1Timer();
+        EXPECT_TRUE(done.wait(20000));
+        return w;
+    }
+
+    static QStringList lines(TForm1 &w)
+    {
+        QStringList out;
+        const auto *list = w.findChild<QListWidget *>(QStringLiteral("update_List"));
+        for (int i = 0; i < list->count(); ++i)
+            out.append(list->item(i)->text());
+        return out;
+    }
+
+    TempFolder dir;
+    IniFile settings{dir.file(QStringLiteral("Sys_Set.ini"))};
+    HttpTestServer server;
+    Msg::Recorder messages;
+    QList<QUrl> opened;
+};
+
+} // namespace
+
+TEST_F(UpdateWindowTest, AGoodUpdateShowsEachFileAndOpensTheReleasePage)
+{
+    dir.write(QStringLiteral("news.html"), "<p>1.1</p>");
+    settings.writeString(kVersionSection, QStringLiteral("升级网页说明"), QStringLiteral("news.html"));
+    server.setBody(QStringLiteral("tmp.txt"), "down/a=a.txt\r\n\r\ndown/b=Data\\b.txt\r\n");
+    server.setBody(QStringLiteral("down/a"), "a");
+    server.setBody(QStringLiteral("down/b"), "b");
+
+    const auto w = runWindow();
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("最新版本号：1.1"));
+    EXPECT_EQ(lines(*w),
+              QStringList({QStringLiteral("文件1 当前进度: 100%"), QStringLiteral("文件2 当前进度: 100%")}));
+    EXPECT_EQ(w->findChild<QLabel *>(QStringLiteral("Label1"))->text(), QStringLiteral("(2/2)"));
+    EXPECT_EQ(w->findChild<QProgressBar *>(QStringLiteral("P_B"))->value(), 100);
+    ASSERT_EQ(messages.shown.size(), 1);
+    EXPECT_EQ(messages.shown.first().text, QStringLiteral("软件已经升级完毕"));
+    EXPECT_EQ(messages.shown.first().caption, QStringLiteral("提示"));
+    EXPECT_EQ(messages.shown.first().icon, Msg::Icon::Information);
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened.first().toLocalFile(),
+              QFileInfo(dir.file(QStringLiteral("news.html"))).canonicalFilePath());
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(dir.read(QStringLiteral("Data/b.txt")), "b");
+}
+
+TEST_F(UpdateWindowTest, FailedAndRefusedFilesAreReportedOnTheirLines)
+{
+    settings.writeString(kVersionSection, QStringLiteral("升级网页说明"),
+                         QStringLiteral("https://www.numyra.cn/"));
+    dir.write(QStringLiteral("b.txt"), "old b");
+    server.setBody(QStringLiteral("tmp.txt"),
+                   TextFile::encodeGbk(
+                       u"down/a=a.txt\r\ndown/b=b.txt\r\ndown/a=../x.txt\r\n   \r\n"
+                       u"down/a=c.txt=0000000000000000000000000000000000000000000000000000000000000000\r\n"
+                       u"down/a\r\n"));
+    server.setBody(QStringLiteral("down/a"), "a");
+    server.setSilent(QStringLiteral("down/b"));
+
+    const auto w = runWindow();
+    EXPECT_EQ(lines(*w), QStringList({
+                             QStringLiteral("文件1 当前进度: 100%"),
+                             QStringLiteral("文件2  文件下载出错"),
+                             QStringLiteral("文件3  文件路径不安全,已拒绝"),
+                             QStringLiteral("文件4  空行,已跳过"),
+                             QStringLiteral("文件5  文件校验失败,已拒绝"),
+                             QStringLiteral("文件6  缺少本地文件名,未更新"),
+                         }));
+    EXPECT_EQ(w->findChild<QLabel *>(QStringLiteral("Label1"))->text(), QStringLiteral("(6/6)"));
+    EXPECT_EQ(messages.texts(),
+              QStringList{QStringLiteral("软件升级未完成,部分文件未能更新,下次启动时将重新升级")});
+    EXPECT_TRUE(opened.isEmpty()) << "the page belongs to a finished update";
+    EXPECT_EQ(dir.read(QStringLiteral("b.txt")), "old b");
+    EXPECT_EQ(settings.readString(kVersionSection, QStringLiteral("版本号")), QStringLiteral("1.0"));
+    EXPECT_FALSE(w->isVisible());
+}
+
+TEST_F(UpdateWindowTest, TheWindowClosesQuietlyWhenTheVersionIsCurrent)
+{
+    settings.writeString(kVersionSection, QStringLiteral("版本号"), QStringLiteral("1.1"));
+    settings.writeString(kVersionSection, QStringLiteral("升级网页说明"),
+                         QStringLiteral("https://www.numyra.cn/"));
+    const auto w = runWindow();
+    EXPECT_TRUE(messages.shown.isEmpty());
+    EXPECT_TRUE(lines(*w).isEmpty());
+    EXPECT_TRUE(opened.isEmpty());
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(server.targets(), QStringList{QStringLiteral("Soft_Ban_Bencheck.asp?Hao=1.0")});
+}
+
+TEST_F(UpdateWindowTest, AnUnreachableServerIsReported)
+{
+    QTcpServer closed;
+    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
+    settings.writeString(QStringLiteral("服务器"), QStringLiteral("数据服务器"),
+                         QStringLiteral("http://127.0.0.1:%1/").arg(closed.serverPort()));
+    closed.close();
+
+    const auto w = runWindow();
+    ASSERT_EQ(messages.shown.size(), 1);
+    EXPECT_EQ(messages.shown.first().text, QStringLiteral("Numyra网站无法访问"));
+    EXPECT_EQ(messages.shown.first().caption, QStringLiteral("提示"));
+    EXPECT_EQ(messages.shown.first().icon, Msg::Icon::Information);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("软件升级"));
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(settings.readString(kVersionSection, QStringLiteral("版本号")), QStringLiteral("1.0"));
+}
+
+TEST_F(UpdateWindowTest, AMissingListIsAnErrorAndTheWindowCloses)
+{
+    const auto w = runWindow(); // the server has no list
+    ASSERT_EQ(messages.shown.size(), 1);
+    EXPECT_EQ(messages.shown.first().icon, Msg::Icon::Critical);
+    EXPECT_TRUE(messages.shown.first().text.startsWith(QStringLiteral("无法下载更新列表")));
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(settings.readString(kVersionSection, QStringLiteral("版本号")), QStringLiteral("1.0"));
+}
+
+TEST_F(UpdateWindowTest, ProgressLinesFollowTheDownload)
+{
+    // Progress reports are driven by hand: how the network chunks a
+    // download is not under the test's control.
+    TForm1 w(dir.path());
+    ReleaseUpdater *u = w.updater();
+    auto *bar = w.findChild<QProgressBar *>(QStringLiteral("P_B"));
+    emit u->entryStarted(1, 3);
+    EXPECT_EQ(lines(w), QStringList{QStringLiteral("文件1 当前进度: 0%")});
+    emit u->entryProgress(1, 42, 420);
+    EXPECT_EQ(lines(w).last(), QStringLiteral("文件1 当前进度: 42%"));
+    EXPECT_EQ(bar->value(), 42);
+    emit u->entryStarted(2, 3);
+    EXPECT_EQ(bar->value(), 0);
+    emit u->entryProgress(2, -1, 5 * 1024 + 100); // no size from the server
+    EXPECT_EQ(lines(w),
+              QStringList({QStringLiteral("文件1 当前进度: 42%"), QStringLiteral("文件2 当前进度: 5 KB")}));
+    EXPECT_EQ(w.findChild<QLabel *>(QStringLiteral("Label1"))->text(), QStringLiteral("(2/3)"));
+}
