@@ -7,8 +7,7 @@
 HttpGet::HttpGet(QNetworkAccessManager *manager, QObject *parent)
     : QObject(parent)
     , m_manager(manager)
-{
-}
+{}
 
 HttpGet::~HttpGet()
 {

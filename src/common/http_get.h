@@ -14,18 +14,18 @@ class QNetworkReply;
 class HttpGet : public QObject
 {
     Q_OBJECT
-public:
+  public:
     explicit HttpGet(QNetworkAccessManager *manager, QObject *parent = nullptr);
     ~HttpGet() override;
 
     void get(const QUrl &url, qint64 maxBytes, int timeoutMs);
     void abort();
 
-signals:
+  signals:
     void progress(qint64 received, qint64 total);
     void finished(bool ok, const QByteArray &body, const QString &error);
 
-private:
+  private:
     void onReadyRead();
     void onFinished();
 

@@ -26,13 +26,13 @@ QString checkedBaseUrl(const QString &value, const QString &fallback)
 QString dataServerBaseUrl(const IniFile &settings)
 {
     return checkedBaseUrl(settings.readString(kSection, QStringLiteral("数据服务器")),
-                          QStringLiteral("https://update.numyra.cn/"));
+                          QStringLiteral("https://update.numyra.example/"));
 }
 
 QString webSiteBaseUrl(const IniFile &settings)
 {
     return checkedBaseUrl(settings.readString(kSection, QStringLiteral("网站")),
-                          QStringLiteral("https://www.numyra.cn/"));
+                          QStringLiteral("https://www.numyra.example/"));
 }
 
 QUrl urlBelow(const QString &baseUrl, const QString &relativePath)

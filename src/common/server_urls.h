@@ -15,9 +15,9 @@ class IniFile;
 // ends with '/', so that a path appended to it stays below it.
 
 // Version service, draw lists, the updater's list and release files;
-// default "https://update.numyra.cn/".
+// default "https://update.numyra.example/".
 QString dataServerBaseUrl(const IniFile &settings);
-// Home page and information pages; default "https://www.numyra.cn/".
+// Home page and information pages; default "https://www.numyra.example/".
 QString webSiteBaseUrl(const IniFile &settings);
 
 // baseUrl + relativePath as a URL, or an invalid URL when the result would

@@ -13,7 +13,7 @@ namespace {
 class RefreshWorker : public QObject
 {
     Q_OBJECT
-public:
+  public:
     explicit RefreshWorker(RefreshRequest request)
         : m_request(std::move(request))
     {
@@ -28,10 +28,10 @@ public:
         attempt();
     }
 
-signals:
+  signals:
     void done(const RefreshOutcome &outcome);
 
-private:
+  private:
     void attempt()
     {
         ++m_outcome.attempts;

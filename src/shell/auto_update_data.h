@@ -37,7 +37,7 @@ struct RefreshOutcome
 class Auto_update_Data : public QObject
 {
     Q_OBJECT
-public:
+  public:
     explicit Auto_update_Data(QObject *parent = nullptr);
     ~Auto_update_Data() override;
 
@@ -46,12 +46,12 @@ public:
 
     static constexpr int kAttempts = 3;
 
-signals:
+  signals:
     // New draws were stored for this lottery: the window reloads it.
     void newDrawsStored(const LotteryInfo &lottery);
     void finished(const RefreshOutcome &outcome);
 
-private:
+  private:
     void runNext();
     void onWorkerDone(const RefreshOutcome &outcome);
 

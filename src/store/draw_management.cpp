@@ -40,8 +40,8 @@ QStringList Select_New_Draws(const QStringList &downloaded, const QString &lastI
     return out;
 }
 
-ImportResult Import_Draws(DrawStore &store, const LotteryInfo &lottery, const QStringList &fileLines, bool replace,
-                          const QStringList &existing, const std::function<void(int)> &progress)
+ImportResult Import_Draws(DrawStore &store, const LotteryInfo &lottery, const QStringList &fileLines,
+                          bool replace, const QStringList &existing, const std::function<void(int)> &progress)
 {
     ImportResult result;
     if (replace) {
@@ -61,7 +61,8 @@ ImportResult Import_Draws(DrawStore &store, const LotteryInfo &lottery, const QS
         if (!line.trimmed().isEmpty()) {
             const DrawText::DrawLine draw = DrawText::splitLine(line);
             qint64 issue = 0;
-            if (!DrawText::isValidNumber(draw.number, lottery.digits) || !DrawStore::parseIssue(draw.issue, issue)) {
+            if (!DrawText::isValidNumber(draw.number, lottery.digits) ||
+                !DrawStore::parseIssue(draw.issue, issue)) {
                 result.error = QStringLiteral("第") + draw.issue + QStringLiteral("期 奖号格式有问题");
                 break;
             }
@@ -85,7 +86,7 @@ QUrl drawListUrl(const QString &dataServer, const QString &lotteryName)
     QString base = dataServer;
     if (!base.endsWith(QLatin1Char('/')))
         base += QLatin1Char('/');
-    return QUrl(base + QStringLiteral("down/") + QString::fromLatin1(QUrl::toPercentEncoding(lotteryName))
-                    + QStringLiteral(".txt"),
+    return QUrl(base + QStringLiteral("down/") + QString::fromLatin1(QUrl::toPercentEncoding(lotteryName)) +
+                    QStringLiteral(".txt"),
                 QUrl::StrictMode);
 }

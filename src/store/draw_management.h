@@ -18,7 +18,8 @@ QString Next_Issue(const QString &issue);
 // order. With no usable last issue (empty, not a number, or 0) every
 // non-blank line is new. A line whose issue is not a whole number stops
 // the walk; error then names it and only the lines after it are returned.
-QStringList Select_New_Draws(const QStringList &downloaded, const QString &lastIssue, QString *error = nullptr);
+QStringList Select_New_Draws(const QStringList &downloaded, const QString &lastIssue,
+                             QString *error = nullptr);
 
 struct ImportResult
 {
@@ -35,8 +36,9 @@ struct ImportResult
 // Reading stops at the first line whose number does not have the lottery's
 // digit count (or whose issue is not a whole number); the lines before it
 // are stored, in one transaction. progress gets 0 … 100.
-ImportResult Import_Draws(DrawStore &store, const LotteryInfo &lottery, const QStringList &fileLines, bool replace,
-                          const QStringList &existing, const std::function<void(int)> &progress = {});
+ImportResult Import_Draws(DrawStore &store, const LotteryInfo &lottery, const QStringList &fileLines,
+                          bool replace, const QStringList &existing,
+                          const std::function<void(int)> &progress = {});
 
 // The download address of a lottery's draw list. The name is Chinese; it
 // goes into the path percent-encoded as UTF-8.

@@ -16,7 +16,7 @@ const LotteryInfo kFc{QStringLiteral("福彩3D"), QStringLiteral("福彩"), 1, 3
 
 class RefreshTest : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         QString error;
@@ -129,7 +129,8 @@ TEST_F(RefreshTest, UnreachableServerIsTriedThreeTimesSilently)
 
 TEST_F(RefreshTest, RequestsRunOneAfterAnotherEachForItsLottery)
 {
-    server.setResponse(QStringLiteral("down/体彩排列3.txt"), {200, "2024002 222\n", HttpTestServer::Mode::Normal, 300, -1});
+    server.setResponse(QStringLiteral("down/体彩排列3.txt"),
+                       {200, "2024002 222\n", HttpTestServer::Mode::Normal, 300, -1});
     server.setBody(QStringLiteral("down/福彩3D.txt"), "2024001 777\n");
     refresher.start(request(kPl3, QStringLiteral("2024001"), server.baseUrl()));
     refresher.start(request(kFc, QString(), server.baseUrl()));
@@ -138,7 +139,8 @@ TEST_F(RefreshTest, RequestsRunOneAfterAnotherEachForItsLottery)
     EXPECT_EQ(outcomes[0].lottery.name, kPl3.name);
     EXPECT_EQ(outcomes[1].lottery.name, kFc.name);
     // The second download started only after the first had finished.
-    EXPECT_EQ(server.targets(), (QStringList{QStringLiteral("down/体彩排列3.txt"), QStringLiteral("down/福彩3D.txt")}));
+    EXPECT_EQ(server.targets(),
+              (QStringList{QStringLiteral("down/体彩排列3.txt"), QStringLiteral("down/福彩3D.txt")}));
     EXPECT_EQ(stored(kFc), QStringList{QStringLiteral("2024001 777")});
     EXPECT_EQ(reloaded, (QStringList{kPl3.name, kFc.name}));
 }

@@ -9,8 +9,8 @@ TEST(DrawManagement, NextIssueKeepsLeadingZeros)
     {
         const char *issue, *next;
     } cases[] = {
-        {"2024001", "2024002"}, {"08001", "08002"}, {"099", "0100"}, {"0099", "00100"},
-        {"2024999", "2025000"}, {"9", "10"},       {"", ""},         {"20a1", ""},
+        {"2024001", "2024002"},   {"08001", "08002"}, {"099", "0100"}, {"0099", "00100"},
+        {"2024999", "2025000"},   {"9", "10"},        {"", ""},        {"20a1", ""},
         {" 2024001 ", "2024002"},
     };
     for (const auto &c : cases)
@@ -29,14 +29,16 @@ TEST(DrawManagement, SelectNewDrawsTakesWhatFollowsTheLastKnownIssue)
         EXPECT_EQ(Select_New_Draws(list, last).size(), 3) << last.toStdString();
     // A line whose issue is no number stops the walk with an error.
     QString error;
-    const QStringList broken = {QStringLiteral("2024001 123"), QStringLiteral("x 456"), QStringLiteral("2024003 789")};
-    EXPECT_EQ(Select_New_Draws(broken, QStringLiteral("2024001"), &error), QStringList{QStringLiteral("2024003 789")});
+    const QStringList broken = {QStringLiteral("2024001 123"), QStringLiteral("x 456"),
+                                QStringLiteral("2024003 789")};
+    EXPECT_EQ(Select_New_Draws(broken, QStringLiteral("2024001"), &error),
+              QStringList{QStringLiteral("2024003 789")});
     EXPECT_FALSE(error.isEmpty());
 }
 
 class ImportTest : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         QString error;
@@ -59,11 +61,11 @@ TEST_F(ImportTest, SeparateDigitsFormOneNumberAndTheBadLineStopsTheRest)
 {
     ASSERT_TRUE(store.addDraw(lottery, QStringLiteral("2024000"), QStringLiteral("000")));
     int lastProgress = -1;
-    const ImportResult r = Import_Draws(
-        store, lottery,
-        {QStringLiteral("2024001 3 8 1"), QString(), QStringLiteral("2024002 12 3"), QStringLiteral("2024003 12"),
-         QStringLiteral("2024004 555")},
-        false, {QStringLiteral("2024000 000")}, [&](int p) { lastProgress = p; });
+    const ImportResult r =
+        Import_Draws(store, lottery,
+                     {QStringLiteral("2024001 3 8 1"), QString(), QStringLiteral("2024002 12 3"),
+                      QStringLiteral("2024003 12"), QStringLiteral("2024004 555")},
+                     false, {QStringLiteral("2024000 000")}, [&](int p) { lastProgress = p; });
     EXPECT_EQ(r.error, QStringLiteral("第2024003期 奖号格式有问题"));
     EXPECT_EQ(r.stored, 2);
     EXPECT_EQ(r.lines, (QStringList{QStringLiteral("2024000 000"), QStringLiteral("2024001 381"),
@@ -75,14 +77,14 @@ TEST_F(ImportTest, SeparateDigitsFormOneNumberAndTheBadLineStopsTheRest)
 TEST_F(ImportTest, ReplaceClearsFirstAndDuplicatesAreNotLookedFor)
 {
     ASSERT_TRUE(store.addDraw(lottery, QStringLiteral("1"), QStringLiteral("111")));
-    const ImportResult r = Import_Draws(store, lottery, {QStringLiteral("2 222"), QStringLiteral("2 222")}, true,
-                                        {QStringLiteral("1 111")});
+    const ImportResult r = Import_Draws(store, lottery, {QStringLiteral("2 222"), QStringLiteral("2 222")},
+                                        true, {QStringLiteral("1 111")});
     EXPECT_TRUE(r.error.isEmpty());
     EXPECT_EQ(stored(), (QStringList{QStringLiteral("2 222"), QStringLiteral("2 222")}));
     EXPECT_EQ(r.lines, stored());
     // A non-numeric issue is a format error of its line, not a database failure.
-    const ImportResult bad = Import_Draws(store, lottery, {QStringLiteral("3 333"), QStringLiteral("x 444")}, false,
-                                          r.lines);
+    const ImportResult bad =
+        Import_Draws(store, lottery, {QStringLiteral("3 333"), QStringLiteral("x 444")}, false, r.lines);
     EXPECT_EQ(bad.error, QStringLiteral("第x期 奖号格式有问题"));
     EXPECT_EQ(stored().size(), 3);
 }

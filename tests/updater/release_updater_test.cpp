@@ -349,8 +349,8 @@ TEST(ReleasePage, OnlyWebAddressesAndDocumentsInsideTheFolder)
         const char16_t *value;
         const char *expected; // nullptr: nothing is opened
     } cases[] = {
-        {u"https://www.numyra.cn/news/1.1.html", "https://www.numyra.cn/news/1.1.html"},
-        {u"http://www.numyra.cn/", "http://www.numyra.cn/"},
+        {u"https://www.numyra.example/news/1.1.html", "https://www.numyra.example/news/1.1.html"},
+        {u"http://www.numyra.example/", "http://www.numyra.example/"},
         {u"news.html", "news.html"},
         {u"", nullptr},
         {u"missing.html", nullptr},

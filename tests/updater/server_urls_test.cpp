@@ -17,8 +17,8 @@ TEST(ServerUrls, DefaultsAndCheckedOverrides)
 {
     TempFolder dir;
     IniFile ini(dir.file(QStringLiteral("Sys_Set.ini")));
-    EXPECT_EQ(dataServerBaseUrl(ini), QStringLiteral("https://update.numyra.cn/"));
-    EXPECT_EQ(webSiteBaseUrl(ini), QStringLiteral("https://www.numyra.cn/"));
+    EXPECT_EQ(dataServerBaseUrl(ini), QStringLiteral("https://update.numyra.example/"));
+    EXPECT_EQ(webSiteBaseUrl(ini), QStringLiteral("https://www.numyra.example/"));
 
     const struct
     {
@@ -39,9 +39,9 @@ TEST(ServerUrls, DefaultsAndCheckedOverrides)
         ASSERT_TRUE(ini.writeString(QStringLiteral("服务器"), QStringLiteral("数据服务器"), value));
         ASSERT_TRUE(ini.writeString(QStringLiteral("服务器"), QStringLiteral("网站"), value));
         const QString data =
-            c.expected ? QString::fromUtf16(c.expected) : QStringLiteral("https://update.numyra.cn/");
+            c.expected ? QString::fromUtf16(c.expected) : QStringLiteral("https://update.numyra.example/");
         const QString web =
-            c.expected ? QString::fromUtf16(c.expected) : QStringLiteral("https://www.numyra.cn/");
+            c.expected ? QString::fromUtf16(c.expected) : QStringLiteral("https://www.numyra.example/");
         EXPECT_EQ(dataServerBaseUrl(ini), data) << value.toStdString();
         EXPECT_EQ(webSiteBaseUrl(ini), web) << value.toStdString();
     }
@@ -49,18 +49,18 @@ TEST(ServerUrls, DefaultsAndCheckedOverrides)
 
 TEST(ServerUrls, PathsStayBelowTheBase)
 {
-    const QString base = QStringLiteral("https://update.numyra.cn/soft/");
+    const QString base = QStringLiteral("https://update.numyra.example/soft/");
     const struct
     {
         const char16_t *relative;
         const char16_t *expected; // nullptr: refused
     } cases[] = {
-        {u"down/Numyra", u"https://update.numyra.cn/soft/down/Numyra"},
+        {u"down/Numyra", u"https://update.numyra.example/soft/down/Numyra"},
         {u"down/新版 说明.txt",
-         u"https://update.numyra.cn/soft/down/%E6%96%B0%E7%89%88%20%E8%AF%B4%E6%98%8E.txt"},
-        {u"a/../b.txt", u"https://update.numyra.cn/soft/b.txt"},
+         u"https://update.numyra.example/soft/down/%E6%96%B0%E7%89%88%20%E8%AF%B4%E6%98%8E.txt"},
+        {u"a/../b.txt", u"https://update.numyra.example/soft/b.txt"},
         // Text that looks like another address is still a path on our host.
-        {u"http://elsewhere.example/x", u"https://update.numyra.cn/soft/http://elsewhere.example/x"},
+        {u"http://elsewhere.example/x", u"https://update.numyra.example/soft/http://elsewhere.example/x"},
         {u"../x", nullptr},
         {u"a/../../x", nullptr},
         {u"%2e%2e/x", nullptr},
@@ -76,19 +76,19 @@ TEST(ServerUrls, PathsStayBelowTheBase)
     }
     // Without the separator the host would be taken from the path.
     EXPECT_EQ(
-        urlBelow(QStringLiteral("https://update.numyra.cn/"), QStringLiteral("@elsewhere.example/x")).host(),
-        QStringLiteral("update.numyra.cn"));
+        urlBelow(QStringLiteral("https://update.numyra.example/"), QStringLiteral("@elsewhere.example/x")).host(),
+        QStringLiteral("update.numyra.example"));
 }
 
 TEST(ServerUrls, VersionCheckSendsTheProductNumberIntact)
 {
-    const QString base = QStringLiteral("https://update.numyra.cn/");
+    const QString base = QStringLiteral("https://update.numyra.example/");
     EXPECT_EQ(versionCheckUrl(base, QStringLiteral("1.0")).toString(QUrl::FullyEncoded),
-              QStringLiteral("https://update.numyra.cn/Soft_Ban_Bencheck.asp?Hao=1.0"));
+              QStringLiteral("https://update.numyra.example/Soft_Ban_Bencheck.asp?Hao=1.0"));
     EXPECT_EQ(versionCheckUrl(base, QString()).toString(QUrl::FullyEncoded),
-              QStringLiteral("https://update.numyra.cn/Soft_Ban_Bencheck.asp?Hao="));
+              QStringLiteral("https://update.numyra.example/Soft_Ban_Bencheck.asp?Hao="));
     EXPECT_EQ(versionCheckUrl(base, QStringLiteral("a&b=c 数")).toString(QUrl::FullyEncoded),
-              QStringLiteral("https://update.numyra.cn/Soft_Ban_Bencheck.asp?Hao=a%26b%3Dc%20%E6%95%B0"));
+              QStringLiteral("https://update.numyra.example/Soft_Ban_Bencheck.asp?Hao=a%26b%3Dc%20%E6%95%B0"));
 }
 
 TEST(ServerUrls, VersionAnswersLoseTrailingLineBreaksAndBlanks)

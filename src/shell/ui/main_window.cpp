@@ -1,27 +1,848 @@
 #include "shell/ui/main_window.h"
 
+#include "common/server_urls.h"
 #include "common/ui/fonts.h"
+#include "common/ui/msg.h"
+#include "shell/draw_grid.h"
+#include "shell/ui/full_screen.h"
+#include "shell/ui/grid_drawing.h"
+#include "shell/ui/shell_open.h"
+#include "shell/version_check.h"
 
+#include <QApplication>
+#include <QBoxLayout>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QFrame>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QStandardPaths>
 #include <QStatusBar>
+#include <QStyle>
+#include <QTimer>
+#include <QToolButton>
+
+namespace {
+
+// Colours of the grid and the panels.
+const QColor kPanelColor(232, 240, 249);  // tool bar, caption rows
+const QColor kFixedColor(227, 238, 253);  // fixed cells, picker panel
+const QColor kDrawTextColor(51, 51, 153); // winning number digits
+const QColor kVennorTextColor(22, 77, 137);
+const QColor kExtraDigitColor(128, 128, 128); // positions 4 and 5
+const QColor kWordColor(0, 0, 255);           // "图表　遗漏"
+const QColor kHoverColor(192, 78, 59);        // the word under the mouse
+const QColor kSeparatorColor(64, 64, 64);     // between column groups
+const QColor kVennorBackgrounds[3] = {QColor(255, 255, 224), QColor(238, 255, 255), QColor(255, 240, 238)};
+
+constexpr int kCellTextMargin = 2;
+constexpr int kSeparatorWidth = 2;
+constexpr int kPickerGap = 6; // between the forecast cell and the picker
+constexpr int kPickerCellWidth = 22;
+constexpr int kPickerCellHeight = 27;
+
+const QString kSettingsFile = QStringLiteral("Sys_Set.ini");
+const QString kDatabaseFile = QStringLiteral("Data/MDB.db");
+const QString kConditionFile = QStringLiteral("~tmp_tj.ag");
+const QString kLotterySection = QStringLiteral("DangQianCp");
+const QString kLotteryKey = QStringLiteral("Cpname");
+const QString kDefaultLottery = QStringLiteral("体彩排列3");
+const QString kVersionSection = QStringLiteral("软件版本号");
+const QString kProductKey = QStringLiteral("软件编号");
+const QString kVersionKey = QStringLiteral("版本号");
+
+QString creditLine()
+{
+    return QStringLiteral("Numyra 数字3 缩水工作台");
+}
+
+QLabel *statusPanel(QWidget *parent, int width, const QString &name)
+{
+    auto *label = new QLabel(parent);
+    label->setObjectName(name);
+    label->setFixedWidth(width);
+    label->setFrameShape(QFrame::Panel);
+    label->setFrameShadow(QFrame::Sunken);
+    label->setContentsMargins(3, 0, 3, 0);
+    return label;
+}
+
+} // namespace
 
 TF_Main::TF_Main(const QString &appPath, QWidget *parent)
     : QMainWindow(parent)
     , m_fun(appPath)
+    , m_settings(appPath + kSettingsFile)
+    , m_store(appPath + kDatabaseFile)
+    , m_cellFont(Fonts::song(14, true))
+    , m_captionFont(Fonts::songPt(11, true))
 {
     setObjectName(QStringLiteral("TF_Main"));
     setWindowTitle(QStringLiteral("Numyra数字3『Numyra』Vennor版 V1.0"));
-    resize(893, 620);
+    setFont(Fonts::song(14));
 
-    QMenu *sys = menuBar()->addMenu(QStringLiteral("系统(&S)"));
-    QAction *quit = sys->addAction(QStringLiteral("退出系统"));
-    connect(quit, &QAction::triggered, this, &QWidget::close);
+    buildMenus();
+    auto *central = new QWidget(this);
+    auto *column = new QVBoxLayout(central);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    buildToolBar(central);
+    buildGrid(central);
+    setCentralWidget(central);
+    buildStatusBar();
+    buildPicker();
 
-    auto *label = new QLabel(QStringLiteral("Numyra 数字3 缩水工作台 —— 福彩3D · 体彩排列3 · 排列5"), this);
-    label->setObjectName(QStringLiteral("Welcome_Label"));
-    label->setAlignment(Qt::AlignCenter);
-    label->setFont(Fonts::song(20, true));
-    setCentralWidget(label);
-    statusBar()->showMessage(QStringLiteral("就绪"));
+    m_adTimer = new QTimer(this);
+    m_adTimer->setInterval(kAdIntervalMs);
+    connect(m_adTimer, &QTimer::timeout, this, &TF_Main::Ad_TimerTimer);
+
+    m_versionCheck = new VersionChecker(this);
+    connect(m_versionCheck, &VersionChecker::finished, this, &TF_Main::onVersionAnswer);
+
+    resize(kClientWidth, kClientHeight);
+    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        move(area.left() + std::max(0, (area.width() - kClientWidth) / 2),
+             area.top() + std::max(0, (area.height() - kClientHeight) / 2));
+    }
+}
+
+TF_Main::~TF_Main()
+{
+    m_versionCheck->abort();
+    m_store.closeThreadConnection();
+}
+
+// ---------------------------------------------------------------------
+// Construction
+
+void TF_Main::buildMenus()
+{
+    QMenu *system = menuBar()->addMenu(QStringLiteral("系统(&S)"));
+    system->setObjectName(QStringLiteral("Menu_System"));
+    connect(system->addAction(QStringLiteral("退出系统")), &QAction::triggered, this, &QWidget::close);
+
+    QMenu *tools = menuBar()->addMenu(QStringLiteral("工具(&T)"));
+    tools->setObjectName(QStringLiteral("Menu_Tools"));
+    connect(tools->addAction(QStringLiteral("集合统计")), &QAction::triggered, this,
+            [this] { callHook(m_hooks.setStatistics); });
+    connect(tools->addAction(QStringLiteral("倍投计算")), &QAction::triggered, this,
+            [this] { callHook(m_hooks.stakePlan); });
+    connect(tools->addAction(QStringLiteral("计算器")), &QAction::triggered, this,
+            [this] { Shell_Open(calculatorTarget()); });
+
+    QMenu *help = menuBar()->addMenu(QStringLiteral("使用帮助(&H)"));
+    help->setObjectName(QStringLiteral("Menu_Help"));
+    connect(help->addAction(QStringLiteral("软件帮助")), &QAction::triggered, this,
+            [this] { Shell_Open(helpTarget()); });
+    connect(help->addAction(QStringLiteral("联系我们")), &QAction::triggered, this,
+            [this] { Shell_Open(m_webSite + QStringLiteral("lxwm.asp")); });
+    connect(help->addAction(QStringLiteral("快乐吧")), &QAction::triggered, this,
+            [this] { Shell_Open(m_webSite + QStringLiteral("klb.asp")); });
+    connect(help->addAction(QStringLiteral("留言版")), &QAction::triggered, this,
+            [this] { Shell_Open(m_dataServer + QStringLiteral("BBS/Liao/index.asp")); });
+    help->addSeparator();
+    connect(help->addAction(QStringLiteral("公司主页")), &QAction::triggered, this,
+            [this] { Shell_Open(m_webSite); });
+}
+
+void TF_Main::buildToolBar(QWidget *parent)
+{
+    auto *panel = new QFrame(parent);
+    panel->setObjectName(QStringLiteral("Tool_Panel"));
+    panel->setFixedHeight(kToolBarHeight);
+    panel->setAutoFillBackground(true);
+    QPalette pal = panel->palette();
+    pal.setColor(QPalette::Window, kPanelColor);
+    panel->setPalette(pal);
+    auto *row = new QHBoxLayout(panel);
+    row->setContentsMargins(4, 0, 0, 0);
+    row->setSpacing(2);
+
+    struct Button
+    {
+        const char16_t *caption;
+        const char *name;
+        QStyle::StandardPixmap icon;
+        std::function<void()> action;
+    };
+    const Button buttons[] = {
+        {u"选择彩票", "Select_Btn", QStyle::SP_DirOpenIcon, [this] { callHook(m_hooks.selectLottery); }},
+        {u"数据管理", "Data_Btn", QStyle::SP_FileDialogDetailedView,
+         [this] { callHook(m_hooks.manageData); }},
+        {u"Vennor缩水", "Filter_Btn", QStyle::SP_FileDialogContentsView,
+         [this] { callHook(m_hooks.showFilter); }},
+        {u"新增奖号", "Add_Btn", QStyle::SP_FileDialogNewFolder, [this] { callHook(m_hooks.addDraw); }},
+        {u"退出    ", "Exit_Btn", QStyle::SP_DialogCloseButton, [this] { close(); }},
+    };
+    for (const Button &b : buttons) {
+        auto *button = new QToolButton(panel);
+        button->setObjectName(QString::fromLatin1(b.name));
+        button->setText(QString::fromUtf16(b.caption));
+        button->setIcon(style()->standardIcon(b.icon));
+        button->setIconSize(QSize(18, 18));
+        button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        button->setAutoRaise(true);
+        button->setFixedHeight(kToolBarHeight - 6);
+        button->setCursor(Qt::PointingHandCursor);
+        connect(button, &QToolButton::clicked, this, b.action);
+        row->addWidget(button);
+    }
+    row->addStretch(1);
+
+    m_adPicture = new QLabel(panel);
+    m_adPicture->setObjectName(QStringLiteral("Ad_Picture"));
+    m_adPicture->setFixedSize(320, kToolBarHeight);
+    m_adPicture->setCursor(Qt::PointingHandCursor);
+    m_adPicture->installEventFilter(this);
+    row->addWidget(m_adPicture);
+
+    static_cast<QBoxLayout *>(parent->layout())->addWidget(panel);
+}
+
+void TF_Main::buildGrid(QWidget *parent)
+{
+    // The grid sits alone in its home container, so that full screen can
+    // take it out and put it back in the same place.
+    m_gridHome = new QWidget(parent);
+    m_gridHome->setObjectName(QStringLiteral("Grid_Home"));
+    auto *home = new QVBoxLayout(m_gridHome);
+    home->setContentsMargins(0, 0, 0, 0);
+
+    M_Grid = new StringGrid(m_gridHome);
+    M_Grid->setObjectName(QStringLiteral("M_Grid"));
+    M_Grid->setFont(m_cellFont);
+    M_Grid->setDefaultRowHeight(20);
+    M_Grid->setDefaultColWidth(DrawGrid::kDefaultColWidth);
+    M_Grid->setFixedColor(kFixedColor);
+    M_Grid->setRangeSelect(true);
+    M_Grid->setThumbTracking(true);
+    M_Grid->setDefaultDrawing(false);
+    M_Grid->setDrawCell([this](QPainter &p, int row, int col, const QRect &rect,
+                               StringGrid::CellState state) { M_GridDrawCell(p, row, col, rect, state); });
+    connect(M_Grid, &StringGrid::mouseMovedOverCell, this,
+            [this](int row, int col, QPoint) { M_GridMouseMove(row, col); });
+    connect(M_Grid, &StringGrid::cellPressed, this,
+            [this](int row, int col, Qt::MouseButton button, QPoint) { M_GridMouseDown(row, col, button); });
+    connect(M_Grid, &StringGrid::cellSelected, this, &TF_Main::M_GridSelectCell);
+
+    m_gridMenu = new QMenu(M_Grid);
+    m_fullScreenAction = m_gridMenu->addAction(QStringLiteral("全屏显示"));
+    m_fullScreenAction->setObjectName(QStringLiteral("FullScreen_Item"));
+    connect(m_fullScreenAction, &QAction::triggered, this,
+            [this] { Show_Full_Screen(M_Grid, m_gridHome, true); });
+    connect(m_gridMenu, &QMenu::aboutToShow, this,
+            [this] { m_fullScreenAction->setEnabled(!isFullScreenShown()); });
+    M_Grid->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(M_Grid, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &pos) { m_gridMenu->popup(M_Grid->mapToGlobal(pos)); });
+
+    // Until a lottery is loaded the grid shows its captions.
+    GridData empty;
+    VennorResult none;
+    ::Show_Draws(empty, {}, 3, {}, none);
+    M_Grid->setData(std::move(empty));
+    M_Grid->setFixedRows(DrawGrid::kHeaderRows);
+    M_Grid->setFixedCols(1 + DrawGrid::kGroupWidth);
+
+    home->addWidget(M_Grid);
+    static_cast<QBoxLayout *>(parent->layout())->addWidget(m_gridHome, 1);
+}
+
+void TF_Main::buildStatusBar()
+{
+    QStatusBar *bar = statusBar();
+    bar->setObjectName(QStringLiteral("Status_Bar"));
+    bar->setSizeGripEnabled(false);
+    bar->setFixedHeight(21);
+    const int widths[3] = {100, 120, 90};
+    for (int i = 0; i < 3; ++i) {
+        m_statusPanels[i] = statusPanel(bar, widths[i], QStringLiteral("Status_Panel_%1").arg(i));
+        bar->addWidget(m_statusPanels[i]);
+    }
+    m_gauge = new QProgressBar(bar);
+    m_gauge->setObjectName(QStringLiteral("Gauge"));
+    m_gauge->setRange(0, 100);
+    m_gauge->setFixedWidth(203);
+    m_gauge->setFixedHeight(16);
+    m_gauge->setTextVisible(false);
+    bar->addWidget(m_gauge);
+    m_gauge->hide();
+
+    m_boardPanel = statusPanel(bar, 68, QStringLiteral("Board_Panel"));
+    m_boardPanel->setText(QStringLiteral("留言版"));
+    m_boardPanel->setAlignment(Qt::AlignCenter);
+    m_boardPanel->setToolTip(QStringLiteral("到留言版提问或留言"));
+    m_boardPanel->setCursor(Qt::PointingHandCursor);
+    m_boardPanel->installEventFilter(this);
+    bar->addPermanentWidget(m_boardPanel);
+
+    m_creditPanel = statusPanel(bar, 280, QStringLiteral("Credit_Panel"));
+    m_creditPanel->setText(creditLine());
+    m_creditPanel->setAlignment(Qt::AlignCenter);
+    m_creditPanel->setCursor(Qt::PointingHandCursor);
+    m_creditPanel->installEventFilter(this);
+    bar->addPermanentWidget(m_creditPanel);
+}
+
+void TF_Main::buildPicker()
+{
+    m_pickPanel = new QFrame(this);
+    m_pickPanel->setObjectName(QStringLiteral("Pick_Panel"));
+    m_pickPanel->setFrameShape(QFrame::Box);
+    m_pickPanel->setAutoFillBackground(true);
+    QPalette pal = m_pickPanel->palette();
+    pal.setColor(QPalette::Window, kFixedColor);
+    m_pickPanel->setPalette(pal);
+    auto *row = new QHBoxLayout(m_pickPanel);
+    row->setContentsMargins(3, 3, 3, 3);
+    row->setSpacing(3);
+
+    View_SG = new StringGrid(m_pickPanel);
+    View_SG->setObjectName(QStringLiteral("View_SG"));
+    View_SG->setFrameShape(QFrame::NoFrame);
+    View_SG->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    View_SG->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    View_SG->setRowCount(1);
+    View_SG->setColCount(10);
+    View_SG->setDefaultColWidth(kPickerCellWidth);
+    View_SG->setDefaultRowHeight(kPickerCellHeight);
+    View_SG->setGridLineColor(kFixedColor);
+    View_SG->setFixedSize(230, 28);
+    View_SG->setDefaultDrawing(false);
+    View_SG->setSelectionVisible(false);
+    View_SG->viewport()->setCursor(Qt::PointingHandCursor);
+    View_SG->setDrawCell([this](QPainter &p, int row, int col, const QRect &rect, StringGrid::CellState) {
+        View_SGDrawCell(p, row, col, rect);
+    });
+    connect(View_SG, &StringGrid::cellClicked, this, [this](int, int col) { View_SGClick(col); });
+    row->addWidget(View_SG);
+
+    Clear_Btn = new QPushButton(QStringLiteral("空"), m_pickPanel);
+    Clear_Btn->setObjectName(QStringLiteral("Clear_Btn"));
+    Close_Btn = new QPushButton(QStringLiteral("关"), m_pickPanel);
+    Close_Btn->setObjectName(QStringLiteral("Close_Btn"));
+    for (QPushButton *b : {Clear_Btn, Close_Btn}) {
+        b->setFixedSize(26, 26);
+        b->setFocusPolicy(Qt::NoFocus);
+        row->addWidget(b);
+    }
+    connect(Clear_Btn, &QPushButton::clicked, this, &TF_Main::Clear_BtnClick);
+    connect(Close_Btn, &QPushButton::clicked, this, &TF_Main::Close_BtnClick);
+    m_pickPanel->adjustSize();
+    m_pickPanel->hide();
+}
+
+QWidget *TF_Main::pickerPanel() const
+{
+    return m_pickPanel;
+}
+
+// ---------------------------------------------------------------------
+// Start
+
+void TF_Main::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (!m_showHandled) {
+        m_showHandled = true;
+        // After the show has completed: the rebuild may process events.
+        QMetaObject::invokeMethod(this, &TF_Main::FormShow, Qt::QueuedConnection);
+    }
+}
+
+void TF_Main::FormShow()
+{
+    if (m_stage != StartStage::NotStarted)
+        return;
+    // Settings: the file is read at every look-up, so this is the moment
+    // the addresses are taken from it.
+    m_dataServer = dataServerBaseUrl(m_settings);
+    m_webSite = webSiteBaseUrl(m_settings);
+    loadPictureSets();
+    resetPicker();
+    openDatabase();
+    if (m_storeOpen) {
+        LotteryInfo wanted;
+        wanted.name = m_settings.readString(kLotterySection, kLotteryKey, kDefaultLottery);
+        Load_Lottery(wanted);
+    } else {
+        setStatusTexts(m_history.statusTexts());
+    }
+    m_adCounter = 1;
+    showAdPicture(m_adCounter);
+    m_adTimer->start();
+
+    // The version check answers later; the window is usable meanwhile.
+    setStage(StartStage::CheckingVersion);
+    const QString product = m_settings.readString(kVersionSection, kProductKey);
+    m_versionCheck->start(versionCheckUrl(m_dataServer, product));
+}
+
+void TF_Main::loadPictureSets()
+{
+    QStringList failed;
+    m_qiu.load(App_Path() + QStringLiteral("Qiu/"), &failed);
+    m_guoLv.load(App_Path() + QStringLiteral("Qiu/GuoLv/"), &failed);
+    if (!failed.isEmpty()) {
+        Msg::critical(this, QStringLiteral("无法读取图片:\n") + failed.mid(0, 10).join(u'\n') +
+                                (failed.size() > 10 ? QStringLiteral("\n…") : QString()));
+    }
+}
+
+void TF_Main::openDatabase()
+{
+    m_storeOpen = m_store.open();
+    if (!m_storeOpen) {
+        Msg::critical(this, m_store.lastError());
+        return;
+    }
+    QStringList seeds;
+    if (!m_store.readSeeds(seeds)) {
+        Msg::critical(this, m_store.lastError());
+        return;
+    }
+    m_seeds = std::move(seeds);
+}
+
+void TF_Main::onVersionAnswer(const QString &answer)
+{
+    if (m_stage != StartStage::CheckingVersion)
+        return;
+    const QString installed = m_settings.readString(kVersionSection, kVersionKey);
+    if (!VersionCheck::isNewVersion(answer, installed)) {
+        finishStart();
+        return;
+    }
+    Msg::info(this, QStringLiteral("软件有新版本,准备为您更新!"));
+    Shell_Open(App_Path() + QStringLiteral("Update"));
+    removeSplash();
+    setStage(StartStage::HandedOver);
+    // Through the normal shutdown, once this answer has been handled.
+    QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+}
+
+void TF_Main::finishStart()
+{
+    const QString ad = App_Path() + QStringLiteral("Ad");
+    if (QFileInfo(ad).isFile())
+        Shell_Open(ad);
+    removeSplash();
+    setStage(StartStage::Running);
+    callHook(m_hooks.startBackgroundRefresh);
+}
+
+void TF_Main::setStage(StartStage stage)
+{
+    if (m_stage == stage)
+        return;
+    m_stage = stage;
+    emit startStageChanged(stage);
+}
+
+void TF_Main::removeSplash()
+{
+    if (m_splash)
+        m_splash->close();
+    m_splash = nullptr;
+}
+
+void TF_Main::callHook(const std::function<void()> &hook)
+{
+    if (hook)
+        hook();
+}
+
+// ---------------------------------------------------------------------
+// Shutdown
+
+void TF_Main::closeEvent(QCloseEvent *event)
+{
+    if (m_stage == StartStage::Closed) {
+        event->accept();
+        return;
+    }
+    m_versionCheck->abort();
+    m_adTimer->stop();
+    removeSplash();
+
+    if (m_hooks.saveConditions)
+        m_hooks.saveConditions(App_Path() + kConditionFile);
+    // What the other windows read stays valid but empty until the program
+    // ends: a window closing after this one never reaches freed memory.
+    // The settings object lives on for the same reason.
+    m_history = DrawHistory();
+    m_seeds.clear();
+    m_qiu.clear();
+    m_guoLv.clear();
+    callHook(m_hooks.releaseChart);
+    callHook(m_hooks.releaseFilter);
+
+    setStage(StartStage::Closed);
+    event->accept();
+}
+
+// ---------------------------------------------------------------------
+// Lottery and grid
+
+QString TF_Main::statusText(int panel) const
+{
+    return panel >= 0 && panel < 3 ? m_statusPanels[panel]->text() : QString();
+}
+
+void TF_Main::setStatusTexts(const QStringList &texts)
+{
+    for (int i = 0; i < 3; ++i)
+        m_statusPanels[i]->setText(texts.value(i));
+}
+
+bool TF_Main::Load_Lottery(const LotteryInfo &lottery)
+{
+    DrawHistory loaded;
+    QString error;
+    if (!::Load_Lottery(m_store, lottery, loaded, &error)) {
+        Msg::critical(this, error);
+        return false;
+    }
+    m_history = std::move(loaded);
+    setStatusTexts(m_history.statusTexts());
+    Show_Draws();
+    QString writeError;
+    if (!m_settings.writeString(kLotterySection, kLotteryKey, m_history.lottery.name, &writeError))
+        Msg::critical(this, writeError);
+    return true;
+}
+
+void TF_Main::showDraws(const QStringList &draws)
+{
+    m_history.draws = draws;
+    setStatusTexts(m_history.statusTexts());
+    Show_Draws();
+}
+
+void TF_Main::Show_Draws()
+{
+    if (m_rebuilding) {
+        m_rebuildAgain = true;
+        return;
+    }
+    m_rebuilding = true;
+    VennorProgress progress;
+    progress.progress = [this](int percent) { m_gauge->setValue(percent); };
+    progress.processEvents = [] { QCoreApplication::processEvents(); };
+    GridData grid;
+    VennorResult vennor;
+    do {
+        m_rebuildAgain = false;
+        // Copies: events processed during the rebuild may replace the
+        // history; this pass then starts over with the new one.
+        const QStringList draws = m_history.draws;
+        const int digits = m_history.lottery.digits;
+        const QStringList seeds = m_seeds;
+        vennor = m_vennor;
+        m_gauge->setValue(0);
+        m_gauge->show();
+        ::Show_Draws(grid, draws, digits, seeds, vennor, progress);
+    } while (m_rebuildAgain && m_stage != StartStage::Closed);
+    m_gauge->hide();
+    m_vennor = std::move(vennor);
+
+    m_pickPanel->hide();
+    m_hover = {};
+    M_Grid->viewport()->unsetCursor();
+    M_Grid->setData(std::move(grid));
+    const int last = M_Grid->rowCount() - 1;
+    const int col = std::max(M_Grid->col(), M_Grid->fixedCols());
+    if (!M_Grid->setCurrentCell(last, std::min(col, M_Grid->colCount() - 1)))
+        M_Grid->scrollToRow(last);
+    M_Grid->scrollToRow(last);
+    m_rebuilding = false;
+    emit drawsShown();
+}
+
+void TF_Main::drawCellText(QPainter &painter, const QRect &rect, const QString &text, const QColor &color)
+{
+    if (text.isEmpty())
+        return;
+    const QFontMetrics fm = painter.fontMetrics();
+    // Centred, but a text wider than its cell runs over the right edge
+    // rather than far over the left one.
+    const int x = std::max(rect.left() + (rect.width() - fm.horizontalAdvance(text)) / 2,
+                           rect.left() - kCellTextMargin);
+    painter.setPen(color);
+    painter.drawText(QPoint(x, rect.top() + kCellTextMargin + fm.ascent()), text);
+}
+
+void TF_Main::M_GridDrawCell(QPainter &painter, int row, int col, const QRect &rect,
+                             StringGrid::CellState state)
+{
+    using namespace DrawGrid;
+    const GridData &grid = M_Grid->data();
+    const int rows = grid.rowCount();
+    const QString &text = grid.cell(row, col);
+    const int group = groupOfColumn(col);
+    const int position = positionInGroup(col);
+
+    if (const std::optional<CaptionSpan> span = captionSpan(rows, row, col)) {
+        if (col == 0) {
+            Draw_Merged_Block(painter, *M_Grid, rect, m_captionFont, kPanelColor, 0, 0, span->firstRow,
+                              span->lastRow, row, col, text);
+        } else {
+            CaptionHighlight word;
+            const bool hovered = row == 0 && m_hover.isWord() && m_hover.groupFirstCol == span->firstCol;
+            if (hovered) {
+                word.start = m_hover.word == ChartWord::Chart ? kChartWordStart : kMissingWordStart;
+                word.length = kWordLength;
+                word.color = kHoverColor;
+            }
+            Draw_Merged_Cols(painter, *M_Grid, rect, row == 0 ? kWordColor : Qt::black, m_captionFont,
+                             kPanelColor, span->firstCol, span->lastCol, row, col, text,
+                             hovered ? &word : nullptr);
+        }
+    } else if (row == kHeaderRows - 1 || row == rows - 2) {
+        painter.fillRect(rect, kPanelColor);
+        drawCellText(painter, rect, text, position <= 3 ? kVennorTextColor : kExtraDigitColor);
+    } else if (col == 0) {
+        painter.fillRect(rect, Qt::white);
+        drawCellText(painter, rect, text, Qt::black);
+    } else if (group == 0) {
+        painter.fillRect(rect, Qt::white);
+        drawCellText(painter, rect, text, position <= 3 ? kDrawTextColor : kExtraDigitColor);
+    } else {
+        painter.fillRect(rect, kVennorBackgrounds[(group - 1) % 3]);
+        drawCellText(painter, rect, text, position <= 3 ? kVennorTextColor : kExtraDigitColor);
+    }
+
+    if (col > 0 && col % kGroupWidth == 0)
+        painter.fillRect(
+            QRect(rect.right() + 1 - kSeparatorWidth, rect.top(), kSeparatorWidth, rect.height()),
+            kSeparatorColor);
+    if (state.testFlag(StringGrid::Focused)) {
+        painter.setPen(QPen(kSeparatorColor, 0, Qt::DotLine));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(rect.adjusted(0, 0, -1, -1));
+    }
+}
+
+void TF_Main::updateWordCells(const DrawGrid::WordSpot &spot)
+{
+    if (!spot.isWord())
+        return;
+    QRect area;
+    for (int c = spot.groupFirstCol; c <= spot.groupLastCol; ++c)
+        area |= M_Grid->cellRect(0, c);
+    if (!area.isEmpty())
+        M_Grid->viewport()->update(area);
+}
+
+void TF_Main::M_GridMouseMove(int row, int col)
+{
+    const DrawGrid::WordSpot spot = DrawGrid::chartWordAt(row, col);
+    if (spot != m_hover) {
+        const DrawGrid::WordSpot old = m_hover;
+        m_hover = spot;
+        updateWordCells(old);
+        updateWordCells(spot);
+    }
+    const bool forecastCell =
+        row >= 0 && row == DrawGrid::forecastRow(M_Grid->data()) && col >= Group_First_Col(1);
+    if (spot.isWord() || forecastCell)
+        M_Grid->viewport()->setCursor(Qt::PointingHandCursor);
+    else
+        M_Grid->viewport()->unsetCursor();
+}
+
+void TF_Main::M_GridMouseDown(int row, int col, Qt::MouseButton button)
+{
+    if (button != Qt::LeftButton)
+        return;
+    const DrawGrid::WordSpot spot = DrawGrid::chartWordAt(row, col);
+    if (spot.isWord()) {
+        if (isFullScreenShown()) {
+            Msg::info(M_Grid->window(), QStringLiteral("请退出全屏后 再调用!"));
+            return;
+        }
+        if (m_hooks.openChart) {
+            ChartRequest request;
+            request.firstCol = Group_First_Col(spot.group);
+            request.source = DrawGrid::chartSourceLabel(spot.group);
+            request.status = m_history.lottery.name;
+            request.word = spot.word;
+            m_hooks.openChart(request);
+        }
+        return;
+    }
+    // A second click on the forecast cell brings back a closed picker.
+    if (row == M_Grid->row() && col == M_Grid->col() && !m_pickPanel->isVisible())
+        M_GridSelectCell(row, col);
+}
+
+// ---------------------------------------------------------------------
+// Number picker and forecast row
+
+void TF_Main::M_GridSelectCell(int row, int col)
+{
+    const GridData &grid = M_Grid->data();
+    const int position = DrawGrid::pickPosition(col, m_history.lottery.digits);
+    if (row != DrawGrid::forecastRow(grid) || DrawGrid::drawCount(grid) < 1 || position == 0) {
+        m_pickPanel->hide();
+        return;
+    }
+    resetPicker();
+    const QString &digit = grid.cell(row, col);
+    if (digit.size() == 1 && digit.at(0).isDigit())
+        View_SG->setCell(0, digit.at(0).digitValue(), QStringLiteral("Y") + digit);
+    placePicker(row, col);
+    m_pickPanel->show();
+    m_pickPanel->raise();
+}
+
+void TF_Main::placePicker(int row, int col)
+{
+    QWidget *parent = m_pickPanel->parentWidget();
+    const QRect cell = M_Grid->cellRect(row, col);
+    if (!parent || cell.isEmpty())
+        return;
+    const QSize size = m_pickPanel->sizeHint().expandedTo(m_pickPanel->minimumSizeHint());
+    const QPoint bottomLeft = M_Grid->viewport()->mapTo(parent, QPoint(cell.left(), cell.bottom() + 1));
+    const QPoint topLeft = M_Grid->viewport()->mapTo(parent, cell.topLeft());
+    int x = bottomLeft.x() - size.width() / 2 + 10;
+    int y = bottomLeft.y() + kPickerGap;
+    // Keep it whole inside the window; above the cell when there is no
+    // room below.
+    if (y + size.height() > parent->height())
+        y = topLeft.y() - kPickerGap - size.height();
+    x = std::clamp(x, 0, std::max(0, parent->width() - size.width()));
+    m_pickPanel->setGeometry(QRect(QPoint(x, y), size));
+}
+
+void TF_Main::resetPicker()
+{
+    for (int c = 0; c < 10; ++c)
+        View_SG->data().setCell(0, c, QStringLiteral("N") + QString::number(c));
+    View_SG->viewport()->update();
+}
+
+void TF_Main::View_SGDrawCell(QPainter &painter, int row, int col, const QRect &rect)
+{
+    painter.fillRect(rect, kFixedColor);
+    const QString &name = View_SG->cell(row, col);
+    if (name.isEmpty())
+        return;
+    const QPixmap *picture = m_guoLv.loaded(name);
+    if (!picture || picture->isNull())
+        return;
+    painter.drawPixmap(rect.left() + (rect.width() - picture->width()) / 2,
+                       rect.top() + (rect.height() - picture->height()) / 2, *picture);
+}
+
+void TF_Main::View_SGClick(int col)
+{
+    if (col < 0 || col > 9)
+        return;
+    resetPicker();
+    View_SG->setCell(0, col, QStringLiteral("Y") + QString::number(col));
+    if (DrawGrid::applyForecastPick(M_Grid->data(), m_vennor, M_Grid->col(), col))
+        M_Grid->viewport()->update();
+}
+
+void TF_Main::Clear_BtnClick()
+{
+    if (DrawGrid::clearForecastPick(M_Grid->data(), M_Grid->col()))
+        M_Grid->viewport()->update();
+    // Nothing is picked any more at this position.
+    resetPicker();
+}
+
+void TF_Main::Close_BtnClick()
+{
+    m_pickPanel->hide();
+}
+
+// ---------------------------------------------------------------------
+// Full screen
+
+void TF_Main::Show_Full_Screen(StringGrid *grid, QWidget *home, bool withPicker)
+{
+    const bool ownGrid = grid == M_Grid;
+    if (ownGrid)
+        m_fullScreenAction->setEnabled(false);
+    // The cell moves with the grid: the picker follows it there and back.
+    const auto followCell = [this] {
+        if (!m_pickPanel->isVisible())
+            return;
+        M_Grid->scrollToCell(M_Grid->row(), M_Grid->col());
+        if (M_Grid->cellRect(M_Grid->row(), M_Grid->col()).isEmpty())
+            m_pickPanel->hide();
+        else
+            placePicker(M_Grid->row(), M_Grid->col());
+    };
+    runFullScreen(grid, home, withPicker ? m_pickPanel : nullptr, this,
+                  withPicker ? std::function<void()>(followCell) : nullptr);
+    if (ownGrid)
+        m_fullScreenAction->setEnabled(true);
+    if (withPicker)
+        followCell();
+}
+
+// ---------------------------------------------------------------------
+// Tool bar picture, status bar links, outside programs
+
+void TF_Main::Ad_TimerTimer()
+{
+    m_adCounter = m_adCounter % 3 + 1;
+    showAdPicture(m_adCounter);
+}
+
+void TF_Main::showAdPicture(int counter)
+{
+    const QString path = App_Path() + QStringLiteral("Image/ad/%1.jpg").arg(counter);
+    if (!QFileInfo(path).isFile())
+        return;
+    QPixmap picture;
+    if (picture.load(path))
+        m_adPicture->setPixmap(picture);
+}
+
+bool TF_Main::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+        if (watched == m_adPicture || watched == m_creditPanel) {
+            Shell_Open(m_webSite);
+            return true;
+        }
+        if (watched == m_boardPanel) {
+            Shell_Open(m_dataServer + QStringLiteral("BBS/Liao/index.asp"));
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+QString TF_Main::calculatorTarget() const
+{
+    const QString own = App_Path() + QStringLiteral("Calc");
+    if (QFileInfo(own).isFile())
+        return own;
+    for (const char *name :
+         {"gnome-calculator", "kcalc", "mate-calc", "galculator", "qalculate-gtk", "xcalc"}) {
+        const QString found = QStandardPaths::findExecutable(QString::fromLatin1(name));
+        if (!found.isEmpty())
+            return found;
+    }
+    return own;
+}
+
+QString TF_Main::helpTarget() const
+{
+    const QString html = App_Path() + QStringLiteral("Help.html");
+    const QString chm = App_Path() + QStringLiteral("Help.chm");
+    return !QFileInfo(html).isFile() && QFileInfo(chm).isFile() ? chm : html;
 }

@@ -8,12 +8,12 @@
 #include "store/draw_text.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QNetworkAccessManager>
-#include <QFileInfo>
 #include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
@@ -83,9 +83,12 @@ TF_DataGL::TF_DataGL(DrawStore *store, QWidget *parent)
         const char *name;
         void (TF_DataGL::*slot)();
     } const actions[] = {
-        {u"新增", "Btn_Add", &TF_DataGL::Btn_AddClick},        {u"修改", "Btn_Change", &TF_DataGL::Btn_ChangeClick},
-        {u"删除", "Btn_Delete", &TF_DataGL::Btn_DeleteClick},  {u"清空", "Btn_Clear", &TF_DataGL::Btn_ClearClick},
-        {u"导出", "Btn_Export", &TF_DataGL::Btn_ExportClick},  {u"导入", "Btn_Import", &TF_DataGL::Btn_ImportClick},
+        {u"新增", "Btn_Add", &TF_DataGL::Btn_AddClick},
+        {u"修改", "Btn_Change", &TF_DataGL::Btn_ChangeClick},
+        {u"删除", "Btn_Delete", &TF_DataGL::Btn_DeleteClick},
+        {u"清空", "Btn_Clear", &TF_DataGL::Btn_ClearClick},
+        {u"导出", "Btn_Export", &TF_DataGL::Btn_ExportClick},
+        {u"导入", "Btn_Import", &TF_DataGL::Btn_ImportClick},
         {u"网上更新", "Btn_Online", &TF_DataGL::Btn_OnlineClick},
     };
     auto *buttons = new QVBoxLayout;
@@ -159,8 +162,8 @@ QString TF_DataGL::currentNumber() const
 
 void TF_DataGL::updateStatus()
 {
-    Status_Label->setText(QStringLiteral("共: ") + QString::number(isEmpty() ? 0 : View_SG->rowCount() - 1)
-                          + QStringLiteral(" 期"));
+    Status_Label->setText(QStringLiteral("共: ") + QString::number(isEmpty() ? 0 : View_SG->rowCount() - 1) +
+                          QStringLiteral(" 期"));
 }
 
 QStringList TF_DataGL::drawLines() const
@@ -282,12 +285,13 @@ void TF_DataGL::importLines(const QStringList &lines, bool replace)
     Gauge->show();
     Wait_Label->show();
     int step = 0;
-    const ImportResult r = Import_Draws(*m_store, m_lottery, lines, replace, replace ? QStringList() : drawLines(),
-                                        [this, &step](int percent) {
-                                            Gauge->setValue(percent);
-                                            if (step++ % 20 == 0)
-                                                QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-                                        });
+    const ImportResult r =
+        Import_Draws(*m_store, m_lottery, lines, replace, replace ? QStringList() : drawLines(),
+                     [this, &step](int percent) {
+                         Gauge->setValue(percent);
+                         if (step++ % 20 == 0)
+                             QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+                     });
     Gauge->hide();
     Wait_Label->hide();
     fill(r.lines);
@@ -321,7 +325,8 @@ void TF_DataGL::onDownloaded(bool ok, const QByteArray &body)
     }
     const QString lastIssue = isEmpty() ? QString() : View_SG->cell(View_SG->rowCount() - 1, 0);
     QString error;
-    const QStringList fresh = Select_New_Draws(TextFile::splitLines(TextFile::decode(body)), lastIssue, &error);
+    const QStringList fresh =
+        Select_New_Draws(TextFile::splitLines(TextFile::decode(body)), lastIssue, &error);
     TextFile::writeLines(m_programDir + QStringLiteral("~tmp_m.txt"), fresh);
     if (!error.isEmpty())
         Msg::info(this, error);
@@ -389,9 +394,10 @@ void TF_DataAdd::Btn_OkClick()
         Msg::info(this, QStringLiteral("奖号位数不正确!"));
         return;
     }
-    const bool ok = m_mode == Mode::Add
-                        ? m_store->addDraw(m_lottery, issue, number)
-                        : m_store->changeDraw(m_lottery, issue, m_owner ? m_owner->currentNumber() : QString(), number);
+    const bool ok =
+        m_mode == Mode::Add
+            ? m_store->addDraw(m_lottery, issue, number)
+            : m_store->changeDraw(m_lottery, issue, m_owner ? m_owner->currentNumber() : QString(), number);
     if (!ok) {
         // A refused issue (not a whole number) or a database failure: the
         // entry stays in the dialog so nothing typed is lost.

@@ -18,7 +18,7 @@ class StringGrid;
 class TF_DataGL : public QDialog
 {
     Q_OBJECT
-public:
+  public:
     explicit TF_DataGL(DrawStore *store, QWidget *parent = nullptr);
 
     // Fills the grid from the current lottery's draws ("issue number").
@@ -48,11 +48,11 @@ public:
     bool isEmpty() const;
     QString currentNumber() const;
 
-signals:
+  signals:
     // The download of "网上更新" ended (success or not); for tests.
     void onlineUpdateFinished();
 
-private:
+  private:
     void fill(const QStringList &lines);
     void importLines(const QStringList &lines, bool replace);
     void onDownloaded(bool ok, const QByteArray &body);
@@ -70,7 +70,7 @@ private:
 class TF_DataAdd : public QDialog
 {
     Q_OBJECT
-public:
+  public:
     enum class Mode { Add, Change };
     // owner: the management window, or nullptr when opened from the main window.
     TF_DataAdd(DrawStore *store, const LotteryInfo &lottery, Mode mode, TF_DataGL *owner, QWidget *parent);
@@ -87,7 +87,7 @@ public:
     QLineEdit *K_Haom = nullptr;
     void Btn_OkClick();
 
-private:
+  private:
     DrawStore *m_store;
     LotteryInfo m_lottery;
     Mode m_mode;

@@ -21,7 +21,7 @@ enum Column { ColNumber, ColName, ColCategory, ColId, ColDigits };
 // Running number in small grey, the other columns bold.
 class CatalogueDelegate : public QStyledItemDelegate
 {
-public:
+  public:
     using QStyledItemDelegate::QStyledItemDelegate;
     void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
     {

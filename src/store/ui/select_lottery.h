@@ -17,7 +17,7 @@ class TF_Cpadd;
 class TF_SelectCP : public QDialog
 {
     Q_OBJECT
-public:
+  public:
     explicit TF_SelectCP(DrawStore *store, QWidget *parent = nullptr);
 
     // Fills the list and selects the lottery of that name.
@@ -34,10 +34,10 @@ public:
     bool nameListed(const QString &name) const;
     bool addLottery(const QString &name, const QString &category);
 
-protected:
+  protected:
     void showEvent(QShowEvent *event) override;
 
-private:
+  private:
     void fillList();
     void appendItem(const LotteryInfo &info, bool withDigits);
     QString m_currentName;
@@ -50,12 +50,12 @@ private:
 class TF_Cpadd : public QDialog
 {
     Q_OBJECT
-public:
+  public:
     explicit TF_Cpadd(TF_SelectCP *owner);
     QLineEdit *Cp_Name = nullptr;
     QComboBox *Cp_LeiBie = nullptr;
     void Btn_OkClick();
 
-private:
+  private:
     TF_SelectCP *m_owner;
 };

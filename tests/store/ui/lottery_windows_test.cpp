@@ -33,7 +33,7 @@ void onNextModal(std::function<void(QWidget *)> act)
 
 class LotteryWindows : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         QString error;
@@ -177,7 +177,8 @@ TEST_F(LotteryWindows, DeletingTheOnlyDrawLeavesOneEmptyRow)
 TEST_F(LotteryWindows, ImportReplacesAndKeepsTheLinesBeforeABadOne)
 {
     ASSERT_TRUE(store.addDraw(kPl3, QStringLiteral("1"), QStringLiteral("111")));
-    dir.write(QStringLiteral("in.txt"), TextFile::encodeGbk(u"2024001 3 8 1\r\n2024002 1234\r\n2024003 555\r\n"));
+    dir.write(QStringLiteral("in.txt"),
+              TextFile::encodeGbk(u"2024001 3 8 1\r\n2024002 1234\r\n2024003 555\r\n"));
     files.openAnswers = {dir.file(QStringLiteral("in.txt"))};
     msgs.answers = {true};
     TF_DataGL w(&store);

@@ -102,7 +102,7 @@ TEST_F(UpdateWindowTest, AGoodUpdateShowsEachFileAndOpensTheReleasePage)
 TEST_F(UpdateWindowTest, FailedAndRefusedFilesAreReportedOnTheirLines)
 {
     settings.writeString(kVersionSection, QStringLiteral("升级网页说明"),
-                         QStringLiteral("https://www.numyra.cn/"));
+                         QStringLiteral("https://www.numyra.example/"));
     dir.write(QStringLiteral("b.txt"), "old b");
     server.setBody(QStringLiteral("tmp.txt"),
                    TextFile::encodeGbk(
@@ -134,7 +134,7 @@ TEST_F(UpdateWindowTest, TheWindowClosesQuietlyWhenTheVersionIsCurrent)
 {
     settings.writeString(kVersionSection, QStringLiteral("版本号"), QStringLiteral("1.1"));
     settings.writeString(kVersionSection, QStringLiteral("升级网页说明"),
-                         QStringLiteral("https://www.numyra.cn/"));
+                         QStringLiteral("https://www.numyra.example/"));
     const auto w = runWindow();
     EXPECT_TRUE(messages.shown.isEmpty());
     EXPECT_TRUE(lines(*w).isEmpty());

@@ -1,0 +1,51 @@
+#include "shell/ui/app_start.h"
+
+#include "common/ui/msg.h"
+#include "shell/ui/main_window.h"
+
+#include <exception>
+
+QString applicationTitle()
+{
+    return QStringLiteral("Numyra数字3『Numyra』Vennor版");
+}
+
+NumyraApplication::NumyraApplication(int &argc, char **argv)
+    : QApplication(argc, argv)
+{}
+
+bool NumyraApplication::notify(QObject *receiver, QEvent *event)
+{
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const std::exception &e) {
+        Msg::critical(nullptr, QString::fromLocal8Bit(e.what()));
+    } catch (...) {
+        Msg::critical(nullptr, QStringLiteral("发生未知错误。"));
+    }
+    return false;
+}
+
+int HintTimingStyle::styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
+                               QStyleHintReturn *returnData) const
+{
+    switch (hint) {
+    case SH_ToolTip_WakeUpDelay: return kWakeUpMs;
+    case SH_ToolTip_FallAsleepDelay: return kFallAsleepMs;
+    default: return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+}
+
+void createLongLivedWindows(TF_Main &main)
+{
+    Q_UNUSED(main);
+    // In this order, each reachable through its global reference once made
+    // (the later ones use the earlier ones when they are created):
+    //   1. TF_Jiaoji_Frm    base intersection
+    //   2. TF_TjcanShu      value chooser
+    //   3. TF_TuBiao        chart window        -> main.hooks().openChart, releaseChart
+    //   4. TF_LeiXinDWei    quick locate
+    //   5. TF_ZuHaoSuoShui  filter window       -> main.hooks().showFilter, saveConditions, releaseFilter
+    //   6. TF_VennorConvert draw-number generator (hidden)
+    // None of them exists yet.
+}

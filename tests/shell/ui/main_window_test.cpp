@@ -1,0 +1,579 @@
+#include "shell/ui/main_window.h"
+
+#include "common/ini_file.h"
+#include "common/text_file.h"
+#include "common/ui/msg.h"
+#include "shell/draw_grid.h"
+#include "shell/ui/full_screen.h"
+#include "shell/ui/shell_open.h"
+#include "support/http_test_server.h"
+#include "support/test_support.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFrame>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTcpServer>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+[[maybe_unused]] static void PrintTo(const QString &s, std::ostream *os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+
+namespace {
+
+using Stage = TF_Main::StartStage;
+
+// Only a guard against a hung test; nothing here is timed.
+constexpr int kWaitMs = 30000;
+
+// A small catalogue: two three-digit lotteries, a five-digit one and one
+// without draws.
+const LotteryInfo kPl3{u"体彩排列3"_s, u"体彩"_s, 1, 3};
+const LotteryInfo kFc3d{u"福彩3D"_s, u"福彩"_s, 2, 3};
+const LotteryInfo kPl5{u"体彩排列5"_s, u"体彩"_s, 3, 5};
+const LotteryInfo kEmpty{u"新彩票"_s, u"体彩"_s, 4, 3};
+constexpr int kDrawCount = 30;
+
+QList<DrawEntry> drawsOf(const LotteryInfo &lottery)
+{
+    QList<DrawEntry> draws;
+    quint32 x = quint32(lottery.id) * 2654435761u;
+    for (int i = 0; i < kDrawCount; ++i) {
+        QString number;
+        for (int d = 0; d < lottery.digits; ++d) {
+            x = x * 1103515245u + 12345u;
+            number += QChar(u'0' + int((x >> 16) % 10));
+        }
+        draws.append({QString::number(2024001 + i), number});
+    }
+    return draws;
+}
+
+QStringList linesOf(const LotteryInfo &lottery)
+{
+    QStringList lines;
+    for (const DrawEntry &d : drawsOf(lottery))
+        lines.append(d.first + u' ' + d.second);
+    return lines;
+}
+
+const QStringList kSeeds = {u"00000"_s, u"38105"_s, u"90512"_s, u"00000"_s};
+
+// The small database, made once for all tests of this program.
+QString smallDatabase()
+{
+    static TestSupport::TempFolder folder;
+    static const QString path = [] {
+        const QString db = folder.file(u"MDB.db"_s);
+        QString error;
+        if (!DrawStore::createDatabase(db, &error))
+            ADD_FAILURE() << error.toStdString();
+        DrawStore store(db);
+        EXPECT_TRUE(store.open());
+        for (const LotteryInfo &l : {kPl3, kFc3d, kPl5, kEmpty}) {
+            EXPECT_TRUE(store.addLottery(l));
+            if (l.id != kEmpty.id) {
+                EXPECT_TRUE(store.appendDraws(l, drawsOf(l)));
+            }
+        }
+        for (const QString &seed : kSeeds)
+            EXPECT_TRUE(store.addSeed(seed));
+        store.closeThreadConnection();
+        return db;
+    }();
+    return path;
+}
+
+// A temporary program folder with the small database and the built
+// program's settings; the picture folders are the built ones (only read),
+// linked rather than copied to keep every test's set-up quick. Its
+// settings point at a local version service.
+class ProgramFolder : public TestSupport::TempFolder
+{
+  public:
+    ProgramFolder()
+    {
+        const QString built = TestSupport::builtProgramFolder();
+        for (const QString &dir : {u"Qiu"_s, u"Image"_s})
+            EXPECT_TRUE(QFile::link(built + dir, file(dir)));
+        QDir().mkpath(file(u"Data"_s));
+        EXPECT_TRUE(QFile::copy(smallDatabase(), file(u"Data/MDB.db"_s)));
+        EXPECT_TRUE(QFile::copy(built + u"Sys_Set.ini"_s, file(u"Sys_Set.ini"_s)));
+        QFile::setPermissions(file(u"Sys_Set.ini"_s), QFile::ReadOwner | QFile::WriteOwner);
+        QFile::setPermissions(file(u"Data/MDB.db"_s), QFile::ReadOwner | QFile::WriteOwner);
+        settings().writeString(u"软件版本号"_s, u"软件编号"_s, u"NMY3"_s);
+        settings().writeString(u"软件版本号"_s, u"版本号"_s, u"1.0"_s);
+        setDataServer(server.baseUrl());
+        server.setBody(u"Soft_Ban_Bencheck.asp"_s, "1.0");
+    }
+
+    IniFile settings() const { return IniFile(file(u"Sys_Set.ini"_s)); }
+    void setLottery(const QString &name) const { settings().writeString(u"DangQianCp"_s, u"Cpname"_s, name); }
+    void setDataServer(const QString &url) const
+    {
+        settings().writeString(u"服务器"_s, u"数据服务器"_s, url);
+    }
+    // A program that leaves a mark when it is started.
+    void writeStub(const QString &name) const
+    {
+        const QString mark = file(name + u".started"_s);
+        write(name, "#!/bin/sh\necho started > '" + mark.toUtf8() + "'\n");
+        QFile::setPermissions(file(name), QFile::permissions(file(name)) | QFileDevice::ExeOwner);
+    }
+    bool stubStarted(const QString &name) const { return QFileInfo::exists(file(name + u".started"_s)); }
+
+    TestSupport::HttpTestServer server;
+};
+
+class MainWindowTest : public ::testing::Test
+{
+  protected:
+    void SetUp() override { QApplication::setQuitOnLastWindowClosed(false); }
+
+    // Shows the window and waits until the start has finished.
+    TF_Main &start(Stage until = Stage::Running)
+    {
+        main = std::make_unique<TF_Main>(folder.path());
+        main->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(main.get()));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return main->startStage() == until; }, kWaitMs));
+        return *main;
+    }
+
+    StringGrid *grid() const { return main->findChild<StringGrid *>(u"M_Grid"_s); }
+    StringGrid *picker() const { return main->findChild<StringGrid *>(u"View_SG"_s); }
+    QWidget *pickPanel() const { return main->pickerPanel(); }
+    int forecastRow() const { return DrawGrid::forecastRow(grid()->data()); }
+
+    void clickCell(StringGrid *g, int row, int col)
+    {
+        const QRect r = g->cellRect(row, col);
+        ASSERT_FALSE(r.isEmpty()) << "cell " << row << "," << col << " not visible";
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, r.center());
+    }
+    void clickButton(const QString &name)
+    {
+        auto *button = main->findChild<QPushButton *>(name);
+        ASSERT_NE(button, nullptr) << name.toStdString();
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+    QStringList forecastCellsAt(int position) const
+    {
+        QStringList cells;
+        for (int g = 0; g <= kVennorGroups; ++g)
+            cells.append(grid()->cell(forecastRow(), Group_First_Col(g) + position - 1));
+        return cells;
+    }
+
+    ProgramFolder folder;
+    Msg::Recorder messages;
+    std::unique_ptr<TF_Main> main;
+};
+
+TEST_F(MainWindowTest, StartShowsTheCurrentLotteryWithItsVennorGroups)
+{
+    folder.setLottery(kFc3d.name);
+    TF_Main &w = start();
+
+    // The cells are exactly what the grid logic makes of these draws and
+    // the seeds read from the database.
+    GridData expected;
+    VennorResult vennor;
+    Show_Draws(expected, linesOf(kFc3d), 3, kSeeds, vennor);
+    const GridData &shown = w.drawGrid();
+    ASSERT_EQ(shown.rowCount(), kDrawCount + 6);
+    ASSERT_EQ(shown.colCount(), 36);
+    for (int r = 0; r < shown.rowCount(); ++r)
+        for (int c = 0; c < shown.colCount(); ++c)
+            ASSERT_EQ(shown.cell(r, c), expected.cell(r, c)) << "cell " << r << "," << c;
+    EXPECT_EQ(w.vennor().Vennor_Forecast, vennor.Vennor_Forecast);
+    EXPECT_EQ(shown.cell(3, 0), u"2024001"_s);
+    EXPECT_EQ(shown.cell(kDrawCount + 3, 0), u"下期预测"_s);
+
+    const DrawEntry last = drawsOf(kFc3d).last();
+    EXPECT_EQ(w.statusText(0), u"福彩3D"_s);
+    EXPECT_EQ(w.statusText(1), u"第"_s + last.first + u"期 "_s + last.second);
+    EXPECT_EQ(w.statusText(2), u"共: 30 期"_s);
+    EXPECT_EQ(w.history().lottery.id, kFc3d.id);
+
+    // Scrolled to the end, nothing asked of the user, the lottery remembered.
+    EXPECT_EQ(grid()->row(), shown.rowCount() - 1);
+    EXPECT_FALSE(grid()->cellRect(shown.rowCount() - 1, 6).isEmpty());
+    EXPECT_FALSE(pickPanel()->isVisible());
+    EXPECT_TRUE(messages.shown.isEmpty()) << messages.texts().join(u'|').toStdString();
+    EXPECT_EQ(folder.settings().readString(u"DangQianCp"_s, u"Cpname"_s), u"福彩3D"_s);
+    EXPECT_FALSE(w.qiuPictures().buckets().empty());
+    EXPECT_FALSE(w.Get_GuoLv_Bmp(u"y5"_s).isNull());
+}
+
+TEST_F(MainWindowTest, StartLoadsTheDefaultOrFirstLottery)
+{
+    struct Case
+    {
+        std::function<void(ProgramFolder &)> prepare;
+        QString loaded;
+    };
+    const Case cases[] = {
+        // No lottery remembered: 体彩排列3.
+        {[](ProgramFolder &f) {
+             QStringList lines;
+             TextFile::readLines(f.file(u"Sys_Set.ini"_s), lines);
+             lines.removeIf([](const QString &l) { return l.startsWith(u"Cpname"_s); });
+             TextFile::writeLines(f.file(u"Sys_Set.ini"_s), lines);
+         },
+         kPl3.name},
+        // A lottery that was deleted meanwhile: the first of the catalogue.
+        {[](ProgramFolder &f) { f.setLottery(u"已删除"_s); }, kPl3.name},
+        {[](ProgramFolder &f) { f.setLottery(kPl5.name); }, kPl5.name},
+    };
+    for (const Case &c : cases) {
+        c.prepare(folder);
+        TF_Main &w = start();
+        EXPECT_EQ(w.history().lottery.name, c.loaded);
+        EXPECT_EQ(folder.settings().readString(u"DangQianCp"_s, u"Cpname"_s), c.loaded);
+        main.reset();
+    }
+}
+
+TEST_F(MainWindowTest, PickerWritesTheWhatIfIntoEveryGroup)
+{
+    folder.setLottery(kPl3.name);
+    TF_Main &w = start();
+    const int row = forecastRow();
+
+    struct Case
+    {
+        int group, position;
+    };
+    for (const Case c : {Case{1, 1}, Case{3, 2}, Case{6, 3}}) {
+        const int col = Group_First_Col(c.group) + c.position - 1;
+        clickCell(grid(), row, col);
+        ASSERT_TRUE(pickPanel()->isVisible()) << c.group << "/" << c.position;
+        // Placed under the cell it serves.
+        const QPoint cellBottom = grid()->viewport()->mapTo(&w, grid()->cellRect(row, col).bottomLeft());
+        EXPECT_GT(pickPanel()->geometry().top(), cellBottom.y());
+
+        clickCell(picker(), 0, 0);
+        EXPECT_EQ(picker()->cell(0, 0), u"Y0"_s);
+        EXPECT_EQ(picker()->cell(0, 1), u"N1"_s);
+        const std::optional<VennorWhatIf> q = Vennor_WhatIf(w.vennor(), c.group, c.position, 0);
+        ASSERT_TRUE(q);
+        QStringList expected = {QString::number(q->drawDigit)};
+        for (int h = 1; h <= kVennorGroups; ++h)
+            expected.append(QString::number(q->groupDigits[size_t(h - 1)]));
+        EXPECT_EQ(forecastCellsAt(c.position), expected);
+        // The chosen digit stands in its own group, and 0 there is that
+        // group's own forecast.
+        EXPECT_EQ(forecastCellsAt(c.position)[c.group], u"0"_s);
+        EXPECT_EQ(forecastCellsAt(c.position)[0],
+                  w.vennor().Vennor_Forecast[c.group - 1].mid(c.position - 1, 1));
+
+        // Another digit replaces the pick; one "Y" at most.
+        clickCell(picker(), 0, 7);
+        EXPECT_EQ(picker()->cell(0, 0), u"N0"_s);
+        EXPECT_EQ(picker()->cell(0, 7), u"Y7"_s);
+        EXPECT_EQ(forecastCellsAt(c.position)[c.group], u"7"_s);
+
+        // "空" empties this position in every group, nothing else.
+        const QStringList before = forecastCellsAt(c.position == 1 ? 2 : 1);
+        clickButton(u"Clear_Btn"_s);
+        EXPECT_EQ(forecastCellsAt(c.position), QStringList(7, QString()));
+        EXPECT_EQ(forecastCellsAt(c.position == 1 ? 2 : 1), before);
+        clickButton(u"Close_Btn"_s);
+        EXPECT_FALSE(pickPanel()->isVisible());
+    }
+
+    // Reopened on a cell holding a digit, the picker shows that digit.
+    clickCell(grid(), row, Group_First_Col(2));
+    clickCell(picker(), 0, 4);
+    clickCell(grid(), row, Group_First_Col(4));
+    const QString shown = grid()->cell(row, Group_First_Col(4));
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(picker()->cell(0, shown.toInt()), u"Y"_s + shown);
+
+    // Any other cell hides it.
+    clickCell(grid(), row - 1, Group_First_Col(2));
+    EXPECT_FALSE(pickPanel()->isVisible());
+}
+
+TEST_F(MainWindowTest, PickerOnlyForPositionsTheLotteryHas)
+{
+    struct Case
+    {
+        LotteryInfo lottery;
+        int position;
+        bool shown;
+    };
+    const Case cases[] = {
+        {kPl3, 3, true}, {kPl3, 4, false}, {kPl3, 5, false},
+        {kPl5, 4, true}, {kPl5, 5, true},  {kEmpty, 1, false},
+    };
+    for (const Case &c : cases) {
+        folder.setLottery(c.lottery.name);
+        start();
+        clickCell(grid(), forecastRow(), Group_First_Col(2) + c.position - 1);
+        EXPECT_EQ(pickPanel()->isVisible(), c.shown) << c.lottery.name.toStdString() << " " << c.position;
+        main.reset();
+    }
+}
+
+TEST_F(MainWindowTest, ChartWordsOpenTheChartWindowOnTheirSeries)
+{
+    folder.setLottery(kFc3d.name);
+    TF_Main &w = start();
+    QList<TF_Main::ChartRequest> asked;
+    w.hooks().openChart = [&](const TF_Main::ChartRequest &r) { asked.append(r); };
+
+    struct Case
+    {
+        int col;
+        bool opens;
+        int firstCol;
+        QString source;
+        DrawGrid::ChartWord word;
+    };
+    const Case cases[] = {
+        {2, true, 1, u"开奖号码"_s, DrawGrid::ChartWord::Chart},
+        {3, false, 0, {}, {}},
+        {10, true, 6, u"Vennor1"_s, DrawGrid::ChartWord::Missing},
+        {31, true, 31, u"Vennor6"_s, DrawGrid::ChartWord::Chart},
+    };
+    for (const Case &c : cases) {
+        asked.clear();
+        const QPoint at = grid()->cellRect(0, c.col).center();
+        QTest::mouseMove(grid()->viewport(), at);
+        EXPECT_EQ(grid()->viewport()->cursor().shape(), c.opens ? Qt::PointingHandCursor : Qt::ArrowCursor)
+            << c.col;
+        QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {}, at);
+        ASSERT_EQ(asked.size(), c.opens ? 1 : 0) << c.col;
+        if (c.opens) {
+            EXPECT_EQ(asked[0].firstCol, c.firstCol);
+            EXPECT_EQ(asked[0].source, c.source);
+            EXPECT_EQ(asked[0].status, u"福彩3D"_s);
+            EXPECT_EQ(asked[0].word, c.word);
+        }
+    }
+    EXPECT_TRUE(messages.shown.isEmpty());
+}
+
+TEST_F(MainWindowTest, FullScreenAndBack)
+{
+    folder.setLottery(kPl3.name);
+    TF_Main &w = start();
+    int chartsOpened = 0;
+    w.hooks().openChart = [&](const TF_Main::ChartRequest &) { ++chartsOpened; };
+    QWidget *home = grid()->parentWidget();
+    clickCell(grid(), forecastRow(), Group_First_Col(1));
+    ASSERT_TRUE(pickPanel()->isVisible());
+    ASSERT_TRUE(w.fullScreenAction()->isEnabled());
+
+    bool checked = false;
+    QTimer::singleShot(0, [&] {
+        QWidget *full = grid()->window();
+        EXPECT_NE(full, &w);
+        EXPECT_TRUE(w.isFullScreenShown());
+        EXPECT_EQ(pickPanel()->window(), full);
+        EXPECT_TRUE(pickPanel()->isVisible());
+        EXPECT_FALSE(w.fullScreenAction()->isEnabled());
+        // The picker follows its cell into the full screen.
+        QCoreApplication::processEvents();
+        const QRect cell = grid()->cellRect(grid()->row(), grid()->col());
+        EXPECT_EQ(pickPanel()->geometry().top(),
+                  grid()->viewport()->mapTo(full, cell.bottomLeft()).y() + 1 + 6);
+
+        auto *tool = full->findChild<FullScreenTool *>();
+        ASSERT_NE(tool, nullptr);
+        EXPECT_TRUE(tool->isVisible());
+        EXPECT_EQ(tool->windowTitle(), u"全屏显示"_s);
+        EXPECT_TRUE(tool->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        tool->close(); // its own close box does nothing
+        EXPECT_TRUE(tool->isVisible());
+
+        // The chart words are refused while full screen.
+        grid()->scrollToRow(0);
+        QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {}, grid()->cellRect(0, 1).center());
+        ASSERT_EQ(messages.shown.size(), 1);
+        EXPECT_EQ(messages.shown[0].text, u"请退出全屏后 再调用!"_s);
+        EXPECT_EQ(messages.shown[0].caption, u"提示"_s);
+        EXPECT_EQ(messages.shown[0].icon, Msg::Icon::Information);
+        EXPECT_EQ(chartsOpened, 0);
+
+        checked = true;
+        QTest::mouseClick(tool->exitButton(), Qt::LeftButton);
+    });
+    w.fullScreenAction()->trigger();
+
+    EXPECT_TRUE(checked);
+    EXPECT_EQ(grid()->parentWidget(), home);
+    EXPECT_EQ(grid()->window(), &w);
+    EXPECT_EQ(pickPanel()->parentWidget(), &w);
+    EXPECT_TRUE(w.fullScreenAction()->isEnabled());
+    EXPECT_FALSE(w.isFullScreenShown());
+    EXPECT_TRUE(grid()->isVisible());
+    EXPECT_TRUE(w.findChildren<FullScreenTool *>().isEmpty());
+    // Back beside its cell, which is in view again (below it, or above it
+    // when the window has no room below).
+    const QRect cell = grid()->cellRect(grid()->row(), grid()->col());
+    ASSERT_FALSE(cell.isEmpty());
+    EXPECT_TRUE(pickPanel()->isVisible());
+    const QRect shown(grid()->viewport()->mapTo(&w, cell.topLeft()), cell.size());
+    const QRect panel = pickPanel()->geometry();
+    EXPECT_TRUE(panel.top() == shown.bottom() + 1 + 6 || panel.bottom() + 1 + 6 == shown.top())
+        << panel.top() << " " << panel.bottom() << " cell " << shown.top() << " " << shown.bottom();
+    EXPECT_LE(panel.bottom(), w.height());
+}
+
+TEST_F(MainWindowTest, VersionCheckHandsOverOnlyForAnotherVersion)
+{
+    struct Case
+    {
+        const char *answer; // nullptr: the service is down
+        bool update;
+    };
+    const Case cases[] = {{"1.0", false}, {"1.0\r\n", false}, {nullptr, false}, {"1.1\r\n", true}};
+    for (const Case &c : cases) {
+        ProgramFolder f;
+        f.writeStub(u"Update"_s);
+        f.writeStub(u"Ad"_s);
+        f.settings().writeString(u"软件版本号"_s, u"软件编号"_s, u"NMY 3&x"_s);
+        if (c.answer) {
+            f.server.setBody(u"Soft_Ban_Bencheck.asp"_s, c.answer);
+        } else {
+            QTcpServer closed;
+            ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
+            f.setDataServer(u"http://127.0.0.1:%1/"_s.arg(closed.serverPort()));
+        }
+        Msg::Recorder shown;
+        ShellOpen::Recorder opened(true);
+        int refreshes = 0;
+        TF_Main w(f.path());
+        w.hooks().startBackgroundRefresh = [&] { ++refreshes; };
+        w.show();
+        // The window is up and shows the draws while the service answers.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return w.startStage() != Stage::NotStarted; }, kWaitMs));
+        EXPECT_EQ(w.drawGrid().rowCount(), kDrawCount + 6);
+
+        const Stage end = c.update ? Stage::Closed : Stage::Running;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return w.startStage() == end; }, kWaitMs));
+        if (c.answer) {
+            ASSERT_EQ(f.server.requests().size(), 1);
+            EXPECT_EQ(f.server.requests()[0].target, u"Soft_Ban_Bencheck.asp?Hao=NMY 3&x"_s);
+        }
+        if (c.update) {
+            ASSERT_EQ(shown.shown.size(), 1);
+            EXPECT_EQ(shown.shown[0].text, u"软件有新版本,准备为您更新!"_s);
+            EXPECT_EQ(shown.shown[0].caption, u"提示"_s);
+            EXPECT_EQ(opened.opened, QStringList{f.file(u"Update"_s)});
+            EXPECT_FALSE(w.isVisible());
+            EXPECT_EQ(refreshes, 0);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return f.stubStarted(u"Update"_s); }, kWaitMs));
+        } else {
+            EXPECT_TRUE(shown.shown.isEmpty()) << c.answer;
+            EXPECT_EQ(opened.opened, QStringList{f.file(u"Ad"_s)});
+            EXPECT_TRUE(w.isVisible());
+            EXPECT_EQ(refreshes, 1);
+        }
+    }
+}
+
+TEST_F(MainWindowTest, ShutdownAsksTheOtherWindowsInOrder)
+{
+    TF_Main &w = start();
+    QStringList calls;
+    w.hooks().saveConditions = [&](const QString &file) { calls.append(u"save "_s + file); };
+    w.hooks().releaseChart = [&] { calls.append(u"chart"_s); };
+    w.hooks().releaseFilter = [&] { calls.append(u"filter"_s); };
+    w.close();
+    EXPECT_EQ(calls, (QStringList{u"save "_s + folder.file(u"~tmp_tj.ag"_s), u"chart"_s, u"filter"_s}));
+    EXPECT_EQ(w.startStage(), Stage::Closed);
+    EXPECT_TRUE(w.history().draws.isEmpty());
+}
+
+TEST_F(MainWindowTest, MissingDatabaseIsReportedAndTheWindowStillWorks)
+{
+    QFile::remove(folder.file(u"Data/MDB.db"_s));
+    TF_Main &w = start();
+
+    ASSERT_EQ(messages.shown.size(), 1) << messages.texts().join(u'|').toStdString();
+    EXPECT_EQ(messages.shown[0].icon, Msg::Icon::Critical);
+    EXPECT_TRUE(messages.shown[0].text.contains(u"MDB.db"_s)) << messages.shown[0].text.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(folder.file(u"Data/MDB.db"_s)));
+
+    EXPECT_EQ(w.drawGrid().rowCount(), 6);
+    EXPECT_EQ(w.drawGrid().cell(3, 0), u"下期预测"_s);
+    EXPECT_EQ(w.drawGrid().cell(1, 6), u"Vennor1(Y1)"_s);
+    EXPECT_EQ(w.statusText(2), u"共: 0 期"_s);
+    clickCell(grid(), 3, Group_First_Col(1));
+    EXPECT_FALSE(pickPanel()->isVisible());
+
+    w.close();
+    EXPECT_EQ(w.startStage(), Stage::Closed);
+    EXPECT_EQ(messages.shown.size(), 1);
+}
+
+TEST_F(MainWindowTest, MenusAndLinksUseTheConfiguredAddresses)
+{
+    folder.settings().writeString(u"服务器"_s, u"网站"_s, u"http://web.test/"_s);
+    folder.write(u"Help.html"_s, "<html></html>");
+    TF_Main &w = start();
+    ShellOpen::Recorder opened;
+    const QString data = folder.server.baseUrl();
+
+    const auto trigger = [&](const QString &text) {
+        for (QAction *menu : w.menuBar()->actions())
+            for (QAction *item : menu->menu()->actions())
+                if (item->text() == text) {
+                    item->trigger();
+                    return;
+                }
+        ADD_FAILURE() << "no menu item " << text.toStdString();
+    };
+    struct Case
+    {
+        QString item;
+        QString target;
+    };
+    const Case cases[] = {
+        {u"联系我们"_s, u"http://web.test/lxwm.asp"_s}, {u"快乐吧"_s, u"http://web.test/klb.asp"_s},
+        {u"留言版"_s, data + u"BBS/Liao/index.asp"_s},  {u"公司主页"_s, u"http://web.test/"_s},
+        {u"软件帮助"_s, folder.file(u"Help.html"_s)},
+    };
+    for (const Case &c : cases) {
+        opened.opened.clear();
+        trigger(c.item);
+        EXPECT_EQ(opened.opened, QStringList{c.target}) << c.item.toStdString();
+    }
+    opened.opened.clear();
+    QTest::mouseClick(w.findChild<QLabel *>(u"Credit_Panel"_s), Qt::LeftButton);
+    QTest::mouseClick(w.findChild<QLabel *>(u"Board_Panel"_s), Qt::LeftButton);
+    QTest::mouseClick(w.findChild<QLabel *>(u"Ad_Picture"_s), Qt::LeftButton);
+    EXPECT_EQ(opened.opened,
+              (QStringList{u"http://web.test/"_s, data + u"BBS/Liao/index.asp"_s, u"http://web.test/"_s}));
+
+    // The buttons of windows still to come do nothing until they are
+    // plugged in; "退出" closes.
+    int lotterySelections = 0;
+    w.hooks().selectLottery = [&] { ++lotterySelections; };
+    QTest::mouseClick(w.findChild<QWidget *>(u"Select_Btn"_s), Qt::LeftButton);
+    QTest::mouseClick(w.findChild<QWidget *>(u"Data_Btn"_s), Qt::LeftButton);
+    EXPECT_EQ(lotterySelections, 1);
+    EXPECT_TRUE(w.isVisible());
+    QTest::mouseClick(w.findChild<QWidget *>(u"Exit_Btn"_s), Qt::LeftButton);
+    EXPECT_EQ(w.startStage(), Stage::Closed);
+}
+
+} // namespace

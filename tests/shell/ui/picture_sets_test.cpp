@@ -1,0 +1,99 @@
+#include "shell/ui/picture_sets.h"
+#include "shell/ui/splash_window.h"
+
+#include "support/test_support.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QImage>
+#include <QPointer>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Every picture gets its own size, so a look-up shows which file it found.
+void writePicture(const TestSupport::TempFolder &folder, const QString &name, int width,
+                  const char *format = "BMP")
+{
+    QImage image(width, 7, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    ASSERT_TRUE(image.save(folder.file(name), format)) << name.toStdString();
+}
+
+TEST(PictureSets, BucketsByFirstCharacterAndLooksUpWithoutCase)
+{
+    TestSupport::TempFolder folder;
+    writePicture(folder, u"Qin_5.bmp"_s, 5);
+    writePicture(folder, u"B_1.bmp"_s, 11);
+    writePicture(folder, u"a.bmp"_s, 3);
+    writePicture(folder, u"b_2.BMP"_s, 12);
+    writePicture(folder, u"notes.png"_s, 9, "PNG");
+    folder.write(u"broken.bmp"_s, "not a picture");
+
+    Get_Bmp_Inf set;
+    QStringList failed;
+    set.load(folder.path(), &failed);
+    EXPECT_EQ(failed, QStringList{folder.file(u"broken.bmp"_s)});
+    EXPECT_EQ(set.count(), 4);
+
+    QStringList buckets;
+    for (const Get_Bmp_Inf::Bucket &b : set.buckets())
+        buckets.append(QString(b.first) + u':' + b.names.join(u','));
+    EXPECT_EQ(buckets, (QStringList{u"a:a.bmp"_s, u"b:B_1.bmp,b_2.BMP"_s, u"q:Qin_5.bmp"_s}));
+
+    struct Case
+    {
+        QString name;
+        int width; // 0: none
+    };
+    const Case cases[] = {
+        {u"qin_5"_s, 5}, {u"QIN_5.BMP"_s, 5}, {u"Qin_5.bmp"_s, 5},  {u"b_1.bmp"_s, 11},    {u"B_2"_s, 12},
+        {u"A"_s, 3},     {u"notes"_s, 0},     {u"broken.bmp"_s, 0}, {u"missing.bmp"_s, 0}, {QString(), 0},
+    };
+    for (const Case &c : cases) {
+        const QPixmap p = set.picture(c.name);
+        EXPECT_EQ(p.isNull() ? 0 : p.width(), c.width) << c.name.toStdString();
+        EXPECT_EQ(set.loaded(c.name) != nullptr, c.width != 0) << c.name.toStdString();
+    }
+
+    // A picture that arrives after the start is read from the folder, and
+    // not kept.
+    writePicture(folder, u"late.bmp"_s, 21);
+    EXPECT_EQ(set.picture(u"late"_s).width(), 21);
+    EXPECT_EQ(set.loaded(u"late"_s), nullptr);
+    EXPECT_EQ(set.count(), 4);
+
+    set.clear();
+    EXPECT_TRUE(set.picture(u"a"_s).isNull());
+}
+
+TEST(SplashWindow, SizesToItsPictureAndClosesOnClick)
+{
+    TestSupport::TempFolder withPicture;
+    QImage image(200, 100, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    QDir().mkpath(withPicture.file(u"Image"_s));
+    ASSERT_TRUE(image.save(withPicture.file(u"Image/login.jpg"_s), "JPG"));
+    TestSupport::TempFolder without;
+
+    struct Case
+    {
+        QString folder;
+        QSize size;
+    };
+    for (const Case &c : {Case{withPicture.path(), {200, 100}},
+                          Case{without.path(), {TF_LoginPic::kWidth, TF_LoginPic::kHeight}}}) {
+        QPointer<TF_LoginPic> splash = new TF_LoginPic(c.folder);
+        splash->show();
+        EXPECT_EQ(splash->size(), c.size);
+        QTest::mouseClick(splash, Qt::LeftButton, {}, QPoint(10, 10));
+        EXPECT_FALSE(splash->isVisible());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(splash.isNull());
+    }
+}
+
+} // namespace
