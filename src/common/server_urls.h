@@ -39,6 +39,10 @@ QUrl versionCheckUrl(const QString &baseUrl, const QString &productNumber);
 // is a null QString.
 QString versionFromAnswer(const QString &answer);
 
+// Key of section "软件版本号" where the updater notes a version it could
+// not install completely; the main program then skips one hand-off.
+inline const QString kUnfinishedVersionKey = QStringLiteral("未完成升级版本");
+
 // True when the stored version and the server's answer name the same
 // version (exact, case-sensitive, after the trimming above).
 bool sameVersion(const QString &stored, const QString &answer);

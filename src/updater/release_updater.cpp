@@ -216,13 +216,18 @@ void ReleaseUpdater::nextEntry()
     if (m_current >= m_entries.size()) {
         // The version goes on record last: if anything failed, or the
         // settings cannot be written, the next start tries again.
+        IniFile settings(settingsPath());
         if (m_allInstalled) {
-            IniFile settings(settingsPath());
             if (!settings.writeString(kVersionSection, QStringLiteral("版本号"), m_serverVersion,
                                       &m_errorText)) {
                 finish(Outcome::Incomplete);
                 return;
             }
+            settings.writeString(kVersionSection, kUnfinishedVersionKey, QString());
+        } else {
+            // Lets the main program start once without handing over again,
+            // so a file the server keeps failing on cannot lock the user out.
+            settings.writeString(kVersionSection, kUnfinishedVersionKey, m_serverVersion);
         }
         finish(m_allInstalled ? Outcome::Complete : Outcome::Incomplete);
         return;

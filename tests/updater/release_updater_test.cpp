@@ -2,6 +2,7 @@
 #include "common/text_file.h"
 #include "support/http_test_server.h"
 #include "support/test_support.h"
+#include "common/server_urls.h"
 #include "updater/release_updater.h"
 
 #include <QCryptographicHash>
@@ -153,6 +154,7 @@ TEST_F(ReleaseUpdaterTest, AGoodUpdateReplacesTheFilesAndThenRecordsTheVersion)
     EXPECT_EQ(read(QStringLiteral("Data/MDB.db")), db);
     EXPECT_EQ(read(QStringLiteral("说明.txt")), "notes");
     EXPECT_EQ(installedVersion(), QStringLiteral("1.1")); // trimmed: the next start finds it current
+    EXPECT_TRUE(settings.readString(kVersionSection, kUnfinishedVersionKey).isEmpty());
 
     EXPECT_EQ(server.targets(),
               QStringList({QStringLiteral("Soft_Ban_Bencheck.asp?Hao=NMY"), QStringLiteral("tmp.txt"),
@@ -246,6 +248,8 @@ TEST_F(ReleaseUpdaterTest, AFailedFileKeepsTheOldFileAndTheOldVersion)
         EXPECT_EQ(read(QStringLiteral("a.txt")), "old a");
         EXPECT_EQ(read(QStringLiteral("b.txt")), "new b");
         EXPECT_EQ(installedVersion(), QStringLiteral("1.0")); // the next start tries again
+        // ...but the main program may start once without handing over.
+        EXPECT_EQ(settings.readString(kVersionSection, kUnfinishedVersionKey), QStringLiteral("1.1"));
         EXPECT_EQ(QDir(program).entryList(QDir::Files | QDir::Hidden).size(), 3) << "stray temporary files";
     }
 }

@@ -420,6 +420,13 @@ void TF_Main::onVersionAnswer(const QString &answer)
         finishStart();
         return;
     }
+    // The last update to this version was incomplete: start normally once
+    // (the user keeps working) and retry the update at the next start.
+    if (versionFromAnswer(answer) == m_settings.readString(kVersionSection, kUnfinishedVersionKey)) {
+        m_settings.writeString(kVersionSection, kUnfinishedVersionKey, QString());
+        finishStart();
+        return;
+    }
     Msg::info(this, QStringLiteral("软件有新版本,准备为您更新!"));
     Shell_Open(App_Path() + QStringLiteral("Update"));
     removeSplash();

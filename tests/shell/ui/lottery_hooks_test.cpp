@@ -159,3 +159,20 @@ TEST_F(LotteryHooksTest, ChangesInTheDrawManagementRebuildTheGrid)
     EXPECT_EQ(w.statusText(2), QStringLiteral("共: 1 期"));
     EXPECT_EQ(w.drawGrid().rowCount(), 1 + 6);
 }
+
+TEST_F(LotteryHooksTest, AnUnfinishedUpdateSkipsOneHandOverThenRetries)
+{
+    IniFile ini(folder.file(QStringLiteral("Sys_Set.ini")));
+    ini.writeString(QStringLiteral("软件版本号"), QStringLiteral("未完成升级版本"), QStringLiteral("2.0"));
+    server.setBody(QStringLiteral("Soft_Ban_Bencheck.asp"), "2.0\r\n");
+    TF_Main &w = start();
+    EXPECT_EQ(w.startStage(), TF_Main::StartStage::Running);
+    EXPECT_TRUE(messages.shown.isEmpty());
+    EXPECT_TRUE(ini.readString(QStringLiteral("软件版本号"), QStringLiteral("未完成升级版本")).isEmpty());
+    w.close();
+
+    main = std::make_unique<TF_Main>(folder.path());
+    main->show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return main->startStage() == TF_Main::StartStage::HandedOver; }, kWaitMs));
+    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("软件有新版本,准备为您更新!")});
+}

@@ -3,6 +3,7 @@
 #include "common/ui/string_grid.h"
 #include "store/ui/data_management.h"
 #include "store/ui/select_lottery.h"
+#include "support/http_test_server.h"
 #include "support/test_support.h"
 
 #include <QApplication>
@@ -10,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
@@ -81,8 +83,10 @@ TEST_F(LotteryWindows, AddProbesForAFreeIdentifierAndRefusesDuplicates)
 {
     TF_SelectCP w(&store);
     w.prepare(kPl3.name);
-    // Ids 0 … 4 and 99 are used; with 5 items listed probing starts at 5.
-    delete w.ListView_Tj->topLevelItem(0);
+    // Ids 0 … 4 and 99 are used; with 3 items listed probing tries 3 and 4
+    // (both taken) and settles on 5.
+    for (int i = 0; i < 3; ++i)
+        delete w.ListView_Tj->topLevelItem(0);
     ASSERT_TRUE(w.addLottery(QStringLiteral("新彩"), QStringLiteral("福彩")));
     LotteryInfo info;
     bool found = false;
@@ -192,4 +196,35 @@ TEST_F(LotteryWindows, ImportReplacesAndKeepsTheLinesBeforeABadOne)
     files.saveAnswers = {dir.file(QStringLiteral("out"))};
     w.Btn_ExportClick();
     EXPECT_EQ(dir.read(QStringLiteral("out.txt")), QByteArray("2024001 381\r\n"));
+}
+
+TEST_F(LotteryWindows, OnlineUpdateStoresOnlyNewDrawsAndAlwaysSaysSo)
+{
+    TestSupport::HttpTestServer server;
+    ASSERT_TRUE(store.addDraw(kPl3, QStringLiteral("2024001"), QStringLiteral("123")));
+    TF_DataGL w(&store);
+    w.prepare(kPl3, {QStringLiteral("2024001 123")}, dir.path(), server.baseUrl());
+    QSignalSpy done(&w, &TF_DataGL::onlineUpdateFinished);
+
+    server.setBody(QStringLiteral("down/体彩排列3.txt"), "2024001 123\r\n");
+    w.Btn_OnlineClick();
+    ASSERT_TRUE(done.wait(30000));
+    EXPECT_EQ(msgs.texts(), QStringList{QStringLiteral("更新成功")});
+    EXPECT_FALSE(w.changed());
+    EXPECT_EQ(stored(kPl3).size(), 1);
+
+    server.setBody(QStringLiteral("down/体彩排列3.txt"), "2024001 123\r\n2024002 4 5 6\r\n");
+    w.Btn_OnlineClick();
+    ASSERT_TRUE(done.wait(30000));
+    EXPECT_EQ(w.drawLines(), (QStringList{QStringLiteral("2024001 123"), QStringLiteral("2024002 456")}));
+    EXPECT_EQ(stored(kPl3), w.drawLines());
+    EXPECT_TRUE(w.changed());
+
+    server.setStatus(QStringLiteral("down/体彩排列3.txt"), 404);
+    msgs.shown.clear();
+    w.Btn_OnlineClick();
+    ASSERT_TRUE(done.wait(30000));
+    ASSERT_EQ(msgs.shown.size(), 1);
+    EXPECT_EQ(msgs.shown[0].text, QStringLiteral("无法连接Numyra服务器 可能网站目前无法正常防问!"));
+    EXPECT_TRUE(msgs.shown[0].caption.isEmpty());
 }
