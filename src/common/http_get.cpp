@@ -24,11 +24,20 @@ void HttpGet::get(const QUrl &url, qint64 maxBytes, int timeoutMs)
     m_maxBytes = maxBytes;
     m_tooLarge = false;
     QNetworkRequest request(url);
+    request.setRawHeader("Accept", "text/html, */*");
     request.setRawHeader("Cache-Control", "no-cache");
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     request.setTransferTimeout(timeoutMs);
     m_reply = m_manager->get(request);
+    connect(m_reply, &QNetworkReply::metaDataChanged, this, [this] {
+        // Refuse an announced oversized body before reading any of it.
+        const QVariant length = m_reply ? m_reply->header(QNetworkRequest::ContentLengthHeader) : QVariant();
+        if (length.isValid() && length.toLongLong() > m_maxBytes) {
+            m_tooLarge = true;
+            m_reply->abort();
+        }
+    });
     connect(m_reply, &QNetworkReply::readyRead, this, &HttpGet::onReadyRead);
     connect(m_reply, &QNetworkReply::downloadProgress, this, &HttpGet::progress);
     connect(m_reply, &QNetworkReply::finished, this, &HttpGet::onFinished);
@@ -68,7 +77,7 @@ void HttpGet::onFinished()
     }
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (m_tooLarge)
-        emit finished(false, {}, QStringLiteral("下载内容过大"));
+        emit finished(false, {}, QStringLiteral("服务器的回应过大"));
     else if (reply->error() != QNetworkReply::NoError)
         emit finished(false, {}, reply->errorString());
     else if (status != 0 && (status < 200 || status >= 300))

@@ -1,5 +1,6 @@
 #include "updater/release_updater.h"
 
+#include "common/http_get.h"
 #include "common/ini_file.h"
 #include "common/server_urls.h"
 #include "common/text_file.h"
@@ -40,15 +41,12 @@ ReleaseUpdater::ReleaseUpdater(QString programFolder, QObject *parent)
         m_folder += QLatin1Char('/');
     // Redirects may move to another address but never from https to http.
     m_network.setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
+    m_get = new HttpGet(&m_network, this);
+    connect(m_get, &HttpGet::progress, this, &ReleaseUpdater::onReplyProgress);
+    connect(m_get, &HttpGet::finished, this, &ReleaseUpdater::onFetched);
 }
 
-ReleaseUpdater::~ReleaseUpdater()
-{
-    if (m_reply) {
-        m_reply->disconnect(this);
-        m_reply->abort();
-    }
-}
+ReleaseUpdater::~ReleaseUpdater() = default;
 
 void ReleaseUpdater::setSizeLimits(qint64 textBytes, qint64 fileBytes)
 {
@@ -82,7 +80,6 @@ void ReleaseUpdater::start()
 void ReleaseUpdater::fetch(const QUrl &url, qint64 limit)
 {
     m_limit = limit;
-    m_tooLarge = false;
     m_lastPercent = 0;
     m_lastKilobytes = 0;
     if (!url.isValid()) {
@@ -102,31 +99,13 @@ void ReleaseUpdater::fetch(const QUrl &url, qint64 limit)
             Qt::QueuedConnection);
         return;
     }
-    QNetworkRequest request(url);
-    request.setTransferTimeout(m_timeout);
-    request.setRawHeader("Accept", "text/html, */*");
-    request.setRawHeader("Cache-Control", "no-cache");
-    QNetworkReply *reply = m_network.get(request);
-    m_reply = reply;
-    connect(reply, &QNetworkReply::metaDataChanged, this, [this, reply] {
-        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
-        if (length.isValid() && length.toLongLong() > m_limit) {
-            m_tooLarge = true;
-            reply->abort();
-        }
-    });
-    connect(reply, &QNetworkReply::downloadProgress, this, &ReleaseUpdater::onReplyProgress);
-    connect(reply, &QNetworkReply::finished, this, &ReleaseUpdater::onReplyFinished);
+    m_get->get(url, limit, m_timeout);
 }
 
 void ReleaseUpdater::onReplyProgress(qint64 received, qint64 total)
 {
-    if (received > m_limit) {
-        m_tooLarge = true;
-        if (m_reply)
-            m_reply->abort();
-        return;
-    }
+    if (received > m_limit)
+        return; // the download refuses it
     if (m_stage != Stage::File)
         return;
     if (total > 0) {
@@ -144,29 +123,9 @@ void ReleaseUpdater::onReplyProgress(qint64 received, qint64 total)
     }
 }
 
-void ReleaseUpdater::onReplyFinished()
+void ReleaseUpdater::onFetched(bool ok, const QByteArray &body, const QString &error)
 {
-    QNetworkReply *reply = m_reply;
-    m_reply = nullptr;
-    if (!reply)
-        return;
-    reply->deleteLater();
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    bool ok = reply->error() == QNetworkReply::NoError && !m_tooLarge && status >= 200 && status < 300;
-    QByteArray body;
-    if (ok) {
-        body = reply->readAll();
-        ok = body.size() <= m_limit;
-    }
-    if (!ok) {
-        if (m_tooLarge || body.size() > m_limit)
-            m_errorText = QStringLiteral("服务器的回应过大");
-        else if (reply->error() != QNetworkReply::NoError)
-            m_errorText = reply->errorString();
-        else
-            m_errorText = QStringLiteral("HTTP %1").arg(status);
-        body.clear();
-    }
+    m_errorText = ok ? QString() : error;
     switch (m_stage) {
     case Stage::Version: onVersion(ok, body); break;
     case Stage::List: onList(ok, body); break;

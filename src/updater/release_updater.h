@@ -9,7 +9,7 @@
 #include <QString>
 #include <QUrl>
 
-class QNetworkReply;
+class HttpGet;
 
 // What the value of "升级网页说明" may open: an http or https address as it
 // is, or a file name inside the program folder ending in .htm, .html or
@@ -89,7 +89,7 @@ class ReleaseUpdater : public QObject
     QString settingsPath() const;
     void fetch(const QUrl &url, qint64 limit);
     void onReplyProgress(qint64 received, qint64 total);
-    void onReplyFinished();
+    void onFetched(bool ok, const QByteArray &body, const QString &error);
     void onVersion(bool ok, const QByteArray &body);
     void onList(bool ok, const QByteArray &body);
     void onFile(bool ok, const QByteArray &body);
@@ -99,13 +99,12 @@ class ReleaseUpdater : public QObject
 
     QString m_folder;
     QNetworkAccessManager m_network;
-    QPointer<QNetworkReply> m_reply;
+    HttpGet *m_get = nullptr;
     Stage m_stage = Stage::Idle;
     int m_timeout = 10000;
     qint64 m_textLimit = 64 * 1024;
     qint64 m_fileLimit = 50 * 1024 * 1024;
     qint64 m_limit = 0;
-    bool m_tooLarge = false;
 
     QString m_baseUrl;
     QString m_serverVersion;
