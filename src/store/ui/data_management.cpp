@@ -3,6 +3,7 @@
 #include "common/http_get.h"
 #include "common/text_file.h"
 #include "common/ui/msg.h"
+#include "common/ui/named_button.h"
 #include "common/ui/string_grid.h"
 #include "store/draw_management.h"
 #include "store/draw_text.h"
@@ -25,13 +26,6 @@ const QColor kHeaderColor(232, 240, 249);
 const QColor kIssueColor(228, 236, 247);
 const QColor kIssueBorder(144, 180, 228);
 
-QPushButton *button(const QString &text, const char *name, QWidget *parent)
-{
-    auto *b = new QPushButton(text, parent);
-    b->setObjectName(QLatin1String(name));
-    b->setAutoDefault(false);
-    return b;
-}
 
 } // namespace
 
@@ -93,12 +87,12 @@ TF_DataGL::TF_DataGL(DrawStore *store, QWidget *parent)
     };
     auto *buttons = new QVBoxLayout;
     for (const auto &a : actions) {
-        QPushButton *b = button(QString::fromUtf16(a.text), a.name, this);
+        QPushButton *b = namedButton(QString::fromUtf16(a.text), a.name, this);
         connect(b, &QPushButton::clicked, this, a.slot);
         buttons->addWidget(b);
     }
     buttons->addStretch();
-    QPushButton *close = button(QStringLiteral("关闭"), "Btn_Close", this);
+    QPushButton *close = namedButton(QStringLiteral("关闭"), "Btn_Close", this);
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
     buttons->addWidget(close);
 
@@ -353,8 +347,8 @@ TF_DataAdd::TF_DataAdd(DrawStore *store, const LotteryInfo &lottery, Mode mode, 
     K_Haom->setObjectName(QStringLiteral("K_Haom"));
     K_Haom->setMaxLength(5);
     connect(K_Haom, &QLineEdit::returnPressed, this, &TF_DataAdd::Btn_OkClick);
-    auto *ok = button(QStringLiteral("确定"), "Btn_Ok", this);
-    auto *cancel = button(QStringLiteral("取消"), "Btn_Cancel", this);
+    auto *ok = namedButton(QStringLiteral("确定"), "Btn_Ok", this);
+    auto *cancel = namedButton(QStringLiteral("取消"), "Btn_Cancel", this);
     connect(ok, &QPushButton::clicked, this, &TF_DataAdd::Btn_OkClick);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 

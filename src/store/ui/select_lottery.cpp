@@ -1,6 +1,7 @@
 #include "store/ui/select_lottery.h"
 
 #include "common/ui/msg.h"
+#include "common/ui/named_button.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -35,13 +36,6 @@ class CatalogueDelegate : public QStyledItemDelegate
     }
 };
 
-QPushButton *button(const QString &text, const char *name, QWidget *parent)
-{
-    auto *b = new QPushButton(text, parent);
-    b->setObjectName(QLatin1String(name));
-    b->setAutoDefault(false);
-    return b;
-}
 
 } // namespace
 
@@ -69,10 +63,10 @@ TF_SelectCP::TF_SelectCP(DrawStore *store, QWidget *parent)
     ListView_Tj->headerItem()->setTextAlignment(ColCategory, Qt::AlignCenter);
     connect(ListView_Tj, &QTreeWidget::itemDoubleClicked, this, [this] { Btn_OkClick(); });
 
-    auto *ok = button(QStringLiteral("确认"), "Btn_Ok", this);
-    auto *add = button(QStringLiteral("新增"), "Btn_Add", this);
-    auto *del = button(QStringLiteral("删除"), "Btn_Delete", this);
-    auto *cancel = button(QStringLiteral("取消"), "Btn_Cancel", this);
+    auto *ok = namedButton(QStringLiteral("确认"), "Btn_Ok", this);
+    auto *add = namedButton(QStringLiteral("新增"), "Btn_Add", this);
+    auto *del = namedButton(QStringLiteral("删除"), "Btn_Delete", this);
+    auto *cancel = namedButton(QStringLiteral("取消"), "Btn_Cancel", this);
     connect(ok, &QPushButton::clicked, this, &TF_SelectCP::Btn_OkClick);
     connect(add, &QPushButton::clicked, this, &TF_SelectCP::Btn_AddClick);
     connect(del, &QPushButton::clicked, this, &TF_SelectCP::Btn_DeleteClick);
@@ -222,8 +216,8 @@ TF_Cpadd::TF_Cpadd(TF_SelectCP *owner)
     Cp_LeiBie = new QComboBox(this);
     Cp_LeiBie->setObjectName(QStringLiteral("Cp_LeiBie"));
     Cp_LeiBie->addItems({QStringLiteral("体彩"), QStringLiteral("福彩")});
-    auto *ok = button(QStringLiteral("确定"), "Btn_Ok", this);
-    auto *cancel = button(QStringLiteral("取消"), "Btn_Cancel", this);
+    auto *ok = namedButton(QStringLiteral("确定"), "Btn_Ok", this);
+    auto *cancel = namedButton(QStringLiteral("取消"), "Btn_Cancel", this);
     connect(ok, &QPushButton::clicked, this, &TF_Cpadd::Btn_OkClick);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     auto *form = new QFormLayout;
