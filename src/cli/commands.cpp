@@ -1,6 +1,7 @@
 #include "cli/commands.h"
 
 #include "attributes/get_fun_class.h"
+#include "cli/filter_command.h"
 #include "cli/vennor_commands.h"
 
 #include <QTextStream>
@@ -76,6 +77,7 @@ const std::vector<Command> &commands()
         {"attr", "attributes of every number 000-999, TAB-separated", cmdAttr},
         {"grid", "the main draw grid with its Vennor analysis", cmdGrid},
         {"whatif", "the forecast row after picking a digit in a Vennor group", cmdWhatIf},
+        {"filter", "the numbers that pass a condition file", cmdFilter},
     };
     return list;
 }

@@ -1,6 +1,7 @@
 #include "shell/ui/app_start.h"
 
 #include "common/ui/msg.h"
+#include "filter/ui/filter_window.h"
 #include "shell/ui/main_window.h"
 
 #include <exception>
@@ -38,7 +39,6 @@ int HintTimingStyle::styleHint(StyleHint hint, const QStyleOption *option, const
 
 void createLongLivedWindows(TF_Main &main)
 {
-    Q_UNUSED(main);
     // In this order, each reachable through its global reference once made
     // (the later ones use the earlier ones when they are created):
     //   1. TF_Jiaoji_Frm    base intersection
@@ -47,5 +47,19 @@ void createLongLivedWindows(TF_Main &main)
     //   4. TF_LeiXinDWei    quick locate
     //   5. TF_ZuHaoSuoShui  filter window       -> main.hooks().showFilter, saveConditions, releaseFilter
     //   6. TF_VennorConvert draw-number generator (hidden)
-    // None of them exists yet.
+    // Windows 1-4 and 6 do not exist yet.
+
+    // 5. The filter window, hidden until "Vennor缩水"; owned by the main
+    // window so that it goes with it.
+    auto *filter = new TF_ZuHaoSuoShui(FilterWindowEnv::of(main), &main);
+    setFilterWindow(filter);
+    main.hooks().showFilter = [filter] {
+        filter->show();
+        filter->raise();
+        filter->activateWindow();
+    };
+    main.hooks().saveConditions = [filter](const QString &conditionFile) {
+        filter->Save_Condition_File(conditionFile);
+    };
+    main.hooks().releaseFilter = [filter] { filter->release(); };
 }

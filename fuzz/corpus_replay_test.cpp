@@ -1,0 +1,40 @@
+// Replays the fuzz targets' corpus (fuzz/corpus) through their own entry
+// functions, so that every input that once mattered keeps being checked by
+// the ordinary test run.
+#include "fuzz_entries.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace {
+
+using Entry = QString (*)(const uint8_t *, size_t);
+
+int replay(const QString &folder, Entry entry)
+{
+    int files = 0;
+    const QDir dir(QStringLiteral(NUMYRA_FUZZ_CORPUS "/") + folder);
+    for (const QString &name : dir.entryList(QDir::Files, QDir::Name)) {
+        QFile f(dir.filePath(name));
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << name.toStdString();
+        const QByteArray bytes = f.readAll();
+        EXPECT_EQ(entry(reinterpret_cast<const uint8_t *>(bytes.constData()), size_t(bytes.size())).toStdString(),
+                  std::string())
+            << folder.toStdString() << "/" << name.toStdString();
+        ++files;
+    }
+    return files;
+}
+
+TEST(FuzzCorpus, ConditionFiles)
+{
+    EXPECT_GT(replay(QStringLiteral("conditions"), fuzzConditionFile), 5);
+}
+
+TEST(FuzzCorpus, NumberFiles)
+{
+    EXPECT_GT(replay(QStringLiteral("numbers"), fuzzNumberFile), 3);
+}
+
+} // namespace

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+#include <cstddef>
+#include <cstdint>
+
+// The fuzz targets' work, shared by the libFuzzer programs and the test
+// that replays the corpus. Each takes arbitrary bytes and returns an empty
+// text, or the description of a broken rule: a finding.
+
+// The bytes as a condition file: Load_Condition_File, then the filter run
+// over the 1000 numbers with and without the total tolerance, checked
+// against each number on its own and against a plain reading of the rules.
+QString fuzzConditionFile(const uint8_t *data, size_t size);
+
+// The bytes as a number file: Read_Number_File, writing and reading the
+// list again, and the filter run over the entries.
+QString fuzzNumberFile(const uint8_t *data, size_t size);

@@ -1,0 +1,186 @@
+#include "cli/filter_command.h"
+
+#include "attributes/vennor.h"
+#include "common/text_file.h"
+#include "filter/condition_file.h"
+#include "filter/filter_run.h"
+#include "shell/draw_grid.h"
+#include "store/draw_text.h"
+#include "tools/number_file.h"
+
+#include <QMap>
+#include <cstdio>
+#include <optional>
+
+namespace Cli {
+
+namespace {
+
+const QString kUsage = QStringLiteral(
+    "usage: numyra-cli filter CONDITIONS.ag [--bets FILE] [--total BEG-END] [--draws DRAWS] [--digits d]\n"
+    "                         [--seeds FILE]\n"
+    "  CONDITIONS.ag  a condition file\n"
+    "  --bets         the bet list, a number text file; the 1000 numbers 000-999 when absent\n"
+    "  --total        check 总容错 with this range (0-100 each); unchecked when absent\n"
+    "  --draws        the draw history (\"issue number\" lines, oldest first) whose main grid\n"
+    "                 已出号码 conditions read; a lottery without draws when absent\n"
+    "  --digits       the digit count of the draws, 3 or 5 (default 3)\n"
+    "  --seeds        the Vennor seed numbers, one a line; the shipped ones when absent\n"
+    "Prints the entries that pass, one per line, in list order.\n");
+
+void write(FILE *to, const QString &text)
+{
+    const QByteArray bytes = text.toUtf8();
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), to);
+}
+
+int usageError(const QString &message)
+{
+    write(stderr, QStringLiteral("numyra-cli: ") + message + u'\n' + kUsage);
+    return 2;
+}
+
+int failure(const QString &message)
+{
+    write(stderr, QStringLiteral("numyra-cli: ") + message + u'\n');
+    return 2;
+}
+
+// 0 … 100, the range of the tolerance spin edits.
+std::optional<int> toleranceBound(QStringView text)
+{
+    text = text.trimmed();
+    if (text.isEmpty() || text.size() > 3)
+        return std::nullopt;
+    for (QChar c : text)
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+    const int v = text.toInt();
+    return v <= 100 ? std::optional<int>(v) : std::nullopt;
+}
+
+// "BEG-END"; BEG above END is accepted as the spin edits accept it (and
+// then no number passes).
+std::optional<TotalTolerance> totalOf(const QString &text)
+{
+    const qsizetype dash = text.indexOf(u'-');
+    if (dash < 0)
+        return std::nullopt;
+    const std::optional<int> beg = toleranceBound(QStringView(text).left(dash));
+    const std::optional<int> end = toleranceBound(QStringView(text).mid(dash + 1));
+    if (!beg || !end)
+        return std::nullopt;
+    return TotalTolerance{true, *beg, *end};
+}
+
+QStringList allNumbers()
+{
+    QStringList numbers;
+    numbers.reserve(1000);
+    for (int n = 0; n < 1000; ++n)
+        numbers.append(QStringLiteral("%1").arg(n, 3, 10, QLatin1Char('0')));
+    return numbers;
+}
+
+} // namespace
+
+int cmdFilter(const QStringList &args)
+{
+    QString conditionsPath;
+    QMap<QString, QString> options;
+    const QStringList known = {QStringLiteral("bets"), QStringLiteral("total"), QStringLiteral("draws"),
+                               QStringLiteral("digits"), QStringLiteral("seeds")};
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString &a = args.at(i);
+        if (a.startsWith(QLatin1String("--"))) {
+            if (!known.contains(a.mid(2)))
+                return usageError(QStringLiteral("unknown option '%1'").arg(a));
+            if (i + 1 >= args.size())
+                return usageError(QStringLiteral("option '%1' needs a value").arg(a));
+            options.insert(a.mid(2), args.at(++i));
+        } else if (conditionsPath.isEmpty()) {
+            conditionsPath = a;
+        } else {
+            return usageError(QStringLiteral("unexpected argument '%1'").arg(a));
+        }
+    }
+    if (conditionsPath.isEmpty())
+        return usageError(QStringLiteral("missing condition file"));
+
+    TotalTolerance total;
+    if (options.contains(QStringLiteral("total"))) {
+        const std::optional<TotalTolerance> t = totalOf(options.value(QStringLiteral("total")));
+        if (!t)
+            return usageError(QStringLiteral("--total must be two whole numbers 0-100 joined by '-'"));
+        total = *t;
+    }
+    const QString digitsText = options.value(QStringLiteral("digits"), QStringLiteral("3"));
+    if (digitsText != QLatin1String("3") && digitsText != QLatin1String("5"))
+        return usageError(QStringLiteral("--digits must be 3 or 5"));
+    const int digitCount = digitsText.toInt();
+
+    QString error;
+    ConditionList rows;
+    ConditionFileReport report;
+    if (!Load_Condition_File(conditionsPath, rows, &error, &report))
+        return failure(error);
+    if (report.skippedCount() > 0) {
+        QStringList lines;
+        for (int line : report.skippedBlocks)
+            lines.append(QString::number(line));
+        write(stderr, QStringLiteral("numyra-cli: %1: %2 (Begin_Tianjiao at line %3: fewer than five fields)\n")
+                          .arg(conditionsPath, report.message(), lines.join(QStringLiteral(", "))));
+    }
+
+    QStringList bets = allNumbers();
+    if (options.contains(QStringLiteral("bets"))) {
+        const QString path = options.value(QStringLiteral("bets"));
+        // Read_Number_File takes an unreadable file for an empty list; here
+        // that would print nothing and look like a run that kept nothing.
+        QStringList lines;
+        if (!TextFile::readLines(path, lines, &error))
+            return failure(error);
+        bets = Read_Number_File(path);
+    }
+
+    QStringList seeds = Vennor::defaultSeeds();
+    if (options.contains(QStringLiteral("seeds"))) {
+        QStringList seedLines;
+        if (!TextFile::readLines(options.value(QStringLiteral("seeds")), seedLines, &error))
+            return failure(error);
+        seeds.clear();
+        for (const QString &s : seedLines)
+            if (!s.trimmed().isEmpty())
+                seeds.append(s.trimmed());
+    }
+    QStringList draws;
+    if (options.contains(QStringLiteral("draws"))) {
+        const QString path = options.value(QStringLiteral("draws"));
+        QStringList lines;
+        if (!TextFile::readLines(path, lines, &error))
+            return failure(error);
+        const DrawText::ParseResult parsed = DrawText::parse(lines, digitCount);
+        if (!parsed.ok())
+            return failure(path + QStringLiteral(": ") + parsed.error);
+        draws = parsed.lines;
+    }
+    // The main grid as the main window shows it; without --draws, that of a
+    // lottery without draws.
+    GridData grid;
+    VennorResult vennor;
+    Show_Draws(grid, draws, digitCount, seeds, vennor);
+
+    const FilterOutcome outcome = Run_Filter(rows, bets, total, grid);
+    if (outcome.status != FilterOutcome::Status::Done)
+        return failure(outcome.message());
+    if (outcome.unreadable > 0)
+        write(stderr, QStringLiteral("numyra-cli: ") + outcome.message() + u'\n');
+    QString out;
+    out.reserve(outcome.kept.size() * 4);
+    for (const QString &n : outcome.kept)
+        out += n + u'\n';
+    write(stdout, out);
+    return 0;
+}
+
+} // namespace Cli

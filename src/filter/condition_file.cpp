@@ -1,0 +1,89 @@
+#include "filter/condition_file.h"
+
+#include "attributes/get_fun_class.h"
+#include "common/text_file.h"
+
+#include <QFileInfo>
+
+namespace {
+
+const QString kBegin = QStringLiteral("Begin_Tianjiao");
+const QString kEnd = QStringLiteral("End_Tianjiao");
+
+} // namespace
+
+QStringList conditionFileLines(const ConditionList &rows)
+{
+    QStringList lines;
+    for (const ConditionRow &row : rows) {
+        lines.append(kBegin);
+        lines.append(QStringList{row.use, row.name, row.counts, row.keep, row.tolerant}.join(u'~'));
+        lines.append(Get_Fun_Class::Split_Str(QStringLiteral("&"), row.content));
+        lines.append(kEnd);
+    }
+    return lines;
+}
+
+ConditionList parseConditionLines(const QStringList &lines, ConditionFileReport *report)
+{
+    ConditionList rows;
+    if (lines.size() <= 2)
+        return rows;
+    const qsizetype n = lines.size();
+    qsizetype i = 0;
+    while (i < n) {
+        if (lines.at(i) != kBegin || i + 1 >= n) {
+            ++i;
+            continue;
+        }
+        const qsizetype beginLine = i;
+        const QStringList cells = Get_Fun_Class::Split_Str(QStringLiteral("~"), lines.at(i + 1));
+        qsizetype end = i + 2;
+        while (end < n && lines.at(end) != kEnd)
+            ++end;
+        if (cells.size() < 5) {
+            if (report)
+                report->skippedBlocks.append(int(beginLine) + 1);
+        } else {
+            ConditionRow row;
+            row.use = cells.at(0);
+            row.name = cells.at(1);
+            row.counts = cells.at(2);
+            row.keep = cells.at(3);
+            row.tolerant = cells.at(4);
+            row.content = lines.mid(i + 2, end - (i + 2)).join(u'&');
+            rows.append(row);
+        }
+        i = end;
+    }
+    return rows;
+}
+
+QString ConditionFileReport::message() const
+{
+    if (skippedBlocks.isEmpty())
+        return QString();
+    return QStringLiteral("已跳过 ") + QString::number(skippedCount()) + QStringLiteral(" 个格式不正确的条件");
+}
+
+bool Save_Condition_File(const QString &path, const ConditionList &rows, QString *error)
+{
+    return TextFile::writeLines(path, conditionFileLines(rows), error);
+}
+
+bool Load_Condition_File(const QString &path, ConditionList &rows, QString *error,
+                         ConditionFileReport *report)
+{
+    QStringList lines;
+    if (!TextFile::readLines(path, lines, error))
+        return false;
+    rows = parseConditionLines(lines, report);
+    return true;
+}
+
+QString conditionFileName(const QString &chosen)
+{
+    // Only the file's own name counts: a dot in a folder name (a hidden
+    // folder, "u.name") says nothing about the file's extension.
+    return QFileInfo(chosen).fileName().contains(u'.') ? chosen : chosen + QStringLiteral(".ag");
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "filter/condition_row.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// Condition files (".ag", and the working copy "~tmp_tj.ag") store a
+// condition list as blocks of lines:
+//
+//   Begin_Tianjiao
+//   使用~条件名~条件数|容错数|本级容错~保留~容错
+//   one line per "&" piece of the content
+//   End_Tianjiao
+//
+// The content's final "&" is not stored; readers of content treat a
+// content with or without it alike.
+
+// A block whose line after "Begin_Tianjiao" has fewer than five fields is
+// never written by this program: its cells cannot be told apart (a missing
+// flag would shift the others), so it is skipped rather than guessed at,
+// and the reader reports how many were skipped.
+struct ConditionFileReport
+{
+    // 1-based line numbers of the "Begin_Tianjiao" lines of skipped blocks.
+    QList<int> skippedBlocks;
+
+    qsizetype skippedCount() const { return skippedBlocks.size(); }
+    // "已跳过 n 个格式不正确的条件" when blocks were skipped, else empty.
+    QString message() const;
+};
+
+QStringList conditionFileLines(const ConditionList &rows);
+// The rows of a file's lines; a file of two lines or fewer holds none.
+ConditionList parseConditionLines(const QStringList &lines, ConditionFileReport *report = nullptr);
+
+// GBK with CR LF, written atomically. An empty list writes an empty file.
+bool Save_Condition_File(const QString &path, const ConditionList &rows, QString *error = nullptr);
+// Replaces rows with the file's rows. The whole file is read before the
+// list is cleared: a file that cannot be read leaves rows untouched and
+// returns false with a message naming the file.
+bool Load_Condition_File(const QString &path, ConditionList &rows, QString *error = nullptr,
+                         ConditionFileReport *report = nullptr);
+
+// The file name a save dialog's answer stands for: when the file's name
+// has no "." the default extension ".ag" is appended, otherwise the answer
+// is used as chosen (a ".txt" name too).
+QString conditionFileName(const QString &chosen);

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// One row of the filter's condition list. Every cell is text, exactly as
+// the list shows it and as condition files store it; flags are "1"/"0".
+struct ConditionRow
+{
+    QString use;      // 使用: the row takes part in the filter run
+    QString name;     // 条件名: one of the 25 kind names
+    QString counts;   // 条件数|容错数|本级容错, e.g. "3|1|1-2" or "1|0|无设置"
+    QString keep;     // 保留: "1" the row's test must hold, "0" it must fail
+    QString tolerant; // 容错: a miss of this row may be counted by the total tolerance
+    QString content;  // 条件内容: the sub-condition records
+
+    bool operator==(const ConditionRow &) const = default;
+};
+
+using ConditionList = QList<ConditionRow>;
+
+// The list is renumbered after every change, so a row's caption (序号) is
+// its 1-based position: the captions of a list of count rows, "1".."n".
+QStringList Renumber_Conditions(qsizetype count);
+
+inline constexpr int kKindCount = 25;
+
+// The kind number 1 … 25 of a kind name (exact comparison), 0 for any
+// other text.
+int Kind_Of_Name(const QString &name);
+// The name of kind 1 … 25; empty for any other number.
+QString kindName(int kind);
+
+// Kinds made of one record whose tolerance is the row's own 容错 cell.
+constexpr bool isSingleKind(int kind)
+{
+    return kind == 1 || kind == 6 || kind == 12 || kind == 13 || kind == 25;
+}
+// Kinds whose content ends with the digit sets the builder computed from
+// the draws (set1 "^" set2 "^" set3, maybe "%" category).
+constexpr bool hasSetsPiece(int kind)
+{
+    return kind == 16 || kind == 17 || kind == 18 || kind == 21;
+}
+
+// The in-row tolerance of a row: the third non-blank "|" field of its
+// counts cell ("1-2" or "无设置"); empty when the cell has fewer fields.
+QString rangeTextOf(const ConditionRow &row);
+
+struct VennorCategoryHit
+{
+    int category = -1; // -1: no row carries a category
+    int rowNumber = 0; // 1-based number of the row that carries it
+};
+
+// The Vennor category of the first row (other than skipRow, -1 skips
+// none) of a kind that carries one and whose content holds "%": the
+// integer after the first "%". A row whose category is not a whole number
+// is passed over, so that one damaged row does not hide a readable one.
+VennorCategoryHit Find_Vennor_Category(const ConditionList &rows, int skipRow);

@@ -1,0 +1,1046 @@
+#include "filter/evaluators.h"
+
+#include "filter/condition_row.h"
+#include "shell/draw_grid.h"
+
+#include <QHash>
+#include <QMutex>
+#include <QMutexLocker>
+#include <algorithm>
+#include <array>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+// How the evaluators are fast: the attributes of 000 … 999 never change, so
+// a row is evaluated for all of them at once, as sets of numbers, when it
+// is prepared. For every token (the text a sub-condition computes from a
+// number) a table built on first use holds its few distinct texts and the
+// numbers having each; a sub-condition tests each distinct text against
+// its value once and unites the numbers of those that match. The token
+// texts come from the attribute functions themselves, so the tables say
+// exactly what the functions say. Tests on digits (hit counts, pair
+// codes, digit classes) are unions and intersections of the numbers
+// grouped by digit. A run then only looks results up.
+
+namespace {
+
+using F = Get_Fun_Class;
+
+// What the number's token is made of, per sub-condition.
+enum class Tok : quint8 {
+    GroupType,     // 1
+    Sum,           // 6
+    OrderCode,     // 12
+    ShapeCodeName, // 13
+    SortedDigit,   // 2: param 0 smallest, 1 middle, 2 largest
+    TwoClass,      // 3, 4, 5: param = mode; counted or per position
+    Digit,         // 7: param = position
+    Value,         // 10, 11: param = suffix (ValueSuffix)
+    RoadCount,     // 14: param = route 0, 1, 2
+    RoadCounts,    // 14 组选排列
+    RoadPositions, // 14 直选排列
+    RoadShape,     // 14 形态
+    SizeCount,     // 15: param 0 大, 1 中, 2 小
+    SizeCounted,   // 15 组选排列
+    SizePositions, // 15 直选排列
+    SizeShape,     // 15 形态
+    SetCount,      // 16-18, 21: param = set index
+    ClassCounted,  // 16-18 组选排列, 21 复隔中
+    ClassOrdered,  // 16-18 直选排列
+    ClassShape,    // 16-18, 21 形态
+    PairSum,       // 19: param = pair
+    PairSumMod,    // 20: param = pair
+    Difference,    // 22: param = pair, signed
+    AbsDifference, // 22: param = pair
+    BiasTwo,       // 23 二细分
+    BiasThree,     // 23 三细分
+    BiasClass,     // 23 偏态细分
+    PairText,      // 24: param = pair
+};
+
+// Tokens that depend on the row's digit sets, not on the number alone.
+bool dependsOnSets(Tok tok)
+{
+    return tok == Tok::SetCount || tok == Tok::ClassCounted || tok == Tok::ClassOrdered || tok == Tok::ClassShape;
+}
+
+// How a sub-condition decides that the number matches.
+enum class Test : quint8 {
+    Word,         // the token is a whole blank-separated word of the value
+    Substring,    // the token occurs anywhere in the value
+    PositionHits, // 8 定位复式
+    GroupHits,    // 9 号码组
+    MultiValue,   // 19 任意两码和, 21 任意位合, 22 任意位差: param = candidates
+    PairCodes,    // 21 任意位合二码 (param 0), 24 任意二码 (param 1)
+};
+
+enum Candidates { PairSums, PairSumModsSorted, AbsDifferences };
+enum ValueSuffix { Plain, Size, Parity, Prime, Size3, Road };
+
+// The pairs of positions in the order 百十, 百个, 十个.
+constexpr int kPairs[3][2] = {{0, 1}, {0, 2}, {1, 2}};
+
+// --- the numbers 000 … 999 ----------------------------------------------
+
+struct Facts
+{
+    std::array<qint8, 3> d{}; // 百, 十, 个
+    std::array<qint8, 3> s{}; // the same sorted ascending
+    std::array<qint8, 3> w{}; // kind 21: the pair sums mod 10, sorted ascending
+
+    int pairSum(int p) const { return d[size_t(kPairs[p][0])] + d[size_t(kPairs[p][1])]; }
+    int pairDiff(int p) const { return d[size_t(kPairs[p][0])] - d[size_t(kPairs[p][1])]; }
+};
+
+const std::array<Facts, 1000> &facts()
+{
+    static const std::array<Facts, 1000> table = [] {
+        std::array<Facts, 1000> t;
+        for (int n = 0; n < 1000; ++n) {
+            Facts &f = t[size_t(n)];
+            f.d = {qint8(n / 100), qint8(n / 10 % 10), qint8(n % 10)};
+            f.s = f.d;
+            F::Sort_Digits(f.s);
+            std::array<int, 3> w{};
+            for (int p = 0; p < 3; ++p)
+                w[size_t(p)] = f.pairSum(p) % 10;
+            F::Sort_Ints(w);
+            for (size_t i = 0; i < 3; ++i)
+                f.w[i] = qint8(w[i]);
+        }
+        return t;
+    }();
+    return table;
+}
+
+QString str(const char16_t *s)
+{
+    return QString::fromUtf16(s);
+}
+
+// "a" for a count text holding a 3, else "b" for one holding a 2, else "c".
+QString shapeLetter(const QString &countsText)
+{
+    if (countsText.contains(u'3'))
+        return QStringLiteral("a");
+    return countsText.contains(u'2') ? QStringLiteral("b") : QStringLiteral("c");
+}
+
+// Counts x, y, z (x + y + z = 3) named with three class names, e.g.
+// "2复1隔"; zero counts are left out.
+QString countedName(int x, int y, int z, const QString &nx, const QString &ny, const QString &nz)
+{
+    QString out;
+    if (x > 0)
+        out += QString::number(x) + nx;
+    if (y > 0)
+        out += QString::number(y) + ny;
+    if (z > 0)
+        out += QString::number(z) + nz;
+    return out;
+}
+
+QString countsText(int a, int b, int c)
+{
+    return QString::number(a) + QString::number(b) + QString::number(c);
+}
+
+QString valueToken(int v, int suffix)
+{
+    switch (suffix) {
+    case Size: return v < 5 ? QStringLiteral("小数") : QStringLiteral("大数");
+    case Parity: return v % 2 != 0 ? QStringLiteral("奇数") : QStringLiteral("偶数");
+    case Prime:
+        return (v == 1 || v == 2 || v == 3 || v == 5 || v == 7) ? QStringLiteral("质数")
+                                                                : QStringLiteral("合数");
+    case Size3: return v >= 7 ? QStringLiteral("大") : v <= 2 ? QStringLiteral("小") : QStringLiteral("中");
+    case Road: return QString::number(v % 3) + u'路';
+    default: return QString::number(v);
+    }
+}
+
+QString twoClassToken(Digits d, int mode, bool counted)
+{
+    switch (mode) {
+    case 1: return F::Get_Two_Class_Pattern(d, 1, QStringLiteral("大"), QStringLiteral("小"), counted);
+    case 2: return F::Get_Two_Class_Pattern(d, 2, QStringLiteral("奇"), QStringLiteral("偶"), counted);
+    default: return F::Get_Two_Class_Pattern(d, 3, QStringLiteral("质"), QStringLiteral("合"), counted);
+    }
+}
+
+// The token of number n for a token that depends on the number alone
+// (kind tells 合值 from 跨度).
+QString numberToken(Tok tok, int param, bool counted, int kind, int n)
+{
+    const Facts &f = facts()[size_t(n)];
+    const Digits d(f.d);
+    const QString text = digitsText(d);
+    switch (tok) {
+    case Tok::GroupType: {
+        const QString shape = F::Get_Shape_Name(d);
+        if (shape != QStringLiteral("组三"))
+            return shape;
+        const QString ab = F::Keep_In_Set(text, u"0123456789");
+        const int diff = std::abs(ab.at(0).unicode() - ab.at(1).unicode());
+        return diff == 1 || diff == 9 ? QStringLiteral("组三_连") : QStringLiteral("组三_不连");
+    }
+    case Tok::Sum: return QString::number(f.d[0] + f.d[1] + f.d[2]);
+    case Tok::OrderCode: return F::Get_Order_Code(d);
+    case Tok::ShapeCodeName: {
+        static const char16_t *const names[10] = {
+            u"豹子",     u"顺子",         u"偶点半顺组六", u"奇点半顺组六", u"偶点杂六",
+            u"奇点杂六", u"偶点连号组三", u"奇点连号组三", u"偶点不连组三", u"奇点不连组三"};
+        return str(names[F::Get_Shape_Code(d)]);
+    }
+    case Tok::SortedDigit: return QString::number(f.s[size_t(param)]);
+    case Tok::TwoClass: return twoClassToken(d, param, counted);
+    case Tok::Digit: return QString::number(f.d[size_t(param)]);
+    case Tok::Value: {
+        const int v = kind == 10 ? (f.d[0] + f.d[1] + f.d[2]) % 10 : f.s[2] - f.s[0];
+        return valueToken(v, param);
+    }
+    case Tok::RoadCount: {
+        static const char16_t *const routes[3] = {u"0369", u"147", u"258"};
+        return QString::number(F::Count_In_Set(text, routes[param]));
+    }
+    case Tok::RoadCounts:
+    case Tok::RoadShape: {
+        const QString c = countsText(F::Count_In_Set(text, u"0369"), F::Count_In_Set(text, u"147"),
+                                     F::Count_In_Set(text, u"258"));
+        return tok == Tok::RoadCounts ? c : shapeLetter(c);
+    }
+    case Tok::RoadPositions: return countsText(f.d[0] % 3, f.d[1] % 3, f.d[2] % 3);
+    case Tok::SizeCount: {
+        static const char16_t *const classes[3] = {u"789", u"3456", u"012"};
+        return QString::number(F::Count_In_Set(text, classes[param]));
+    }
+    case Tok::SizeCounted:
+    case Tok::SizeShape: {
+        const QString c = countsText(F::Count_In_Set(text, u"789"), F::Count_In_Set(text, u"3456"),
+                                     F::Count_In_Set(text, u"012"));
+        if (tok == Tok::SizeShape)
+            return shapeLetter(c);
+        return countedName(c.at(0).digitValue(), c.at(1).digitValue(), c.at(2).digitValue(),
+                           QStringLiteral("大"), QStringLiteral("中"), QStringLiteral("小"));
+    }
+    case Tok::SizePositions: return F::Get_Size3_Pattern(d);
+    case Tok::PairSum: return QString::number(f.pairSum(param));
+    case Tok::PairSumMod: return QString::number(f.pairSum(param) % 10);
+    case Tok::Difference: return QString::number(f.pairDiff(param));
+    case Tok::AbsDifference: return QString::number(std::abs(f.pairDiff(param)));
+    case Tok::BiasTwo: {
+        const QString c = F::Get_Bias_Class(d);
+        return c == QStringLiteral("真正") ? c : QStringLiteral("偏假");
+    }
+    case Tok::BiasThree: {
+        const QString c = F::Get_Bias_Class(d);
+        if (c.contains(QStringLiteral("假对子")))
+            return QStringLiteral("假对子");
+        return c == QStringLiteral("真正") ? c : QStringLiteral("偏态");
+    }
+    case Tok::BiasClass: return F::Get_Bias_Class(d);
+    case Tok::PairText: return text.mid(kPairs[param][0], 1) + text.mid(kPairs[param][1], 1);
+    case Tok::SetCount:
+    case Tok::ClassCounted:
+    case Tok::ClassOrdered:
+    case Tok::ClassShape: break; // depend on the row's sets
+    }
+    return QString();
+}
+
+// A token over 000 … 999: its distinct texts and, for each text, the
+// numbers that have it.
+struct TokenTable
+{
+    QStringList texts;
+    std::vector<NumberSet> numbers;
+};
+
+// The table of a token that depends on the number alone, built on first
+// use and kept for the life of the program.
+const TokenTable &tokenTable(Tok tok, int param, bool counted, int kind)
+{
+    static QMutex mutex;
+    static std::unordered_map<int, std::unique_ptr<const TokenTable>> tables;
+    if (tok != Tok::Value)
+        kind = 0; // only 合值 and 跨度 share a token of different meanings
+    const int key = ((int(tok) * 8 + param) * 2 + (counted ? 1 : 0)) * 32 + kind;
+    const QMutexLocker lock(&mutex);
+    std::unique_ptr<const TokenTable> &slot = tables[key];
+    if (!slot) {
+        auto t = std::make_unique<TokenTable>();
+        QHash<QString, size_t> seen;
+        for (size_t n = 0; n < 1000; ++n) {
+            const QString token = numberToken(tok, param, counted, kind, int(n));
+            auto it = seen.find(token);
+            if (it == seen.end()) {
+                it = seen.insert(token, t->numbers.size());
+                t->texts.append(token);
+                t->numbers.emplace_back();
+            }
+            t->numbers[it.value()][n] = true;
+        }
+        slot = std::move(t);
+    }
+    return *slot;
+}
+
+struct ClassLetters
+{
+    const char16_t *x, *y, *z;
+};
+
+// The class names of the digit-set kinds: 复隔中 (16, and 21 on its pair
+// sums), 邻孤传 (17), 热温冷 (18).
+ClassLetters classLettersOf(int kind)
+{
+    if (kind == 17)
+        return {u"邻", u"孤", u"传"};
+    if (kind == 18)
+        return {u"热", u"温", u"冷"};
+    return {u"复", u"隔", u"中"};
+}
+
+// --- reading a content ---------------------------------------------------
+
+struct SubCondition
+{
+    Tok tok = Tok::Sum;
+    Test test = Test::Word;
+    quint8 param = 0;
+    bool counted = false;
+    bool keep = true;
+    bool tolerant = false;
+    bool skipped = false; // entries of kinds 8 and 9 switched off
+    QString value;
+    // Kind 8: the 百/十/个 digit strings; kind 9: parts[0] the group;
+    // multi-value tests: parts[0] the set.
+    QString parts[3];
+    QString counts;
+    bool once = false;
+};
+
+struct ParsedCondition
+{
+    int kind = 0;
+    // In-row tolerance; [0, 0] for "无设置".
+    int beg = 0;
+    int end = 0;
+    std::vector<SubCondition> subs;
+    QString sets[3];
+    // Kind 25: the numbers among the last N values of the category.
+    NumberSet recent;
+};
+
+// A non-negative decimal integer, nothing else (blanks around it allowed).
+std::optional<int> wholeNumber(QStringView text)
+{
+    text = text.trimmed();
+    if (text.isEmpty() || text.size() > 9)
+        return std::nullopt;
+    for (QChar c : text)
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+    return text.toInt();
+}
+
+std::optional<int> integer(QStringView text)
+{
+    bool ok = false;
+    const int v = text.trimmed().toInt(&ok);
+    return ok ? std::optional<int>(v) : std::nullopt;
+}
+
+// Splits at every separator keeping empty fields: the positions of the
+// fields carry their meaning.
+QStringList fieldsOf(const QString &text, QChar separator)
+{
+    return text.split(separator, Qt::KeepEmptyParts);
+}
+
+struct NameRule
+{
+    QString name; // empty: every name the kind's other rules do not claim
+    Tok tok;
+    Test test;
+    quint8 param;
+    bool counted;
+};
+
+std::vector<NameRule> buildRules(int kind)
+{
+    const auto rule = [](const char16_t *name, Tok tok, Test test = Test::Word, quint8 param = 0,
+                         bool counted = false) {
+        return NameRule{name ? QString::fromUtf16(name) : QString(), tok, test, param, counted};
+    };
+    switch (kind) {
+    case 1: return {rule(nullptr, Tok::GroupType, Test::Substring)};
+    case 2:
+        return {rule(u"最小号", Tok::SortedDigit, Test::Word, 0),
+                rule(u"中间号", Tok::SortedDigit, Test::Word, 1),
+                rule(u"最大号", Tok::SortedDigit, Test::Word, 2)};
+    case 3:
+        return {rule(u"组选大小", Tok::TwoClass, Test::Word, 1, true),
+                rule(nullptr, Tok::TwoClass, Test::Word, 1)};
+    case 4:
+        return {rule(u"组选奇偶", Tok::TwoClass, Test::Word, 2, true),
+                rule(nullptr, Tok::TwoClass, Test::Word, 2)};
+    case 5:
+        return {rule(u"组选质合", Tok::TwoClass, Test::Word, 3, true),
+                rule(nullptr, Tok::TwoClass, Test::Word, 3)};
+    case 6: return {rule(nullptr, Tok::Sum)};
+    case 7:
+        return {rule(u"百位", Tok::Digit, Test::Word, 0), rule(u"十位", Tok::Digit, Test::Word, 1),
+                rule(u"个位", Tok::Digit, Test::Word, 2)};
+    case 8: return {rule(nullptr, Tok::Sum, Test::PositionHits)};
+    case 9: return {rule(nullptr, Tok::Sum, Test::GroupHits)};
+    case 10:
+    case 11: {
+        const QString prefix = kind == 10 ? QStringLiteral("合值") : QStringLiteral("跨度");
+        static const char16_t *const suffixes[6] = {u"", u"大小", u"奇偶", u"质合", u"大中小", u"012路"};
+        std::vector<NameRule> r;
+        for (quint8 i = 0; i < 6; ++i)
+            r.push_back({prefix + QString::fromUtf16(suffixes[i]), Tok::Value, Test::Word, i, false});
+        return r;
+    }
+    case 12: return {rule(nullptr, Tok::OrderCode, Test::Substring)};
+    case 13: return {rule(nullptr, Tok::ShapeCodeName, Test::Substring)};
+    case 14:
+        return {
+            rule(u"0路个数", Tok::RoadCount, Test::Word, 0), rule(u"1路个数", Tok::RoadCount, Test::Word, 1),
+            rule(u"2路个数", Tok::RoadCount, Test::Word, 2), rule(u"组选排列", Tok::RoadCounts),
+            rule(u"直选排列", Tok::RoadPositions),           rule(u"形态", Tok::RoadShape)};
+    case 15:
+        return {rule(u"大数个数", Tok::SizeCount, Test::Word, 0),
+                rule(u"中数个数", Tok::SizeCount, Test::Word, 1),
+                rule(u"小数个数", Tok::SizeCount, Test::Word, 2),
+                rule(u"组选排列", Tok::SizeCounted),
+                rule(u"直选排列", Tok::SizePositions),
+                rule(u"形态", Tok::SizeShape)};
+    case 16:
+    case 17:
+    case 18: {
+        const ClassLetters l = classLettersOf(kind);
+        std::vector<NameRule> r;
+        quint8 i = 0;
+        for (const char16_t *letter : {l.x, l.y, l.z})
+            r.push_back({QString::fromUtf16(letter) + QStringLiteral("码个数"), Tok::SetCount, Test::Word,
+                         i++, false});
+        r.push_back(rule(u"形态", Tok::ClassShape));
+        r.push_back(rule(u"组选排列", Tok::ClassCounted));
+        r.push_back(rule(nullptr, Tok::ClassOrdered)); // 直选排列
+        return r;
+    }
+    case 19:
+        return {rule(u"百+十", Tok::PairSum, Test::Word, 0), rule(u"百+个", Tok::PairSum, Test::Word, 1),
+                rule(u"十+个", Tok::PairSum, Test::Word, 2),
+                rule(u"任意两码和", Tok::Sum, Test::MultiValue, PairSums)};
+    case 20:
+        return {rule(u"百+十(位合)", Tok::PairSumMod, Test::Word, 0),
+                rule(u"百+个(位合)", Tok::PairSumMod, Test::Word, 1),
+                rule(u"十+个(位合)", Tok::PairSumMod, Test::Word, 2)};
+    case 21:
+        return {rule(u"任意位合", Tok::Sum, Test::MultiValue, PairSumModsSorted),
+                rule(u"任意位合二码", Tok::Sum, Test::PairCodes, 0),
+                rule(u"复隔中", Tok::ClassCounted),
+                rule(u"复码个数", Tok::SetCount, Test::Word, 0),
+                rule(u"隔码个数", Tok::SetCount, Test::Word, 1),
+                rule(u"中码个数", Tok::SetCount, Test::Word, 2),
+                rule(u"形态", Tok::ClassShape)};
+    case 22:
+        return {rule(u"任意位差", Tok::Sum, Test::MultiValue, AbsDifferences),
+                rule(u"百-十", Tok::Difference, Test::Word, 0),
+                rule(u"百-个", Tok::Difference, Test::Word, 1),
+                rule(u"十-个", Tok::Difference, Test::Word, 2),
+                rule(u"百-十(绝对值)", Tok::AbsDifference, Test::Word, 0),
+                rule(u"百-个(绝对值)", Tok::AbsDifference, Test::Word, 1),
+                rule(u"十-个(绝对值)", Tok::AbsDifference, Test::Word, 2)};
+    case 23:
+        return {rule(u"二细分", Tok::BiasTwo), rule(u"三细分", Tok::BiasThree),
+                rule(nullptr, Tok::BiasClass)}; // 偏态细分
+    case 24:
+        return {rule(u"百十", Tok::PairText, Test::Word, 0), rule(u"百个", Tok::PairText, Test::Word, 1),
+                rule(u"十个", Tok::PairText, Test::Word, 2),
+                rule(nullptr, Tok::Sum, Test::PairCodes, 1)}; // 任意二码
+    case 25: return {rule(nullptr, Tok::Sum)};
+    default: return {};
+    }
+}
+
+// The sub-condition names each kind understands.
+const NameRule *ruleFor(int kind, QStringView name)
+{
+    static const std::array<std::vector<NameRule>, kKindCount + 1> rules = [] {
+        std::array<std::vector<NameRule>, kKindCount + 1> r;
+        for (int k = 1; k <= kKindCount; ++k)
+            r[size_t(k)] = buildRules(k);
+        return r;
+    }();
+    if (kind < 1 || kind > kKindCount)
+        return nullptr;
+    for (const NameRule &rule : rules[size_t(kind)])
+        if (rule.name.isEmpty() || rule.name == name)
+            return &rule;
+    return nullptr;
+}
+
+bool isFlag(QStringView s)
+{
+    return s == u"1" || s == u"0";
+}
+
+// Split_Str without copies: the pieces between separators that are not
+// blank (blank: only spaces and control characters), untrimmed.
+std::vector<QStringView> nonBlankPieces(QStringView text, QChar separator)
+{
+    std::vector<QStringView> out;
+    for (QStringView piece : text.split(separator))
+        if (!std::all_of(piece.begin(), piece.end(), [](QChar c) { return c.unicode() <= 0x20; }))
+            out.push_back(piece);
+    return out;
+}
+
+// The value forms made of "^" fields; false when the value lacks them.
+bool readValueFields(const NameRule &rule, SubCondition &sc)
+{
+    if (rule.test == Test::PositionHits) {
+        const QStringList f = fieldsOf(sc.value, u'^');
+        if (f.size() != 3)
+            return false;
+        const QStringList bsg = fieldsOf(f.at(1), u'/');
+        if (bsg.size() < 3)
+            return false;
+        sc.skipped = f.at(0) == QLatin1String("0");
+        sc.parts[0] = bsg.at(0);
+        sc.parts[1] = bsg.at(1);
+        // Everything behind the second "/" belongs to the units.
+        sc.parts[2] = f.at(1).mid(bsg.at(0).size() + bsg.at(1).size() + 2);
+        sc.counts = f.at(2);
+        return true;
+    }
+    if (rule.test == Test::GroupHits) {
+        const QStringList f = fieldsOf(sc.value, u'^');
+        if (f.size() != 4)
+            return false;
+        sc.skipped = f.at(0) == QLatin1String("0");
+        sc.parts[0] = f.at(1);
+        sc.counts = f.at(2);
+        sc.once = f.at(3) == QLatin1String("1");
+        return true;
+    }
+    if (rule.test == Test::MultiValue) {
+        const QStringList f = fieldsOf(sc.value, u'^');
+        if (f.size() != 3)
+            return false;
+        sc.parts[0] = f.at(0);
+        sc.counts = f.at(1);
+        sc.once = f.at(2) == QLatin1String("1");
+        return true;
+    }
+    return true;
+}
+
+bool fail(ConditionProblem *problem, ConditionProblem::Kind kind, const QString &detail)
+{
+    if (problem)
+        *problem = {kind, detail};
+    return false;
+}
+
+// The number of draws an 已出号码 period text asks for. The builder writes
+// the period combo's text as typed: the whole number it starts with counts
+// ("30", " 30", "30期", full-width digits too); a text without one, the
+// empty period among them, asks for no draws.
+qint64 periodCount(QStringView text)
+{
+    text = text.trimmed();
+    qint64 n = 0;
+    for (QChar c : text) {
+        if (c.category() != QChar::Number_DecimalDigit)
+            break;
+        // More draws than any grid holds mean "all of them".
+        n = std::min<qint64>(n * 10 + c.digitValue(), 1000000000);
+    }
+    return n;
+}
+
+// Kind 25: the numbers among the last N values of a category in the draw
+// grid, newest draw first, never above the first draw row. The value is
+// period "^" category; the builder appends the category last, so it is
+// read after the last "^".
+bool readRecent(const SubCondition &sc, const GridData &grid, ParsedCondition &pc)
+{
+    const qsizetype caret = sc.value.lastIndexOf(u'^');
+    if (caret < 0)
+        return false;
+    const std::optional<int> category = integer(QStringView(sc.value).mid(caret + 1));
+    if (!category)
+        return false;
+    const qint64 periods = periodCount(QStringView(sc.value).left(caret));
+    // Categories beyond the grid's groups read empty cells and find nothing.
+    if (*category < 0 || *category > kVennorGroups)
+        return true;
+    const int col = Group_First_Col(*category);
+    const qint64 newest = grid.rowCount() - 4;
+    for (qint64 row = newest; row >= DrawGrid::kHeaderRows && row > newest - periods; --row) {
+        const QString &a = grid.cell(int(row), col);
+        const QString &b = grid.cell(int(row), col + 1);
+        const QString &c = grid.cell(int(row), col + 2);
+        // The three texts joined must be the number text: one digit each,
+        // or any split of three digits over the cells.
+        int value = 0;
+        int digits = 0;
+        bool ok = true;
+        for (const QString *cell : {&a, &b, &c})
+            for (QChar ch : *cell) {
+                ok = ok && ch >= u'0' && ch <= u'9';
+                value = value * 10 + (ch.unicode() - u'0');
+                if (++digits > 3)
+                    ok = false;
+                if (!ok)
+                    break;
+            }
+        if (ok && digits == 3)
+            pc.recent.set(size_t(value));
+    }
+    return true;
+}
+
+bool parse(int kind, const QString &rangeText, const QString &content, const GridData &grid,
+           ParsedCondition &pc, ConditionProblem *problem)
+{
+    using K = ConditionProblem::Kind;
+    if (kind < 1 || kind > kKindCount)
+        return fail(problem, K::UnknownKind, kindName(kind));
+    pc.kind = kind;
+
+    std::vector<QStringView> pieces = nonBlankPieces(content, u'&');
+    if (hasSetsPiece(kind)) {
+        // Without its sets the last record would be taken for them and
+        // every record would be read against the wrong digits.
+        if (pieces.empty() || pieces.back().contains(u'~'))
+            return fail(problem, K::NoSets, content);
+        const QString setsPiece = pieces.back().toString();
+        pieces.pop_back();
+        const QStringList sets = fieldsOf(setsPiece, u'^');
+        if (sets.size() != 3)
+            return fail(problem, K::NoSets, setsPiece);
+        pc.sets[0] = sets.at(0);
+        pc.sets[1] = sets.at(1);
+        const qsizetype percent = sets.at(2).indexOf(u'%');
+        pc.sets[2] = percent < 0 ? sets.at(2) : sets.at(2).left(percent);
+        // The sets are digits; anything else is a damaged piece whose
+        // characters would silently class digits wrongly.
+        for (const QString &set : pc.sets)
+            for (QChar c : set)
+                if (c < u'0' || c > u'9')
+                    return fail(problem, K::NoSets, setsPiece);
+    }
+    // Single kinds read their first record only.
+    if (isSingleKind(kind) && pieces.size() > 1)
+        pieces.resize(1);
+    if (pieces.empty())
+        return fail(problem, K::Empty, content);
+
+    if (!isSingleKind(kind)) {
+        const QString range = rangeText.trimmed();
+        if (range != QStringLiteral("无设置")) {
+            const qsizetype dash = range.indexOf(u'-');
+            const std::optional<int> beg =
+                dash < 0 ? std::nullopt : wholeNumber(QStringView(range).left(dash));
+            const std::optional<int> end =
+                dash < 0 ? std::nullopt : wholeNumber(QStringView(range).mid(dash + 1));
+            if (!beg || !end)
+                return fail(problem, K::Range, rangeText);
+            pc.beg = *beg;
+            pc.end = *end;
+        }
+    }
+
+    for (QStringView piece : pieces) {
+        // Four fields, or a lost one would shift the others into the wrong
+        // meaning (a value lost makes the keep flag the value).
+        const std::vector<QStringView> f = nonBlankPieces(piece, u'~');
+        if (f.size() != 4 || !isFlag(f[2]) || !isFlag(f[3]))
+            return fail(problem, K::Record, piece.toString());
+        const NameRule *rule = ruleFor(kind, f[0]);
+        if (!rule)
+            return fail(problem, K::Record, piece.toString());
+        SubCondition sc;
+        sc.tok = rule->tok;
+        sc.test = rule->test;
+        sc.param = rule->param;
+        sc.counted = rule->counted;
+        sc.value = f[1].toString();
+        sc.keep = f[2] == u"1";
+        sc.tolerant = f[3] == u"1";
+        if (!readValueFields(*rule, sc))
+            return fail(problem, K::Record, piece.toString());
+        if (kind == 25 && !readRecent(sc, grid, pc))
+            return fail(problem, K::Record, piece.toString());
+        pc.subs.push_back(std::move(sc));
+    }
+    return true;
+}
+
+// --- the numbers a sub-condition matches ---------------------------------
+
+// The blank-separated words of a value, for testing many tokens against
+// it: Has_Word (token, value) holds exactly when the token is one of them
+// (a token is never empty and never holds a blank).
+class ValueWords
+{
+  public:
+    explicit ValueWords(const QString &value)
+    {
+        for (QStringView w : QStringView(value).split(u' '))
+            m_words.push_back(w);
+        std::sort(m_words.begin(), m_words.end());
+    }
+    bool has(QStringView token) const
+    {
+        return !token.isEmpty() && std::binary_search(m_words.begin(), m_words.end(), token);
+    }
+
+  private:
+    std::vector<QStringView> m_words;
+};
+
+// The decimal text of 0 … 18.
+const QString &smallNumber(int v)
+{
+    static const std::array<QString, 19> texts = [] {
+        std::array<QString, 19> t;
+        for (int i = 0; i < 19; ++i)
+            t[size_t(i)] = QString::number(i);
+        return t;
+    }();
+    return texts[size_t(v)];
+}
+
+// The numbers of 000 … 999 grouped by the digit values a test looks at,
+// so that a test becomes a few unions and intersections of sets.
+struct DigitSets
+{
+    // [position][value]: the digit (百, 十, 个), the sorted digits, and
+    // kind 21's sorted pair sums mod 10 at that place.
+    NumberSet digit[3][10];
+    NumberSet sorted[3][10];
+    NumberSet pairMod[3][10];
+    // [Candidates][pair][value]: the candidates of the multi-value tests.
+    NumberSet candidate[3][3][19];
+    // [Candidates]: the second candidate equals the first; the third
+    // equals one before it (for "a repeated value counts once").
+    NumberSet secondRepeats[3];
+    NumberSet thirdRepeats[3];
+    // The sorted digits repeat: s1 = s0, s2 = s1.
+    NumberSet sortedSecondRepeats;
+    NumberSet sortedThirdRepeats;
+};
+
+const DigitSets &digitSets()
+{
+    static const std::unique_ptr<const DigitSets> sets = [] {
+        auto t = std::make_unique<DigitSets>();
+        const auto &table = facts();
+        for (size_t n = 0; n < 1000; ++n) {
+            const Facts &f = table[n];
+            for (size_t i = 0; i < 3; ++i) {
+                t->digit[i][size_t(f.d[i])][n] = true;
+                t->sorted[i][size_t(f.s[i])][n] = true;
+                t->pairMod[i][size_t(f.w[i])][n] = true;
+            }
+            for (int c = 0; c < 3; ++c) {
+                int v[3];
+                for (int p = 0; p < 3; ++p)
+                    v[p] = c == PairSums ? f.pairSum(p) : c == PairSumModsSorted ? f.w[size_t(p)] : std::abs(f.pairDiff(p));
+                for (int p = 0; p < 3; ++p)
+                    t->candidate[c][p][v[p]][n] = true;
+                t->secondRepeats[c][n] = v[1] == v[0];
+                t->thirdRepeats[c][n] = v[2] == v[0] || v[2] == v[1];
+            }
+            t->sortedSecondRepeats[n] = f.s[1] == f.s[0];
+            t->sortedThirdRepeats[n] = f.s[2] == f.s[1];
+        }
+        return std::unique_ptr<const DigitSets>(std::move(t));
+    }();
+    return *sets;
+}
+
+// The numbers for which exactly 0, 1, 2 or 3 of three conditions hold,
+// given the numbers for which each holds.
+std::array<NumberSet, 4> hitCounts(const NumberSet &a, const NumberSet &b, const NumberSet &c)
+{
+    const NumberSet three = a & b & c;
+    const NumberSet one = (a ^ b ^ c) & ~three;
+    const NumberSet none = ~(a | b | c);
+    return {none, one, ~(none | one | three), three};
+}
+
+// The numbers whose hit count is one of the accepted counts 0 … 3: a count
+// is accepted when its digit occurs in the counts text.
+NumberSet acceptedHits(const std::array<NumberSet, 4> &hits, const QString &counts)
+{
+    NumberSet out;
+    for (int c = 0; c < 4; ++c)
+        if (counts.contains(QChar(u'0' + c)))
+            out |= hits[size_t(c)];
+    return out;
+}
+
+// The numbers with one of the digits of text at the place: places[v] are
+// the numbers with v there.
+NumberSet withDigitIn(const NumberSet (&places)[10], const QString &text)
+{
+    NumberSet out;
+    for (int v = 0; v < 10; ++v)
+        if (text.contains(QChar(u'0' + v)))
+            out |= places[v];
+    return out;
+}
+
+// The class tokens of the 27 class words (c0 c1 c2, first most
+// significant) of a digit-set kind: ordered (复复隔), counted (2复1隔) and
+// the 形态 letter ("a" one class three times, "c" one of each, else "b").
+struct ClassTokens
+{
+    QString ordered[27];
+    QString counted[27];
+    QString shape[27];
+};
+
+const ClassTokens &classTokens(int kind)
+{
+    static const std::array<ClassTokens, 3> all = [] {
+        std::array<ClassTokens, 3> t;
+        const int kinds[3] = {16, 17, 18};
+        for (size_t k = 0; k < 3; ++k) {
+            const ClassLetters l = classLettersOf(kinds[k]);
+            const QString letters[3] = {str(l.x), str(l.y), str(l.z)};
+            for (int word = 0; word < 27; ++word) {
+                const int c[3] = {word / 9, word / 3 % 3, word % 3};
+                int count[3] = {0, 0, 0};
+                for (int cls : c)
+                    ++count[cls];
+                t[k].ordered[word] = letters[c[0]] + letters[c[1]] + letters[c[2]];
+                t[k].counted[word] = countedName(count[0], count[1], count[2], letters[0], letters[1], letters[2]);
+                t[k].shape[word] = std::max({count[0], count[1], count[2]}) == 3 ? QStringLiteral("a")
+                                   : count[0] == 1 && count[1] == 1          ? QStringLiteral("c")
+                                                                             : QStringLiteral("b");
+            }
+        }
+        return t;
+    }();
+    return all[kind == 17 ? 1 : kind == 18 ? 2 : 0];
+}
+
+// Kinds 16-18 and 21: the class of every digit against the row's sets, and
+// the numbers whose class token is one of the value's words.
+NumberSet classMatches(const SubCondition &sc, const ParsedCondition &pc)
+{
+    const DigitSets &ds = digitSets();
+    // Kind 21 classes its pair sums, the others the number itself.
+    const auto &at = pc.kind == 21 ? ds.pairMod : ds.digit;
+    if (sc.tok == Tok::SetCount) {
+        // How many of the three digits lie in the set (a digit written in
+        // two sets counts in both).
+        const QString &set = pc.sets[sc.param];
+        const ValueWords words(sc.value);
+        std::array<NumberSet, 4> hits = hitCounts(withDigitIn(at[0], set), withDigitIn(at[1], set), withDigitIn(at[2], set));
+        NumberSet out;
+        for (int c = 0; c < 4; ++c)
+            if (words.has(smallNumber(c)))
+                out |= hits[size_t(c)];
+        return out;
+    }
+    // A digit's class is the first set that holds it, else the third.
+    std::array<int, 10> cls{};
+    for (int v = 0; v < 10; ++v) {
+        const QChar c(u'0' + v);
+        cls[size_t(v)] = pc.sets[0].contains(c) ? 0 : pc.sets[1].contains(c) ? 1 : 2;
+    }
+    // byClass[i][k]: the numbers whose i-th digit is of class k.
+    NumberSet byClass[3][3];
+    for (int i = 0; i < 3; ++i)
+        for (int v = 0; v < 10; ++v)
+            byClass[i][cls[size_t(v)]] |= at[i][v];
+
+    const ClassTokens &tokens = classTokens(pc.kind);
+    const ValueWords words(sc.value);
+    // Every class word (the ordered form, e.g. 复复隔) whose token is
+    // accepted adds its numbers.
+    NumberSet out;
+    for (int word = 0; word < 27; ++word) {
+        const int c[3] = {word / 9, word / 3 % 3, word % 3};
+        const QString &token = sc.tok == Tok::ClassOrdered   ? tokens.ordered[word]
+                               : sc.tok == Tok::ClassCounted ? tokens.counted[word]
+                                                             : tokens.shape[word];
+        if (words.has(token))
+            out |= byClass[0][c[0]] & byClass[1][c[1]] & byClass[2][c[2]];
+    }
+    return out;
+}
+
+NumberSet matchedNumbers(const SubCondition &sc, const ParsedCondition &pc)
+{
+    NumberSet out;
+    const DigitSets &ds = digitSets();
+    switch (sc.test) {
+    case Test::Word:
+    case Test::Substring: {
+        if (dependsOnSets(sc.tok))
+            return classMatches(sc, pc);
+        // Each distinct token is tested once; its numbers join the set.
+        const TokenTable &t = tokenTable(sc.tok, sc.param, sc.counted, pc.kind);
+        if (sc.test == Test::Word) {
+            const ValueWords words(sc.value);
+            for (qsizetype i = 0; i < t.texts.size(); ++i)
+                if (words.has(t.texts.at(i)))
+                    out |= t.numbers[size_t(i)];
+        } else {
+            for (qsizetype i = 0; i < t.texts.size(); ++i)
+                if (sc.value.contains(t.texts.at(i)))
+                    out |= t.numbers[size_t(i)];
+        }
+        return out;
+    }
+    case Test::PositionHits:
+        return acceptedHits(hitCounts(withDigitIn(ds.digit[0], sc.parts[0]), withDigitIn(ds.digit[1], sc.parts[1]),
+                                      withDigitIn(ds.digit[2], sc.parts[2])),
+                            sc.counts);
+    case Test::GroupHits: {
+        // The sorted digits; with once a digit equal to the one before it
+        // (a repeat) is not counted again.
+        NumberSet in[3] = {withDigitIn(ds.sorted[0], sc.parts[0]), withDigitIn(ds.sorted[1], sc.parts[0]),
+                           withDigitIn(ds.sorted[2], sc.parts[0])};
+        if (sc.once) {
+            in[1] &= ~ds.sortedSecondRepeats;
+            in[2] &= ~ds.sortedThirdRepeats;
+        }
+        return acceptedHits(hitCounts(in[0], in[1], in[2]), sc.counts);
+    }
+    case Test::MultiValue: {
+        // Candidates that are words of the set; with once a candidate equal
+        // to an earlier one is not counted again.
+        NumberSet in[3];
+        const ValueWords words(sc.parts[0]);
+        for (int v = 0; v < 19; ++v)
+            if (words.has(smallNumber(v)))
+                for (int p = 0; p < 3; ++p)
+                    in[p] |= ds.candidate[sc.param][p][v];
+        if (sc.once) {
+            in[1] &= ~ds.secondRepeats[sc.param];
+            in[2] &= ~ds.thirdRepeats[sc.param];
+        }
+        return acceptedHits(hitCounts(in[0], in[1], in[2]), sc.counts);
+    }
+    case Test::PairCodes: {
+        // Kind 21: the sorted pair sums mod 10; kind 24: the sorted digits.
+        const auto &at = sc.param == 0 ? ds.pairMod : ds.sorted;
+        // code[a][b]: the two-character text "ab" occurs in the value.
+        bool code[10][10] = {};
+        for (qsizetype i = 0; i + 1 < sc.value.size(); ++i) {
+            const char16_t a = sc.value.at(i).unicode(), b = sc.value.at(i + 1).unicode();
+            if (a >= u'0' && a <= u'9' && b >= u'0' && b <= u'9')
+                code[a - u'0'][b - u'0'] = true;
+        }
+        for (int a = 0; a < 10; ++a) {
+            for (const auto &p : kPairs) {
+                // The numbers whose pair p is a code "ab" of the value.
+                NumberSet second;
+                for (int b = 0; b < 10; ++b)
+                    if (code[a][b])
+                        second |= at[p[1]][b];
+                out |= at[p[0]][a] & second;
+            }
+        }
+        return out;
+    }
+    }
+    return out;
+}
+
+// The numbers for which the row's test holds.
+NumberSet rowNumbers(const ParsedCondition &pc)
+{
+    const auto kept = [](const NumberSet &matched, bool keep) { return keep ? matched : ~matched; };
+    // Single kinds: their one record decides, its tolerance flag unused.
+    if (pc.kind == 25)
+        return kept(pc.recent, pc.subs.front().keep);
+    if (isSingleKind(pc.kind))
+        return kept(matchedNumbers(pc.subs.front(), pc), pc.subs.front().keep);
+
+    // Tally_Sub_Conditions: a miss of a record without tolerance fails the
+    // row; misses of tolerant records are counted into the row's range.
+    NumberSet strictPass;
+    strictPass.set();
+    std::vector<NumberSet> tolerantMisses;
+    for (const SubCondition &sc : pc.subs) {
+        if (sc.skipped)
+            continue;
+        const NumberSet pass = kept(matchedNumbers(sc, pc), sc.keep);
+        if (sc.tolerant)
+            tolerantMisses.push_back(~pass);
+        else
+            strictPass &= pass;
+    }
+    return toleratedWithin(strictPass, tolerantMisses, pc.beg, pc.end);
+}
+
+} // namespace
+
+QString describeProblem(int rowNumber, const ConditionProblem &problem)
+{
+    QString reason;
+    switch (problem.kind) {
+    case ConditionProblem::Kind::Flags: reason = QStringLiteral("使用、保留或容错标志不是 1 或 0"); break;
+    case ConditionProblem::Kind::UnknownKind:
+        reason = QStringLiteral("条件名“") + problem.detail + QStringLiteral("”无法识别");
+        break;
+    case ConditionProblem::Kind::Range:
+        reason = QStringLiteral("本级容错“") + problem.detail + QStringLiteral("”格式不正确");
+        break;
+    case ConditionProblem::Kind::Record:
+        reason = QStringLiteral("条件内容“") + problem.detail + QStringLiteral("”格式不正确");
+        break;
+    case ConditionProblem::Kind::NoSets:
+        reason = QStringLiteral("条件内容缺少号码集合或号码集合格式不正确");
+        break;
+    case ConditionProblem::Kind::Empty: reason = QStringLiteral("条件内容为空"); break;
+    }
+    return QStringLiteral("第") + QString::number(rowNumber) + QStringLiteral("条条件无法使用：") + reason;
+}
+
+const GridData &noDrawsGrid()
+{
+    static const GridData grid;
+    return grid;
+}
+
+std::optional<PreparedCondition> PreparedCondition::prepare(int kind, const QString &rangeText,
+                                                            const QString &content, const GridData &drawGrid,
+                                                            ConditionProblem *problem)
+{
+    ParsedCondition parsed;
+    if (!parse(kind, rangeText, content, drawGrid, parsed, problem))
+        return std::nullopt;
+    PreparedCondition pc;
+    pc.m_holds = rowNumbers(parsed);
+    return pc;
+}
+
+std::optional<bool> Evaluate_Condition(int kind, Digits digits, const QString &rangeText,
+                                       const QString &content, const GridData &drawGrid)
+{
+    if (digits.size() != 3)
+        return std::nullopt;
+    for (qint8 v : digits)
+        if (v < 0 || v > 9)
+            return std::nullopt;
+    const std::optional<PreparedCondition> prepared =
+        PreparedCondition::prepare(kind, rangeText, content, drawGrid);
+    if (!prepared)
+        return std::nullopt;
+    return prepared->holds(digits[0] * 100 + digits[1] * 10 + digits[2]);
+}

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "attributes/get_fun_class.h"
+#include "common/grid_data.h"
+#include "filter/tolerance.h"
+
+#include <QString>
+#include <bitset>
+#include <optional>
+
+// The evaluators of the 25 condition kinds. A condition holds or fails for
+// a number given as its three digits (百位, 十位, 个位); the row's keep flag
+// and the total tolerance are applied by the filter run.
+//
+// Everything the builder windows can write is read as they write it, odd
+// but possible texts included (an empty or typed 已出号码 period). A content
+// no builder writes (a hand-edited or damaged condition file) is not
+// guessed at: it is reported as a problem, and the run refuses to go on
+// until the row is mended or switched off. Guessing could silently drop
+// numbers the user meant to keep; a refusal loses nothing and names the row.
+
+struct ConditionProblem
+{
+    enum class Kind {
+        Flags,       // 使用/保留/容错 is neither "1" nor "0"
+        UnknownKind, // the kind name is none of the 25
+        Range,       // the in-row tolerance is neither "无设置" nor "a-b"
+        Record,      // a sub-condition record is not as the builders write it
+        NoSets,      // the digit sets that end the content are missing or damaged
+        Empty,       // the content has no sub-condition at all
+    };
+    Kind kind = Kind::Record;
+    QString detail; // the offending text
+};
+
+// The text shown to the user for a problem of condition row rowNumber
+// (1-based).
+QString describeProblem(int rowNumber, const ConditionProblem &problem);
+
+// The main draw grid of a lottery without draws (kind 25 finds nothing in
+// it).
+const GridData &noDrawsGrid();
+
+// One condition row's test, computed for all of 000 … 999 when the row is
+// prepared: the attributes of the numbers never change, so a run only
+// looks results up.
+class PreparedCondition
+{
+  public:
+    // Reads the content; nothing and a problem when it cannot be read.
+    // drawGrid is the main window's draw grid, read by kind 25 only.
+    static std::optional<PreparedCondition> prepare(int kind, const QString &rangeText,
+                                                    const QString &content, const GridData &drawGrid,
+                                                    ConditionProblem *problem = nullptr);
+
+    // number: 0 … 999, the digits 百十个 read as a decimal number.
+    bool holds(int number) const { return number >= 0 && number < 1000 && m_holds.test(size_t(number)); }
+    // The numbers for which the row's test holds.
+    const NumberSet &numbers() const { return m_holds; }
+
+  private:
+    NumberSet m_holds;
+};
+
+// The evaluator of one kind for one number: true when the row's test
+// holds, nothing when the content cannot be read. Kind 1 … 25; single
+// kinds ignore rangeText.
+std::optional<bool> Evaluate_Condition(int kind, Digits digits, const QString &rangeText,
+                                       const QString &content, const GridData &drawGrid = noDrawsGrid());

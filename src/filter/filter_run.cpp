@@ -1,0 +1,156 @@
+#include "filter/filter_run.h"
+
+#include "filter/tolerance.h"
+
+namespace {
+
+bool isFlag(const QString &s)
+{
+    return s == QLatin1String("1") || s == QLatin1String("0");
+}
+
+} // namespace
+
+std::vector<RunCondition> prepareRunConditions(const ConditionList &rows, const GridData &drawGrid,
+                                               QList<RowProblem> &problems)
+{
+    std::vector<RunCondition> prepared;
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        const ConditionRow &row = rows.at(i);
+        // The list draws every flag other than "0" as set; a row that looks
+        // used must either run or be reported, never be passed over.
+        if (row.use == QLatin1String("0"))
+            continue;
+        const int rowNumber = int(i) + 1;
+        if (!isFlag(row.use) || !isFlag(row.keep) || !isFlag(row.tolerant)) {
+            problems.append({rowNumber, {ConditionProblem::Kind::Flags, QString()}});
+            continue;
+        }
+        const int kind = Kind_Of_Name(row.name);
+        if (kind == 0) {
+            problems.append({rowNumber, {ConditionProblem::Kind::UnknownKind, row.name}});
+            continue;
+        }
+        ConditionProblem problem;
+        std::optional<PreparedCondition> test =
+            PreparedCondition::prepare(kind, rangeTextOf(row), row.content, drawGrid, &problem);
+        if (!test) {
+            problems.append({rowNumber, problem});
+            continue;
+        }
+        prepared.push_back({rowNumber, row.keep == QLatin1String("1"), row.tolerant == QLatin1String("1"),
+                            std::move(*test)});
+    }
+    if (!problems.isEmpty())
+        prepared.clear();
+    return prepared;
+}
+
+std::optional<int> numberOf(const QString &text)
+{
+    if (text.size() != 3)
+        return std::nullopt;
+    int n = 0;
+    for (QChar c : text) {
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+        n = n * 10 + (c.unicode() - u'0');
+    }
+    return n;
+}
+
+bool passesConditions(const std::vector<RunCondition> &conditions, int number, const TotalTolerance &total)
+{
+    // With the total tolerance off any miss rejects, as with a range 0..0.
+    ToleranceTally tally = total.enabled ? ToleranceTally(total.beg, total.end) : ToleranceTally();
+    for (const RunCondition &c : conditions)
+        if (!tally.add(c.test.holds(number) != c.keep, c.tolerant && total.enabled))
+            return false;
+    return tally.accepted();
+}
+
+NumberSet passingNumbers(const std::vector<RunCondition> &conditions, const TotalTolerance &total)
+{
+    // A miss of a row that may not be tolerated (any row while 总容错 is
+    // off) rejects; the tolerated misses are counted into the range.
+    NumberSet strictPass;
+    strictPass.set();
+    std::vector<NumberSet> tolerantMisses;
+    for (const RunCondition &c : conditions) {
+        const NumberSet pass = c.keep ? c.test.numbers() : ~c.test.numbers();
+        if (total.enabled && c.tolerant)
+            tolerantMisses.push_back(~pass);
+        else
+            strictPass &= pass;
+    }
+    const int beg = total.enabled ? total.beg : 0;
+    const int end = total.enabled ? total.end : 0;
+    return toleratedWithin(strictPass, tolerantMisses, beg, end);
+}
+
+FilterOutcome Run_Filter(const ConditionList &rows, const QStringList &betList, const TotalTolerance &total,
+                         const GridData &drawGrid)
+{
+    FilterOutcome out;
+    out.kept = betList;
+    if (rows.isEmpty()) {
+        out.status = FilterOutcome::Status::NoConditions;
+        return out;
+    }
+    const std::vector<RunCondition> conditions = prepareRunConditions(rows, drawGrid, out.problems);
+    if (!out.problems.isEmpty()) {
+        out.status = FilterOutcome::Status::BadConditions;
+        return out;
+    }
+    if (conditions.empty()) {
+        out.status = FilterOutcome::Status::NoneEnabled;
+        return out;
+    }
+    // The bet list is walked from its last entry to its first, as the
+    // window deletes rejected entries in place; the survivors keep their
+    // order.
+    const NumberSet passing = passingNumbers(conditions, total);
+    std::vector<char> keep(size_t(betList.size()), 0);
+    for (qsizetype i = betList.size() - 1; i >= 0; --i) {
+        const std::optional<int> n = numberOf(betList.at(i));
+        if (!n) {
+            ++out.unreadable;
+            ++out.removed;
+        } else if (passing[size_t(*n)]) {
+            keep[size_t(i)] = 1;
+        } else {
+            ++out.removed;
+        }
+    }
+    out.kept.clear();
+    out.kept.reserve(betList.size() - out.removed);
+    for (qsizetype i = 0; i < betList.size(); ++i)
+        if (keep[size_t(i)])
+            out.kept.append(betList.at(i));
+    return out;
+}
+
+QString FilterOutcome::message() const
+{
+    switch (status) {
+    case Status::NoConditions: return QStringLiteral("没有可供过滤的条件");
+    case Status::NoneEnabled: return QStringLiteral("请选择条件");
+    case Status::BadConditions: {
+        QStringList texts;
+        for (const RowProblem &p : problems)
+            texts.append(describeProblem(p.rowNumber, p.problem));
+        texts.append(QStringLiteral("请修改这些条件或取消使用后再过滤"));
+        return texts.join(u'\n');
+    }
+    case Status::Done: break;
+    }
+    if (unreadable > 0)
+        return QStringLiteral("已删除 ") + QString::number(unreadable) +
+               QStringLiteral(" 个不是三位数字的号码");
+    return QString();
+}
+
+QString betCountText(qsizetype count)
+{
+    return QStringLiteral("共: ") + QString::number(count) + QStringLiteral(" 注");
+}

@@ -1,0 +1,1111 @@
+#include "filter/ui/filter_window.h"
+
+#include "common/text_file.h"
+#include "common/ui/msg.h"
+#include "common/ui/string_grid.h"
+#include "filter/condition_file.h"
+#include "filter/filter_run.h"
+#include "filter/ui/input_box.h"
+#include "shell/ui/grid_drawing.h"
+#include "shell/ui/main_window.h"
+#include "tools/number_file.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QFile>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QSpinBox>
+#include <QSplitter>
+#include <QStyledItemDelegate>
+#include <QTabWidget>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+QPointer<TF_ZuHaoSuoShui> g_filterWindow;
+
+const QString kWorkingCopy = QStringLiteral("~tmp_tj.ag");
+
+QPushButton *makeButton(const QString &text, const QString &name, QWidget *parent)
+{
+    auto *b = new QPushButton(text, parent);
+    b->setObjectName(name);
+    b->setAutoDefault(false);
+    return b;
+}
+
+// The bet list: running number in small grey, the number in bold dark blue.
+class BetListDelegate : public QStyledItemDelegate
+{
+  public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->font.setPointSize(10);
+        if (index.column() == 1) {
+            option->font.setBold(true);
+            option->palette.setColor(QPalette::Text, QColor(22, 77, 137));
+        } else {
+            option->palette.setColor(QPalette::Text, QColor(128, 128, 128));
+        }
+    }
+};
+
+} // namespace
+
+// The flag columns of the condition list show a picture instead of their
+// "1"/"0" text (Draw_Flag_Cell).
+class FlagDelegate : public QStyledItemDelegate
+{
+  public:
+    FlagDelegate(TF_ZuHaoSuoShui *window, QObject *parent)
+        : QStyledItemDelegate(parent)
+        , m_window(window)
+    {}
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        if (!m_window->flagColumn(index.column())) {
+            QStyledItemDelegate::paint(painter, option, index);
+            return;
+        }
+        QStyleOptionViewItem opt = option;
+        initStyleOption(&opt, index);
+        opt.text.clear();
+        opt.widget->style()->drawControl(QStyle::CE_ItemViewItem, &opt, painter, opt.widget);
+        const bool on = index.data().toString() != u"0";
+        const QRect icon = m_window->flagIconRect(index.column(), option.rect);
+        const QPixmap &picture = on ? m_window->m_flagOn : m_window->m_flagOff;
+        if (!picture.isNull()) {
+            painter->drawPixmap(icon.topLeft(), picture);
+            return;
+        }
+        // Without the pictures (removed from the program folder) the flag
+        // must still be visible: a plain box, filled when set.
+        painter->save();
+        painter->setPen(QColor(64, 64, 64));
+        painter->setBrush(on ? QColor(22, 77, 137) : QColor(Qt::white));
+        painter->drawRect(icon.adjusted(0, 0, -1, -1));
+        painter->restore();
+    }
+
+  private:
+    TF_ZuHaoSuoShui *m_window;
+};
+
+FilterWindowEnv FilterWindowEnv::of(TF_Main &main)
+{
+    FilterWindowEnv env;
+    env.appPath = main.App_Path();
+    TF_Main *m = &main;
+    env.picture = [m](QStringView name) { return m->Get_GuoLv_Bmp(name); };
+    env.drawGrid = [m]() -> const GridData * { return &m->drawGrid(); };
+    return env;
+}
+
+TF_ZuHaoSuoShui *filterWindow()
+{
+    return g_filterWindow.data();
+}
+
+void setFilterWindow(TF_ZuHaoSuoShui *window)
+{
+    g_filterWindow = window;
+}
+
+TF_ZuHaoSuoShui::TF_ZuHaoSuoShui(FilterWindowEnv env, QWidget *parent)
+    : QWidget(parent)
+    , m_env(std::move(env))
+{
+    setObjectName(QStringLiteral("TF_ZuHaoSuoShui"));
+    setWindowTitle(QStringLiteral("Vennor缩水"));
+    // A window of its own even when owned by the main window; only the
+    // close button, as the window is neither minimised nor maximised.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+
+    m_flagOn = QPixmap(m_env.appPath + QStringLiteral("1.bmp"));
+    m_flagOff = QPixmap(m_env.appPath + QStringLiteral("0.bmp"));
+
+    auto *strip = new QWidget(this);
+    strip->setFixedHeight(20);
+    Label_Step1 = new QLabel(QStringLiteral("一：（选号）"), strip);
+    Label_Step1->setObjectName(QStringLiteral("Label_Step1"));
+    Label_Step2 = new QLabel(QStringLiteral("二：（过滤）"), strip);
+    Label_Step2->setObjectName(QStringLiteral("Label_Step2"));
+    Label_Step3 = new QLabel(QStringLiteral("三：（投注结果）"), strip);
+    Label_Step3->setObjectName(QStringLiteral("Label_Step3"));
+    Label8 = new QLabel(QStringLiteral("共：0注"), strip);
+    Label8->setObjectName(QStringLiteral("Label8"));
+    for (QLabel *l : {Label_Step1, Label_Step2, Label_Step3, Label8}) {
+        QFont f = l->font();
+        f.setBold(true);
+        l->setFont(f);
+    }
+    Label8->setStyleSheet(QStringLiteral("color: rgb(200, 0, 0);"));
+
+    QWidget *selection = buildSelectionGroup();
+    QWidget *pages = buildPageControl();
+    QWidget *result = buildResultGroup();
+
+    m_splitter = new QSplitter(Qt::Horizontal, this);
+    m_splitter->setObjectName(QStringLiteral("Splitter1"));
+    m_splitter->setChildrenCollapsible(false);
+    m_splitter->addWidget(pages);
+    m_splitter->addWidget(result);
+    m_splitter->setStretchFactor(0, 0);
+    m_splitter->setStretchFactor(1, 1);
+
+    auto *body = new QHBoxLayout;
+    body->setContentsMargins(0, 0, 0, 0);
+    body->setSpacing(4);
+    body->addWidget(selection);
+    body->addWidget(m_splitter, 1);
+
+    auto *main = new QVBoxLayout(this);
+    main->setContentsMargins(4, 2, 4, 4);
+    main->setSpacing(2);
+    main->addWidget(strip);
+    main->addLayout(body, 1);
+
+    GroupBox9->installEventFilter(this);
+    m_pagePanel->installEventFilter(this);
+    connect(m_splitter, &QSplitter::splitterMoved, this, [this] { placeStepLabels(); });
+
+    resize(kWidth, kHeight);
+    m_splitter->setSizes({kPageControlWidth, kWidth - kPageControlWidth});
+    placeStepLabels();
+
+    const QString working = workingCopyPath();
+    if (QFile::exists(working)) {
+        QString error;
+        ConditionFileReport report;
+        if (::Load_Condition_File(working, m_rows, &error, &report)) {
+            syncConditionList();
+            reportSkippedBlocks(report);
+        } else {
+            Msg::critical(this, error);
+        }
+    }
+}
+
+TF_ZuHaoSuoShui::~TF_ZuHaoSuoShui() = default;
+
+QString TF_ZuHaoSuoShui::workingCopyPath() const
+{
+    return m_env.appPath + kWorkingCopy;
+}
+
+// --- layout -------------------------------------------------------------
+
+StringGrid *TF_ZuHaoSuoShui::buildDigitGrid(const char *name)
+{
+    auto *grid = new StringGrid;
+    grid->setObjectName(QLatin1String(name));
+    grid->setFixedRows(0);
+    grid->setFixedCols(0);
+    grid->setRowCount(2);
+    grid->setColCount(5);
+    grid->setDefaultColWidth(22);
+    grid->setDefaultRowHeight(20);
+    grid->setSelectionVisible(false);
+    grid->setDefaultDrawing(false);
+    grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    grid->setFocusPolicy(Qt::NoFocus);
+    // Fill_Digit_Grid: every digit selected.
+    for (int r = 0; r < 2; ++r) {
+        for (int c = 0; c < 5; ++c)
+            grid->data().setCell(r, c, QStringLiteral("Y") + QString::number(c + 5 * r));
+    }
+    grid->dataChanged();
+    const int frame = 2 * grid->frameWidth();
+    grid->setFixedSize(grid->gridExtent() + QSize(frame, frame));
+    grid->setDrawCell([this, grid](QPainter &p, int row, int col, const QRect &rect, StringGrid::CellState) {
+        drawDigitCell(grid, p, row, col, rect);
+    });
+    connect(grid, &StringGrid::cellClicked, this,
+            [this, grid](int row, int col) { flipDigitCell(grid, row, col); });
+    return grid;
+}
+
+QWidget *TF_ZuHaoSuoShui::buildSelectionGroup()
+{
+    GroupBox9 = new QGroupBox(QStringLiteral("选号"), this);
+    GroupBox9->setObjectName(QStringLiteral("GroupBox9"));
+    auto *v = new QVBoxLayout(GroupBox9);
+    v->setContentsMargins(6, 6, 6, 6);
+    v->setSpacing(3);
+
+    Grid_B = buildDigitGrid("Grid_B");
+    Grid_S = buildDigitGrid("Grid_S");
+    Grid_G = buildDigitGrid("Grid_G");
+    Bai_Box_Style = new QComboBox;
+    Bai_Box_Style->setObjectName(QStringLiteral("Bai_Box_Style"));
+    Shi_Box_Style = new QComboBox;
+    Shi_Box_Style->setObjectName(QStringLiteral("Shi_Box_Style"));
+    Ge_Box_Style = new QComboBox;
+    Ge_Box_Style->setObjectName(QStringLiteral("Ge_Box_Style"));
+    const QString captions[3] = {QStringLiteral("百位："), QStringLiteral("十位："),
+                                 QStringLiteral("个位：")};
+    StringGrid *grids[3] = {Grid_B, Grid_S, Grid_G};
+    QComboBox *boxes[3] = {Bai_Box_Style, Shi_Box_Style, Ge_Box_Style};
+    for (int pos = 0; pos < 3; ++pos) {
+        auto *row = new QHBoxLayout;
+        row->setSpacing(2);
+        row->addWidget(new QLabel(captions[pos]));
+        boxes[pos]->addItems(quickSelectionItems());
+        boxes[pos]->setMaxVisibleItems(16);
+        boxes[pos]->setFixedWidth(66);
+        row->addWidget(boxes[pos]);
+        row->addStretch();
+        v->addLayout(row);
+        v->addWidget(grids[pos]);
+        if (pos < 2)
+            v->addSpacing(4);
+        connect(boxes[pos], &QComboBox::activated, this,
+                [this, pos](int item) { Bai_Box_StyleClick(pos, item); });
+    }
+
+    B_All = makeButton(QStringLiteral("全选"), QStringLiteral("B_All"), GroupBox9);
+    B_nulAll = makeButton(QStringLiteral("全清"), QStringLiteral("B_nulAll"), GroupBox9);
+    connect(B_All, &QPushButton::clicked, this, [this] { B_AllClick(true); });
+    connect(B_nulAll, &QPushButton::clicked, this, [this] { B_AllClick(false); });
+    auto *allRow = new QHBoxLayout;
+    allRow->setSpacing(4);
+    allRow->addWidget(B_All);
+    allRow->addWidget(B_nulAll);
+    v->addSpacing(4);
+    v->addLayout(allRow);
+
+    auto *typeGroup = new QGroupBox(QStringLiteral("投注类型"), GroupBox9);
+    typeGroup->setObjectName(QStringLiteral("GroupBox_TzType"));
+    auto *tv = new QVBoxLayout(typeGroup);
+    tv->setContentsMargins(6, 4, 6, 4);
+    tv->setSpacing(2);
+    Tz_L_1 = new QRadioButton(QStringLiteral("组3直选"), typeGroup);
+    Tz_L_1->setObjectName(QStringLiteral("Tz_L_1"));
+    Tz_L_2 = new QRadioButton(QStringLiteral("组6直选"), typeGroup);
+    Tz_L_2->setObjectName(QStringLiteral("Tz_L_2"));
+    Tz_L_3 = new QRadioButton(QStringLiteral("所有组合"), typeGroup);
+    Tz_L_3->setObjectName(QStringLiteral("Tz_L_3"));
+    Tz_L_3->setChecked(true);
+    for (QRadioButton *r : {Tz_L_1, Tz_L_2, Tz_L_3}) {
+        tv->addWidget(r);
+        connect(r, &QRadioButton::toggled, this, [this] { updateBetTypeFonts(); });
+    }
+    updateBetTypeFonts();
+    v->addWidget(typeGroup);
+
+    Tou_Zhu_Btn = makeButton(QStringLiteral("投注"), QStringLiteral("Tou_Zhu_Btn"), GroupBox9);
+    Tou_Zhu_Btn->setMinimumHeight(28);
+    connect(Tou_Zhu_Btn, &QPushButton::clicked, this, &TF_ZuHaoSuoShui::Tou_Zhu_BtnClick);
+    v->addWidget(Tou_Zhu_Btn);
+    v->addStretch();
+
+    GroupBox9->setFixedWidth(Grid_B->width() + 26);
+    return GroupBox9;
+}
+
+QWidget *TF_ZuHaoSuoShui::buildPageControl()
+{
+    m_pagePanel = new QWidget(this);
+    m_pagePanel->setObjectName(QStringLiteral("PagePanel"));
+    m_pagePanel->setMinimumWidth(kPageControlWidth);
+    auto *v = new QVBoxLayout(m_pagePanel);
+    v->setContentsMargins(0, 0, 0, 0);
+    bsSkinPageControl2 = new QTabWidget(m_pagePanel);
+    bsSkinPageControl2->setObjectName(QStringLiteral("bsSkinPageControl2"));
+    // The intersection, staging and draw-number pages join this control.
+    bsSkinPageControl2->addTab(buildConditionPage(), QStringLiteral("条件过滤"));
+    connect(bsSkinPageControl2, &QTabWidget::currentChanged, this, &TF_ZuHaoSuoShui::updatePageCaption);
+    v->addWidget(bsSkinPageControl2);
+    return m_pagePanel;
+}
+
+QWidget *TF_ZuHaoSuoShui::buildConditionPage()
+{
+    auto *page = new QWidget;
+    page->setObjectName(QStringLiteral("TabSheet_Tj"));
+    auto *pv = new QVBoxLayout(page);
+    pv->setContentsMargins(2, 2, 2, 2);
+    auto *group = new QGroupBox(QStringLiteral("条件限定"), page);
+    group->setObjectName(QStringLiteral("GroupBox_Tj"));
+    pv->addWidget(group);
+    auto *v = new QVBoxLayout(group);
+    v->setContentsMargins(4, 4, 4, 4);
+    v->setSpacing(3);
+
+    bsSkinPageControl1 = new QTabWidget(group);
+    bsSkinPageControl1->setObjectName(QStringLiteral("bsSkinPageControl1"));
+    struct KindButton
+    {
+        const char *name;
+        int kind;
+    };
+    struct Page
+    {
+        const char16_t *caption;
+        std::vector<KindButton> buttons;
+    };
+    const Page pages[] = {
+        {u"常用参数",
+         {{"Tj_Cmd_1_01", 1},
+          {"Tj_Cmd_1_02", 2},
+          {"Tj_Cmd_1_03", 3},
+          {"Tj_Cmd_1_04", 4},
+          {"Tj_Cmd_1_05", 5},
+          {"Tj_Cmd_1_06", 6},
+          {"Tj_Cmd_1_07", 7},
+          {"Tj_Cmd_1_08", 8},
+          {"Tj_Cmd_1_09", 9},
+          {"Tj_Cmd_1_24", 24},
+          {"Tj_Cmd_1_25", 25}}},
+        {u"十细分参数",
+         {{"Tj_Cmd_2_01", 10},
+          {"Tj_Cmd_2_02", 11},
+          {"Tj_Cmd_2_03", 12},
+          {"Tj_Cmd_2_04", 13},
+          {"Tj_Cmd_2_05", 14},
+          {"Tj_Cmd_2_06", 15},
+          {"Tj_Cmd_2_07", 16},
+          {"Tj_Cmd_2_08", 17},
+          {"Tj_Cmd_2_09", 18}}},
+        {u"两位参数", {{"Tj_Cmd_3_01", 19}, {"Tj_Cmd_3_02", 20}, {"Tj_Cmd_3_03", 21}, {"Tj_Cmd_3_04", 22}}},
+        {u"高级参数", {{"Tj_Cmd_4_01", 23}}},
+    };
+    constexpr int kPerRow = 4;
+    for (const Page &p : pages) {
+        auto *sheet = new QWidget;
+        auto *grid = new QGridLayout(sheet);
+        grid->setContentsMargins(4, 4, 4, 4);
+        grid->setSpacing(3);
+        int i = 0;
+        for (const KindButton &k : p.buttons) {
+            QPushButton *b = makeButton(kindName(k.kind), QLatin1String(k.name), sheet);
+            b->setFixedHeight(24);
+            connect(b, &QPushButton::clicked, this, [this, b] { kindButtonClick(b); });
+            grid->addWidget(b, i / kPerRow, i % kPerRow);
+            ++i;
+        }
+        // Keep the buttons at the top and equally wide on every page.
+        for (int c = 0; c < kPerRow; ++c)
+            grid->setColumnStretch(c, 1);
+        grid->setRowStretch(3, 1);
+        bsSkinPageControl1->addTab(sheet, QString::fromUtf16(p.caption));
+    }
+    bsSkinPageControl1->setFixedHeight(3 * 27 + 38);
+
+    auto *hint = new QLabel(QStringLiteral("[过滤条件列表]  鼠标右键有操作菜单"), group);
+    hint->setObjectName(QStringLiteral("Label_TjHint"));
+    hint->setStyleSheet(QStringLiteral("color: rgb(22, 77, 137);"));
+    v->addWidget(hint);
+    v->addWidget(bsSkinPageControl1);
+
+    ListView_Tj = new QTreeWidget(group);
+    ListView_Tj->setObjectName(QStringLiteral("ListView_Tj"));
+    ListView_Tj->setRootIsDecorated(false);
+    ListView_Tj->setUniformRowHeights(true);
+    ListView_Tj->setSelectionMode(QAbstractItemView::SingleSelection);
+    ListView_Tj->setSelectionBehavior(QAbstractItemView::SelectRows);
+    ListView_Tj->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    ListView_Tj->setAllColumnsShowFocus(true);
+    ListView_Tj->setHeaderLabels({QStringLiteral("序号"), QStringLiteral("使用"), QStringLiteral("条件名"),
+                                  QStringLiteral("条件数|容错数|本级容错"), QStringLiteral("保留"),
+                                  QStringLiteral("容错"), QStringLiteral("条件内容")});
+    ListView_Tj->header()->setSectionsMovable(false);
+    ListView_Tj->header()->setStretchLastSection(false);
+    ListView_Tj->header()->setMinimumSectionSize(0);
+    // Together narrower than the page, so that no column hides behind a
+    // horizontal scroll bar.
+    ListView_Tj->setColumnWidth(ColNo, 30);
+    ListView_Tj->setColumnWidth(ColUse, 32);
+    ListView_Tj->setColumnWidth(ColName, 64);
+    ListView_Tj->setColumnWidth(ColCounts, 150);
+    ListView_Tj->setColumnWidth(ColKeep, 32);
+    ListView_Tj->setColumnWidth(ColTolerant, 32);
+    ListView_Tj->setColumnWidth(ColContent, 0);
+    ListView_Tj->hideColumn(ColContent);
+    for (int c = ColNo; c < ColContent; ++c)
+        ListView_Tj->headerItem()->setTextAlignment(c, Qt::AlignCenter);
+    ListView_Tj->setItemDelegate(new FlagDelegate(this, ListView_Tj));
+    ListView_Tj->setMouseTracking(true);
+    ListView_Tj->viewport()->setMouseTracking(true);
+    ListView_Tj->viewport()->installEventFilter(this);
+    ListView_Tj->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(ListView_Tj, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &pos) { showConditionMenu(ListView_Tj->viewport()->mapToGlobal(pos)); });
+    connect(ListView_Tj, &QTreeWidget::itemDoubleClicked, this, [this] { Edit_Tj_SelctClick(); });
+    v->addWidget(ListView_Tj, 1);
+
+    ListView_Tj_PopupMenu = new QMenu(this);
+    ListView_Tj_PopupMenu->setObjectName(QStringLiteral("ListView_Tj_PopupMenu"));
+    auto entry = [this](const QString &text, const char *name, auto handler) {
+        QAction *a = ListView_Tj_PopupMenu->addAction(text);
+        a->setObjectName(QLatin1String(name));
+        connect(a, &QAction::triggered, this, handler);
+    };
+    entry(QStringLiteral("修改当前条件"), "Edit_Tj_Selct", [this] { Edit_Tj_SelctClick(); });
+    ListView_Tj_PopupMenu->addSeparator();
+    entry(QStringLiteral("删除当前行"), "N16", [this] { deleteCurrentCondition(); });
+    entry(QStringLiteral("删除所有行"), "N17", [this] { deleteAllConditions(); });
+    ListView_Tj_PopupMenu->addSeparator();
+    entry(QStringLiteral("全部使用"), "N19", [this] { setAllFlags(ColUse, QStringLiteral("1")); });
+    entry(QStringLiteral("全部不使用"), "N20", [this] { setAllFlags(ColUse, QStringLiteral("0")); });
+    ListView_Tj_PopupMenu->addSeparator();
+    entry(QStringLiteral("全部容错"), "N22", [this] { setAllFlags(ColTolerant, QStringLiteral("1")); });
+    entry(QStringLiteral("全部不容错"), "N23", [this] { setAllFlags(ColTolerant, QStringLiteral("0")); });
+    ListView_Tj_PopupMenu->addSeparator();
+    entry(QStringLiteral("另存为当前方案"), "N25", [this] { saveSchemeAs(); });
+    entry(QStringLiteral("导入已存方案"), "N26", [this] { importScheme(); });
+
+    auto *bottom = new QHBoxLayout;
+    bottom->setSpacing(4);
+    Guo_Lv_Btn = makeButton(QStringLiteral("过滤"), QStringLiteral("Guo_Lv_Btn"), group);
+    Guo_Lv_Btn->setFixedWidth(60);
+    connect(Guo_Lv_Btn, &QPushButton::clicked, this, &TF_ZuHaoSuoShui::Guo_Lv_BtnClick);
+    Tj_Menu_Btn = makeButton(QStringLiteral("命令"), QStringLiteral("Tj_Menu_Btn"), group);
+    Tj_Menu_Btn->setFixedWidth(60);
+    connect(Tj_Menu_Btn, &QPushButton::clicked, this,
+            [this] { showConditionMenu(Tj_Menu_Btn->mapToGlobal(QPoint(0, Tj_Menu_Btn->height()))); });
+    Z_RCuo = new QCheckBox(QStringLiteral("总容错："), group);
+    Z_RCuo->setObjectName(QStringLiteral("Z_RCuo"));
+    connect(Z_RCuo, &QCheckBox::toggled, this, &TF_ZuHaoSuoShui::Z_RCuoClick);
+    Z_Err_Beg_m = new QSpinBox(group);
+    Z_Err_Beg_m->setObjectName(QStringLiteral("Z_Err_Beg_m"));
+    Z_Err_End_m = new QSpinBox(group);
+    Z_Err_End_m->setObjectName(QStringLiteral("Z_Err_End_m"));
+    for (QSpinBox *s : {Z_Err_Beg_m, Z_Err_End_m}) {
+        s->setRange(0, 100);
+        s->setSingleStep(1);
+        s->setFixedWidth(48);
+        s->setEnabled(false);
+    }
+    bottom->addWidget(Guo_Lv_Btn);
+    bottom->addWidget(Tj_Menu_Btn);
+    bottom->addSpacing(6);
+    bottom->addWidget(Z_RCuo);
+    bottom->addWidget(Z_Err_Beg_m);
+    bottom->addWidget(new QLabel(QStringLiteral("至"), group));
+    bottom->addWidget(Z_Err_End_m);
+    bottom->addStretch();
+    v->addLayout(bottom);
+    return page;
+}
+
+QWidget *TF_ZuHaoSuoShui::buildResultGroup()
+{
+    m_resultGroup = new QGroupBox(QStringLiteral("投注结果"), this);
+    m_resultGroup->setObjectName(QStringLiteral("GroupBox_Result"));
+    auto *h = new QHBoxLayout(m_resultGroup);
+    h->setContentsMargins(4, 4, 4, 4);
+    h->setSpacing(4);
+
+    TZ_List = new QTreeWidget(m_resultGroup);
+    TZ_List->setObjectName(QStringLiteral("TZ_List"));
+    TZ_List->setRootIsDecorated(false);
+    TZ_List->setUniformRowHeights(true);
+    TZ_List->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    TZ_List->setSelectionBehavior(QAbstractItemView::SelectRows);
+    TZ_List->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    TZ_List->setAllColumnsShowFocus(true);
+    TZ_List->setHeaderLabels({QStringLiteral("序号"), QStringLiteral("投注号码")});
+    TZ_List->header()->setStretchLastSection(false);
+    TZ_List->header()->setMinimumSectionSize(0);
+    TZ_List->setColumnWidth(0, 35);
+    TZ_List->setColumnWidth(1, 60);
+    TZ_List->headerItem()->setTextAlignment(1, Qt::AlignCenter);
+    TZ_List->setItemDelegate(new BetListDelegate(TZ_List));
+    TZ_List->setContextMenuPolicy(Qt::CustomContextMenu);
+    // The list is as wide as its two columns; the buttons take the rest.
+    TZ_List->setFixedWidth(35 + 60 + 24);
+    h->addWidget(TZ_List);
+
+    TZ_List_PopupMenu = new QMenu(this);
+    TZ_List_PopupMenu->setObjectName(QStringLiteral("TZ_List_PopupMenu"));
+    QAction *add = TZ_List_PopupMenu->addAction(QStringLiteral("新增号码"));
+    add->setObjectName(QStringLiteral("N4"));
+    connect(add, &QAction::triggered, this, &TF_ZuHaoSuoShui::N4Click);
+    QAction *del = TZ_List_PopupMenu->addAction(QStringLiteral("删除号码"));
+    del->setObjectName(QStringLiteral("PDel_Tz_List"));
+    connect(del, &QAction::triggered, this, &TF_ZuHaoSuoShui::PDel_Tz_ListClick);
+    connect(TZ_List, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &pos) { TZ_List_PopupMenu->popup(TZ_List->viewport()->mapToGlobal(pos)); });
+
+    auto *buttons = new QVBoxLayout;
+    buttons->setSpacing(4);
+    Tou_zhu_Cmd_01 = makeButton(QStringLiteral("另存为"), QStringLiteral("Tou_zhu_Cmd_01"), m_resultGroup);
+    Tou_zhu_Cmd_02 = makeButton(QStringLiteral("打开"), QStringLiteral("Tou_zhu_Cmd_02"), m_resultGroup);
+    Tou_zhu_Cmd_05 = makeButton(QStringLiteral("清空"), QStringLiteral("Tou_zhu_Cmd_05"), m_resultGroup);
+    Tou_zhu_Cmd_D0 =
+        makeButton(QStringLiteral("加入交集区"), QStringLiteral("Tou_zhu_Cmd_D0"), m_resultGroup);
+    Tou_zhu_Cmd_D0->setToolTip(QStringLiteral("将当前的投注结果加入交集列表区"));
+    bsSkinSpeedButton1 =
+        makeButton(QStringLiteral("生成开奖号码"), QStringLiteral("bsSkinSpeedButton1"), m_resultGroup);
+    bsSkinSpeedButton1->setToolTip(QStringLiteral("将Vennor条件过滤的结果生成开奖号码"));
+    Tou_zhu_Cmd_06 = makeButton(QStringLiteral("打印"), QStringLiteral("Tou_zhu_Cmd_06"), m_resultGroup);
+    connect(Tou_zhu_Cmd_01, &QPushButton::clicked, this, &TF_ZuHaoSuoShui::Tou_zhu_Cmd_01Click);
+    connect(Tou_zhu_Cmd_02, &QPushButton::clicked, this, &TF_ZuHaoSuoShui::Tou_zhu_Cmd_02Click);
+    connect(Tou_zhu_Cmd_05, &QPushButton::clicked, this, &TF_ZuHaoSuoShui::Tou_zhu_Cmd_05Click);
+    connect(Tou_zhu_Cmd_D0, &QPushButton::clicked, this, [this] {
+        if (m_hooks.addToIntersection)
+            m_hooks.addToIntersection();
+    });
+    connect(bsSkinSpeedButton1, &QPushButton::clicked, this, [this] {
+        if (m_hooks.drawNumbers)
+            m_hooks.drawNumbers();
+    });
+    connect(Tou_zhu_Cmd_06, &QPushButton::clicked, this, [this] {
+        if (m_hooks.print)
+            m_hooks.print();
+    });
+    for (QPushButton *b : {Tou_zhu_Cmd_01, Tou_zhu_Cmd_02, Tou_zhu_Cmd_05}) {
+        b->setMinimumHeight(26);
+        buttons->addWidget(b);
+    }
+    buttons->addSpacing(12);
+    for (QPushButton *b : {Tou_zhu_Cmd_D0, bsSkinSpeedButton1, Tou_zhu_Cmd_06}) {
+        b->setMinimumHeight(26);
+        buttons->addWidget(b);
+    }
+    buttons->addStretch();
+    h->addLayout(buttons, 1);
+    return m_resultGroup;
+}
+
+void TF_ZuHaoSuoShui::placeStepLabels()
+{
+    const int group = GroupBox9->width();
+    const int margin = layout() ? layout()->contentsMargins().left() : 0;
+    Label_Step1->move(margin, 2);
+    Label_Step2->move(group + 20, 2);
+    Label_Step3->move(group + m_pagePanel->width() + 20, 2);
+    Label8->move(Label_Step3->x() + 120, 2);
+    for (QLabel *l : {Label_Step1, Label_Step2, Label_Step3, Label8})
+        l->adjustSize();
+}
+
+void TF_ZuHaoSuoShui::updatePageCaption(int index)
+{
+    Label_Step2->setText(index <= 0 ? QStringLiteral("二：（过滤）") : bsSkinPageControl2->tabText(index));
+    Label_Step2->adjustSize();
+}
+
+void TF_ZuHaoSuoShui::updateBetTypeFonts()
+{
+    for (QRadioButton *r : {Tz_L_1, Tz_L_2, Tz_L_3}) {
+        if (!r)
+            continue;
+        QFont f = r->font();
+        f.setBold(r->isChecked());
+        r->setFont(f);
+    }
+}
+
+bool TF_ZuHaoSuoShui::eventFilter(QObject *watched, QEvent *event)
+{
+    if ((watched == GroupBox9 || watched == m_pagePanel) && event->type() == QEvent::Resize) {
+        placeStepLabels();
+    } else if (ListView_Tj && watched == ListView_Tj->viewport()) {
+        switch (event->type()) {
+        case QEvent::MouseMove:
+            Hover_Flag_Cell(static_cast<QMouseEvent *>(event)->position().toPoint());
+            break;
+        case QEvent::MouseButtonPress:
+            if (static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+                // The press itself may land where no move was seen first.
+                Hover_Flag_Cell(static_cast<QMouseEvent *>(event)->position().toPoint());
+                Toggle_Flag_Cell();
+            }
+            break;
+        case QEvent::Leave:
+            m_handShown = false;
+            ListView_Tj->viewport()->unsetCursor();
+            break;
+        default: break;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TF_ZuHaoSuoShui::showEvent(QShowEvent *event)
+{
+    if (!m_centred) {
+        m_centred = true;
+        if (QScreen *s = screen()) {
+            const QRect area = s->availableGeometry();
+            move(area.center() - QPoint(width() / 2, height() / 2));
+        }
+    }
+    QWidget::showEvent(event);
+}
+
+// --- digit grids --------------------------------------------------------
+
+StringGrid *TF_ZuHaoSuoShui::gridOf(int position) const
+{
+    switch (position) {
+    case 0: return Grid_B;
+    case 1: return Grid_S;
+    case 2: return Grid_G;
+    default: return nullptr;
+    }
+}
+
+void TF_ZuHaoSuoShui::drawDigitCell(StringGrid *grid, QPainter &painter, int row, int col, const QRect &rect)
+{
+    painter.fillRect(rect, grid->palette().base());
+    const QString &text = grid->cell(row, col);
+    if (text.isEmpty())
+        return;
+    const QPixmap picture = m_env.picture ? m_env.picture(text) : QPixmap();
+    if (!picture.isNull()) {
+        painter.drawPixmap(rect.topLeft() + QPoint(1, 1), picture);
+        return;
+    }
+    // Without the picture the choice must still show.
+    const bool chosen = text.startsWith(u'Y');
+    painter.setPen(chosen ? QColor(200, 0, 0) : QColor(128, 128, 128));
+    painter.drawText(rect, Qt::AlignCenter, text.mid(1));
+}
+
+void TF_ZuHaoSuoShui::flipDigitCell(StringGrid *grid, int row, int col)
+{
+    const QString &text = grid->cell(row, col);
+    if (text.isEmpty())
+        return;
+    grid->setCell(row, col,
+                  (text.startsWith(u'Y') ? QStringLiteral("N") : QStringLiteral("Y")) + text.mid(1));
+}
+
+QString TF_ZuHaoSuoShui::selectedDigits(int position) const
+{
+    const StringGrid *grid = gridOf(position);
+    return grid ? Collect_Y_Cells(*grid, QString()) : QString();
+}
+
+void TF_ZuHaoSuoShui::B_AllClick(bool select)
+{
+    const QString words = select ? digitWords(QStringLiteral("0123456789")) : QString();
+    for (StringGrid *g : {Grid_B, Grid_S, Grid_G})
+        Mark_Y_Cells(*g, words);
+}
+
+void TF_ZuHaoSuoShui::Bai_Box_StyleClick(int position, int item)
+{
+    StringGrid *grid = gridOf(position);
+    if (!grid || item < 0 || item >= quickSelectionItems().size())
+        return;
+    const QString digits = quickSelectionDigits(quickSelectionItems().at(item), selectedDigits(position));
+    Mark_Y_Cells(*grid, digitWords(digits));
+}
+
+BetType TF_ZuHaoSuoShui::betType() const
+{
+    if (Tz_L_1->isChecked())
+        return BetType::Group3;
+    if (Tz_L_2->isChecked())
+        return BetType::Group6;
+    return BetType::All;
+}
+
+// --- bet list -----------------------------------------------------------
+
+QStringList TF_ZuHaoSuoShui::betNumbers() const
+{
+    QStringList numbers;
+    numbers.reserve(TZ_List->topLevelItemCount());
+    for (int i = 0; i < TZ_List->topLevelItemCount(); ++i)
+        numbers.append(TZ_List->topLevelItem(i)->text(1));
+    return numbers;
+}
+
+void TF_ZuHaoSuoShui::fillBetList(const QStringList &numbers)
+{
+    TZ_List->clear();
+    QList<QTreeWidgetItem *> items;
+    items.reserve(numbers.size());
+    for (qsizetype i = 0; i < numbers.size(); ++i) {
+        auto *item = new QTreeWidgetItem({QString::number(i + 1), numbers[i]});
+        item->setTextAlignment(1, Qt::AlignCenter);
+        items.append(item);
+    }
+    TZ_List->addTopLevelItems(items);
+}
+
+void TF_ZuHaoSuoShui::setBetNumbers(const QStringList &numbers)
+{
+    fillBetList(numbers);
+    Show_Bet_Count();
+}
+
+void TF_ZuHaoSuoShui::Show_Bet_Count()
+{
+    const int n = TZ_List->topLevelItemCount();
+    Label8->setText(betCountText(n));
+    Label8->adjustSize();
+    for (int i = 0; i < n; ++i)
+        TZ_List->topLevelItem(i)->setText(0, QString::number(i + 1));
+}
+
+void TF_ZuHaoSuoShui::Tou_Zhu_BtnClick()
+{
+    const QString b = selectedDigits(0);
+    const QString s = selectedDigits(1);
+    const QString g = selectedDigits(2);
+    if (b.isEmpty() || s.isEmpty() || g.isEmpty()) {
+        Msg::info(this, QStringLiteral("请正确选择"));
+        return;
+    }
+    TZ_List->setUpdatesEnabled(false);
+    fillBetList(Generate_Bets(b, s, g, betType()));
+    TZ_List->setUpdatesEnabled(true);
+    Show_Bet_Count();
+}
+
+void TF_ZuHaoSuoShui::Tou_zhu_Cmd_01Click()
+{
+    const QString chosen =
+        Dialogs::saveFile(this, QStringLiteral("另存为"), QString(), QStringLiteral("*.txt (*.txt)"));
+    if (chosen.isEmpty())
+        return;
+    QString error;
+    if (!TextFile::writeLines(betFileName(chosen), betFileLines(betNumbers()), &error))
+        Msg::critical(this, error);
+}
+
+void TF_ZuHaoSuoShui::Tou_zhu_Cmd_02Click()
+{
+    const QString chosen =
+        Dialogs::openFile(this, QStringLiteral("打开"), QString(), QStringLiteral("*.txt (*.txt)"));
+    if (!chosen.isEmpty()) {
+        TZ_List->setUpdatesEnabled(false);
+        fillBetList(Read_Number_File(chosen));
+        TZ_List->setUpdatesEnabled(true);
+    }
+    Show_Bet_Count();
+}
+
+void TF_ZuHaoSuoShui::Tou_zhu_Cmd_05Click()
+{
+    TZ_List->clear();
+    Show_Bet_Count();
+}
+
+void TF_ZuHaoSuoShui::N4Click()
+{
+    const std::optional<QString> answer =
+        InputBox::ask(this, QStringLiteral("提示"), QStringLiteral("请输入投注号码"));
+    if (!answer || answer->isEmpty())
+        return;
+    const std::optional<QString> number = normalizeBetInput(*answer);
+    if (!number) {
+        Msg::info(this, QStringLiteral("投注号码格式不正确!"));
+        return;
+    }
+    auto *item = new QTreeWidgetItem({QString::number(TZ_List->topLevelItemCount() + 1), *number});
+    item->setTextAlignment(1, Qt::AlignCenter);
+    TZ_List->addTopLevelItem(item);
+}
+
+void TF_ZuHaoSuoShui::PDel_Tz_ListClick()
+{
+    qDeleteAll(TZ_List->selectedItems());
+}
+
+// --- filter run ---------------------------------------------------------
+
+void TF_ZuHaoSuoShui::Z_RCuoClick()
+{
+    const bool on = Z_RCuo->isChecked();
+    Z_Err_Beg_m->setEnabled(on);
+    Z_Err_End_m->setEnabled(on);
+    QFont f = Z_RCuo->font();
+    f.setBold(on);
+    Z_RCuo->setFont(f);
+}
+
+void TF_ZuHaoSuoShui::Guo_Lv_BtnClick()
+{
+    const TotalTolerance total{Z_RCuo->isChecked(), Z_Err_Beg_m->value(), Z_Err_End_m->value()};
+    const GridData *drawGrid = m_env.drawGrid ? m_env.drawGrid() : nullptr;
+    const FilterOutcome outcome = Run_Filter(m_rows, betNumbers(), total, drawGrid);
+    switch (outcome.status) {
+    case FilterOutcome::Status::NoConditions:
+    case FilterOutcome::Status::NoneEnabled: Msg::info(this, outcome.message()); return;
+    case FilterOutcome::Status::BadConditions: Msg::warning(this, outcome.message()); return;
+    case FilterOutcome::Status::Done: break;
+    }
+    TZ_List->setUpdatesEnabled(false);
+    fillBetList(outcome.kept);
+    TZ_List->setUpdatesEnabled(true);
+    Show_Bet_Count();
+    const QString message = outcome.message();
+    if (!message.isEmpty())
+        Msg::info(this, message);
+}
+
+// --- condition list -----------------------------------------------------
+
+QString TF_ZuHaoSuoShui::cellText(const ConditionRow &row, int column) const
+{
+    switch (column) {
+    case ColUse: return row.use;
+    case ColName: return row.name;
+    case ColCounts: return row.counts;
+    case ColKeep: return row.keep;
+    case ColTolerant: return row.tolerant;
+    case ColContent: return row.content;
+    default: return QString();
+    }
+}
+
+void TF_ZuHaoSuoShui::setCellText(ConditionRow &row, int column, const QString &value)
+{
+    switch (column) {
+    case ColUse: row.use = value; break;
+    case ColKeep: row.keep = value; break;
+    case ColTolerant: row.tolerant = value; break;
+    default: break;
+    }
+}
+
+void TF_ZuHaoSuoShui::syncConditionList()
+{
+    while (ListView_Tj->topLevelItemCount() > m_rows.size())
+        delete ListView_Tj->takeTopLevelItem(ListView_Tj->topLevelItemCount() - 1);
+    while (ListView_Tj->topLevelItemCount() < m_rows.size()) {
+        auto *item = new QTreeWidgetItem;
+        for (int c = ColNo; c < ColContent; ++c)
+            item->setTextAlignment(c, Qt::AlignCenter);
+        ListView_Tj->addTopLevelItem(item);
+    }
+    for (int i = 0; i < m_rows.size(); ++i) {
+        QTreeWidgetItem *item = ListView_Tj->topLevelItem(i);
+        item->setText(ColNo, QString::number(i + 1));
+        for (int c = ColUse; c < ColCount; ++c)
+            item->setText(c, cellText(m_rows[i], c));
+    }
+}
+
+void TF_ZuHaoSuoShui::saveWorkingCopy()
+{
+    QString error;
+    if (::Save_Condition_File(workingCopyPath(), m_rows, &error)) {
+        m_workingCopyFailed = false;
+        return;
+    }
+    // One message per run of failures: every click would repeat it.
+    if (!m_workingCopyFailed)
+        Msg::critical(this, error);
+    m_workingCopyFailed = true;
+}
+
+void TF_ZuHaoSuoShui::conditionsChanged()
+{
+    syncConditionList();
+    if (!m_released)
+        saveWorkingCopy();
+}
+
+void TF_ZuHaoSuoShui::setConditions(const ConditionList &rows)
+{
+    m_rows = rows;
+    conditionsChanged();
+}
+
+void TF_ZuHaoSuoShui::appendCondition(const ConditionRow &row)
+{
+    m_rows.append(row);
+    conditionsChanged();
+}
+
+void TF_ZuHaoSuoShui::replaceCondition(int row, const ConditionRow &condition)
+{
+    if (row < 0 || row >= m_rows.size())
+        return;
+    m_rows[row] = condition;
+    conditionsChanged();
+}
+
+int TF_ZuHaoSuoShui::selectedCondition() const
+{
+    const QList<QTreeWidgetItem *> selected = ListView_Tj->selectedItems();
+    if (selected.isEmpty())
+        return -1;
+    return ListView_Tj->indexOfTopLevelItem(selected.first());
+}
+
+bool TF_ZuHaoSuoShui::Save_Condition_File(const QString &path)
+{
+    QString error;
+    if (::Save_Condition_File(path, m_rows, &error))
+        return true;
+    Msg::critical(this, error);
+    return false;
+}
+
+bool TF_ZuHaoSuoShui::Load_Condition_File(const QString &path)
+{
+    QString error;
+    ConditionFileReport report;
+    if (!::Load_Condition_File(path, m_rows, &error, &report)) {
+        Msg::critical(this, error);
+        return false;
+    }
+    conditionsChanged();
+    reportSkippedBlocks(report);
+    return true;
+}
+
+void TF_ZuHaoSuoShui::reportSkippedBlocks(const ConditionFileReport &report)
+{
+    if (report.skippedBlocks.isEmpty())
+        return;
+    QStringList lines;
+    for (int line : report.skippedBlocks)
+        lines.append(QString::number(line));
+    Msg::warning(this, QStringLiteral("以下行开始的条件不完整, 未导入: 第 ") +
+                           lines.join(QStringLiteral(", ")) + QStringLiteral(" 行"));
+}
+
+void TF_ZuHaoSuoShui::release()
+{
+    m_released = true;
+    m_flagOn = QPixmap();
+    m_flagOff = QPixmap();
+}
+
+void TF_ZuHaoSuoShui::Edit_Tj_SelctClick()
+{
+    const int row = selectedCondition();
+    if (row < 0)
+        return;
+    const int kind = Kind_Of_Name(m_rows[row].name);
+    if (kind == 0 || !m_hooks.editCondition)
+        return;
+    m_hooks.editCondition(kind, row);
+}
+
+void TF_ZuHaoSuoShui::deleteCurrentCondition()
+{
+    const int row = selectedCondition();
+    if (row < 0)
+        return;
+    m_rows.removeAt(row);
+    conditionsChanged();
+}
+
+void TF_ZuHaoSuoShui::deleteAllConditions()
+{
+    m_rows.clear();
+    conditionsChanged();
+}
+
+void TF_ZuHaoSuoShui::setAllFlags(int column, const QString &value)
+{
+    for (ConditionRow &row : m_rows)
+        setCellText(row, column, value);
+    conditionsChanged();
+}
+
+void TF_ZuHaoSuoShui::saveSchemeAs()
+{
+    const QString chosen = Dialogs::saveFile(this, QStringLiteral("另存为当前方案"), QString(),
+                                             QStringLiteral("文本文件*.txt (*.txt)"));
+    if (chosen.isEmpty())
+        return;
+    Save_Condition_File(conditionFileName(chosen));
+}
+
+void TF_ZuHaoSuoShui::importScheme()
+{
+    const QString chosen =
+        Dialogs::openFile(this, QStringLiteral("导入已存方案"), QString(), QStringLiteral("*.ag (*.ag)"));
+    if (chosen.isEmpty())
+        return;
+    Load_Condition_File(chosen);
+}
+
+void TF_ZuHaoSuoShui::showConditionMenu(const QPoint &globalPos)
+{
+    ListView_Tj_PopupMenu->popup(globalPos);
+}
+
+void TF_ZuHaoSuoShui::kindButtonClick(QPushButton *button)
+{
+    const QString name = button->objectName();
+    const int kind = name.startsWith(u"Tj_Cmd_1_") ? name.right(2).toInt() : Kind_Of_Name(button->text());
+    if (kind < 1 || kind > kKindCount || !m_hooks.newCondition)
+        return;
+    m_hooks.newCondition(kind);
+    // The common-parameter builder leaves this window behind others.
+    if (kind <= 9 || kind == 24 || kind == 25) {
+        raise();
+        activateWindow();
+    }
+}
+
+// --- flag cells ---------------------------------------------------------
+
+bool TF_ZuHaoSuoShui::flagColumn(int column) const
+{
+    return column == ColUse || column == ColKeep || column == ColTolerant;
+}
+
+QRect TF_ZuHaoSuoShui::flagIconRect(int column, const QRect &cellRect) const
+{
+    const int left = ListView_Tj->header()->sectionViewportPosition(column);
+    const int width = ListView_Tj->header()->sectionSize(column);
+    const int x = left + qRound((width - kFlagIconSize) / 2.0);
+    return QRect(x, cellRect.top() + 1, kFlagIconSize, kFlagIconSize);
+}
+
+bool TF_ZuHaoSuoShui::Hover_Flag_Cell(const QPoint &pos)
+{
+    QTreeWidgetItem *item = ListView_Tj->itemAt(pos);
+    const int column = item ? ListView_Tj->header()->logicalIndexAt(pos.x()) : -1;
+    bool hand = false;
+    if (item && flagColumn(column)) {
+        const QRect icon = flagIconRect(column, ListView_Tj->visualItemRect(item));
+        hand = pos.x() >= icon.left() && pos.x() < icon.left() + kFlagIconSize;
+    }
+    m_handShown = hand;
+    if (hand) {
+        m_flagPoint = pos;
+        ListView_Tj->viewport()->setCursor(Qt::PointingHandCursor);
+    } else {
+        ListView_Tj->viewport()->unsetCursor();
+    }
+    return hand;
+}
+
+bool TF_ZuHaoSuoShui::Toggle_Flag_Cell()
+{
+    if (!m_handShown)
+        return false;
+    QTreeWidgetItem *item = ListView_Tj->itemAt(m_flagPoint);
+    const int column = ListView_Tj->header()->logicalIndexAt(m_flagPoint.x());
+    if (!item || !flagColumn(column))
+        return false;
+    const int row = ListView_Tj->indexOfTopLevelItem(item);
+    if (row < 0 || row >= m_rows.size())
+        return false;
+    const QString old = cellText(m_rows[row], column);
+    setCellText(m_rows[row], column, old != u"0" ? QStringLiteral("0") : QStringLiteral("1"));
+    conditionsChanged();
+    return true;
+}

@@ -1,0 +1,217 @@
+#pragma once
+
+#include "common/grid_data.h"
+#include "filter/bet_list.h"
+#include "filter/condition_row.h"
+
+#include <QPixmap>
+#include <QPoint>
+#include <QString>
+#include <QWidget>
+#include <functional>
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QMenu;
+class QPushButton;
+class QRadioButton;
+class QSpinBox;
+class QSplitter;
+class QTabWidget;
+class QTreeWidget;
+class QTreeWidgetItem;
+class StringGrid;
+class TF_Main;
+struct ConditionFileReport;
+
+// What the filter window reads from the rest of the program: the program
+// folder, the value pictures (picture set 2) and the main window's draw
+// grid (kind 25 reads it). Kept apart from the main window so that the
+// window can be driven on its own.
+struct FilterWindowEnv
+{
+    QString appPath; // ends with '/'
+    std::function<QPixmap(QStringView name)> picture;
+    std::function<const GridData *()> drawGrid;
+
+    static FilterWindowEnv of(TF_Main &main);
+};
+
+// The filter window "Vennor缩水": digit selection, the condition list with
+// the filter run, and the bet list the run narrows down.
+//
+// The condition list is kept in memory as a ConditionList and mirrored in
+// ListView_Tj; every change of it is written to the working copy
+// "~tmp_tj.ag" at once, so that a crash does not lose the user's
+// conditions.
+class TF_ZuHaoSuoShui : public QWidget
+{
+    Q_OBJECT
+  public:
+    static constexpr int kWidth = 900;
+    static constexpr int kHeight = 600;
+    static constexpr int kPageControlWidth = 375;
+    static constexpr int kFlagIconSize = 12;
+
+    // Condition list columns; 条件内容 is never shown.
+    enum ConditionColumn { ColNo, ColUse, ColName, ColCounts, ColKeep, ColTolerant, ColContent, ColCount };
+
+    // Where the windows of later features plug in; empty hooks do nothing.
+    struct Hooks
+    {
+        // A kind button: the builder of that kind, for a new row.
+        std::function<void(int kind)> newCondition;
+        // Double click / "修改当前条件": the builder of the kind for row
+        // (0-based), which it rewrites through replaceCondition().
+        std::function<void(int kind, int row)> editCondition;
+        std::function<void()> addToIntersection; // "加入交集区"
+        std::function<void()> drawNumbers;       // "生成开奖号码"
+        std::function<void()> print;             // "打印"
+    };
+
+    explicit TF_ZuHaoSuoShui(FilterWindowEnv env, QWidget *parent = nullptr);
+    ~TF_ZuHaoSuoShui() override;
+
+    Hooks &hooks() { return m_hooks; }
+    QString workingCopyPath() const;
+
+    // --- condition list ----------------------------------------------
+    const ConditionList &conditions() const { return m_rows; }
+    void setConditions(const ConditionList &rows);
+    void appendCondition(const ConditionRow &row);
+    void replaceCondition(int row, const ConditionRow &condition);
+    // 0-based, -1 when none is selected.
+    int selectedCondition() const;
+    VennorCategoryHit findVennorCategory(int skipRow) const { return Find_Vennor_Category(m_rows, skipRow); }
+    // Shutdown: the conditions to the given file; failures are shown.
+    bool Save_Condition_File(const QString &path);
+    bool Load_Condition_File(const QString &path);
+    // Shutdown, after saving: frees the flag pictures.
+    void release();
+
+    // --- bet list ----------------------------------------------------
+    QStringList betNumbers() const;
+    void setBetNumbers(const QStringList &numbers);
+    BetType betType() const;
+    QString selectedDigits(int position) const; // 0 百位, 1 十位, 2 个位
+    void Show_Bet_Count();
+
+    // --- handlers (public so that tests drive them as the buttons do) --
+    void Guo_Lv_BtnClick();
+    void Z_RCuoClick();
+    void Edit_Tj_SelctClick();
+    void deleteCurrentCondition();                      // N16
+    void deleteAllConditions();                         // N17
+    void setAllFlags(int column, const QString &value); // N19/N20/N22/N23
+    void saveSchemeAs();                                // N25
+    void importScheme();                                // N26
+    void kindButtonClick(QPushButton *button);
+    void Tou_Zhu_BtnClick();
+    void B_AllClick(bool select);
+    void Bai_Box_StyleClick(int position, int item);
+    void Tou_zhu_Cmd_01Click(); // 另存为
+    void Tou_zhu_Cmd_02Click(); // 打开
+    void Tou_zhu_Cmd_05Click(); // 清空
+    void N4Click();             // 新增号码
+    void PDel_Tz_ListClick();   // 删除号码
+
+    // Flag cell rules of the condition list (viewport coordinates).
+    bool Hover_Flag_Cell(const QPoint &pos);
+    bool Toggle_Flag_Cell();
+
+    // --- controls ------------------------------------------------------
+    QGroupBox *GroupBox9 = nullptr;
+    StringGrid *Grid_B = nullptr;
+    StringGrid *Grid_S = nullptr;
+    StringGrid *Grid_G = nullptr;
+    QComboBox *Bai_Box_Style = nullptr;
+    QComboBox *Shi_Box_Style = nullptr;
+    QComboBox *Ge_Box_Style = nullptr;
+    QPushButton *B_All = nullptr;
+    QPushButton *B_nulAll = nullptr;
+    QRadioButton *Tz_L_1 = nullptr;
+    QRadioButton *Tz_L_2 = nullptr;
+    QRadioButton *Tz_L_3 = nullptr;
+    QPushButton *Tou_Zhu_Btn = nullptr;
+
+    QWidget *m_pagePanel = nullptr;
+    QTabWidget *bsSkinPageControl2 = nullptr;
+    QTabWidget *bsSkinPageControl1 = nullptr;
+    QTreeWidget *ListView_Tj = nullptr;
+    QMenu *ListView_Tj_PopupMenu = nullptr;
+    QPushButton *Guo_Lv_Btn = nullptr;
+    QPushButton *Tj_Menu_Btn = nullptr;
+    QCheckBox *Z_RCuo = nullptr;
+    QSpinBox *Z_Err_Beg_m = nullptr;
+    QSpinBox *Z_Err_End_m = nullptr;
+    QSplitter *m_splitter = nullptr;
+
+    QGroupBox *m_resultGroup = nullptr;
+    QTreeWidget *TZ_List = nullptr;
+    QMenu *TZ_List_PopupMenu = nullptr;
+    QPushButton *Tou_zhu_Cmd_01 = nullptr;
+    QPushButton *Tou_zhu_Cmd_02 = nullptr;
+    QPushButton *Tou_zhu_Cmd_05 = nullptr;
+    QPushButton *Tou_zhu_Cmd_D0 = nullptr;
+    QPushButton *bsSkinSpeedButton1 = nullptr;
+    QPushButton *Tou_zhu_Cmd_06 = nullptr;
+
+    QLabel *Label_Step1 = nullptr;
+    QLabel *Label_Step2 = nullptr;
+    QLabel *Label_Step3 = nullptr;
+    QLabel *Label8 = nullptr;
+
+  protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+  private:
+    QWidget *buildSelectionGroup();
+    QWidget *buildPageControl();
+    QWidget *buildConditionPage();
+    QWidget *buildResultGroup();
+    StringGrid *buildDigitGrid(const char *name);
+    void placeStepLabels();
+    void updatePageCaption(int index);
+    void updateBetTypeFonts();
+
+    StringGrid *gridOf(int position) const;
+    void drawDigitCell(StringGrid *grid, QPainter &painter, int row, int col, const QRect &rect);
+    void flipDigitCell(StringGrid *grid, int row, int col);
+
+    // Shows m_rows in ListView_Tj (selection kept where it can be) and
+    // writes the working copy.
+    void conditionsChanged();
+    void syncConditionList();
+    void saveWorkingCopy();
+    bool flagColumn(int column) const;
+    QRect flagIconRect(int column, const QRect &cellRect) const;
+    QString cellText(const ConditionRow &row, int column) const;
+    void setCellText(ConditionRow &row, int column, const QString &value);
+    void showConditionMenu(const QPoint &globalPos);
+    // A condition file's blocks that could not be read are named, so that
+    // the user knows what is missing before the working copy replaces it.
+    void reportSkippedBlocks(const ConditionFileReport &report);
+
+    void fillBetList(const QStringList &numbers);
+
+    FilterWindowEnv m_env;
+    Hooks m_hooks;
+    ConditionList m_rows;
+    QPixmap m_flagOn;  // "1.bmp"
+    QPixmap m_flagOff; // "0.bmp"
+    bool m_handShown = false;
+    QPoint m_flagPoint;
+    bool m_workingCopyFailed = false;
+    bool m_released = false;
+    bool m_centred = false;
+
+    friend class FlagDelegate;
+};
+
+// The filter window of the running program (nullptr until created).
+TF_ZuHaoSuoShui *filterWindow();
+void setFilterWindow(TF_ZuHaoSuoShui *window);

@@ -1,0 +1,194 @@
+#include "attributes/vennor.h"
+#include "common/text_file.h"
+#include "filter/condition_file.h"
+#include "filter/filter_run.h"
+#include "shell/draw_grid.h"
+#include "tools/number_file.h"
+#include "support/test_support.h"
+
+#include <QProcess>
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QStringList allNumbers()
+{
+    QStringList out;
+    for (int n = 0; n < 1000; ++n)
+        out.append(u"%1"_s.arg(n, 3, 10, QLatin1Char('0')));
+    return out;
+}
+
+struct FilterCliRun
+{
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+FilterCliRun runFilterCli(const QStringList &args)
+{
+    QProcess p;
+    p.start(TestSupport::builtProgramFolder() + u"numyra-cli"_s, QStringList{u"filter"_s} + args);
+    FilterCliRun r;
+    if (!p.waitForFinished(60000))
+        return r;
+    r.exitCode = p.exitCode();
+    r.out = QString::fromUtf8(p.readAllStandardOutput());
+    r.err = QString::fromUtf8(p.readAllStandardError());
+    return r;
+}
+
+// The tool reads a GBK condition file, a bet list and draws and prints
+// what the filter run keeps.
+TEST(FilterCli, PrintsWhatTheRunKeeps)
+{
+    const ConditionList rows = {
+        {u"1"_s, u"跨度"_s, u"1|0|无设置"_s, u"1"_s, u"1"_s, u"跨度~0 1~1~0&"_s},
+        {u"1"_s, u"已出号码"_s, u"1|0|无设置"_s, u"1"_s, u"1"_s, u"已出号码~2^0~0~0&%0"_s},
+        {u"1"_s, u"和值"_s, u"1|0|无设置"_s, u"1"_s, u"0"_s, u"和值~0 1 2 3 6 27~1~0&"_s},
+    };
+    TestSupport::TempFolder dir;
+    ASSERT_TRUE(Save_Condition_File(dir.file(u"plan.ag"_s), rows));
+    ASSERT_TRUE(dir.write(u"bets.txt"_s, "000 001 0 1 2\r\n123 111 999 12\r\n"));
+    ASSERT_TRUE(dir.write(u"draws.txt"_s, "2024001 999\r\n2024002 000\r\n2024003 123\r\n"));
+
+    GridData grid;
+    VennorResult vennor;
+    Show_Draws(grid, {u"2024001 999"_s, u"2024002 000"_s, u"2024003 123"_s}, 3, Vennor::defaultSeeds(),
+               vennor);
+    const QStringList bets = {u"000"_s, u"001"_s, u"012"_s, u"123"_s, u"111"_s, u"999"_s};
+    const TotalTolerance total{true, 0, 1};
+    const FilterOutcome expected = Run_Filter(rows, bets, total, grid);
+    ASSERT_EQ(expected.status, FilterOutcome::Status::Done);
+    // The case must depend on every input to show that each one is read.
+    ASSERT_NE(expected.kept, Run_Filter(rows, bets, total, noDrawsGrid()).kept);
+    ASSERT_NE(expected.kept, Run_Filter(rows, bets, {}, grid).kept);
+
+    const FilterCliRun r = runFilterCli({dir.file(u"plan.ag"_s), u"--bets"_s, dir.file(u"bets.txt"_s),
+                                         u"--draws"_s, dir.file(u"draws.txt"_s), u"--total"_s, u"0-1"_s});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out, expected.kept.join(u'\n') + u'\n');
+    EXPECT_TRUE(r.err.isEmpty()) << r.err.toStdString();
+
+    // Without --bets all of 000-999 in ascending order; without --draws no
+    // number has been drawn.
+    const FilterOutcome all = Run_Filter(rows, allNumbers(), {}, noDrawsGrid());
+    const FilterCliRun r2 = runFilterCli({dir.file(u"plan.ag"_s)});
+    ASSERT_EQ(r2.exitCode, 0) << r2.err.toStdString();
+    EXPECT_EQ(r2.out, all.kept.join(u'\n') + u'\n');
+}
+
+// --seeds changes the Vennor groups, which an 已出号码 row of a Vennor
+// category reads; --digits reads five-digit draws.
+TEST(FilterCli, SeedsAndDigitsShapeTheGrid)
+{
+    TestSupport::TempFolder dir;
+    ASSERT_TRUE(dir.write(u"draws5.txt"_s, "2024001 12345\r\n2024002 67890\r\n2024003 13579\r\n"));
+    const QStringList draws = {u"2024001 12345"_s, u"2024002 67890"_s, u"2024003 13579"_s};
+    QStringList seeds;
+    for (int i = 0; i < 17; ++i)
+        seeds.append(u"%1"_s.arg((i * 7919 + 12345) % 100000, 5, 10, QLatin1Char('0')));
+    ASSERT_TRUE(dir.write(u"seeds.txt"_s, seeds.join(u"\r\n"_s).toUtf8() + "\r\n"));
+    int seedsMattered = 0;
+    for (int category : {0, 1, 2}) {
+        QStringList kept[2];
+        const ConditionList rows = {{u"1"_s, u"已出号码"_s, u"1|0|无设置"_s, u"1"_s, u"0"_s,
+                                     u"已出号码~3^%1~1~0&%%1"_s.arg(category)}};
+        ASSERT_TRUE(Save_Condition_File(dir.file(u"recent.ag"_s), rows));
+        for (bool ownSeeds : {false, true}) {
+            GridData grid;
+            VennorResult vennor;
+            Show_Draws(grid, draws, 5, ownSeeds ? seeds : Vennor::defaultSeeds(), vennor);
+            const FilterOutcome expected = Run_Filter(rows, allNumbers(), {}, grid);
+            ASSERT_EQ(expected.status, FilterOutcome::Status::Done);
+            if (category == 0) {
+                EXPECT_EQ(expected.kept, (QStringList{u"123"_s, u"135"_s, u"678"_s}));
+            }
+            kept[ownSeeds ? 1 : 0] = expected.kept;
+            QStringList args = {dir.file(u"recent.ag"_s), u"--draws"_s, dir.file(u"draws5.txt"_s), u"--digits"_s,
+                                u"5"_s};
+            if (ownSeeds)
+                args += {u"--seeds"_s, dir.file(u"seeds.txt"_s)};
+            const FilterCliRun r = runFilterCli(args);
+            ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+            EXPECT_EQ(r.out, expected.kept.isEmpty() ? QString() : expected.kept.join(u'\n') + u'\n')
+                << "category " << category << " own seeds " << ownSeeds;
+        }
+        seedsMattered += kept[0] != kept[1] ? 1 : 0;
+    }
+    EXPECT_GT(seedsMattered, 0) << "the case must show that --seeds is read";
+}
+
+TEST(FilterCli, RefusalsAndBadArguments)
+{
+    TestSupport::TempFolder dir;
+    ASSERT_TRUE(Save_Condition_File(dir.file(u"bad.ag"_s),
+                                    {{u"1"_s, u"自编"_s, u"1|0|无设置"_s, u"1"_s, u"0"_s, u"x~1~1~0&"_s}}));
+    ASSERT_TRUE(Save_Condition_File(
+        dir.file(u"off.ag"_s), {{u"0"_s, u"和值"_s, u"1|0|无设置"_s, u"1"_s, u"0"_s, u"和值~1~1~0&"_s}}));
+    ASSERT_TRUE(
+        dir.write(u"good.ag"_s, "Begin_Tianjiao\r\n1~和值~1|0|无设置~1~0\r\n和值~0~1~0\r\nEnd_Tianjiao\r\n"));
+    ASSERT_TRUE(dir.write(u"empty.ag"_s, ""));
+    ASSERT_TRUE(dir.write(u"baddraws.txt"_s, "2024001 12\r\n"));
+
+    struct Case
+    {
+        QStringList args;
+        int exitCode;
+        QString err;
+    };
+    const Case cases[] = {
+        {{dir.file(u"bad.ag"_s)}, 2, u"第1条条件无法使用"_s},
+        {{dir.file(u"off.ag"_s)}, 2, u"请选择条件"_s},
+        {{dir.file(u"empty.ag"_s)}, 2, u"没有可供过滤的条件"_s},
+        {{}, 2, u"missing condition file"_s},
+        {{dir.file(u"missing.ag"_s)}, 2, u"missing.ag"_s},
+        {{dir.file(u"good.ag"_s), u"--total"_s, u"3"_s}, 2, u"--total"_s},
+        {{dir.file(u"good.ag"_s), u"--total"_s, u"0-101"_s}, 2, u"--total"_s},
+        {{dir.file(u"good.ag"_s), u"--total"_s, u"-1-2"_s}, 2, u"--total"_s},
+        {{dir.file(u"good.ag"_s), u"--total"_s}, 2, u"needs a value"_s},
+        {{dir.file(u"good.ag"_s), u"--digits"_s, u"4"_s}, 2, u"--digits"_s},
+        {{dir.file(u"good.ag"_s), u"--bogus"_s, u"1"_s}, 2, u"unknown option"_s},
+        {{dir.file(u"good.ag"_s), u"--numbers"_s, u"x"_s}, 2, u"unknown option"_s},
+        {{dir.file(u"good.ag"_s), u"--tolerance"_s, u"0-1"_s}, 2, u"unknown option"_s},
+        {{dir.file(u"good.ag"_s), dir.file(u"good.ag"_s)}, 2, u"unexpected argument"_s},
+        {{dir.file(u"good.ag"_s), u"--bets"_s, dir.file(u"none.txt"_s)}, 2, u"none.txt"_s},
+        {{dir.file(u"good.ag"_s), u"--draws"_s, dir.file(u"none.txt"_s)}, 2, u"none.txt"_s},
+        {{dir.file(u"good.ag"_s), u"--draws"_s, dir.file(u"baddraws.txt"_s)}, 2, u"baddraws.txt"_s},
+        {{dir.file(u"good.ag"_s), u"--seeds"_s, dir.file(u"none.txt"_s)}, 2, u"none.txt"_s},
+    };
+    for (const Case &c : cases) {
+        const FilterCliRun r = runFilterCli(c.args);
+        EXPECT_EQ(r.exitCode, c.exitCode) << c.args.join(u' ').toStdString();
+        EXPECT_TRUE(r.err.contains(c.err)) << r.err.toStdString();
+        EXPECT_TRUE(r.out.isEmpty()) << r.out.toStdString();
+    }
+    const FilterCliRun ok = runFilterCli({dir.file(u"good.ag"_s)});
+    EXPECT_EQ(ok.exitCode, 0);
+    EXPECT_EQ(ok.out, u"000\n"_s);
+    // --total with a range that nothing meets still runs: BEG above END
+    // is what the spin edits allow.
+    const FilterCliRun none = runFilterCli({dir.file(u"good.ag"_s), u"--total"_s, u"2-1"_s});
+    EXPECT_EQ(none.exitCode, 0) << none.err.toStdString();
+    EXPECT_TRUE(none.out.isEmpty());
+}
+
+// What the run and the reader report besides the numbers goes to stderr;
+// the run still completes.
+TEST(FilterCli, NotesOnStderr)
+{
+    TestSupport::TempFolder dir;
+    ASSERT_TRUE(dir.write(u"plan.ag"_s, "Begin_Tianjiao\r\n1~和值\r\nEnd_Tianjiao\r\n"
+                                         "Begin_Tianjiao\r\n1~和值~1|0|无设置~1~0\r\n和值~3~1~0\r\nEnd_Tianjiao\r\n"));
+    ASSERT_TRUE(dir.write(u"bets.txt"_s, "003 abc 030\r\n12x 300\r\n"));
+    const FilterCliRun r = runFilterCli({dir.file(u"plan.ag"_s), u"--bets"_s, dir.file(u"bets.txt"_s)});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.out, u"003\n030\n300\n"_s);
+    EXPECT_TRUE(r.err.contains(u"已跳过 1 个格式不正确的条件"_s)) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(u"已删除 2 个不是三位数字的号码"_s)) << r.err.toStdString();
+}
+
+} // namespace

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "common/grid_data.h"
+#include "filter/evaluators.h"
+
+#include <QString>
+#include <optional>
+
+// The evaluator of a condition kind read plainly from the rules, one number
+// at a time; nothing when the content cannot be read (problem says why).
+// number: 0 … 999.
+std::optional<bool> referenceEvaluate(int kind, int number, const QString &rangeText, const QString &content,
+                                      const GridData &drawGrid, ConditionProblem::Kind *problem = nullptr);
+// The same for all of 000 … 999 at once.
+std::optional<NumberSet> referenceNumbers(int kind, const QString &rangeText, const QString &content,
+                                          const GridData &drawGrid, ConditionProblem::Kind *problem = nullptr);

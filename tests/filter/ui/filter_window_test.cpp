@@ -1,0 +1,681 @@
+#include "filter/ui/filter_window.h"
+
+#include "common/text_file.h"
+#include "common/ui/msg.h"
+#include "common/ui/string_grid.h"
+#include "filter/condition_file.h"
+#include "filter/filter_run.h"
+#include "filter/ui/input_box.h"
+#include "shell/ui/app_start.h"
+#include "shell/ui/main_window.h"
+#include "shell/ui/picture_sets.h"
+#include "support/test_support.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTest>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+[[maybe_unused]] static void PrintTo(const QString &s, std::ostream *os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+
+namespace {
+
+using Col = TF_ZuHaoSuoShui::ConditionColumn;
+
+// Two rows: sum 6 … 10, hundreds 1 … 3.
+const QByteArray kScheme = TextFile::encodeGbk(u"Begin_Tianjiao\r\n"
+                                               u"1~和值~1|0|无设置~1~0\r\n"
+                                               u"和值~6 7 8 9 10~1~0\r\n"
+                                               u"End_Tianjiao\r\n"
+                                               u"Begin_Tianjiao\r\n"
+                                               u"1~定位号码~1|0|无设置~1~0\r\n"
+                                               u"百位~1 2 3~1~0\r\n"
+                                               u"End_Tianjiao\r\n"_s);
+
+ConditionRow sumRow(const QString &sums, const QString &use = u"1"_s)
+{
+    return {use, u"和值"_s, u"1|0|无设置"_s, u"1"_s, u"0"_s, u"和值~"_s + sums + u"~1~0&"_s};
+}
+
+const Get_Bmp_Inf &pictures()
+{
+    static Get_Bmp_Inf set = [] {
+        Get_Bmp_Inf s;
+        s.load(TestSupport::builtProgramFolder() + u"Qiu/GuoLv/"_s);
+        return s;
+    }();
+    return set;
+}
+
+class FilterWindowTest : public ::testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        QApplication::setQuitOnLastWindowClosed(false);
+        const QString built = TestSupport::builtProgramFolder();
+        for (const QString &f : {u"0.bmp"_s, u"1.bmp"_s})
+            ASSERT_TRUE(QFile::copy(built + f, folder.file(f)));
+        ASSERT_TRUE(folder.write(u"scheme.ag"_s, kScheme));
+    }
+
+    FilterWindowEnv env() const
+    {
+        FilterWindowEnv e;
+        e.appPath = folder.path();
+        e.picture = [](QStringView name) { return pictures().picture(name); };
+        return e;
+    }
+
+    // The window as the program makes it: created, then shown.
+    std::unique_ptr<TF_ZuHaoSuoShui> open()
+    {
+        auto w = std::make_unique<TF_ZuHaoSuoShui>(env());
+        w->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+        return w;
+    }
+
+    static QStringList allNumbers()
+    {
+        QStringList out;
+        for (int n = 0; n < 1000; ++n)
+            out.append(u"%1"_s.arg(n, 3, 10, QLatin1Char('0')));
+        return out;
+    }
+
+    static QAction *action(TF_ZuHaoSuoShui &w, const char *name)
+    {
+        auto *a = w.findChild<QAction *>(QLatin1String(name));
+        EXPECT_NE(a, nullptr) << name;
+        return a;
+    }
+
+    static void select(TF_ZuHaoSuoShui &w, int row)
+    {
+        w.ListView_Tj->setCurrentItem(w.ListView_Tj->topLevelItem(row));
+    }
+
+    // Viewport point of a condition list cell, dx pixels from the column's
+    // left edge.
+    static QPoint cellPoint(TF_ZuHaoSuoShui &w, int row, int column, int dx)
+    {
+        const QRect item = w.ListView_Tj->visualItemRect(w.ListView_Tj->topLevelItem(row));
+        return {w.ListView_Tj->header()->sectionViewportPosition(column) + dx, item.center().y()};
+    }
+
+    static int iconOffset(TF_ZuHaoSuoShui &w, int column)
+    {
+        return qRound((w.ListView_Tj->header()->sectionSize(column) - 12) / 2.0);
+    }
+
+    static void clickCell(StringGrid *grid, int row, int col)
+    {
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->cellRect(row, col).center());
+    }
+
+    TestSupport::TempFolder folder;
+    Msg::Recorder msgs;
+    Dialogs::Recorder dialogs;
+    InputBox::Recorder input;
+};
+
+TEST_F(FilterWindowTest, LayoutAsDesigned)
+{
+    auto w = open();
+    EXPECT_EQ(w->windowTitle(), u"Vennor缩水"_s);
+    EXPECT_EQ(w->width(), TF_ZuHaoSuoShui::kWidth);
+    EXPECT_EQ(w->Label8->text(), u"共：0注"_s);
+    EXPECT_EQ(w->bsSkinPageControl2->count(), 1);
+    EXPECT_EQ(w->bsSkinPageControl2->tabText(0), u"条件过滤"_s);
+    EXPECT_GE(w->bsSkinPageControl2->width(), TF_ZuHaoSuoShui::kPageControlWidth);
+    const QStringList pages = {u"常用参数"_s, u"十细分参数"_s, u"两位参数"_s, u"高级参数"_s};
+    ASSERT_EQ(w->bsSkinPageControl1->count(), 4);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(w->bsSkinPageControl1->tabText(i), pages[i]);
+
+    ASSERT_EQ(w->ListView_Tj->columnCount(), 7);
+    EXPECT_TRUE(w->ListView_Tj->isColumnHidden(Col::ColContent));
+    EXPECT_EQ(w->ListView_Tj->headerItem()->text(Col::ColCounts), u"条件数|容错数|本级容错"_s);
+    EXPECT_EQ(w->TZ_List->columnCount(), 2);
+    EXPECT_EQ(w->TZ_List->columnWidth(0), 35);
+    EXPECT_EQ(w->TZ_List->columnWidth(1), 60);
+
+    for (QComboBox *box : {w->Bai_Box_Style, w->Shi_Box_Style, w->Ge_Box_Style})
+        EXPECT_EQ(box->count(), 16);
+    EXPECT_TRUE(w->Tz_L_3->isChecked());
+    EXPECT_TRUE(w->Tz_L_3->font().bold());
+    EXPECT_FALSE(w->Tz_L_1->font().bold());
+    w->Tz_L_1->click();
+    EXPECT_TRUE(w->Tz_L_1->font().bold());
+    EXPECT_FALSE(w->Tz_L_3->font().bold());
+
+    EXPECT_EQ(w->Tou_zhu_Cmd_D0->toolTip(), u"将当前的投注结果加入交集列表区"_s);
+    EXPECT_EQ(w->bsSkinSpeedButton1->toolTip(), u"将Vennor条件过滤的结果生成开奖号码"_s);
+    for (int p = 0; p < 3; ++p)
+        EXPECT_EQ(w->selectedDigits(p), u"0123456789"_s);
+
+    // The step labels follow the selection group and the page panel.
+    EXPECT_EQ(w->Label_Step2->x(), w->GroupBox9->width() + 20);
+    EXPECT_EQ(w->Label8->x(), w->Label_Step3->x() + 120);
+    EXPECT_EQ(w->Label_Step3->x(), w->GroupBox9->width() + w->m_pagePanel->width() + 20);
+    EXPECT_EQ(w->m_pagePanel->width(), TF_ZuHaoSuoShui::kPageControlWidth);
+    w->bsSkinPageControl2->setCurrentIndex(0);
+    EXPECT_EQ(w->Label_Step2->text(), u"二：（过滤）"_s);
+}
+
+TEST_F(FilterWindowTest, StepLabelNamesTheCurrentPage)
+{
+    auto w = open();
+    w->bsSkinPageControl2->addTab(new QWidget, u"交集区"_s);
+    w->bsSkinPageControl2->setCurrentIndex(1);
+    EXPECT_EQ(w->Label_Step2->text(), u"交集区"_s);
+    w->bsSkinPageControl2->setCurrentIndex(0);
+    EXPECT_EQ(w->Label_Step2->text(), u"二：（过滤）"_s);
+}
+
+TEST_F(FilterWindowTest, KindButtonsAskForTheirBuilder)
+{
+    auto w = open();
+    QList<int> asked;
+    w->hooks().newCondition = [&](int kind) { asked.append(kind); };
+    const QList<QPushButton *> buttons = w->bsSkinPageControl1->findChildren<QPushButton *>();
+    ASSERT_EQ(buttons.size(), 25);
+    for (QPushButton *b : buttons) {
+        SCOPED_TRACE(b->objectName().toStdString());
+        asked.clear();
+        b->click();
+        ASSERT_EQ(asked.size(), 1);
+        EXPECT_EQ(kindName(asked.first()), b->text());
+    }
+    struct Case
+    {
+        const char *name;
+        int kind;
+    };
+    for (const Case &c : {Case{"Tj_Cmd_1_01", 1}, Case{"Tj_Cmd_1_09", 9}, Case{"Tj_Cmd_1_24", 24},
+                          Case{"Tj_Cmd_1_25", 25}, Case{"Tj_Cmd_2_01", 10}, Case{"Tj_Cmd_2_09", 18},
+                          Case{"Tj_Cmd_3_01", 19}, Case{"Tj_Cmd_3_04", 22}, Case{"Tj_Cmd_4_01", 23}}) {
+        asked.clear();
+        auto *b = w->findChild<QPushButton *>(QLatin1String(c.name));
+        ASSERT_NE(b, nullptr) << c.name;
+        b->click();
+        EXPECT_EQ(asked, QList<int>{c.kind}) << c.name;
+    }
+    // Without a builder nothing happens.
+    w->hooks().newCondition = nullptr;
+    w->findChild<QPushButton *>(u"Tj_Cmd_1_06"_s)->click();
+    EXPECT_TRUE(msgs.shown.isEmpty());
+}
+
+TEST_F(FilterWindowTest, GeneratesEachBetType)
+{
+    auto w = open();
+    struct Case
+    {
+        QRadioButton *radio;
+        int count;
+        const char16_t *first;
+        const char16_t *last;
+    };
+    for (const Case &c : {Case{w->Tz_L_3, 1000, u"000", u"999"}, Case{w->Tz_L_1, 270, u"001", u"998"},
+                          Case{w->Tz_L_2, 720, u"012", u"987"}}) {
+        SCOPED_TRACE(c.radio->text().toStdString());
+        c.radio->click();
+        w->Tou_Zhu_Btn->click();
+        const QStringList bets = w->betNumbers();
+        ASSERT_EQ(bets.size(), c.count);
+        EXPECT_EQ(bets.first(), QString::fromUtf16(c.first));
+        EXPECT_EQ(bets.last(), QString::fromUtf16(c.last));
+        EXPECT_EQ(w->Label8->text(), betCountText(c.count));
+        EXPECT_EQ(w->TZ_List->topLevelItem(c.count - 1)->text(0), QString::number(c.count));
+    }
+    EXPECT_TRUE(msgs.shown.isEmpty());
+}
+
+TEST_F(FilterWindowTest, GenerationNeedsEveryPosition)
+{
+    auto w = open();
+    w->Tou_Zhu_Btn->click();
+    ASSERT_EQ(w->betNumbers().size(), 1000);
+    emit w->Shi_Box_Style->activated(quickSelectionItems().indexOf(u"全清"_s));
+    EXPECT_EQ(w->selectedDigits(1), QString());
+    w->Tou_Zhu_Btn->click();
+    EXPECT_EQ(msgs.texts(), QStringList{u"请正确选择"_s});
+    EXPECT_EQ(msgs.shown.first().caption, u"提示"_s);
+    EXPECT_EQ(w->betNumbers().size(), 1000) << "the list stays";
+
+    // One digit each, 组6直选: nothing left, and the count says so.
+    for (QComboBox *box : {w->Bai_Box_Style, w->Shi_Box_Style, w->Ge_Box_Style})
+        emit box->activated(quickSelectionItems().indexOf(u"全清"_s));
+    clickCell(w->Grid_B, 0, 1);
+    clickCell(w->Grid_S, 0, 1);
+    clickCell(w->Grid_G, 0, 1);
+    EXPECT_EQ(w->Grid_B->cell(0, 1), u"Y1"_s);
+    w->Tz_L_2->click();
+    w->Tou_Zhu_Btn->click();
+    EXPECT_TRUE(w->betNumbers().isEmpty());
+    EXPECT_EQ(w->Label8->text(), betCountText(0));
+}
+
+TEST_F(FilterWindowTest, QuickSelectionsAndCellClicks)
+{
+    auto w = open();
+    auto choose = [&](QComboBox *box, const QString &item) {
+        const int index = quickSelectionItems().indexOf(item);
+        ASSERT_GE(index, 0);
+        box->setCurrentIndex(index);
+        emit box->activated(index);
+    };
+    choose(w->Shi_Box_Style, u"奇数"_s);
+    EXPECT_EQ(w->selectedDigits(1), u"13579"_s);
+    choose(w->Shi_Box_Style, u"反选"_s);
+    EXPECT_EQ(w->selectedDigits(1), u"02468"_s);
+    EXPECT_EQ(w->selectedDigits(0), u"0123456789"_s) << "other positions keep theirs";
+    EXPECT_EQ(w->selectedDigits(2), u"0123456789"_s);
+    EXPECT_EQ(w->Grid_S->cell(0, 1), u"N1"_s);
+    EXPECT_EQ(w->Grid_S->cell(1, 3), u"Y8"_s);
+
+    struct Case
+    {
+        const char16_t *item;
+        const char16_t *digits;
+    };
+    for (const Case &c : {Case{u"0路", u"0369"}, Case{u"中号", u"3456"}, Case{u"选号", u""},
+                          Case{u"全选", u"0123456789"}, Case{u"反选", u""}}) {
+        choose(w->Ge_Box_Style, QString::fromUtf16(c.item));
+        EXPECT_EQ(w->selectedDigits(2), QString::fromUtf16(c.digits))
+            << QString::fromUtf16(c.item).toStdString();
+    }
+
+    // A click flips one digit; 全选 / 全清 work on all three grids.
+    clickCell(w->Grid_G, 1, 2);
+    EXPECT_EQ(w->selectedDigits(2), u"7"_s);
+    clickCell(w->Grid_G, 1, 2);
+    EXPECT_EQ(w->selectedDigits(2), QString());
+    w->B_All->click();
+    for (int p = 0; p < 3; ++p)
+        EXPECT_EQ(w->selectedDigits(p), u"0123456789"_s);
+    w->B_nulAll->click();
+    for (int p = 0; p < 3; ++p)
+        EXPECT_EQ(w->selectedDigits(p), QString());
+}
+
+TEST_F(FilterWindowTest, AddAndDeleteNumbers)
+{
+    auto w = open();
+    w->setBetNumbers({u"555"_s});
+    input.answers = {u"1-2-3"_s, u"12"_s, u""_s};
+    action(*w, "N4")->trigger();
+    EXPECT_EQ(w->betNumbers(), (QStringList{u"555"_s, u"123"_s}));
+    EXPECT_EQ(w->TZ_List->topLevelItem(1)->text(0), u"2"_s);
+    EXPECT_EQ(input.asked, QStringList{u"提示|请输入投注号码"_s});
+    EXPECT_EQ(w->Label8->text(), betCountText(1)) << "adding does not recount";
+
+    action(*w, "N4")->trigger();
+    EXPECT_EQ(msgs.texts(), QStringList{u"投注号码格式不正确!"_s});
+    action(*w, "N4")->trigger(); // empty answer
+    action(*w, "N4")->trigger(); // cancelled
+    EXPECT_EQ(msgs.shown.size(), 1);
+    EXPECT_EQ(w->betNumbers().size(), 2);
+
+    w->TZ_List->setCurrentItem(w->TZ_List->topLevelItem(0));
+    action(*w, "PDel_Tz_List")->trigger();
+    EXPECT_EQ(w->betNumbers(), QStringList{u"123"_s});
+    EXPECT_EQ(w->TZ_List->topLevelItem(0)->text(0), u"2"_s) << "renumbered by the next count only";
+
+    w->Tou_zhu_Cmd_05->click();
+    EXPECT_TRUE(w->betNumbers().isEmpty());
+    EXPECT_EQ(w->Label8->text(), betCountText(0));
+}
+
+TEST_F(FilterWindowTest, SavesAndLoadsBetLists)
+{
+    auto w = open();
+    w->setBetNumbers({u"012"_s, u"987"_s});
+    dialogs.saveAnswers = {folder.file(u"bets"_s)};
+    w->Tou_zhu_Cmd_01->click();
+    EXPECT_EQ(folder.read(u"bets.txt"_s), QByteArray("0 1 2\r\n9 8 7\r\n"));
+
+    dialogs.saveAnswers = {folder.file(u"bets.lst"_s)};
+    w->Tou_zhu_Cmd_01->click();
+    EXPECT_TRUE(QFile::exists(folder.file(u"bets.lst"_s)));
+
+    w->Tou_zhu_Cmd_05->click();
+    dialogs.openAnswers = {folder.file(u"bets.txt"_s)};
+    w->Tou_zhu_Cmd_02->click();
+    EXPECT_EQ(w->betNumbers(), (QStringList{u"012"_s, u"987"_s}));
+    EXPECT_EQ(w->Label8->text(), betCountText(2));
+
+    // Cancelled: the list stays.
+    w->Tou_zhu_Cmd_02->click();
+    EXPECT_EQ(w->betNumbers().size(), 2);
+    EXPECT_TRUE(msgs.shown.isEmpty());
+}
+
+TEST_F(FilterWindowTest, FilterRunKeepsWhatTheEngineKeeps)
+{
+    auto w = open();
+    dialogs.openAnswers = {folder.file(u"scheme.ag"_s)};
+    action(*w, "N26")->trigger();
+    ASSERT_EQ(w->conditions().size(), 2);
+    EXPECT_EQ(w->ListView_Tj->topLevelItem(1)->text(Col::ColName), u"定位号码"_s);
+    EXPECT_EQ(w->ListView_Tj->topLevelItem(1)->text(Col::ColNo), u"2"_s);
+
+    w->Tou_Zhu_Btn->click();
+    w->Guo_Lv_Btn->click();
+    ConditionList rows;
+    ASSERT_TRUE(Load_Condition_File(folder.file(u"scheme.ag"_s), rows));
+    const FilterOutcome expected = Run_Filter(rows, allNumbers(), {}, nullptr);
+    ASSERT_EQ(expected.status, FilterOutcome::Status::Done);
+    EXPECT_EQ(w->betNumbers(), expected.kept);
+    EXPECT_TRUE(w->betNumbers().contains(u"105"_s));
+    EXPECT_FALSE(w->betNumbers().contains(u"005"_s));
+    EXPECT_FALSE(w->betNumbers().contains(u"199"_s));
+    EXPECT_EQ(w->Label8->text(), betCountText(expected.kept.size()));
+    EXPECT_EQ(w->TZ_List->topLevelItem(0)->text(0), u"1"_s);
+    EXPECT_TRUE(msgs.shown.isEmpty());
+}
+
+TEST_F(FilterWindowTest, TotalToleranceWeighsRowMisses)
+{
+    auto w = open();
+    EXPECT_FALSE(w->Z_Err_Beg_m->isEnabled());
+    EXPECT_EQ(w->Z_Err_End_m->maximum(), 100);
+    w->Z_RCuo->click();
+    EXPECT_TRUE(w->Z_Err_Beg_m->isEnabled());
+    EXPECT_TRUE(w->Z_Err_End_m->isEnabled());
+    EXPECT_TRUE(w->Z_RCuo->font().bold());
+
+    // Two tolerant rows; exactly one of them must miss.
+    ConditionRow a = sumRow(u"1"_s);
+    ConditionRow b = sumRow(u"2"_s);
+    a.tolerant = b.tolerant = u"1"_s;
+    w->setConditions({a, b});
+    w->Z_Err_Beg_m->setValue(1);
+    w->Z_Err_End_m->setValue(1);
+    w->setBetNumbers({u"001"_s, u"002"_s, u"003"_s, u"000"_s});
+    w->Guo_Lv_Btn->click();
+    EXPECT_EQ(w->betNumbers(), (QStringList{u"001"_s, u"002"_s}));
+    const TotalTolerance total{true, 1, 1};
+    EXPECT_EQ(w->betNumbers(),
+              Run_Filter({a, b}, {u"001"_s, u"002"_s, u"003"_s, u"000"_s}, total, nullptr).kept);
+
+    w->Z_RCuo->click();
+    EXPECT_FALSE(w->Z_Err_Beg_m->isEnabled());
+    EXPECT_FALSE(w->Z_RCuo->font().bold());
+    w->Guo_Lv_Btn->click();
+    EXPECT_TRUE(w->betNumbers().isEmpty()) << "unchecked: every miss rejects";
+}
+
+TEST_F(FilterWindowTest, RunMessages)
+{
+    auto w = open();
+    w->setBetNumbers({u"123"_s});
+    w->Guo_Lv_Btn->click();
+    w->setConditions({sumRow(u"6"_s, u"0"_s)});
+    w->Guo_Lv_Btn->click();
+    EXPECT_EQ(msgs.texts(), (QStringList{u"没有可供过滤的条件"_s, u"请选择条件"_s}));
+    for (const Msg::Shown &s : msgs.shown) {
+        EXPECT_EQ(s.caption, u"提示"_s);
+        EXPECT_EQ(s.icon, Msg::Icon::Information);
+    }
+    EXPECT_EQ(w->betNumbers(), QStringList{u"123"_s});
+
+    // A row the engine cannot read stops the run with the engine's words.
+    ConditionRow bad = sumRow(u"6"_s);
+    bad.content = u"和值"_s;
+    w->setConditions({bad});
+    msgs.shown.clear();
+    w->Guo_Lv_Btn->click();
+    ASSERT_EQ(msgs.shown.size(), 1);
+    EXPECT_EQ(msgs.shown.first().text, Run_Filter({bad}, {u"123"_s}, {}, nullptr).message());
+    EXPECT_EQ(w->betNumbers(), QStringList{u"123"_s});
+}
+
+TEST_F(FilterWindowTest, FlagsToggleOnlyInsideTheIcon)
+{
+    auto w = open();
+    w->setConditions({sumRow(u"6"_s), sumRow(u"7"_s)});
+    struct Case
+    {
+        int column;
+        int dx; // from the icon's left edge
+        bool toggles;
+    };
+    const Case cases[] = {
+        {Col::ColUse, 0, true},   {Col::ColUse, 11, true},    {Col::ColUse, -1, false},
+        {Col::ColUse, 12, false}, {Col::ColKeep, 5, true},    {Col::ColTolerant, 5, true},
+        {Col::ColName, 5, false}, {Col::ColCounts, 5, false}, {Col::ColNo, 5, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(::testing::Message() << "column " << c.column << " dx " << c.dx);
+        const ConditionList before = w->conditions();
+        const QPoint p = cellPoint(*w, 1, c.column, iconOffset(*w, c.column) + c.dx);
+        QMouseEvent move(QEvent::MouseMove, p, w->ListView_Tj->viewport()->mapToGlobal(p), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(w->ListView_Tj->viewport(), &move);
+        EXPECT_EQ(w->ListView_Tj->viewport()->cursor().shape(),
+                  c.toggles ? Qt::PointingHandCursor : Qt::ArrowCursor);
+        QTest::mouseClick(w->ListView_Tj->viewport(), Qt::LeftButton, {}, p);
+        ConditionList after = before;
+        if (c.toggles) {
+            QString &cell = c.column == Col::ColUse    ? after[1].use
+                            : c.column == Col::ColKeep ? after[1].keep
+                                                       : after[1].tolerant;
+            cell = cell == u"0" ? u"1"_s : u"0"_s;
+        }
+        EXPECT_EQ(w->conditions(), after);
+        EXPECT_EQ(w->ListView_Tj->topLevelItem(1)->text(Col::ColUse), after[1].use);
+        EXPECT_EQ(w->ListView_Tj->topLevelItem(1)->text(Col::ColKeep), after[1].keep);
+        EXPECT_EQ(w->ListView_Tj->topLevelItem(1)->text(Col::ColTolerant), after[1].tolerant);
+        EXPECT_EQ(w->conditions()[0], sumRow(u"6"_s)) << "the other row stays";
+    }
+    // The toggles reached the working copy.
+    ConditionList saved;
+    ASSERT_TRUE(Load_Condition_File(w->workingCopyPath(), saved));
+    EXPECT_EQ(saved.size(), 2);
+    EXPECT_EQ(saved[1].use, w->conditions()[1].use);
+    EXPECT_EQ(saved[1].keep, w->conditions()[1].keep);
+}
+
+TEST_F(FilterWindowTest, PopupCommands)
+{
+    auto w = open();
+    const ConditionList three = {sumRow(u"1"_s), sumRow(u"2"_s), sumRow(u"3"_s)};
+    w->setConditions(three);
+
+    select(*w, 1);
+    action(*w, "N16")->trigger();
+    ASSERT_EQ(w->conditions().size(), 2);
+    EXPECT_EQ(w->conditions()[1], three[2]);
+    EXPECT_EQ(w->ListView_Tj->topLevelItem(1)->text(Col::ColNo), u"2"_s);
+
+    action(*w, "N20")->trigger();
+    for (const ConditionRow &r : w->conditions())
+        EXPECT_EQ(r.use, u"0"_s);
+    action(*w, "N19")->trigger();
+    for (const ConditionRow &r : w->conditions())
+        EXPECT_EQ(r.use, u"1"_s);
+    action(*w, "N22")->trigger();
+    for (const ConditionRow &r : w->conditions())
+        EXPECT_EQ(r.tolerant, u"1"_s);
+    action(*w, "N23")->trigger();
+    for (const ConditionRow &r : w->conditions())
+        EXPECT_EQ(r.tolerant, u"0"_s);
+    EXPECT_EQ(w->ListView_Tj->topLevelItem(0)->text(Col::ColTolerant), u"0"_s);
+
+    // 另存为当前方案: ".ag" only when the name has no dot.
+    dialogs.saveAnswers = {folder.file(u"plan"_s), folder.file(u"plan.txt"_s), QString()};
+    action(*w, "N25")->trigger();
+    action(*w, "N25")->trigger();
+    action(*w, "N25")->trigger(); // cancelled
+    ConditionList saved;
+    ASSERT_TRUE(Load_Condition_File(folder.file(u"plan.ag"_s), saved));
+    EXPECT_EQ(saved.size(), 2);
+    EXPECT_TRUE(QFile::exists(folder.file(u"plan.txt"_s)));
+    EXPECT_FALSE(QFile::exists(folder.file(u"plan.txt.ag"_s)));
+
+    action(*w, "N17")->trigger();
+    EXPECT_TRUE(w->conditions().isEmpty());
+    EXPECT_EQ(w->ListView_Tj->topLevelItemCount(), 0);
+
+    dialogs.openAnswers = {folder.file(u"plan.ag"_s), folder.file(u"missing.ag"_s)};
+    action(*w, "N26")->trigger();
+    EXPECT_EQ(w->conditions().size(), 2);
+    EXPECT_TRUE(msgs.shown.isEmpty());
+    action(*w, "N26")->trigger(); // unreadable: reported, list unchanged
+    EXPECT_EQ(w->conditions().size(), 2);
+    EXPECT_EQ(msgs.shown.size(), 1);
+
+    // 删除当前行 without a selection does nothing.
+    w->ListView_Tj->clearSelection();
+    action(*w, "N16")->trigger();
+    EXPECT_EQ(w->conditions().size(), 2);
+
+    // "命令" opens the same menu.
+    w->Tj_Menu_Btn->click();
+    EXPECT_TRUE(w->ListView_Tj_PopupMenu->isVisible());
+    w->ListView_Tj_PopupMenu->hide();
+}
+
+TEST_F(FilterWindowTest, EditAsksForTheBuilderOfTheRow)
+{
+    auto w = open();
+    ConditionRow unknown = sumRow(u"6"_s);
+    unknown.name = u"自定义"_s;
+    w->setConditions({sumRow(u"6"_s), unknown});
+    QList<std::pair<int, int>> asked;
+    w->hooks().editCondition = [&](int kind, int row) { asked.append({kind, row}); };
+
+    action(*w, "Edit_Tj_Selct")->trigger(); // nothing selected
+    select(*w, 1);
+    action(*w, "Edit_Tj_Selct")->trigger(); // kind 0
+    EXPECT_TRUE(asked.isEmpty());
+
+    select(*w, 0);
+    action(*w, "Edit_Tj_Selct")->trigger();
+    const QRect rect = w->ListView_Tj->visualItemRect(w->ListView_Tj->topLevelItem(0));
+    const QPoint p(w->ListView_Tj->header()->sectionViewportPosition(Col::ColName) + 5, rect.center().y());
+    // A double click starts with a press on the same row.
+    QTest::mousePress(w->ListView_Tj->viewport(), Qt::LeftButton, {}, p);
+    QTest::mouseRelease(w->ListView_Tj->viewport(), Qt::LeftButton, {}, p);
+    QTest::mouseDClick(w->ListView_Tj->viewport(), Qt::LeftButton, {}, p);
+    EXPECT_EQ(asked, (QList<std::pair<int, int>>{{6, 0}, {6, 0}}));
+
+    // The builder writes through the window.
+    w->replaceCondition(0, sumRow(u"9"_s));
+    w->appendCondition(sumRow(u"10"_s));
+    EXPECT_EQ(w->ListView_Tj->topLevelItemCount(), 3);
+    EXPECT_EQ(w->ListView_Tj->topLevelItem(2)->text(Col::ColNo), u"3"_s);
+    EXPECT_EQ(w->conditions()[0].content, u"和值~9~1~0&"_s);
+}
+
+TEST_F(FilterWindowTest, WorkingCopySurvivesRestartAndCrash)
+{
+    ASSERT_TRUE(folder.write(u"~tmp_tj.ag"_s, kScheme));
+    {
+        auto w = open();
+        ASSERT_EQ(w->conditions().size(), 2);
+        EXPECT_EQ(w->conditions()[0].name, u"和值"_s);
+        w->appendCondition(sumRow(u"5"_s));
+        // Shutdown as the main window does it.
+        EXPECT_TRUE(w->Save_Condition_File(w->workingCopyPath()));
+        w->release();
+    }
+    {
+        auto w = open();
+        ASSERT_EQ(w->conditions().size(), 3);
+        EXPECT_EQ(w->conditions()[2].name, u"和值"_s);
+        // A crash: changed, then gone without any shutdown.
+        select(*w, 0);
+        action(*w, "N16")->trigger();
+        action(*w, "N20")->trigger();
+    }
+    auto w = open();
+    ASSERT_EQ(w->conditions().size(), 2);
+    EXPECT_EQ(w->conditions()[0].name, u"定位号码"_s);
+    EXPECT_EQ(w->conditions()[0].use, u"0"_s);
+    EXPECT_TRUE(msgs.shown.isEmpty());
+}
+
+TEST_F(FilterWindowTest, IncompleteBlocksAreNamed)
+{
+    // The third block's cell line has only three fields.
+    ASSERT_TRUE(folder.write(u"~tmp_tj.ag"_s, kScheme + TextFile::encodeGbk(u"Begin_Tianjiao\r\n"
+                                                                            u"1~和值~1|0|无设置\r\n"
+                                                                            u"和值~6~1~0\r\n"
+                                                                            u"End_Tianjiao\r\n"_s)));
+    auto w = open();
+    EXPECT_EQ(w->conditions().size(), 2);
+    ASSERT_EQ(msgs.shown.size(), 1);
+    EXPECT_EQ(msgs.shown.first().icon, Msg::Icon::Warning);
+    EXPECT_TRUE(msgs.shown.first().text.contains(u"第 9 行"_s)) << msgs.shown.first().text.toStdString();
+}
+
+TEST_F(FilterWindowTest, NoWorkingCopyStartsEmpty)
+{
+    auto w = open();
+    EXPECT_TRUE(w->conditions().isEmpty());
+    EXPECT_FALSE(QFile::exists(w->workingCopyPath())) << "nothing written before a change";
+}
+
+TEST_F(FilterWindowTest, CreatedAtStartAndShownByTheMainWindow)
+{
+    TF_Main main(folder.path());
+    createLongLivedWindows(main);
+    TF_ZuHaoSuoShui *w = filterWindow();
+    ASSERT_NE(w, nullptr);
+    EXPECT_FALSE(w->isVisible());
+    ASSERT_TRUE(main.hooks().showFilter);
+    main.hooks().showFilter();
+    EXPECT_TRUE(w->isVisible());
+    w->appendCondition(sumRow(u"6"_s));
+    ASSERT_TRUE(main.hooks().saveConditions);
+    main.hooks().saveConditions(folder.file(u"at_exit.ag"_s));
+    ConditionList saved;
+    ASSERT_TRUE(Load_Condition_File(folder.file(u"at_exit.ag"_s), saved));
+    EXPECT_EQ(saved.size(), 1);
+    ASSERT_TRUE(main.hooks().releaseFilter);
+    main.hooks().releaseFilter();
+}
+
+// The look, for a person to check: the window with a scheme and a
+// filtered list. Written only when NUMYRA_FILTER_SHOT names a file.
+TEST_F(FilterWindowTest, Picture)
+{
+    auto w = open();
+    dialogs.openAnswers = {folder.file(u"scheme.ag"_s)};
+    action(*w, "N26")->trigger();
+    w->Tou_Zhu_Btn->click();
+    w->Guo_Lv_Btn->click();
+    w->Z_RCuo->click();
+    const QPixmap shot = w->grab();
+    EXPECT_EQ(shot.width(), TF_ZuHaoSuoShui::kWidth);
+    const QString path = qEnvironmentVariable("NUMYRA_FILTER_SHOT");
+    if (!path.isEmpty()) {
+        EXPECT_TRUE(shot.save(path));
+    }
+}
+
+} // namespace
