@@ -88,6 +88,8 @@ void BM_FilterRunEveryKind(benchmark::State &state)
     const QStringList bets = allNumbers();
     const GridData &grid = drawGrid();
     const TotalTolerance total{state.range(0) != 0, 0, 5};
+    if (Run_Filter(rows, bets, total, grid).status != FilterOutcome::Status::Done)
+        state.SkipWithError("the run refuses the list: it would measure nothing");
     for (auto _ : state) {
         const FilterOutcome out = Run_Filter(rows, bets, total, grid);
         benchmark::DoNotOptimize(out.kept.size());
@@ -115,6 +117,8 @@ void BM_FilterRunHundredRows(benchmark::State &state)
     const QStringList bets = allNumbers();
     const GridData &grid = drawGrid();
     const TotalTolerance total{state.range(0) != 0, 0, 50};
+    if (Run_Filter(rows, bets, total, grid).status != FilterOutcome::Status::Done)
+        state.SkipWithError("the run refuses the list: it would measure nothing");
     for (auto _ : state) {
         const FilterOutcome out = Run_Filter(rows, bets, total, grid);
         benchmark::DoNotOptimize(out.kept.size());

@@ -19,8 +19,9 @@ int replay(const QString &folder, Entry entry)
         QFile f(dir.filePath(name));
         EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << name.toStdString();
         const QByteArray bytes = f.readAll();
-        EXPECT_EQ(entry(reinterpret_cast<const uint8_t *>(bytes.constData()), size_t(bytes.size())).toStdString(),
-                  std::string())
+        EXPECT_EQ(
+            entry(reinterpret_cast<const uint8_t *>(bytes.constData()), size_t(bytes.size())).toStdString(),
+            std::string())
             << folder.toStdString() << "/" << name.toStdString();
         ++files;
     }

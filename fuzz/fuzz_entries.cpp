@@ -4,8 +4,8 @@
 #include "attributes/vennor.h"
 #include "common/text_file.h"
 #include "filter/condition_file.h"
-#include "filter/filter_run.h"
 #include "filter/condition_samples.h"
+#include "filter/filter_run.h"
 #include "filter/reference_evaluator.h"
 #include "shell/draw_grid.h"
 #include "tools/number_file.h"
@@ -36,8 +36,8 @@ const GridData &drawGrid()
 // in memory where the system offers it.
 QString writeInput(const char *name, const uint8_t *data, size_t size)
 {
-    static const QString folder = QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm")
-                                                                             : QDir::tempPath();
+    static const QString folder =
+        QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm") : QDir::tempPath();
     const QString path = folder + QStringLiteral("/numyra-fuzz-%1-").arg(QCoreApplication::applicationPid()) +
                          QLatin1String(name);
     QFile f(path);
@@ -110,7 +110,8 @@ QString checkRun(const ConditionList &rows, const QStringList &bets, const Total
 bool storable(const ConditionList &rows)
 {
     for (const ConditionRow &row : rows)
-        if (Get_Fun_Class::Split_Str(QStringLiteral("&"), row.content).contains(QStringLiteral("End_Tianjiao")))
+        if (Get_Fun_Class::Split_Str(QStringLiteral("&"), row.content)
+                .contains(QStringLiteral("End_Tianjiao")))
             return false;
     return true;
 }
@@ -149,20 +150,25 @@ QString fuzzConditionFile(const uint8_t *data, size_t size)
     }
 
     // The engine against a plain reading of the rules, for the first used
-    // rows (the plain reading is slow).
+    // rows and every 10th number from one that the input chooses (the
+    // plain reading is slow).
     int compared = 0;
+    const int offset = int(size % 10);
+    NumberSet sampled;
+    for (size_t n = size_t(offset); n < 1000; n += 10)
+        sampled[n] = true;
     for (const ConditionRow &row : rows) {
-        if (row.use == u"0" || compared == 2)
+        if (row.use == u"0" || compared == 3)
             continue;
         ++compared;
         const int kind = Kind_Of_Name(row.name);
         const std::optional<PreparedCondition> engine =
             PreparedCondition::prepare(kind, rangeTextOf(row), row.content, drawGrid());
         const std::optional<NumberSet> reference =
-            referenceNumbers(kind, rangeTextOf(row), row.content, drawGrid());
+            referenceNumbers(kind, rangeTextOf(row), row.content, drawGrid(), nullptr, 10, offset);
         if (engine.has_value() != reference.has_value())
             return QStringLiteral("engine and plain reading disagree on reading ") + describe(row);
-        if (engine && engine->numbers() != *reference)
+        if (engine && (engine->numbers() & sampled) != *reference)
             return QStringLiteral("engine and plain reading disagree on the numbers of ") + describe(row);
     }
 

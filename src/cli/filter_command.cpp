@@ -128,8 +128,11 @@ int cmdFilter(const QStringList &args)
         QStringList lines;
         for (int line : report.skippedBlocks)
             lines.append(QString::number(line));
-        write(stderr, QStringLiteral("numyra-cli: %1: %2 (Begin_Tianjiao at line %3: fewer than five fields)\n")
-                          .arg(conditionsPath, report.message(), lines.join(QStringLiteral(", "))));
+        write(stderr,
+              QStringLiteral("numyra-cli: %1: %2 (fewer than five fields after Begin_Tianjiao at %3 %4)\n")
+                  .arg(conditionsPath, report.message(),
+                       lines.size() == 1 ? QStringLiteral("line") : QStringLiteral("lines"),
+                       lines.join(QStringLiteral(", "))));
     }
 
     QStringList bets = allNumbers();

@@ -63,7 +63,8 @@ QString ConditionFileReport::message() const
 {
     if (skippedBlocks.isEmpty())
         return QString();
-    return QStringLiteral("已跳过 ") + QString::number(skippedCount()) + QStringLiteral(" 个格式不正确的条件");
+    return QStringLiteral("已跳过 ") + QString::number(skippedCount()) +
+           QStringLiteral(" 个格式不正确的条件");
 }
 
 bool Save_Condition_File(const QString &path, const ConditionList &rows, QString *error)

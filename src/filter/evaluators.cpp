@@ -62,7 +62,8 @@ enum class Tok : quint8 {
 // Tokens that depend on the row's digit sets, not on the number alone.
 bool dependsOnSets(Tok tok)
 {
-    return tok == Tok::SetCount || tok == Tok::ClassCounted || tok == Tok::ClassOrdered || tok == Tok::ClassShape;
+    return tok == Tok::SetCount || tok == Tok::ClassCounted || tok == Tok::ClassOrdered ||
+           tok == Tok::ClassShape;
 }
 
 // How a sub-condition decides that the number matches.
@@ -754,7 +755,9 @@ const DigitSets &digitSets()
             for (int c = 0; c < 3; ++c) {
                 int v[3];
                 for (int p = 0; p < 3; ++p)
-                    v[p] = c == PairSums ? f.pairSum(p) : c == PairSumModsSorted ? f.w[size_t(p)] : std::abs(f.pairDiff(p));
+                    v[p] = c == PairSums            ? f.pairSum(p)
+                           : c == PairSumModsSorted ? f.w[size_t(p)]
+                                                    : std::abs(f.pairDiff(p));
                 for (int p = 0; p < 3; ++p)
                     t->candidate[c][p][v[p]][n] = true;
                 t->secondRepeats[c][n] = v[1] == v[0];
@@ -824,10 +827,11 @@ const ClassTokens &classTokens(int kind)
                 for (int cls : c)
                     ++count[cls];
                 t[k].ordered[word] = letters[c[0]] + letters[c[1]] + letters[c[2]];
-                t[k].counted[word] = countedName(count[0], count[1], count[2], letters[0], letters[1], letters[2]);
+                t[k].counted[word] =
+                    countedName(count[0], count[1], count[2], letters[0], letters[1], letters[2]);
                 t[k].shape[word] = std::max({count[0], count[1], count[2]}) == 3 ? QStringLiteral("a")
-                                   : count[0] == 1 && count[1] == 1          ? QStringLiteral("c")
-                                                                             : QStringLiteral("b");
+                                   : count[0] == 1 && count[1] == 1              ? QStringLiteral("c")
+                                                                                 : QStringLiteral("b");
             }
         }
         return t;
@@ -847,7 +851,8 @@ NumberSet classMatches(const SubCondition &sc, const ParsedCondition &pc)
         // two sets counts in both).
         const QString &set = pc.sets[sc.param];
         const ValueWords words(sc.value);
-        std::array<NumberSet, 4> hits = hitCounts(withDigitIn(at[0], set), withDigitIn(at[1], set), withDigitIn(at[2], set));
+        std::array<NumberSet, 4> hits =
+            hitCounts(withDigitIn(at[0], set), withDigitIn(at[1], set), withDigitIn(at[2], set));
         NumberSet out;
         for (int c = 0; c < 4; ++c)
             if (words.has(smallNumber(c)))
@@ -906,7 +911,8 @@ NumberSet matchedNumbers(const SubCondition &sc, const ParsedCondition &pc)
         return out;
     }
     case Test::PositionHits:
-        return acceptedHits(hitCounts(withDigitIn(ds.digit[0], sc.parts[0]), withDigitIn(ds.digit[1], sc.parts[1]),
+        return acceptedHits(hitCounts(withDigitIn(ds.digit[0], sc.parts[0]),
+                                      withDigitIn(ds.digit[1], sc.parts[1]),
                                       withDigitIn(ds.digit[2], sc.parts[2])),
                             sc.counts);
     case Test::GroupHits: {

@@ -97,8 +97,8 @@ FilterOutcome Run_Filter(const ConditionList &rows, const QStringList &betList, 
                          const GridData &drawGrid);
 // The same for a caller that may have no grid: nullptr stands for a
 // lottery without draws.
-inline FilterOutcome Run_Filter(const ConditionList &rows, const QStringList &betList, const TotalTolerance &total,
-                                const GridData *drawGrid)
+inline FilterOutcome Run_Filter(const ConditionList &rows, const QStringList &betList,
+                                const TotalTolerance &total, const GridData *drawGrid)
 {
     return Run_Filter(rows, betList, total, drawGrid ? *drawGrid : noDrawsGrid());
 }

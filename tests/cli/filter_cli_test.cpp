@@ -3,8 +3,8 @@
 #include "filter/condition_file.h"
 #include "filter/filter_run.h"
 #include "shell/draw_grid.h"
-#include "tools/number_file.h"
 #include "support/test_support.h"
+#include "tools/number_file.h"
 
 #include <QProcess>
 #include <gtest/gtest.h>
@@ -108,8 +108,8 @@ TEST(FilterCli, SeedsAndDigitsShapeTheGrid)
                 EXPECT_EQ(expected.kept, (QStringList{u"123"_s, u"135"_s, u"678"_s}));
             }
             kept[ownSeeds ? 1 : 0] = expected.kept;
-            QStringList args = {dir.file(u"recent.ag"_s), u"--draws"_s, dir.file(u"draws5.txt"_s), u"--digits"_s,
-                                u"5"_s};
+            QStringList args = {dir.file(u"recent.ag"_s), u"--draws"_s, dir.file(u"draws5.txt"_s),
+                                u"--digits"_s, u"5"_s};
             if (ownSeeds)
                 args += {u"--seeds"_s, dir.file(u"seeds.txt"_s)};
             const FilterCliRun r = runFilterCli(args);
@@ -181,8 +181,9 @@ TEST(FilterCli, RefusalsAndBadArguments)
 TEST(FilterCli, NotesOnStderr)
 {
     TestSupport::TempFolder dir;
-    ASSERT_TRUE(dir.write(u"plan.ag"_s, "Begin_Tianjiao\r\n1~和值\r\nEnd_Tianjiao\r\n"
-                                         "Begin_Tianjiao\r\n1~和值~1|0|无设置~1~0\r\n和值~3~1~0\r\nEnd_Tianjiao\r\n"));
+    ASSERT_TRUE(dir.write(u"plan.ag"_s,
+                          "Begin_Tianjiao\r\n1~和值\r\nEnd_Tianjiao\r\n"
+                          "Begin_Tianjiao\r\n1~和值~1|0|无设置~1~0\r\n和值~3~1~0\r\nEnd_Tianjiao\r\n"));
     ASSERT_TRUE(dir.write(u"bets.txt"_s, "003 abc 030\r\n12x 300\r\n"));
     const FilterCliRun r = runFilterCli({dir.file(u"plan.ag"_s), u"--bets"_s, dir.file(u"bets.txt"_s)});
     EXPECT_EQ(r.exitCode, 0);

@@ -135,8 +135,8 @@ TEST(ConditionFile, ReadingFollowsTheBlocks)
          {1}},
         {"a last line Begin_Tianjiao has no cells", {u"x"_s, u"y"_s, u"Begin_Tianjiao"_s}, {}, {}},
         {"every short block is counted; a block's lines are its own even when skipped",
-         {u"Begin_Tianjiao"_s, u"1~和值"_s, u"Begin_Tianjiao"_s, cells, u"End_Tianjiao"_s, u"Begin_Tianjiao"_s,
-          u""_s, u"End_Tianjiao"_s, u"Begin_Tianjiao"_s, cells, u"和值~3~1~0"_s},
+         {u"Begin_Tianjiao"_s, u"1~和值"_s, u"Begin_Tianjiao"_s, cells, u"End_Tianjiao"_s,
+          u"Begin_Tianjiao"_s, u""_s, u"End_Tianjiao"_s, u"Begin_Tianjiao"_s, cells, u"和值~3~1~0"_s},
          {row(u"和值"_s, u"和值~3~1~0"_s)},
          {1, 6}},
     };

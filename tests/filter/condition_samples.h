@@ -90,9 +90,16 @@ inline QStringList threeLetterWords(const QString &a, const QString &b, const QS
 
 inline QStringList countedNames(const QString &x, const QString &y, const QString &z)
 {
-    return {u"3"_s + x,         u"2"_s + x + u"1"_s + y, u"2"_s + x + u"1"_s + z, u"1"_s + x + u"2"_s + y,
-            u"1"_s + x + u"1"_s + y + u"1"_s + z, u"1"_s + x + u"2"_s + z, u"3"_s + y, u"2"_s + y + u"1"_s + z,
-            u"1"_s + y + u"2"_s + z,  u"3"_s + z};
+    return {u"3"_s + x,
+            u"2"_s + x + u"1"_s + y,
+            u"2"_s + x + u"1"_s + z,
+            u"1"_s + x + u"2"_s + y,
+            u"1"_s + x + u"1"_s + y + u"1"_s + z,
+            u"1"_s + x + u"2"_s + z,
+            u"3"_s + y,
+            u"2"_s + y + u"1"_s + z,
+            u"1"_s + y + u"2"_s + z,
+            u"3"_s + z};
 }
 
 // Three disjoint digit sets as the builders compute them; some may be empty.
@@ -130,9 +137,7 @@ inline std::vector<Record> records(int kind, Rng &rng, bool &carriesCategory)
                (coin(rng) ? u"1"_s : u"0"_s);
     };
     switch (kind) {
-    case 1:
-        add(u"组选类型"_s, chosen(rng, words(u"豹子号 组三_连 组三_不连 顺子 半顺 杂六")));
-        break;
+    case 1: add(u"组选类型"_s, chosen(rng, words(u"豹子号 组三_连 组三_不连 顺子 半顺 杂六"))); break;
     case 2: {
         const QStringList names = words(u"最小号 中间号 最大号");
         const auto on = ticked(3);
@@ -214,7 +219,7 @@ inline std::vector<Record> records(int kind, Rng &rng, bool &carriesCategory)
     case 12: add(u"群号"_s, chosen(rng, words(u"0号 1号 2号 3号 4号 5号 6号 7号 8号 9号"))); break;
     case 13:
         add(u"连号"_s, chosen(rng, words(u"豹子 顺子 偶点半顺组六 奇点半顺组六 偶点杂六 奇点杂六 "
-                                          u"偶点连号组三 奇点连号组三 偶点不连组三 奇点不连组三")));
+                                         u"偶点连号组三 奇点连号组三 偶点不连组三 奇点不连组三")));
         break;
     case 14:
     case 15:
@@ -312,9 +317,10 @@ inline std::vector<Record> records(int kind, Rng &rng, bool &carriesCategory)
         if (on[1])
             add(u"三细分"_s, chosen(rng, words(u"偏态 假对子 真正")));
         if (on[2])
-            add(u"偏态细分"_s, chosen(rng, words(u"三重偏 两重偏 偏大 偏小 偏奇 偏偶 偏质 偏合 假质 假合 "
-                                                  u"假对子05 假对子16 假对子27 假对子38 假对子49 真正"),
-                                       20));
+            add(u"偏态细分"_s, chosen(rng,
+                                      words(u"三重偏 两重偏 偏大 偏小 偏奇 偏偶 偏质 偏合 假质 假合 "
+                                            u"假对子05 假对子16 假对子27 假对子38 假对子49 真正"),
+                                      20));
         break;
     }
     case 24: {
@@ -358,8 +364,8 @@ inline ConditionRow sampleRow(int kind, Rng &rng)
     QString content;
     int tolerantCount = 0;
     for (const Record &r : recs) {
-        content += r.name + u'~' + r.value + u'~' + (r.keep ? u"1"_s : u"0"_s) + u'~' + (r.tolerant ? u"1"_s : u"0"_s) +
-                   u'&';
+        content += r.name + u'~' + r.value + u'~' + (r.keep ? u"1"_s : u"0"_s) + u'~' +
+                   (r.tolerant ? u"1"_s : u"0"_s) + u'&';
         tolerantCount += r.tolerant ? 1 : 0;
     }
     const int cat = coin(rng, 70) ? 0 : pick(rng, 19);

@@ -349,14 +349,27 @@ TEST(Evaluators, RecentDrawsReadTheDrawGrid)
     }
 }
 
-// A grid with some history: 30 draws, the last four 111, 222, 333, 444.
+// The winning numbers of historyGrid(), oldest first: 30 draws, the last
+// four 111, 222, 333, 444, one number drawn twice.
+const QStringList &historyNumbers()
+{
+    static const QStringList numbers = [] {
+        QStringList n;
+        for (int i = 0; i < 26; ++i)
+            n.append(num((i * 389 + 17) % 1000));
+        n[3] = n[20];
+        n += {u"111"_s, u"222"_s, u"333"_s, u"444"_s};
+        return n;
+    }();
+    return numbers;
+}
+
 const GridData &historyGrid()
 {
     static const GridData grid = [] {
         QStringList draws;
-        for (int i = 0; i < 26; ++i)
-            draws.append(u"2023%1 %2"_s.arg(i + 100).arg((i * 389 + 17) % 1000, 3, 10, QLatin1Char('0')));
-        draws += {u"2024001 111"_s, u"2024002 222"_s, u"2024003 333"_s, u"2024004 444"_s};
+        for (qsizetype i = 0; i < historyNumbers().size(); ++i)
+            draws.append(QString::number(2023100 + i) + u' ' + historyNumbers().at(i));
         GridData g;
         VennorResult vennor;
         Show_Draws(g, draws, 3, Vennor::defaultSeeds(), vennor);
@@ -389,7 +402,10 @@ TEST(Evaluators, RecentDrawsPeriodAsTheBuilderWritesIt)
         ASSERT_TRUE(kept.has_value()) << c.period.toStdString() << " " << problem.detail.toStdString();
         for (int i = 0; i < 4; ++i)
             EXPECT_EQ(kept->holds(newest[i].toInt()), i < c.draws) << c.period.toStdString() << " @" << i;
-        EXPECT_EQ(int(kept->numbers().count()) >= c.draws - 4, true);
+        NumberSet drawn; // the newest c.draws numbers
+        for (int i = 0; i < c.draws; ++i)
+            drawn[size_t(historyNumbers().at(historyNumbers().size() - 1 - i).toInt())] = true;
+        EXPECT_EQ(kept->numbers(), drawn) << c.period.toStdString();
         // 排除 (the builder's default) keeps exactly the others.
         const std::optional<PreparedCondition> dropped =
             PreparedCondition::prepare(25, u"无设置"_s, u"已出号码~"_s + c.period + u"^0~0~0&%0"_s, historyGrid());

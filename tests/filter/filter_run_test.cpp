@@ -1,8 +1,8 @@
+#include "attributes/vennor.h"
 #include "condition_samples.h"
 #include "filter/condition_file.h"
 #include "filter/filter_run.h"
 #include "filter/tolerance.h"
-#include "attributes/vennor.h"
 #include "shell/draw_grid.h"
 
 #include <gtest/gtest.h>
@@ -179,7 +179,8 @@ TEST(FilterRun, ToleranceOverSetsAgreesWithTheTally)
             tally.add(!strict[n], false);
             for (const NumberSet &m : misses)
                 tally.add(m[n], true);
-            ASSERT_EQ(got[n], tally.accepted()) << "round " << round << " n " << n << " " << beg << "-" << end;
+            ASSERT_EQ(got[n], tally.accepted())
+                << "round " << round << " n " << n << " " << beg << "-" << end;
         }
     }
 }
@@ -242,7 +243,8 @@ TEST(FilterRun, BuilderWrittenListsAlwaysRun)
         for (int i = 0; i < 30; ++i)
             rows.append(ConditionSamples::sampleRow(1 + ConditionSamples::pick(rng, kKindCount), rng));
         rows[0].use = u"1"_s;
-        const TotalTolerance total{list % 2 == 1, ConditionSamples::pick(rng, 3), 2 + ConditionSamples::pick(rng, 20)};
+        const TotalTolerance total{list % 2 == 1, ConditionSamples::pick(rng, 3),
+                                   2 + ConditionSamples::pick(rng, 20)};
         const FilterOutcome out = Run_Filter(rows, bets, total, noDrawsGrid());
         ASSERT_EQ(out.status, Status::Done) << out.message().toStdString();
         QList<RowProblem> problems;

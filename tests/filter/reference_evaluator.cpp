@@ -711,7 +711,8 @@ std::optional<bool> referenceEvaluate(int kind, int number, const QString &range
 }
 
 std::optional<NumberSet> referenceNumbers(int kind, const QString &rangeText, const QString &content,
-                                          const GridData &drawGrid, ConditionProblem::Kind *problem)
+                                          const GridData &drawGrid, ConditionProblem::Kind *problem,
+                                          int stride, int offset)
 {
     ParsedCondition pc;
     ConditionProblem p;
@@ -721,7 +722,7 @@ std::optional<NumberSet> referenceNumbers(int kind, const QString &rangeText, co
         return std::nullopt;
     }
     NumberSet out;
-    for (int n = 0; n < 1000; ++n)
+    for (int n = std::max(offset, 0); n < 1000; n += std::max(stride, 1))
         out.set(size_t(n), evaluate(pc, NumberFacts(n)));
     return out;
 }

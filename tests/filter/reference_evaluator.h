@@ -11,6 +11,8 @@
 // number: 0 … 999.
 std::optional<bool> referenceEvaluate(int kind, int number, const QString &rangeText, const QString &content,
                                       const GridData &drawGrid, ConditionProblem::Kind *problem = nullptr);
-// The same for all of 000 … 999 at once.
+// The same for all of 000 … 999 at once, or only for every stride-th
+// number from offset on (the others are left out of the set).
 std::optional<NumberSet> referenceNumbers(int kind, const QString &rangeText, const QString &content,
-                                          const GridData &drawGrid, ConditionProblem::Kind *problem = nullptr);
+                                          const GridData &drawGrid, ConditionProblem::Kind *problem = nullptr,
+                                          int stride = 1, int offset = 0);
