@@ -32,20 +32,37 @@ const GridData &drawGrid()
     return grid;
 }
 
-// The bytes are handed to the readers as a real file: one per process,
-// in memory where the system offers it.
-QString writeInput(const char *name, const uint8_t *data, size_t size)
+// The bytes are handed to the readers as a real file, in memory where the
+// system offers it, and removed again when the input has been checked.
+class InputFile
 {
-    static const QString folder =
-        QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm") : QDir::tempPath();
-    const QString path = folder + QStringLiteral("/numyra-fuzz-%1-").arg(QCoreApplication::applicationPid()) +
-                         QLatin1String(name);
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return QString();
-    f.write(reinterpret_cast<const char *>(data), qint64(size));
-    return path;
-}
+  public:
+    InputFile(const char *name, const uint8_t *data, size_t size)
+    {
+        static const QString folder =
+            QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm") : QDir::tempPath();
+        const QString path = folder +
+                             QStringLiteral("/numyra-fuzz-%1-").arg(QCoreApplication::applicationPid()) +
+                             QLatin1String(name);
+        QFile f(path);
+        if (f.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+            f.write(reinterpret_cast<const char *>(data), qint64(size)) == qint64(size))
+            m_path = path;
+    }
+    ~InputFile()
+    {
+        if (!m_path.isEmpty())
+            QFile::remove(m_path);
+    }
+    InputFile(const InputFile &) = delete;
+    InputFile &operator=(const InputFile &) = delete;
+
+    // Empty when the file could not be written.
+    const QString &path() const { return m_path; }
+
+  private:
+    QString m_path;
+};
 
 QStringList allNumbers()
 {
@@ -120,7 +137,8 @@ bool storable(const ConditionList &rows)
 
 QString fuzzConditionFile(const uint8_t *data, size_t size)
 {
-    const QString path = writeInput("conditions.ag", data, size);
+    const InputFile input("conditions.ag", data, size);
+    const QString &path = input.path();
     if (path.isEmpty())
         return QString(); // no place to write: nothing to test
     // A list that the load must replace entirely.
@@ -188,7 +206,8 @@ QString fuzzConditionFile(const uint8_t *data, size_t size)
 
 QString fuzzNumberFile(const uint8_t *data, size_t size)
 {
-    const QString path = writeInput("numbers.txt", data, size);
+    const InputFile input("numbers.txt", data, size);
+    const QString &path = input.path();
     if (path.isEmpty())
         return QString();
     const QStringList numbers = Read_Number_File(path);
