@@ -79,6 +79,12 @@ bool DrawStore::parseIssue(const QString &text, qint64 &issue, QString *error)
     return true;
 }
 
+bool DrawStore::checkIssue(const QString &issue, qint64 &value)
+{
+    QString error;
+    return parseIssue(issue, value, &error) || fail(error);
+}
+
 bool DrawStore::fail(const QString &message)
 {
     m_error = message;
@@ -251,9 +257,8 @@ bool DrawStore::loadDraws(const LotteryInfo &info, QStringList &lines)
 bool DrawStore::addDraw(const LotteryInfo &info, const QString &issue, const QString &number)
 {
     qint64 n = 0;
-    QString error;
-    if (!parseIssue(issue, n, &error))
-        return fail(error);
+    if (!checkIssue(issue, n))
+        return false;
     return exec(QStringLiteral("INSERT INTO %1 (Cp_QHao, Cp_Hm, Cp_only_ID) VALUES (?, ?, ?)")
                     .arg(drawTable(info.category)),
                 {n, number, info.id});
@@ -263,9 +268,8 @@ bool DrawStore::changeDraw(const LotteryInfo &info, const QString &issue, const 
                            const QString &newNumber)
 {
     qint64 n = 0;
-    QString error;
-    if (!parseIssue(issue, n, &error))
-        return fail(error);
+    if (!checkIssue(issue, n))
+        return false;
     return exec(QStringLiteral("UPDATE %1 SET Cp_QHao = ?, Cp_Hm = ? WHERE Cp_only_ID = ? AND Cp_QHao = ? AND "
                                "Cp_Hm = ?")
                     .arg(drawTable(info.category)),
@@ -275,9 +279,8 @@ bool DrawStore::changeDraw(const LotteryInfo &info, const QString &issue, const 
 bool DrawStore::deleteDraw(const LotteryInfo &info, const QString &issue, const QString &number)
 {
     qint64 n = 0;
-    QString error;
-    if (!parseIssue(issue, n, &error))
-        return fail(error);
+    if (!checkIssue(issue, n))
+        return false;
     return exec(QStringLiteral("DELETE FROM %1 WHERE Cp_only_ID = ? AND Cp_QHao = ? AND Cp_Hm = ?")
                     .arg(drawTable(info.category)),
                 {info.id, n, number});

@@ -78,6 +78,8 @@ public:
 private:
     QSqlDatabase connection();
     bool fail(const QString &message);
+    // parseIssue that records the refusal as lastError().
+    bool checkIssue(const QString &issue, qint64 &value);
     bool exec(const QString &sql, const QVariantList &values);
 
     QString m_path;
