@@ -1,0 +1,89 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+// Whole number sets beside the condition list: bases to intersect, staged
+// draw-number sets, and the conversions between Vennor numbers and draw
+// numbers, straight and group numbers.
+
+// Category texts of the base dialog and the draw-number generator: index 0
+// "开奖号码", index k "Vennor" + k.
+inline constexpr int kMaxVennorCategory = 18;
+QString categoryText(int category);
+// The index of a category text, -1 for any other text.
+int categoryIndex(const QString &text);
+
+// n + v digit by digit, modulo 10, over the first three positions. A
+// number that is not three decimal digits is returned unchanged: it can
+// never equal a draw number, so it must not turn into one.
+QString Add_Digit_Offset(const QString &number, const QString &value);
+
+// The three-digit value a category adds: "000" for "开奖号码", the
+// forecast of level k for "Vennor" + k. A category the analysis has no
+// forecast for (the combos go up to Vennor18) has no value; error then
+// names it.
+std::optional<QString> categoryOffset(const QString &category, const QStringList &forecast,
+                                      QString *error);
+
+// A base of the intersection: the numbers as added, with the list's flag
+// cells ("1"/"0").
+struct IntersectionBase
+{
+    QString name;
+    QString category; // "开奖号码" or "Vennor" + k
+    QStringList numbers;
+    QString use = QStringLiteral("1");
+    QString keep = QStringLiteral("1");     // 1: a result must be in the base, 0: must not
+    QString tolerant = QStringLiteral("0"); // 1: a miss may be counted by the total tolerance
+};
+
+struct IntersectionTolerance
+{
+    bool on = false;
+    int beg = 0;
+    int end = 0;
+};
+
+struct IntersectionOutcome
+{
+    enum class Status { Done, NoneEnabled, NoOffset };
+    Status status = Status::Done;
+    QStringList numbers; // accepted candidates, ascending
+    QString message;     // why nothing was computed
+};
+
+// Every candidate 000 … 999 against the enabled bases in list order. A
+// base whose membership disagrees with its keep flag is a miss; a miss of
+// a tolerant base is counted while the total tolerance is on, any other
+// miss rejects. With the tolerance on the count must lie in [beg, end].
+IntersectionOutcome Intersect_Bases(const QList<IntersectionBase> &bases, const QStringList &forecast,
+                                    IntersectionTolerance tolerance);
+
+// The words of exactly three characters of a memo's lines (split at
+// blanks), in order.
+QStringList Numbers_Of_Memo(const QStringList &lines);
+// Every blank-separated word of the lines, whatever its length: the result
+// import takes the memo as the user left it.
+QStringList Words_Of_Memo(const QStringList &lines);
+bool Is_Number_In_List(const QStringList &list, const QString &number);
+
+// 单变组: each three-digit word with its digits sorted, first occurrences
+// only. Words that are not three decimal digits have no group form and are
+// left out.
+QStringList Straight_To_Group(const QStringList &words);
+// 组变单: the straight numbers of each three-digit group word (one for a
+// triple, three for a pair, six for three different digits), all sorted
+// ascending, duplicates kept. Other words are left out.
+QStringList Group_To_Straight(const QStringList &words);
+
+struct DrawNumberConversion
+{
+    QStringList numbers; // ascending
+    int skipped = 0;     // entries that are not three decimal digits
+};
+// The draw-number generator: each bet number plus the category's value,
+// sorted ascending.
+DrawNumberConversion Convert_To_Draw_Numbers(const QStringList &bets, const QString &value);
