@@ -5,7 +5,9 @@
 #include "common/ui/string_grid.h"
 #include "filter/condition_file.h"
 #include "filter/filter_run.h"
+#include "filter/ui/flag_columns.h"
 #include "filter/ui/input_box.h"
+#include "filter/ui/set_pages.h"
 #include "shell/ui/grid_drawing.h"
 #include "shell/ui/main_window.h"
 #include "tools/number_file.h"
@@ -67,46 +69,6 @@ class BetListDelegate : public QStyledItemDelegate
 
 } // namespace
 
-// The flag columns of the condition list show a picture instead of their
-// "1"/"0" text (Draw_Flag_Cell).
-class FlagDelegate : public QStyledItemDelegate
-{
-  public:
-    FlagDelegate(TF_ZuHaoSuoShui *window, QObject *parent)
-        : QStyledItemDelegate(parent)
-        , m_window(window)
-    {}
-
-    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
-    {
-        if (!m_window->flagColumn(index.column())) {
-            QStyledItemDelegate::paint(painter, option, index);
-            return;
-        }
-        QStyleOptionViewItem opt = option;
-        initStyleOption(&opt, index);
-        opt.text.clear();
-        opt.widget->style()->drawControl(QStyle::CE_ItemViewItem, &opt, painter, opt.widget);
-        const bool on = index.data().toString() != u"0";
-        const QRect icon = m_window->flagIconRect(index.column(), option.rect);
-        const QPixmap &picture = on ? m_window->m_flagOn : m_window->m_flagOff;
-        if (!picture.isNull()) {
-            painter->drawPixmap(icon.topLeft(), picture);
-            return;
-        }
-        // Without the pictures (removed from the program folder) the flag
-        // must still be visible: a plain box, filled when set.
-        painter->save();
-        painter->setPen(QColor(64, 64, 64));
-        painter->setBrush(on ? QColor(22, 77, 137) : QColor(Qt::white));
-        painter->drawRect(icon.adjusted(0, 0, -1, -1));
-        painter->restore();
-    }
-
-  private:
-    TF_ZuHaoSuoShui *m_window;
-};
-
 FilterWindowEnv FilterWindowEnv::of(TF_Main &main)
 {
     FilterWindowEnv env;
@@ -114,6 +76,7 @@ FilterWindowEnv FilterWindowEnv::of(TF_Main &main)
     TF_Main *m = &main;
     env.picture = [m](QStringView name) { return m->Get_GuoLv_Bmp(name); };
     env.drawGrid = [m]() -> const GridData * { return &m->drawGrid(); };
+    env.forecast = [m] { return m->vennor().Vennor_Forecast; };
     return env;
 }
 
@@ -329,8 +292,15 @@ QWidget *TF_ZuHaoSuoShui::buildPageControl()
     v->setContentsMargins(0, 0, 0, 0);
     bsSkinPageControl2 = new QTabWidget(m_pagePanel);
     bsSkinPageControl2->setObjectName(QStringLiteral("bsSkinPageControl2"));
-    // The intersection, staging and draw-number pages join this control.
     bsSkinPageControl2->addTab(buildConditionPage(), QStringLiteral("条件过滤"));
+    SetPages::Env sets;
+    sets.forecast = m_env.forecast;
+    sets.print = [this](const QStringList &numbers) {
+        if (m_hooks.print)
+            m_hooks.print(numbers, false);
+    };
+    m_sets = new SetPages(this, std::move(sets), &m_flagOn, &m_flagOff);
+    m_sets->addPages();
     connect(bsSkinPageControl2, &QTabWidget::currentChanged, this, &TF_ZuHaoSuoShui::updatePageCaption);
     v->addWidget(bsSkinPageControl2);
     return m_pagePanel;
@@ -441,10 +411,8 @@ QWidget *TF_ZuHaoSuoShui::buildConditionPage()
     ListView_Tj->hideColumn(ColContent);
     for (int c = ColNo; c < ColContent; ++c)
         ListView_Tj->headerItem()->setTextAlignment(c, Qt::AlignCenter);
-    ListView_Tj->setItemDelegate(new FlagDelegate(this, ListView_Tj));
-    ListView_Tj->setMouseTracking(true);
-    ListView_Tj->viewport()->setMouseTracking(true);
-    ListView_Tj->viewport()->installEventFilter(this);
+    m_conditionFlags = new FlagColumns(ListView_Tj, {ColUse, ColKeep, ColTolerant}, &m_flagOn, &m_flagOff,
+                                       [this](int row, int column) { toggleConditionFlag(row, column); });
     ListView_Tj->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(ListView_Tj, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &pos) { showConditionMenu(ListView_Tj->viewport()->mapToGlobal(pos)); });
@@ -560,17 +528,11 @@ QWidget *TF_ZuHaoSuoShui::buildResultGroup()
     connect(Tou_zhu_Cmd_01, &QPushButton::clicked, this, &TF_ZuHaoSuoShui::Tou_zhu_Cmd_01Click);
     connect(Tou_zhu_Cmd_02, &QPushButton::clicked, this, &TF_ZuHaoSuoShui::Tou_zhu_Cmd_02Click);
     connect(Tou_zhu_Cmd_05, &QPushButton::clicked, this, &TF_ZuHaoSuoShui::Tou_zhu_Cmd_05Click);
-    connect(Tou_zhu_Cmd_D0, &QPushButton::clicked, this, [this] {
-        if (m_hooks.addToIntersection)
-            m_hooks.addToIntersection();
-    });
-    connect(bsSkinSpeedButton1, &QPushButton::clicked, this, [this] {
-        if (m_hooks.drawNumbers)
-            m_hooks.drawNumbers();
-    });
+    connect(Tou_zhu_Cmd_D0, &QPushButton::clicked, this, [this] { m_sets->Tou_zhu_Cmd_D0Click(); });
+    connect(bsSkinSpeedButton1, &QPushButton::clicked, this, [this] { m_sets->bsSkinSpeedButton1Click(); });
     connect(Tou_zhu_Cmd_06, &QPushButton::clicked, this, [this] {
         if (m_hooks.print)
-            m_hooks.print();
+            m_hooks.print(betNumbers(), true);
     });
     for (QPushButton *b : {Tou_zhu_Cmd_01, Tou_zhu_Cmd_02, Tou_zhu_Cmd_05}) {
         b->setMinimumHeight(26);
@@ -619,24 +581,6 @@ bool TF_ZuHaoSuoShui::eventFilter(QObject *watched, QEvent *event)
 {
     if ((watched == GroupBox9 || watched == m_pagePanel) && event->type() == QEvent::Resize) {
         placeStepLabels();
-    } else if (ListView_Tj && watched == ListView_Tj->viewport()) {
-        switch (event->type()) {
-        case QEvent::MouseMove:
-            Hover_Flag_Cell(static_cast<QMouseEvent *>(event)->position().toPoint());
-            break;
-        case QEvent::MouseButtonPress:
-            if (static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
-                // The press itself may land where no move was seen first.
-                Hover_Flag_Cell(static_cast<QMouseEvent *>(event)->position().toPoint());
-                Toggle_Flag_Cell();
-            }
-            break;
-        case QEvent::Leave:
-            m_handShown = false;
-            ListView_Tj->viewport()->unsetCursor();
-            break;
-        default: break;
-        }
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -987,6 +931,7 @@ void TF_ZuHaoSuoShui::release()
     m_released = true;
     m_flagOn = QPixmap();
     m_flagOff = QPixmap();
+    m_sets->release();
 }
 
 void TF_ZuHaoSuoShui::Edit_Tj_SelctClick()
@@ -1061,51 +1006,21 @@ void TF_ZuHaoSuoShui::kindButtonClick(QPushButton *button)
 
 // --- flag cells ---------------------------------------------------------
 
-bool TF_ZuHaoSuoShui::flagColumn(int column) const
-{
-    return column == ColUse || column == ColKeep || column == ColTolerant;
-}
-
-QRect TF_ZuHaoSuoShui::flagIconRect(int column, const QRect &cellRect) const
-{
-    const int left = ListView_Tj->header()->sectionViewportPosition(column);
-    const int width = ListView_Tj->header()->sectionSize(column);
-    const int x = left + qRound((width - kFlagIconSize) / 2.0);
-    return QRect(x, cellRect.top() + 1, kFlagIconSize, kFlagIconSize);
-}
-
 bool TF_ZuHaoSuoShui::Hover_Flag_Cell(const QPoint &pos)
 {
-    QTreeWidgetItem *item = ListView_Tj->itemAt(pos);
-    const int column = item ? ListView_Tj->header()->logicalIndexAt(pos.x()) : -1;
-    bool hand = false;
-    if (item && flagColumn(column)) {
-        const QRect icon = flagIconRect(column, ListView_Tj->visualItemRect(item));
-        hand = pos.x() >= icon.left() && pos.x() < icon.left() + kFlagIconSize;
-    }
-    m_handShown = hand;
-    if (hand) {
-        m_flagPoint = pos;
-        ListView_Tj->viewport()->setCursor(Qt::PointingHandCursor);
-    } else {
-        ListView_Tj->viewport()->unsetCursor();
-    }
-    return hand;
+    return m_conditionFlags->hover(pos);
 }
 
 bool TF_ZuHaoSuoShui::Toggle_Flag_Cell()
 {
-    if (!m_handShown)
-        return false;
-    QTreeWidgetItem *item = ListView_Tj->itemAt(m_flagPoint);
-    const int column = ListView_Tj->header()->logicalIndexAt(m_flagPoint.x());
-    if (!item || !flagColumn(column))
-        return false;
-    const int row = ListView_Tj->indexOfTopLevelItem(item);
+    return m_conditionFlags->toggle();
+}
+
+void TF_ZuHaoSuoShui::toggleConditionFlag(int row, int column)
+{
     if (row < 0 || row >= m_rows.size())
-        return false;
+        return;
     const QString old = cellText(m_rows[row], column);
     setCellText(m_rows[row], column, old != u"0" ? QStringLiteral("0") : QStringLiteral("1"));
     conditionsChanged();
-    return true;
 }

@@ -23,6 +23,8 @@ class QSplitter;
 class QTabWidget;
 class QTreeWidget;
 class QTreeWidgetItem;
+class FlagColumns;
+class SetPages;
 class StringGrid;
 class TF_Main;
 struct ConditionFileReport;
@@ -36,6 +38,9 @@ struct FilterWindowEnv
     QString appPath; // ends with '/'
     std::function<QPixmap(QStringView name)> picture;
     std::function<const GridData *()> drawGrid;
+    // Vennor_Forecast of the shown lottery (bases of a Vennor category
+    // are turned into draw numbers with it).
+    std::function<QStringList()> forecast;
 
     static FilterWindowEnv of(TF_Main &main);
 };
@@ -54,7 +59,6 @@ class TF_ZuHaoSuoShui : public QWidget
     static constexpr int kWidth = 900;
     static constexpr int kHeight = 600;
     static constexpr int kPageControlWidth = 375;
-    static constexpr int kFlagIconSize = 12;
 
     // Condition list columns; 条件内容 is never shown.
     enum ConditionColumn { ColNo, ColUse, ColName, ColCounts, ColKeep, ColTolerant, ColContent, ColCount };
@@ -67,15 +71,17 @@ class TF_ZuHaoSuoShui : public QWidget
         // Double click / "修改当前条件": the builder of the kind for row
         // (0-based), which it rewrites through replaceCondition().
         std::function<void(int kind, int row)> editCondition;
-        std::function<void()> addToIntersection; // "加入交集区"
-        std::function<void()> drawNumbers;       // "生成开奖号码"
-        std::function<void()> print;             // "打印"
+        // "打印" under the bet list (betList true: an empty list is
+        // refused there) and under the memos of the set pages.
+        std::function<void(const QStringList &numbers, bool betList)> print;
     };
 
     explicit TF_ZuHaoSuoShui(FilterWindowEnv env, QWidget *parent = nullptr);
     ~TF_ZuHaoSuoShui() override;
 
     Hooks &hooks() { return m_hooks; }
+    // The intersection, staging and draw-number pages.
+    SetPages &sets() { return *m_sets; }
     QString workingCopyPath() const;
 
     // --- condition list ----------------------------------------------
@@ -89,7 +95,8 @@ class TF_ZuHaoSuoShui : public QWidget
     // Shutdown: the conditions to the given file; failures are shown.
     bool Save_Condition_File(const QString &path);
     bool Load_Condition_File(const QString &path);
-    // Shutdown, after saving: frees the flag pictures.
+    // Shutdown, after saving: frees the flag pictures, the bases and the
+    // staged sets.
     void release();
 
     // --- bet list ----------------------------------------------------
@@ -187,8 +194,7 @@ class TF_ZuHaoSuoShui : public QWidget
     void conditionsChanged();
     void syncConditionList();
     void saveWorkingCopy();
-    bool flagColumn(int column) const;
-    QRect flagIconRect(int column, const QRect &cellRect) const;
+    void toggleConditionFlag(int row, int column);
     QString cellText(const ConditionRow &row, int column) const;
     void setCellText(ConditionRow &row, int column, const QString &value);
     void showConditionMenu(const QPoint &globalPos);
@@ -203,13 +209,11 @@ class TF_ZuHaoSuoShui : public QWidget
     ConditionList m_rows;
     QPixmap m_flagOn;  // "1.bmp"
     QPixmap m_flagOff; // "0.bmp"
-    bool m_handShown = false;
-    QPoint m_flagPoint;
+    FlagColumns *m_conditionFlags = nullptr;
+    SetPages *m_sets = nullptr;
     bool m_workingCopyFailed = false;
     bool m_released = false;
     bool m_centred = false;
-
-    friend class FlagDelegate;
 };
 
 // The filter window of the running program (nullptr until created).

@@ -2,6 +2,8 @@
 
 #include "common/ui/msg.h"
 #include "filter/ui/filter_window.h"
+#include "filter/ui/set_dialogs.h"
+#include "print/ui/print_window.h"
 #include "shell/ui/main_window.h"
 
 #include <exception>
@@ -47,7 +49,10 @@ void createLongLivedWindows(TF_Main &main)
     //   4. TF_LeiXinDWei    quick locate
     //   5. TF_ZuHaoSuoShui  filter window       -> main.hooks().showFilter, saveConditions, releaseFilter
     //   6. TF_VennorConvert draw-number generator (hidden)
-    // Windows 1-4 and 6 do not exist yet.
+    // Windows 2-4 do not exist yet.
+
+    // 1. The base dialog, reused by every command that names a set.
+    setBaseDialog(new TF_Jiaoji_Frm(&main));
 
     // 5. The filter window, hidden until "Vennor缩水"; owned by the main
     // window so that it goes with it.
@@ -62,4 +67,16 @@ void createLongLivedWindows(TF_Main &main)
         filter->Save_Condition_File(conditionFile);
     };
     main.hooks().releaseFilter = [filter] { filter->release(); };
+    // The print window is made on first use.
+    TF_Main *m = &main;
+    filter->hooks().print = [m, filter](const QStringList &numbers, bool betList) {
+        TF_print *window = printWindow(PrintWindowEnv::of(*m), m);
+        if (betList)
+            Show_Print_Window(*window, numbers, filter);
+        else
+            Show_Print_Numbers(*window, numbers);
+    };
+
+    // 6. The draw-number generator, opened from the bet list.
+    setDrawNumberDialog(new TF_VennorConvert(&main));
 }

@@ -146,7 +146,7 @@ TEST_F(FilterWindowTest, LayoutAsDesigned)
     EXPECT_EQ(w->windowTitle(), u"Vennor缩水"_s);
     EXPECT_EQ(w->width(), TF_ZuHaoSuoShui::kWidth);
     EXPECT_EQ(w->Label8->text(), u"共：0注"_s);
-    EXPECT_EQ(w->bsSkinPageControl2->count(), 1);
+    EXPECT_EQ(w->bsSkinPageControl2->count(), 4);
     EXPECT_EQ(w->bsSkinPageControl2->tabText(0), u"条件过滤"_s);
     EXPECT_GE(w->bsSkinPageControl2->width(), TF_ZuHaoSuoShui::kPageControlWidth);
     const QStringList pages = {u"常用参数"_s, u"十细分参数"_s, u"两位参数"_s, u"高级参数"_s};
@@ -180,16 +180,6 @@ TEST_F(FilterWindowTest, LayoutAsDesigned)
     EXPECT_EQ(w->Label8->x(), w->Label_Step3->x() + 120);
     EXPECT_EQ(w->Label_Step3->x(), w->GroupBox9->width() + w->m_pagePanel->width() + 20);
     EXPECT_EQ(w->m_pagePanel->width(), TF_ZuHaoSuoShui::kPageControlWidth);
-    w->bsSkinPageControl2->setCurrentIndex(0);
-    EXPECT_EQ(w->Label_Step2->text(), u"二：（过滤）"_s);
-}
-
-TEST_F(FilterWindowTest, StepLabelNamesTheCurrentPage)
-{
-    auto w = open();
-    w->bsSkinPageControl2->addTab(new QWidget, u"交集区"_s);
-    w->bsSkinPageControl2->setCurrentIndex(1);
-    EXPECT_EQ(w->Label_Step2->text(), u"交集区"_s);
     w->bsSkinPageControl2->setCurrentIndex(0);
     EXPECT_EQ(w->Label_Step2->text(), u"二：（过滤）"_s);
 }

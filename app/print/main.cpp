@@ -1,0 +1,137 @@
+// Print: puts the lines the data print window wrote to "print_data.txt"
+// on paper. It reads the file and Sys_Set.ini [print_param] from its own
+// folder (the program folder) and shows a print preview, from which the
+// user prints or saves a PDF.
+//
+//   Print                  preview of the printout
+//   Print --pdf OUT.pdf    the printout straight into a PDF, without a window
+//                          (status 0 when written; otherwise the reason on
+//                          stderr: 1 nothing to print, 2 wrong arguments,
+//                          3 the PDF could not be written)
+#include "common/text_file.h"
+#include "common/ui/fonts.h"
+#include "common/ui/msg.h"
+#include "print/print_layout.h"
+#include "print/ui/printout.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QScreen>
+#include <QToolBar>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+enum Status { Ok = 0, NothingToPrint = 1, Usage = 2, WriteFailed = 3 };
+
+const QString kNothing = QStringLiteral("没有可打印的数据");
+
+void complain(const QString &text)
+{
+    std::fputs(qUtf8Printable(text + QLatin1Char('\n')), stderr);
+}
+
+QString defaultPdfName(const PrintData &data)
+{
+    QString name = data.title.trimmed();
+    // Whatever the title holds, the suggested name must stay one file name.
+    for (QChar &c : name)
+        if (c == QLatin1Char('/') || c == QLatin1Char('\\'))
+            c = QLatin1Char('_');
+    return (name.isEmpty() ? QStringLiteral("print_data") : name) + QStringLiteral(".pdf");
+}
+
+void savePdf(QWidget *parent, const Printout &printout)
+{
+    QString path = Dialogs::saveFile(parent, QStringLiteral("保存为PDF"),
+                                     QDir::homePath() + QLatin1Char('/') + defaultPdfName(printout.data()),
+                                     QStringLiteral("PDF 文件 (*.pdf)"));
+    if (path.isEmpty())
+        return;
+    if (QFileInfo(path).suffix().compare(QStringLiteral("pdf"), Qt::CaseInsensitive) != 0)
+        path += QStringLiteral(".pdf");
+    QString error;
+    if (!printout.writePdf(path, &error))
+        Msg::critical(parent, error);
+}
+
+int preview(const Printout &printout)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    Printout::setUpPage(printer);
+    printer.setDocName(printout.data().title.isEmpty() ? QStringLiteral("print_data")
+                                                       : printout.data().title);
+    printer.setCreator(QStringLiteral("Numyra Print"));
+
+    QPrintPreviewDialog dialog(&printer);
+    dialog.setWindowTitle(printout.data().title.isEmpty()
+                              ? QStringLiteral("打印预览")
+                              : QStringLiteral("打印预览 - ") + printout.data().title);
+    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&printout](QPrinter *target) {
+        // A page range chosen in the print dialog is honoured.
+        if (target->printRange() == QPrinter::PageRange)
+            printout.render(*target, target->fromPage(), target->toPage());
+        else
+            printout.render(*target);
+    });
+    if (auto *bar = dialog.findChild<QToolBar *>()) {
+        bar->addSeparator();
+        QAction *save = bar->addAction(QStringLiteral("保存为PDF…"));
+        QObject::connect(save, &QAction::triggered, &dialog,
+                         [&dialog, &printout] { savePdf(&dialog, printout); });
+    }
+    // Wide enough for the whole tool bar, the save button included.
+    QSize size(1000, 900);
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        size = size.boundedTo(screen->availableSize());
+    dialog.resize(size);
+    dialog.exec();
+    return Ok;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    // Rendering a PDF needs no display: scripts run it on machines without one.
+    const bool pdfMode = argc > 1 && std::strcmp(argv[1], "--pdf") == 0;
+    if (pdfMode && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Print"));
+    Fonts::install();
+
+    const QStringList args = QCoreApplication::arguments().mid(1);
+    if (!(args.isEmpty() || (pdfMode && args.size() == 2 && !args.at(1).isEmpty()))) {
+        complain(QStringLiteral("用法: Print [--pdf 输出文件.pdf]"));
+        return Usage;
+    }
+    if (!TextFile::gbkAvailable()) {
+        const QString text = QStringLiteral("系统缺少 GBK 编码支持, 无法读取打印数据。");
+        pdfMode ? complain(text) : Msg::critical(nullptr, text);
+        return NothingToPrint;
+    }
+
+    // Print lives in the program folder, beside the file it prints.
+    const QString appPath = QDir(QCoreApplication::applicationDirPath()).absolutePath() + QLatin1Char('/');
+    const PrintData data = Read_Print_Data(appPath);
+    if (!data.hasContent()) {
+        pdfMode ? complain(kNothing) : Msg::info(nullptr, kNothing);
+        return NothingToPrint;
+    }
+    const Printout printout(data);
+    if (!pdfMode)
+        return preview(printout);
+    QString error;
+    if (!printout.writePdf(args.at(1), &error)) {
+        complain(error);
+        return WriteFailed;
+    }
+    return Ok;
+}

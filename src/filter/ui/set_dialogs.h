@@ -1,0 +1,79 @@
+#pragma once
+
+#include <QDialog>
+#include <functional>
+
+class QComboBox;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+
+// "大底交集": the name and Vennor category of a number set joining the
+// intersection area. The same window, relabelled, names a set joining the
+// staging area. Made once at start and reused: it keeps its last name and
+// category between uses unless a command sets them.
+class TF_Jiaoji_Frm : public QDialog
+{
+    Q_OBJECT
+  public:
+    explicit TF_Jiaoji_Frm(QWidget *parent = nullptr);
+
+    // "D0".."D18" followed by the preset table names.
+    static QStringList nameItems();
+
+    // "共: n 注".
+    void setCount(qsizetype count);
+    // Staging: "转入暂存区", "名称", no category; back to "大底交集"
+    // with category otherwise.
+    void setStaging(bool staging);
+    // Shows the dialog modally; true when the user confirmed a name.
+    bool ask();
+    bool confirmed() const { return m_confirmed; }
+    // The confirmed name, trimmed.
+    const QString &name() const { return m_name; }
+    QString categoryText() const;
+
+    void Btn_OkClick();
+    void Jiao_Ji_LeiBieChange(int index);
+
+    QLabel *Label_Name = nullptr;
+    QComboBox *Jiao_Ji_Name = nullptr;
+    QLabel *Label_LeiBie = nullptr;
+    QComboBox *Jiao_Ji_LeiBie = nullptr;
+    QLabel *zhu_shu_value = nullptr;
+    QPushButton *Btn_Ok = nullptr;
+    QPushButton *Btn_Cancel = nullptr;
+
+  protected:
+    void showEvent(QShowEvent *event) override;
+
+  private:
+    bool m_confirmed = false;
+    QString m_name;
+};
+
+// "生成开奖号码": turns the bet list into draw numbers of a Vennor
+// category. The filter window supplies what "生成" does; it answers
+// whether the numbers were made, and only then the dialog closes.
+class TF_VennorConvert : public QDialog
+{
+    Q_OBJECT
+  public:
+    explicit TF_VennorConvert(QWidget *parent = nullptr);
+
+    void setGenerate(std::function<bool(int category)> generate) { m_generate = std::move(generate); }
+    void Guo_Lv_BtnClick();
+
+    QComboBox *Jiao_Ji_LeiBie = nullptr;
+    QPushButton *Guo_Lv_Btn = nullptr;
+    QPlainTextEdit *Memo1 = nullptr;
+
+  private:
+    std::function<bool(int)> m_generate;
+};
+
+// The windows of the running program (nullptr until made at start).
+TF_Jiaoji_Frm *baseDialog();
+void setBaseDialog(TF_Jiaoji_Frm *dialog);
+TF_VennorConvert *drawNumberDialog();
+void setDrawNumberDialog(TF_VennorConvert *dialog);

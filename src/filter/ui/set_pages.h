@@ -1,0 +1,170 @@
+#pragma once
+
+#include "filter/number_sets.h"
+
+#include <QLabel>
+#include <QObject>
+#include <functional>
+
+class FlagColumns;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QMenu;
+class QPixmap;
+class QPlainTextEdit;
+class QPushButton;
+class QSpinBox;
+class QTreeWidget;
+class TF_Jiaoji_Frm;
+class TF_ZuHaoSuoShui;
+
+// A link-like label ("打开", "删除", "清空"): bold while the pointer is
+// over it, acts on a left click.
+class LinkLabel : public QLabel
+{
+  public:
+    LinkLabel(const QString &text, const QString &name, std::function<void()> onClick, QWidget *parent = nullptr);
+
+  protected:
+    void enterEvent(QEnterEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+
+  private:
+    void setBold(bool bold);
+    std::function<void()> m_onClick;
+};
+
+// The filter window's pages beside the condition list: the intersection
+// of bases ("直选大底交集"), the staging area ("奖号暂存区") and the
+// draw numbers ("开奖号码"). Bases, staged sets and memos live in memory
+// only; 另存为 keeps them.
+class SetPages : public QObject
+{
+  public:
+    enum Tab { TabConditions = 0, TabIntersection = 1, TabStaging = 2, TabDrawNumbers = 3 };
+    enum BaseColumn { BNo, BUse, BName, BCategory, BCount, BKeep, BTolerant, BColumnCount };
+    enum StagedColumn { SNo, SUse, SName, SCount, SColumnCount };
+
+    struct StagedSet
+    {
+        QString name;
+        QStringList numbers;
+        QString use = QStringLiteral("1");
+    };
+
+    struct Env
+    {
+        std::function<QStringList()> forecast; // Vennor_Forecast of the shown lottery
+        std::function<void(const QStringList &numbers)> print;
+    };
+
+    SetPages(TF_ZuHaoSuoShui *window, Env env, const QPixmap *flagOn, const QPixmap *flagOff);
+
+    // Adds the three pages to the window's page control.
+    void addPages();
+
+    const QList<IntersectionBase> &bases() const { return m_bases; }
+    const QList<StagedSet> &stagedSets() const { return m_staged; }
+    void Add_Intersection_Base(const QString &name, const QString &category, const QStringList &numbers);
+    void Remove_Intersection_Base(int index);
+    void Add_Staged_Set(const QString &name, const QStringList &numbers);
+    void Remove_Staged_Set(int index);
+    static void Layout_Numbers(const QStringList &numbers, QPlainTextEdit *memo, int perLine);
+    static QStringList memoLines(const QPlainTextEdit *memo);
+    // Shutdown: every base and staged set goes.
+    void release();
+
+    // --- commands (public so that tests drive them as the controls do) --
+    void Tou_zhu_Cmd_D0Click(); // 加入交集区, from the bet list
+    void Label9Click();         // 打开 a base
+    void Label10Click();        // 删除 the selected base
+    void Label11Click();        // 清空 the bases
+    void JiaoJi_BtnClick();     // 交集
+    void Jiao_Ji_ErrCuoClick();
+    void resultImport();            // 结果过滤, from the current page's memo
+    void saveMemo(QPlainTextEdit *memo); // 另存为
+    void printMemo(QPlainTextEdit *memo); // 打印
+    void AddJj_ZanCunClick();       // 转入暂存区 from the intersection result
+    void Add_ZanCunClick();         // 转入暂存区 from the draw numbers
+    void Label15Click();            // 打开 a staged set
+    void Label17Click();            // 删除 the selected staged set
+    void Label18Click();            // 清空 the staged sets
+    void stagedRowSelected(int row);
+    void Jiang_Hao_ZhuanCunClick(); // 转入交集区
+    void columnCountClicked(QComboBox *combo, QPlainTextEdit *memo);
+    void Kj_hm_menu_04Click(); // 组变单
+    void Kj_hm_menu_05Click(); // 单变组
+    // 生成开奖号码: opens the generator, whose "生成" calls generateDrawNumbers.
+    void bsSkinSpeedButton1Click();
+    bool generateDrawNumbers(int category);
+
+    // --- controls ------------------------------------------------------
+    QTreeWidget *Jiao_Ji_ListView = nullptr;
+    QPushButton *JiaoJi_Btn = nullptr;
+    QCheckBox *Jiao_Ji_ErrCuo = nullptr;
+    QSpinBox *JJi_ECuo_BegValue = nullptr;
+    QSpinBox *JJi_ECuo_EndValue = nullptr;
+    QGroupBox *GroupBox_JjResult = nullptr;
+    QPlainTextEdit *Jiao_Ji_JieGuo = nullptr;
+    QComboBox *JiaoJi_List = nullptr;
+    QPushButton *JiaoJi_GuoLV = nullptr;
+    QPushButton *Jiao_Ji_OutputTxt = nullptr;
+    QPushButton *bsSkinSpeedButton5 = nullptr;
+    QPushButton *AddJj_ZanCun = nullptr;
+    LinkLabel *Label9 = nullptr;
+    LinkLabel *Label10 = nullptr;
+    LinkLabel *Label11 = nullptr;
+
+    QTreeWidget *Zan_Cun_Listview = nullptr;
+    QPushButton *Jiang_Hao_ZhuanCun = nullptr;
+    QGroupBox *GroupBox_ZcResult = nullptr;
+    QPlainTextEdit *Zan_C_Memo = nullptr;
+    QComboBox *ZanCun_List = nullptr;
+    QPushButton *bsSkinSpeedButton3 = nullptr;
+    QPushButton *ZanCun_OutputTxt = nullptr;
+    QPushButton *bsSkinSpeedButton6 = nullptr;
+    LinkLabel *Label15 = nullptr;
+    LinkLabel *Label17 = nullptr;
+    LinkLabel *Label18 = nullptr;
+
+    QGroupBox *GroupBox_Kjhm = nullptr;
+    QPlainTextEdit *Kjhm_Memo = nullptr;
+    QComboBox *Kj_hm_List = nullptr;
+    QPushButton *Kj_hm_MenuBtn = nullptr; // 结果处理
+    QMenu *Kj_hm_Menu = nullptr;
+    QPushButton *Add_ZanCun = nullptr;
+
+    QMenu *Memo_PopupMenu = nullptr;
+
+  private:
+    QWidget *buildIntersectionPage();
+    QWidget *buildStagingPage();
+    QWidget *buildDrawNumberPage();
+    QPlainTextEdit *buildMemo(const char *name);
+    QComboBox *buildColumnCombo(const char *name, QPlainTextEdit *memo);
+    void showMemoMenu(QPlainTextEdit *memo, const QPoint &globalPos);
+    QPlainTextEdit *currentMemo() const;
+    static int columnCount(const QComboBox *combo);
+    void setDrawNumberResult(const QStringList &numbers);
+
+    void syncBases();
+    void syncStaged();
+    void toggleBaseFlag(int row, int column);
+    void toggleStagedFlag(int row, int column);
+    static int selectedRow(const QTreeWidget *list);
+    // The base dialog of the program (made at start); one of our own when
+    // the window runs on its own.
+    TF_Jiaoji_Frm *dialog();
+    bool askStagingName(qsizetype count);
+
+    TF_ZuHaoSuoShui *m_window;
+    Env m_env;
+    const QPixmap *m_flagOn;
+    const QPixmap *m_flagOff;
+    QList<IntersectionBase> m_bases;
+    QList<StagedSet> m_staged;
+    TF_Jiaoji_Frm *m_ownDialog = nullptr;
+    QPlainTextEdit *m_menuMemo = nullptr;
+};

@@ -1,0 +1,263 @@
+#include "print/ui/print_window.h"
+
+#include "common/ui/fonts.h"
+#include "common/ui/msg.h"
+#include "common/ui/named_button.h"
+#include "print/print_layout.h"
+#include "shell/ui/main_window.h"
+#include "shell/ui/shell_open.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QRegularExpressionValidator>
+#include <QStyledItemDelegate>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace {
+
+// The title field takes at most kTitleMaxTyped typed characters, but a
+// longer title the window sets itself (a long lottery name) stays whole:
+// the limit is the longer of the two and shrinks as the user deletes.
+// A validator does this without resetting the cursor the way changing
+// QLineEdit::maxLength does. QLineEdit only rejects an edit when the text
+// before it was valid, so the window raises the limit before it sets a
+// long title itself.
+class TypedLengthValidator : public QValidator
+{
+  public:
+    TypedLengthValidator(int minimum, QObject *parent)
+        : QValidator(parent)
+        , m_minimum(minimum)
+        , m_limit(minimum)
+    {}
+    void follow(const QString &text) { m_limit = std::max<qsizetype>(m_minimum, text.size()); }
+    State validate(QString &input, int &) const override
+    {
+        return input.size() <= m_limit ? Acceptable : Invalid;
+    }
+
+  private:
+    qsizetype m_minimum;
+    qsizetype m_limit;
+};
+
+// The blank separator would be an invisible row in the list.
+class SeparatorDelegate : public QStyledItemDelegate
+{
+  public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QString displayText(const QVariant &value, const QLocale &locale) const override
+    {
+        if (value.toString() == QStringLiteral(" "))
+            return QStringLiteral("空格");
+        return QStyledItemDelegate::displayText(value, locale);
+    }
+};
+
+QComboBox *combo(const char *name, const QStringList &items, const QString &current, bool editable,
+                 QWidget *parent)
+{
+    auto *c = new QComboBox(parent);
+    c->setObjectName(QLatin1String(name));
+    c->setEditable(editable);
+    c->addItems(items);
+    c->setCurrentIndex(int(items.indexOf(current)));
+    if (editable) {
+        // Enter must not grow the list, and inline completion would turn a
+        // typed "1" into "10" behind the user's back.
+        c->setInsertPolicy(QComboBox::NoInsert);
+        c->setCompleter(nullptr);
+    }
+    return c;
+}
+
+QLabel *caption(const QString &text, QWidget *buddy, QWidget *parent)
+{
+    auto *l = new QLabel(text, parent);
+    l->setBuddy(buddy);
+    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return l;
+}
+
+QPointer<TF_print> g_printWindow;
+
+} // namespace
+
+PrintWindowEnv PrintWindowEnv::of(TF_Main &main)
+{
+    PrintWindowEnv env;
+    env.appPath = main.App_Path();
+    TF_Main *m = &main;
+    env.lotteryName = [m] { return m->history().lottery.name; };
+    env.drawGrid = [m]() -> const GridData * { return &m->drawGrid(); };
+    return env;
+}
+
+TF_print::TF_print(PrintWindowEnv env, QWidget *parent)
+    : QDialog(parent)
+    , m_env(std::move(env))
+{
+    setObjectName(QStringLiteral("TF_print"));
+    setWindowTitle(QStringLiteral("数据打印"));
+    setModal(true);
+    setFont(Fonts::song(12));
+
+    Label4 = new QLabel(QStringLiteral("打印注数："), this);
+    Label4->setObjectName(QStringLiteral("Label4"));
+    Label4->setFont(Fonts::song(12, true));
+
+    Print_Title = new QLineEdit(this);
+    Print_Title->setObjectName(QStringLiteral("Print_Title"));
+    auto *titleLimit = new TypedLengthValidator(kTitleMaxTyped, Print_Title);
+    m_titleLimit = titleLimit;
+    Print_Title->setValidator(titleLimit);
+    connect(Print_Title, &QLineEdit::textChanged, this,
+            [titleLimit](const QString &t) { titleLimit->follow(t); });
+
+    Cmd_txt_01 = combo("Cmd_txt_01", {QStringLiteral("-"), QStringLiteral(","), QStringLiteral(" ")},
+                       QStringLiteral(","), true, this);
+    Cmd_txt_01->setItemDelegate(new SeparatorDelegate(Cmd_txt_01));
+    // One character at most, whichever way it gets there (typing, paste,
+    // input method); the key rule below keeps a typed one from replacing it.
+    Cmd_txt_01->lineEdit()->setMaxLength(1);
+    Cmd_txt_01->lineEdit()->installEventFilter(this);
+
+    QStringList columns;
+    for (int i = 1; i <= 10; ++i)
+        columns.append(QString::number(i));
+    Cmd_txt_02 = combo("Cmd_txt_02", columns, QStringLiteral("6"), false, this);
+
+    Cmd_txt_03 = combo("Cmd_txt_03",
+                       {QStringLiteral("5"), QStringLiteral("10"), QStringLiteral("15"), QStringLiteral("20"),
+                        QStringLiteral("1000")},
+                       QStringLiteral("5"), true, this);
+    // Digits only; an empty field means no empty lines.
+    Cmd_txt_03->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,6}")), Cmd_txt_03));
+
+    Xu_hao = new QCheckBox(QStringLiteral("标记序号"), this);
+    Xu_hao->setObjectName(QStringLiteral("Xu_hao"));
+    connect(Xu_hao, &QCheckBox::toggled, this, [this](bool on) {
+        QFont f = Xu_hao->font();
+        f.setBold(on);
+        Xu_hao->setFont(f);
+    });
+
+    bsSkinSpeedButton2 = namedButton(QStringLiteral("打印"), "bsSkinSpeedButton2", this);
+    bsSkinSpeedButton1 = namedButton(QStringLiteral("取消"), "bsSkinSpeedButton1", this);
+    connect(bsSkinSpeedButton2, &QPushButton::clicked, this, [this] { printClicked(); });
+    connect(bsSkinSpeedButton1, &QPushButton::clicked, this, &QDialog::reject);
+
+    for (QComboBox *c : {Cmd_txt_01, Cmd_txt_02, Cmd_txt_03})
+        c->setMinimumWidth(64);
+
+    auto *grid = new QGridLayout;
+    grid->setHorizontalSpacing(6);
+    grid->setVerticalSpacing(8);
+    grid->addWidget(caption(QStringLiteral("标题："), Print_Title, this), 0, 0);
+    grid->addWidget(Print_Title, 0, 1, 1, 3);
+    grid->addWidget(caption(QStringLiteral("号码分隔符："), Cmd_txt_01, this), 1, 0);
+    grid->addWidget(Cmd_txt_01, 1, 1);
+    grid->addWidget(caption(QStringLiteral("列数："), Cmd_txt_02, this), 1, 2);
+    grid->addWidget(Cmd_txt_02, 1, 3);
+    grid->addWidget(caption(QStringLiteral("空行间隔："), Cmd_txt_03, this), 2, 0);
+    grid->addWidget(Cmd_txt_03, 2, 1);
+    grid->addWidget(Xu_hao, 2, 2, 1, 2, Qt::AlignCenter);
+    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(3, 1);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(bsSkinSpeedButton2);
+    buttons->addWidget(bsSkinSpeedButton1);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(14, 12, 14, 12);
+    layout->setSpacing(10);
+    layout->addWidget(Label4);
+    layout->addLayout(grid);
+    layout->addLayout(buttons);
+    setFixedSize(sizeHint().expandedTo(QSize(320, 0)));
+}
+
+void TF_print::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        FormShow();
+}
+
+void TF_print::FormShow()
+{
+    Label4->setText(QStringLiteral("共：") + QString::number(m_numbers.size()) + QStringLiteral("注"));
+    const GridData *grid = m_env.drawGrid ? m_env.drawGrid() : nullptr;
+    // The newest draw sits above the grid's forecast and footer rows.
+    const QString issue = grid ? grid->cell(grid->rowCount() - 4, 0) : QString();
+    setTitle(printTitle(m_env.lotteryName ? m_env.lotteryName() : QString(), issue));
+}
+
+void TF_print::setTitle(const QString &title)
+{
+    static_cast<TypedLengthValidator *>(m_titleLimit)->follow(title);
+    Print_Title->setText(title);
+    Print_Title->setCursorPosition(0);
+}
+
+bool TF_print::printClicked()
+{
+    const QStringList lines =
+        Print_Lines(m_numbers, Cmd_txt_01->currentText(), printCountValue(Cmd_txt_02->currentText()),
+                    printCountValue(Cmd_txt_03->currentText()), Xu_hao->isChecked());
+    QString error;
+    if (!Write_Print_Data(m_env.appPath, lines, Print_Title->text(), int(m_numbers.size()), &error)) {
+        Msg::critical(this, error);
+        return false;
+    }
+    Shell_Open(m_env.appPath + QStringLiteral("Print"));
+    return true;
+}
+
+bool TF_print::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == Cmd_txt_01->lineEdit() && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        // Delete stays the way to clear the field; every other key that
+        // types or erases a character waits until it is empty.
+        const bool typesOrErases =
+            key->key() == Qt::Key_Backspace || (!key->text().isEmpty() && key->text().front().isPrint());
+        if (key->key() != Qt::Key_Delete && typesOrErases && !Cmd_txt_01->currentText().isEmpty())
+            return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+bool Show_Print_Window(TF_print &window, const QStringList &betNumbers, QWidget *parent)
+{
+    if (betNumbers.isEmpty()) {
+        Msg::info(parent, QStringLiteral("没有可打印的组合!"));
+        return false;
+    }
+    window.setNumbers(betNumbers);
+    window.exec();
+    return true;
+}
+
+void Show_Print_Numbers(TF_print &window, const QStringList &numbers)
+{
+    window.setNumbers(numbers);
+    window.exec();
+}
+
+TF_print *printWindow(const PrintWindowEnv &env, QWidget *owner)
+{
+    if (!g_printWindow)
+        g_printWindow = new TF_print(env, owner);
+    return g_printWindow.data();
+}

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "common/grid_data.h"
+
+#include <QDialog>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QValidator;
+class TF_Main;
+
+// What the print window reads from the rest of the program: the program
+// folder, the current lottery's name and the main window's draw grid (for
+// the newest issue). Kept apart from the main window so that the window
+// can be driven on its own.
+struct PrintWindowEnv
+{
+    QString appPath; // ends with '/'
+    std::function<QString()> lotteryName;
+    std::function<const GridData *()> drawGrid;
+
+    static PrintWindowEnv of(TF_Main &main);
+};
+
+// "数据打印": lays a number list out as text lines, hands them to the Print
+// program through "print_data.txt" and Sys_Set.ini [print_param], and
+// starts Print. The window stays open after printing, so the user can try
+// another layout.
+class TF_print : public QDialog
+{
+    Q_OBJECT
+  public:
+    static constexpr int kTitleMaxTyped = 20;
+
+    explicit TF_print(PrintWindowEnv env, QWidget *parent = nullptr);
+
+    void setNumbers(const QStringList &numbers) { m_numbers = numbers; }
+    const QStringList &numbers() const { return m_numbers; }
+
+    // Every time the window is shown: the count and a fresh title.
+    void FormShow();
+    // "打印": writes the lines and the settings and starts Print. A write
+    // failure is shown and Print is not started; returns false then.
+    bool printClicked();
+
+    QLabel *Label4 = nullptr;
+    QLineEdit *Print_Title = nullptr;
+    QComboBox *Cmd_txt_01 = nullptr; // separator
+    QComboBox *Cmd_txt_02 = nullptr; // items per line
+    QComboBox *Cmd_txt_03 = nullptr; // lines per group
+    QCheckBox *Xu_hao = nullptr;
+    QPushButton *bsSkinSpeedButton2 = nullptr; // 打印
+    QPushButton *bsSkinSpeedButton1 = nullptr; // 取消
+
+  protected:
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+  private:
+    void setTitle(const QString &title);
+    PrintWindowEnv m_env;
+    QStringList m_numbers;
+    QValidator *m_titleLimit = nullptr;
+};
+
+// The bet list's 打印: an empty list only gets the message
+// "没有可打印的组合!"; otherwise the window gets the numbers in list order
+// and is shown modally. Returns whether the window was shown.
+bool Show_Print_Window(TF_print &window, const QStringList &betNumbers, QWidget *parent = nullptr);
+
+// The memos' and the set statistics' 打印: the window gets the numbers and
+// is shown modally, also for an empty list (count 0).
+void Show_Print_Numbers(TF_print &window, const QStringList &numbers);
+
+// The program's one print window, created on first use (owned by owner)
+// and kept; later calls return it and ignore their arguments. When the
+// owner is destroyed, the next call creates a new window.
+TF_print *printWindow(const PrintWindowEnv &env, QWidget *owner);
