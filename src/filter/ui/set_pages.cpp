@@ -36,7 +36,7 @@ QPushButton *pageButton(const QString &text, const char *name, QWidget *parent)
     b->setMinimumHeight(24);
     // Just as wide as the text: the page is narrow and a row holds up to
     // five controls.
-    b->setFixedWidth(b->fontMetrics().horizontalAdvance(text) + 16);
+    b->setFixedWidth(b->fontMetrics().horizontalAdvance(text) + 12);
     return b;
 }
 
