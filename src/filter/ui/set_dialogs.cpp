@@ -116,8 +116,9 @@ void TF_Jiaoji_Frm::setStaging(bool staging)
     Jiao_Ji_LeiBie->setVisible(!staging);
 }
 
-bool TF_Jiaoji_Frm::ask()
+bool TF_Jiaoji_Frm::ask(QWidget *over)
 {
+    centreOver(this, over);
     exec();
     return m_confirmed;
 }
@@ -196,6 +197,15 @@ void TF_VennorConvert::Guo_Lv_BtnClick()
 {
     if (m_generate && m_generate(Jiao_Ji_LeiBie->currentIndex()))
         accept();
+}
+
+void centreOver(QWidget *dialog, const QWidget *over)
+{
+    if (!over || !over->isVisible())
+        return;
+    QRect frame = dialog->frameGeometry();
+    frame.moveCenter(over->frameGeometry().center());
+    dialog->move(frame.topLeft());
 }
 
 TF_Jiaoji_Frm *baseDialog()

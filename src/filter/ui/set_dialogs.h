@@ -26,8 +26,9 @@ class TF_Jiaoji_Frm : public QDialog
     // Staging: "转入暂存区", "名称", no category; back to "大底交集"
     // with category otherwise.
     void setStaging(bool staging);
-    // Shows the dialog modally; true when the user confirmed a name.
-    bool ask();
+    // Shows the dialog modally over the window that asks; true when the
+    // user confirmed a name.
+    bool ask(QWidget *over = nullptr);
     bool confirmed() const { return m_confirmed; }
     // The confirmed name, trimmed.
     const QString &name() const { return m_name; }
@@ -71,6 +72,10 @@ class TF_VennorConvert : public QDialog
   private:
     std::function<bool(int)> m_generate;
 };
+
+// Centres a dialog over the window it serves (the long-lived dialogs are
+// owned by the main window, but are opened from the filter window).
+void centreOver(QWidget *dialog, const QWidget *over);
 
 // The windows of the running program (nullptr until made at start).
 TF_Jiaoji_Frm *baseDialog();

@@ -561,7 +561,7 @@ bool SetPages::askStagingName(qsizetype count)
     d->setCount(count);
     d->Jiao_Ji_LeiBie->setCurrentIndex(0);
     d->setStaging(true);
-    const bool ok = d->ask();
+    const bool ok = d->ask(m_window);
     d->setStaging(false);
     return ok;
 }
@@ -576,7 +576,7 @@ void SetPages::Tou_zhu_Cmd_D0Click()
     d->setCount(numbers.size());
     d->Jiao_Ji_Name->setCurrentIndex(index);
     d->Jiao_Ji_LeiBie->setCurrentIndex(index);
-    if (!d->ask())
+    if (!d->ask(m_window))
         return;
     Add_Intersection_Base(d->name(), d->categoryText(), numbers);
     m_window->bsSkinPageControl2->setCurrentIndex(TabIntersection);
@@ -591,7 +591,7 @@ void SetPages::Label9Click()
     TF_Jiaoji_Frm *d = dialog();
     d->Jiao_Ji_Name->setCurrentText(QStringLiteral("交集") + QString::number(m_bases.size() + 1));
     d->setCount(numbers.size());
-    if (!d->ask())
+    if (!d->ask(m_window))
         return;
     Add_Intersection_Base(d->name(), d->categoryText(), numbers);
 }
@@ -673,7 +673,7 @@ void SetPages::Label15Click()
     d->setCount(numbers.size());
     d->Jiao_Ji_LeiBie->setCurrentIndex(0);
     d->Jiao_Ji_LeiBie->setEnabled(false);
-    const bool ok = d->ask();
+    const bool ok = d->ask(m_window);
     d->Jiao_Ji_LeiBie->setEnabled(true);
     if (ok)
         Add_Staged_Set(d->name(), numbers);
@@ -740,6 +740,7 @@ void SetPages::bsSkinSpeedButton1Click()
         d = own.get();
     }
     d->setGenerate([this](int category) { return generateDrawNumbers(category); });
+    centreOver(d, m_window);
     d->exec();
     d->setGenerate(nullptr);
 }

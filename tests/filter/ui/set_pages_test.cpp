@@ -132,6 +132,17 @@ TEST_F(SetPagesTest, PagesAndStepLabel)
     EXPECT_TRUE(sets().JJi_ECuo_BegValue->isEnabled());
     EXPECT_TRUE(sets().JJi_ECuo_EndValue->isEnabled());
     EXPECT_TRUE(sets().Jiao_Ji_ErrCuo->font().bold());
+
+    // Link labels turn bold under the pointer.
+    for (LinkLabel *l : {sets().Label9, sets().Label10, sets().Label11, sets().Label15, sets().Label17,
+                         sets().Label18}) {
+        QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), QPointF(2, 2));
+        QApplication::sendEvent(l, &enter);
+        EXPECT_TRUE(l->font().bold()) << l->text().toStdString();
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(l, &leave);
+        EXPECT_FALSE(l->font().bold());
+    }
 }
 
 TEST_F(SetPagesTest, BetListJoinsTheIntersection)
@@ -416,6 +427,11 @@ TEST_F(SetPagesTest, MadeAtStartInOrder)
     const qsizetype generator = children.indexOf(drawNumberDialog());
     EXPECT_LT(base, filter);
     EXPECT_LT(filter, generator);
+
+    // 打印 under the bet list reaches the print window, which refuses an
+    // empty list.
+    filterWindow()->Tou_zhu_Cmd_06->click();
+    EXPECT_EQ(msgs.texts(), QStringList{u"没有可打印的组合!"_s});
 }
 
 // The look of the pages, for a person to check; written only when
