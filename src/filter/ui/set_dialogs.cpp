@@ -1,5 +1,6 @@
 #include "filter/ui/set_dialogs.h"
 
+#include "common/ui/centre.h"
 #include "common/ui/msg.h"
 #include "filter/number_sets.h"
 
@@ -197,15 +198,6 @@ void TF_VennorConvert::Guo_Lv_BtnClick()
 {
     if (m_generate && m_generate(Jiao_Ji_LeiBie->currentIndex()))
         accept();
-}
-
-void centreOver(QWidget *dialog, const QWidget *over)
-{
-    if (!over || !over->isVisible())
-        return;
-    QRect frame = dialog->frameGeometry();
-    frame.moveCenter(over->frameGeometry().center());
-    dialog->move(frame.topLeft());
 }
 
 TF_Jiaoji_Frm *baseDialog()

@@ -73,10 +73,6 @@ class TF_VennorConvert : public QDialog
     std::function<bool(int)> m_generate;
 };
 
-// Centres a dialog over the window it serves (the long-lived dialogs are
-// owned by the main window, but are opened from the filter window).
-void centreOver(QWidget *dialog, const QWidget *over);
-
 // The windows of the running program (nullptr until made at start).
 TF_Jiaoji_Frm *baseDialog();
 void setBaseDialog(TF_Jiaoji_Frm *dialog);

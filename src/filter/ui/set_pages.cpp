@@ -1,6 +1,7 @@
 #include "filter/ui/set_pages.h"
 
 #include "common/text_file.h"
+#include "common/ui/centre.h"
 #include "common/ui/msg.h"
 #include "filter/bet_list.h"
 #include "filter/ui/filter_window.h"

@@ -1,6 +1,7 @@
 #include "print/ui/print_window.h"
 
 #include "common/ui/fonts.h"
+#include "common/ui/centre.h"
 #include "common/ui/msg.h"
 #include "common/ui/named_button.h"
 #include "print/print_layout.h"
@@ -245,13 +246,15 @@ bool Show_Print_Window(TF_print &window, const QStringList &betNumbers, QWidget 
         return false;
     }
     window.setNumbers(betNumbers);
+    centreOver(&window, parent);
     window.exec();
     return true;
 }
 
-void Show_Print_Numbers(TF_print &window, const QStringList &numbers)
+void Show_Print_Numbers(TF_print &window, const QStringList &numbers, QWidget *parent)
 {
     window.setNumbers(numbers);
+    centreOver(&window, parent);
     window.exec();
 }
 

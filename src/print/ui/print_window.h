@@ -76,7 +76,7 @@ bool Show_Print_Window(TF_print &window, const QStringList &betNumbers, QWidget 
 
 // The memos' and the set statistics' 打印: the window gets the numbers and
 // is shown modally, also for an empty list (count 0).
-void Show_Print_Numbers(TF_print &window, const QStringList &numbers);
+void Show_Print_Numbers(TF_print &window, const QStringList &numbers, QWidget *parent = nullptr);
 
 // The program's one print window, created on first use (owned by owner)
 // and kept; later calls return it and ignore their arguments. When the

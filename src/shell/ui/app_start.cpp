@@ -74,7 +74,7 @@ void createLongLivedWindows(TF_Main &main)
         if (betList)
             Show_Print_Window(*window, numbers, filter);
         else
-            Show_Print_Numbers(*window, numbers);
+            Show_Print_Numbers(*window, numbers, filter);
     };
 
     // 6. The draw-number generator, opened from the bet list.
