@@ -182,34 +182,75 @@ QComboBox *SetPages::buildColumnCombo(const char *name, QPlainTextEdit *memo)
     return combo;
 }
 
-QWidget *SetPages::buildIntersectionPage()
+namespace {
+
+QWidget *newPage(const char *name, QVBoxLayout *&v)
 {
     auto *page = new QWidget;
-    page->setObjectName(QStringLiteral("TabSheet_JiaoJi"));
-    auto *v = new QVBoxLayout(page);
+    page->setObjectName(QLatin1String(name));
+    v = new QVBoxLayout(page);
     v->setContentsMargins(4, 4, 4, 4);
     v->setSpacing(3);
+    return page;
+}
 
-    auto *top = new QHBoxLayout;
-    top->addWidget(new QLabel(QStringLiteral("[大底列表]")));
-    top->addStretch();
+// "[caption]" on the left, the link labels on the right.
+QHBoxLayout *linkRow(const QString &caption, std::initializer_list<LinkLabel *> labels)
+{
+    auto *row = new QHBoxLayout;
+    row->addWidget(new QLabel(caption));
+    row->addStretch();
+    for (LinkLabel *l : labels) {
+        row->addWidget(l);
+        row->addSpacing(6);
+    }
+    return row;
+}
+
+void setColumnWidths(QTreeWidget *list, std::initializer_list<int> widths)
+{
+    int c = 0;
+    for (int w : widths)
+        list->setColumnWidth(c++, w);
+}
+
+} // namespace
+
+QGroupBox *SetPages::resultGroup(const QString &title, const char *name, QPlainTextEdit *memo, QComboBox *combo,
+                                 std::initializer_list<QPushButton *> buttons)
+{
+    auto *group = new QGroupBox(title);
+    group->setObjectName(QLatin1String(name));
+    auto *gv = new QVBoxLayout(group);
+    gv->setContentsMargins(4, 4, 4, 4);
+    gv->setSpacing(3);
+    gv->addWidget(memo, 1);
+    auto *bottom = new QHBoxLayout;
+    bottom->setSpacing(3);
+    bottom->addWidget(new QLabel(QStringLiteral("列数：")));
+    bottom->addWidget(combo);
+    bottom->addStretch();
+    for (QPushButton *b : buttons)
+        bottom->addWidget(b);
+    gv->addLayout(bottom);
+    return group;
+}
+
+QWidget *SetPages::buildIntersectionPage()
+{
+    QVBoxLayout *v = nullptr;
+    QWidget *page = newPage("TabSheet_JiaoJi", v);
     Label9 = new LinkLabel(QStringLiteral("打开"), QStringLiteral("Label9"), [this] { Label9Click(); });
     Label10 = new LinkLabel(QStringLiteral("删除"), QStringLiteral("Label10"), [this] { Label10Click(); });
     Label11 = new LinkLabel(QStringLiteral("清空"), QStringLiteral("Label11"), [this] { Label11Click(); });
-    for (LinkLabel *l : {Label9, Label10, Label11}) {
-        top->addWidget(l);
-        top->addSpacing(6);
-    }
-    v->addLayout(top);
+    v->addLayout(linkRow(QStringLiteral("[大底列表]"), {Label9, Label10, Label11}));
 
     Jiao_Ji_ListView = setList("Jiao_Ji_ListView",
                                {QStringLiteral("序号"), QStringLiteral("使用"), QStringLiteral("交集名称"),
                                 QStringLiteral("Vennor参数"), QStringLiteral("注数"), QStringLiteral("保留"),
                                 QStringLiteral("容错")},
                                page);
-    const int widths[BColumnCount] = {30, 32, 76, 80, 40, 32, 32};
-    for (int c = 0; c < BColumnCount; ++c)
-        Jiao_Ji_ListView->setColumnWidth(c, widths[c]);
+    setColumnWidths(Jiao_Ji_ListView, {30, 32, 76, 80, 40, 32, 32});
     new FlagColumns(Jiao_Ji_ListView, {BUse, BKeep, BTolerant}, m_flagOn, m_flagOff,
                     [this](int row, int column) { toggleBaseFlag(row, column); });
     v->addWidget(Jiao_Ji_ListView, 2);
@@ -240,62 +281,37 @@ QWidget *SetPages::buildIntersectionPage()
     run->addStretch();
     v->addLayout(run);
 
-    GroupBox_JjResult = new QGroupBox(QStringLiteral("交集结果"), page);
-    GroupBox_JjResult->setObjectName(QStringLiteral("GroupBox_JjResult"));
-    auto *gv = new QVBoxLayout(GroupBox_JjResult);
-    gv->setContentsMargins(4, 4, 4, 4);
-    gv->setSpacing(3);
     Jiao_Ji_JieGuo = buildMemo("Jiao_Ji_JieGuo");
-    gv->addWidget(Jiao_Ji_JieGuo, 1);
-    auto *bottom = new QHBoxLayout;
-    bottom->setSpacing(3);
     JiaoJi_List = buildColumnCombo("JiaoJi_List", Jiao_Ji_JieGuo);
-    JiaoJi_GuoLV = pageButton(QStringLiteral("结果过滤"), "JiaoJi_GuoLV", GroupBox_JjResult);
-    Jiao_Ji_OutputTxt = pageButton(QStringLiteral("另存为"), "Jiao_Ji_OutputTxt", GroupBox_JjResult);
-    bsSkinSpeedButton5 = pageButton(QStringLiteral("打印"), "bsSkinSpeedButton5", GroupBox_JjResult);
-    AddJj_ZanCun = pageButton(QStringLiteral("转入暂存区"), "AddJj_ZanCun", GroupBox_JjResult);
+    JiaoJi_GuoLV = pageButton(QStringLiteral("结果过滤"), "JiaoJi_GuoLV", page);
+    Jiao_Ji_OutputTxt = pageButton(QStringLiteral("另存为"), "Jiao_Ji_OutputTxt", page);
+    bsSkinSpeedButton5 = pageButton(QStringLiteral("打印"), "bsSkinSpeedButton5", page);
+    AddJj_ZanCun = pageButton(QStringLiteral("转入暂存区"), "AddJj_ZanCun", page);
     JiaoJi_GuoLV->setToolTip(QStringLiteral("将交集结果导入投注区"));
     connect(JiaoJi_GuoLV, &QPushButton::clicked, this, &SetPages::resultImport);
     connect(Jiao_Ji_OutputTxt, &QPushButton::clicked, this, [this] { saveMemo(Jiao_Ji_JieGuo); });
     connect(bsSkinSpeedButton5, &QPushButton::clicked, this, [this] { printMemo(Jiao_Ji_JieGuo); });
     connect(AddJj_ZanCun, &QPushButton::clicked, this, &SetPages::AddJj_ZanCunClick);
-    bottom->addWidget(new QLabel(QStringLiteral("列数：")));
-    bottom->addWidget(JiaoJi_List);
-    bottom->addStretch();
-    for (QPushButton *b : {JiaoJi_GuoLV, Jiao_Ji_OutputTxt, bsSkinSpeedButton5, AddJj_ZanCun})
-        bottom->addWidget(b);
-    gv->addLayout(bottom);
+    GroupBox_JjResult = resultGroup(QStringLiteral("交集结果"), "GroupBox_JjResult", Jiao_Ji_JieGuo, JiaoJi_List,
+                                    {JiaoJi_GuoLV, Jiao_Ji_OutputTxt, bsSkinSpeedButton5, AddJj_ZanCun});
     v->addWidget(GroupBox_JjResult, 3);
     return page;
 }
 
 QWidget *SetPages::buildStagingPage()
 {
-    auto *page = new QWidget;
-    page->setObjectName(QStringLiteral("TabSheet_ZanCun"));
-    auto *v = new QVBoxLayout(page);
-    v->setContentsMargins(4, 4, 4, 4);
-    v->setSpacing(3);
-
-    auto *top = new QHBoxLayout;
-    top->addWidget(new QLabel(QStringLiteral("[奖号大底]")));
-    top->addStretch();
+    QVBoxLayout *v = nullptr;
+    QWidget *page = newPage("TabSheet_ZanCun", v);
     Label15 = new LinkLabel(QStringLiteral("打开"), QStringLiteral("Label15"), [this] { Label15Click(); });
     Label17 = new LinkLabel(QStringLiteral("删除"), QStringLiteral("Label17"), [this] { Label17Click(); });
     Label18 = new LinkLabel(QStringLiteral("清空"), QStringLiteral("Label18"), [this] { Label18Click(); });
-    for (LinkLabel *l : {Label15, Label17, Label18}) {
-        top->addWidget(l);
-        top->addSpacing(6);
-    }
-    v->addLayout(top);
+    v->addLayout(linkRow(QStringLiteral("[奖号大底]"), {Label15, Label17, Label18}));
 
     Zan_Cun_Listview = setList("Zan_Cun_Listview",
                                {QStringLiteral("序号"), QStringLiteral("使用"), QStringLiteral("名称"),
                                 QStringLiteral("注数")},
                                page);
-    const int widths[SColumnCount] = {30, 32, 180, 60};
-    for (int c = 0; c < SColumnCount; ++c)
-        Zan_Cun_Listview->setColumnWidth(c, widths[c]);
+    setColumnWidths(Zan_Cun_Listview, {30, 32, 180, 60});
     new FlagColumns(Zan_Cun_Listview, {SUse}, m_flagOn, m_flagOff,
                     [this](int row, int column) { toggleStagedFlag(row, column); });
     connect(Zan_Cun_Listview, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *item) {
@@ -312,46 +328,24 @@ QWidget *SetPages::buildStagingPage()
     move->addStretch();
     v->addLayout(move);
 
-    GroupBox_ZcResult = new QGroupBox(QStringLiteral("暂存号码"), page);
-    GroupBox_ZcResult->setObjectName(QStringLiteral("GroupBox_ZcResult"));
-    auto *gv = new QVBoxLayout(GroupBox_ZcResult);
-    gv->setContentsMargins(4, 4, 4, 4);
-    gv->setSpacing(3);
     Zan_C_Memo = buildMemo("Zan_C_Memo");
-    gv->addWidget(Zan_C_Memo, 1);
-    auto *bottom = new QHBoxLayout;
-    bottom->setSpacing(3);
     ZanCun_List = buildColumnCombo("ZanCun_List", Zan_C_Memo);
-    bsSkinSpeedButton3 = pageButton(QStringLiteral("结果过滤"), "bsSkinSpeedButton3", GroupBox_ZcResult);
-    ZanCun_OutputTxt = pageButton(QStringLiteral("另存为"), "ZanCun_OutputTxt", GroupBox_ZcResult);
-    bsSkinSpeedButton6 = pageButton(QStringLiteral("打印"), "bsSkinSpeedButton6", GroupBox_ZcResult);
+    bsSkinSpeedButton3 = pageButton(QStringLiteral("结果过滤"), "bsSkinSpeedButton3", page);
+    ZanCun_OutputTxt = pageButton(QStringLiteral("另存为"), "ZanCun_OutputTxt", page);
+    bsSkinSpeedButton6 = pageButton(QStringLiteral("打印"), "bsSkinSpeedButton6", page);
     connect(bsSkinSpeedButton3, &QPushButton::clicked, this, &SetPages::resultImport);
     connect(ZanCun_OutputTxt, &QPushButton::clicked, this, [this] { saveMemo(Zan_C_Memo); });
     connect(bsSkinSpeedButton6, &QPushButton::clicked, this, [this] { printMemo(Zan_C_Memo); });
-    bottom->addWidget(new QLabel(QStringLiteral("列数：")));
-    bottom->addWidget(ZanCun_List);
-    bottom->addStretch();
-    for (QPushButton *b : {bsSkinSpeedButton3, ZanCun_OutputTxt, bsSkinSpeedButton6})
-        bottom->addWidget(b);
-    gv->addLayout(bottom);
+    GroupBox_ZcResult = resultGroup(QStringLiteral("暂存号码"), "GroupBox_ZcResult", Zan_C_Memo, ZanCun_List,
+                                    {bsSkinSpeedButton3, ZanCun_OutputTxt, bsSkinSpeedButton6});
     v->addWidget(GroupBox_ZcResult, 3);
     return page;
 }
 
 QWidget *SetPages::buildDrawNumberPage()
 {
-    auto *page = new QWidget;
-    page->setObjectName(QStringLiteral("TabSheet_Kjhm"));
-    auto *v = new QVBoxLayout(page);
-    v->setContentsMargins(4, 4, 4, 4);
-
-    GroupBox_Kjhm = new QGroupBox(QStringLiteral("开奖号码"), page);
-    GroupBox_Kjhm->setObjectName(QStringLiteral("GroupBox_Kjhm"));
-    auto *gv = new QVBoxLayout(GroupBox_Kjhm);
-    gv->setContentsMargins(4, 4, 4, 4);
-    gv->setSpacing(3);
-    Kjhm_Memo = buildMemo("Kjhm_Memo");
-    gv->addWidget(Kjhm_Memo, 1);
+    QVBoxLayout *v = nullptr;
+    QWidget *page = newPage("TabSheet_Kjhm", v);
 
     Kj_hm_Menu = new QMenu(m_window);
     Kj_hm_Menu->setObjectName(QStringLiteral("Kj_hm_Menu"));
@@ -367,20 +361,15 @@ QWidget *SetPages::buildDrawNumberPage()
     entry(QStringLiteral("组变单"), "Kj_hm_menu_04", [this] { Kj_hm_menu_04Click(); });
     entry(QStringLiteral("单变组"), "Kj_hm_menu_05", [this] { Kj_hm_menu_05Click(); });
 
-    auto *bottom = new QHBoxLayout;
-    bottom->setSpacing(3);
+    Kjhm_Memo = buildMemo("Kjhm_Memo");
     Kj_hm_List = buildColumnCombo("Kj_hm_List", Kjhm_Memo);
-    Kj_hm_MenuBtn = pageButton(QStringLiteral("结果处理"), "Kj_hm_MenuBtn", GroupBox_Kjhm);
+    Kj_hm_MenuBtn = pageButton(QStringLiteral("结果处理"), "Kj_hm_MenuBtn", page);
     connect(Kj_hm_MenuBtn, &QPushButton::clicked, this,
             [this] { Kj_hm_Menu->popup(Kj_hm_MenuBtn->mapToGlobal(QPoint(0, Kj_hm_MenuBtn->height()))); });
-    Add_ZanCun = pageButton(QStringLiteral("转入暂存区"), "Add_ZanCun", GroupBox_Kjhm);
+    Add_ZanCun = pageButton(QStringLiteral("转入暂存区"), "Add_ZanCun", page);
     connect(Add_ZanCun, &QPushButton::clicked, this, &SetPages::Add_ZanCunClick);
-    bottom->addWidget(new QLabel(QStringLiteral("列数：")));
-    bottom->addWidget(Kj_hm_List);
-    bottom->addStretch();
-    bottom->addWidget(Kj_hm_MenuBtn);
-    bottom->addWidget(Add_ZanCun);
-    gv->addLayout(bottom);
+    GroupBox_Kjhm = resultGroup(QStringLiteral("开奖号码"), "GroupBox_Kjhm", Kjhm_Memo, Kj_hm_List,
+                                {Kj_hm_MenuBtn, Add_ZanCun});
     v->addWidget(GroupBox_Kjhm);
     return page;
 }

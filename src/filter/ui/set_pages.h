@@ -144,6 +144,9 @@ class SetPages : public QObject
     QWidget *buildDrawNumberPage();
     QPlainTextEdit *buildMemo(const char *name);
     QComboBox *buildColumnCombo(const char *name, QPlainTextEdit *memo);
+    // A memo with the "列数：" combo and the page's buttons below it.
+    static QGroupBox *resultGroup(const QString &title, const char *name, QPlainTextEdit *memo, QComboBox *combo,
+                                  std::initializer_list<QPushButton *> buttons);
     void showMemoMenu(QPlainTextEdit *memo, const QPoint &globalPos);
     QPlainTextEdit *currentMemo() const;
     static int columnCount(const QComboBox *combo);
