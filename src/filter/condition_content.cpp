@@ -1,0 +1,377 @@
+#include "filter/condition_content.h"
+
+#include "filter/condition_row.h"
+#include "shell/draw_grid.h"
+
+#include <QStringList>
+#include <algorithm>
+#include <array>
+#include <optional>
+
+namespace ConditionContent {
+
+namespace {
+
+// A non-negative decimal integer, nothing else (blanks around it allowed).
+std::optional<int> wholeNumber(QStringView text)
+{
+    text = text.trimmed();
+    if (text.isEmpty() || text.size() > 9)
+        return std::nullopt;
+    for (QChar c : text)
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+    return text.toInt();
+}
+
+std::optional<int> integer(QStringView text)
+{
+    bool ok = false;
+    const int v = text.trimmed().toInt(&ok);
+    return ok ? std::optional<int>(v) : std::nullopt;
+}
+
+// Splits at every separator keeping empty fields: the positions of the
+// fields carry their meaning.
+QStringList fieldsOf(const QString &text, QChar separator)
+{
+    return text.split(separator, Qt::KeepEmptyParts);
+}
+
+struct NameRule
+{
+    QString name; // empty: every name the kind's other rules do not claim
+    Tok tok;
+    Test test;
+    quint8 param;
+    bool counted;
+};
+
+std::vector<NameRule> buildRules(int kind)
+{
+    const auto rule = [](const char16_t *name, Tok tok, Test test = Test::Word, quint8 param = 0,
+                         bool counted = false) {
+        return NameRule{name ? QString::fromUtf16(name) : QString(), tok, test, param, counted};
+    };
+    switch (kind) {
+    case 1: return {rule(nullptr, Tok::GroupType, Test::Substring)};
+    case 2:
+        return {rule(u"最小号", Tok::SortedDigit, Test::Word, 0),
+                rule(u"中间号", Tok::SortedDigit, Test::Word, 1),
+                rule(u"最大号", Tok::SortedDigit, Test::Word, 2)};
+    case 3:
+        return {rule(u"组选大小", Tok::TwoClass, Test::Word, 1, true),
+                rule(nullptr, Tok::TwoClass, Test::Word, 1)};
+    case 4:
+        return {rule(u"组选奇偶", Tok::TwoClass, Test::Word, 2, true),
+                rule(nullptr, Tok::TwoClass, Test::Word, 2)};
+    case 5:
+        return {rule(u"组选质合", Tok::TwoClass, Test::Word, 3, true),
+                rule(nullptr, Tok::TwoClass, Test::Word, 3)};
+    case 6: return {rule(nullptr, Tok::Sum)};
+    case 7:
+        return {rule(u"百位", Tok::Digit, Test::Word, 0), rule(u"十位", Tok::Digit, Test::Word, 1),
+                rule(u"个位", Tok::Digit, Test::Word, 2)};
+    case 8: return {rule(nullptr, Tok::Sum, Test::PositionHits)};
+    case 9: return {rule(nullptr, Tok::Sum, Test::GroupHits)};
+    case 10:
+    case 11: {
+        const QString prefix = kind == 10 ? QStringLiteral("合值") : QStringLiteral("跨度");
+        static const char16_t *const suffixes[6] = {u"", u"大小", u"奇偶", u"质合", u"大中小", u"012路"};
+        std::vector<NameRule> r;
+        for (quint8 i = 0; i < 6; ++i)
+            r.push_back({prefix + QString::fromUtf16(suffixes[i]), Tok::Value, Test::Word, i, false});
+        return r;
+    }
+    case 12: return {rule(nullptr, Tok::OrderCode, Test::Substring)};
+    case 13: return {rule(nullptr, Tok::ShapeCodeName, Test::Substring)};
+    case 14:
+        return {
+            rule(u"0路个数", Tok::RoadCount, Test::Word, 0), rule(u"1路个数", Tok::RoadCount, Test::Word, 1),
+            rule(u"2路个数", Tok::RoadCount, Test::Word, 2), rule(u"组选排列", Tok::RoadCounts),
+            rule(u"直选排列", Tok::RoadPositions),           rule(u"形态", Tok::RoadShape)};
+    case 15:
+        return {rule(u"大数个数", Tok::SizeCount, Test::Word, 0),
+                rule(u"中数个数", Tok::SizeCount, Test::Word, 1),
+                rule(u"小数个数", Tok::SizeCount, Test::Word, 2),
+                rule(u"组选排列", Tok::SizeCounted),
+                rule(u"直选排列", Tok::SizePositions),
+                rule(u"形态", Tok::SizeShape)};
+    case 16:
+    case 17:
+    case 18: {
+        const ClassLetters l = classLettersOf(kind);
+        std::vector<NameRule> r;
+        quint8 i = 0;
+        for (const char16_t *letter : {l.x, l.y, l.z})
+            r.push_back({QString::fromUtf16(letter) + QStringLiteral("码个数"), Tok::SetCount, Test::Word,
+                         i++, false});
+        r.push_back(rule(u"形态", Tok::ClassShape));
+        r.push_back(rule(u"组选排列", Tok::ClassCounted));
+        r.push_back(rule(nullptr, Tok::ClassOrdered)); // 直选排列
+        return r;
+    }
+    case 19:
+        return {rule(u"百+十", Tok::PairSum, Test::Word, 0), rule(u"百+个", Tok::PairSum, Test::Word, 1),
+                rule(u"十+个", Tok::PairSum, Test::Word, 2),
+                rule(u"任意两码和", Tok::Sum, Test::MultiValue, PairSums)};
+    case 20:
+        return {rule(u"百+十(位合)", Tok::PairSumMod, Test::Word, 0),
+                rule(u"百+个(位合)", Tok::PairSumMod, Test::Word, 1),
+                rule(u"十+个(位合)", Tok::PairSumMod, Test::Word, 2)};
+    case 21:
+        return {rule(u"任意位合", Tok::Sum, Test::MultiValue, PairSumModsSorted),
+                rule(u"任意位合二码", Tok::Sum, Test::PairCodes, 0),
+                rule(u"复隔中", Tok::ClassCounted),
+                rule(u"复码个数", Tok::SetCount, Test::Word, 0),
+                rule(u"隔码个数", Tok::SetCount, Test::Word, 1),
+                rule(u"中码个数", Tok::SetCount, Test::Word, 2),
+                rule(u"形态", Tok::ClassShape)};
+    case 22:
+        return {rule(u"任意位差", Tok::Sum, Test::MultiValue, AbsDifferences),
+                rule(u"百-十", Tok::Difference, Test::Word, 0),
+                rule(u"百-个", Tok::Difference, Test::Word, 1),
+                rule(u"十-个", Tok::Difference, Test::Word, 2),
+                rule(u"百-十(绝对值)", Tok::AbsDifference, Test::Word, 0),
+                rule(u"百-个(绝对值)", Tok::AbsDifference, Test::Word, 1),
+                rule(u"十-个(绝对值)", Tok::AbsDifference, Test::Word, 2)};
+    case 23:
+        return {rule(u"二细分", Tok::BiasTwo), rule(u"三细分", Tok::BiasThree),
+                rule(nullptr, Tok::BiasClass)}; // 偏态细分
+    case 24:
+        return {rule(u"百十", Tok::PairText, Test::Word, 0), rule(u"百个", Tok::PairText, Test::Word, 1),
+                rule(u"十个", Tok::PairText, Test::Word, 2),
+                rule(nullptr, Tok::Sum, Test::PairCodes, 1)}; // 任意二码
+    case 25: return {rule(nullptr, Tok::Sum)};
+    default: return {};
+    }
+}
+
+// The sub-condition names each kind understands.
+const NameRule *ruleFor(int kind, QStringView name)
+{
+    static const std::array<std::vector<NameRule>, kKindCount + 1> rules = [] {
+        std::array<std::vector<NameRule>, kKindCount + 1> r;
+        for (int k = 1; k <= kKindCount; ++k)
+            r[size_t(k)] = buildRules(k);
+        return r;
+    }();
+    if (kind < 1 || kind > kKindCount)
+        return nullptr;
+    for (const NameRule &rule : rules[size_t(kind)])
+        if (rule.name.isEmpty() || rule.name == name)
+            return &rule;
+    return nullptr;
+}
+
+bool isFlag(QStringView s)
+{
+    return s == u"1" || s == u"0";
+}
+
+// Split_Str without copies: the pieces between separators that are not
+// blank (blank: only spaces and control characters), untrimmed.
+std::vector<QStringView> nonBlankPieces(QStringView text, QChar separator)
+{
+    std::vector<QStringView> out;
+    for (QStringView piece : text.split(separator))
+        if (!std::all_of(piece.begin(), piece.end(), [](QChar c) { return c.unicode() <= 0x20; }))
+            out.push_back(piece);
+    return out;
+}
+
+// The value forms made of "^" fields; false when the value lacks them.
+bool readValueFields(const NameRule &rule, SubCondition &sc)
+{
+    if (rule.test == Test::PositionHits) {
+        const QStringList f = fieldsOf(sc.value, u'^');
+        if (f.size() != 3)
+            return false;
+        const QStringList bsg = fieldsOf(f.at(1), u'/');
+        if (bsg.size() < 3)
+            return false;
+        sc.skipped = f.at(0) == QLatin1String("0");
+        sc.parts[0] = bsg.at(0);
+        sc.parts[1] = bsg.at(1);
+        // Everything behind the second "/" belongs to the units.
+        sc.parts[2] = f.at(1).mid(bsg.at(0).size() + bsg.at(1).size() + 2);
+        sc.counts = f.at(2);
+        return true;
+    }
+    if (rule.test == Test::GroupHits) {
+        const QStringList f = fieldsOf(sc.value, u'^');
+        if (f.size() != 4)
+            return false;
+        sc.skipped = f.at(0) == QLatin1String("0");
+        sc.parts[0] = f.at(1);
+        sc.counts = f.at(2);
+        sc.once = f.at(3) == QLatin1String("1");
+        return true;
+    }
+    if (rule.test == Test::MultiValue) {
+        const QStringList f = fieldsOf(sc.value, u'^');
+        if (f.size() != 3)
+            return false;
+        sc.parts[0] = f.at(0);
+        sc.counts = f.at(1);
+        sc.once = f.at(2) == QLatin1String("1");
+        return true;
+    }
+    return true;
+}
+
+bool fail(ConditionProblem *problem, ConditionProblem::Kind kind, const QString &detail)
+{
+    if (problem)
+        *problem = {kind, detail};
+    return false;
+}
+
+// The number of draws an 已出号码 period text asks for. The builder writes
+// the period combo's text as typed: the whole number it starts with counts
+// ("30", " 30", "30期", full-width digits too); a text without one, the
+// empty period among them, asks for no draws.
+qint64 periodCount(QStringView text)
+{
+    text = text.trimmed();
+    qint64 n = 0;
+    for (QChar c : text) {
+        if (c.category() != QChar::Number_DecimalDigit)
+            break;
+        // More draws than any grid holds mean "all of them".
+        n = std::min<qint64>(n * 10 + c.digitValue(), 1000000000);
+    }
+    return n;
+}
+
+// Kind 25: the numbers among the last N values of a category in the draw
+// grid, newest draw first, never above the first draw row. The value is
+// period "^" category; the builder appends the category last, so it is
+// read after the last "^".
+bool readRecent(const SubCondition &sc, const GridData &grid, ParsedCondition &pc)
+{
+    const qsizetype caret = sc.value.lastIndexOf(u'^');
+    if (caret < 0)
+        return false;
+    const std::optional<int> category = integer(QStringView(sc.value).mid(caret + 1));
+    if (!category)
+        return false;
+    const qint64 periods = periodCount(QStringView(sc.value).left(caret));
+    // Categories beyond the grid's groups read empty cells and find nothing.
+    if (*category < 0 || *category > kVennorGroups)
+        return true;
+    const int col = Group_First_Col(*category);
+    const qint64 newest = grid.rowCount() - 4;
+    for (qint64 row = newest; row >= DrawGrid::kHeaderRows && row > newest - periods; --row) {
+        const QString &a = grid.cell(int(row), col);
+        const QString &b = grid.cell(int(row), col + 1);
+        const QString &c = grid.cell(int(row), col + 2);
+        // The three texts joined must be the number text: one digit each,
+        // or any split of three digits over the cells.
+        int value = 0;
+        int digits = 0;
+        bool ok = true;
+        for (const QString *cell : {&a, &b, &c})
+            for (QChar ch : *cell) {
+                ok = ok && ch >= u'0' && ch <= u'9';
+                value = value * 10 + (ch.unicode() - u'0');
+                if (++digits > 3)
+                    ok = false;
+                if (!ok)
+                    break;
+            }
+        if (ok && digits == 3)
+            pc.recent.set(size_t(value));
+    }
+    return true;
+}
+
+} // namespace
+
+ClassLetters classLettersOf(int kind)
+{
+    if (kind == 17)
+        return {u"邻", u"孤", u"传"};
+    if (kind == 18)
+        return {u"热", u"温", u"冷"};
+    return {u"复", u"隔", u"中"};
+}
+
+bool parse(int kind, const QString &rangeText, const QString &content, const GridData &grid,
+           ParsedCondition &pc, ConditionProblem *problem)
+{
+    using K = ConditionProblem::Kind;
+    if (kind < 1 || kind > kKindCount)
+        return fail(problem, K::UnknownKind, kindName(kind));
+    pc.kind = kind;
+
+    std::vector<QStringView> pieces = nonBlankPieces(content, u'&');
+    if (hasSetsPiece(kind)) {
+        // Without its sets the last record would be taken for them and
+        // every record would be read against the wrong digits.
+        if (pieces.empty() || pieces.back().contains(u'~'))
+            return fail(problem, K::NoSets, content);
+        const QString setsPiece = pieces.back().toString();
+        pieces.pop_back();
+        const QStringList sets = fieldsOf(setsPiece, u'^');
+        if (sets.size() != 3)
+            return fail(problem, K::NoSets, setsPiece);
+        pc.sets[0] = sets.at(0);
+        pc.sets[1] = sets.at(1);
+        const qsizetype percent = sets.at(2).indexOf(u'%');
+        pc.sets[2] = percent < 0 ? sets.at(2) : sets.at(2).left(percent);
+        // The sets are digits; anything else is a damaged piece whose
+        // characters would silently class digits wrongly.
+        for (const QString &set : pc.sets)
+            for (QChar c : set)
+                if (c < u'0' || c > u'9')
+                    return fail(problem, K::NoSets, setsPiece);
+    }
+    // Single kinds read their first record only.
+    if (isSingleKind(kind) && pieces.size() > 1)
+        pieces.resize(1);
+    if (pieces.empty())
+        return fail(problem, K::Empty, content);
+
+    if (!isSingleKind(kind)) {
+        const QString range = rangeText.trimmed();
+        if (range != QStringLiteral("无设置")) {
+            const qsizetype dash = range.indexOf(u'-');
+            const std::optional<int> beg =
+                dash < 0 ? std::nullopt : wholeNumber(QStringView(range).left(dash));
+            const std::optional<int> end =
+                dash < 0 ? std::nullopt : wholeNumber(QStringView(range).mid(dash + 1));
+            if (!beg || !end)
+                return fail(problem, K::Range, rangeText);
+            pc.beg = *beg;
+            pc.end = *end;
+        }
+    }
+
+    for (QStringView piece : pieces) {
+        // Four fields, or a lost one would shift the others into the wrong
+        // meaning (a value lost makes the keep flag the value).
+        const std::vector<QStringView> f = nonBlankPieces(piece, u'~');
+        if (f.size() != 4 || !isFlag(f[2]) || !isFlag(f[3]))
+            return fail(problem, K::Record, piece.toString());
+        const NameRule *rule = ruleFor(kind, f[0]);
+        if (!rule)
+            return fail(problem, K::Record, piece.toString());
+        SubCondition sc;
+        sc.tok = rule->tok;
+        sc.test = rule->test;
+        sc.param = rule->param;
+        sc.counted = rule->counted;
+        sc.value = f[1].toString();
+        sc.keep = f[2] == u"1";
+        sc.tolerant = f[3] == u"1";
+        if (!readValueFields(*rule, sc))
+            return fail(problem, K::Record, piece.toString());
+        if (kind == 25 && !readRecent(sc, grid, pc))
+            return fail(problem, K::Record, piece.toString());
+        pc.subs.push_back(std::move(sc));
+    }
+    return true;
+}
+
+} // namespace ConditionContent
