@@ -213,19 +213,28 @@ bool DrawStore::addLottery(const LotteryInfo &info)
 
 bool DrawStore::deleteLottery(const LotteryInfo &info)
 {
+    return inTransaction([&](QSqlQuery &q, QString &error) {
+        return run(q, QStringLiteral("DELETE FROM Table_LeiBie WHERE Cp_name = ?"), {info.name}, error) &&
+               run(q, QStringLiteral("DELETE FROM %1 WHERE Cp_only_ID = ?").arg(drawTable(info.category)),
+                   {info.id}, error);
+    });
+}
+
+bool DrawStore::inTransaction(const std::function<bool(QSqlQuery &, QString &)> &body)
+{
     QMutexLocker lock(&storeMutex());
     if (!open())
         return false;
     QSqlDatabase db = connection();
     if (!db.transaction())
         return fail(QStringLiteral("数据库错误: %1").arg(db.lastError().text()));
-    QSqlQuery q(db);
     QString error;
-    const bool ok =
-        run(q, QStringLiteral("DELETE FROM Table_LeiBie WHERE Cp_name = ?"), {info.name}, error)
-        && run(q, QStringLiteral("DELETE FROM %1 WHERE Cp_only_ID = ?").arg(drawTable(info.category)), {info.id},
-               error);
-    q.finish();
+    bool ok = false;
+    {
+        QSqlQuery q(db);
+        ok = body(q, error);
+        q.finish();
+    }
     if (!ok) {
         db.rollback();
         return fail(error);
@@ -303,34 +312,23 @@ bool DrawStore::appendDraws(const LotteryInfo &info, const QList<DrawEntry> &dra
             return fail(error);
         issues.append(n);
     }
-    QMutexLocker lock(&storeMutex());
-    if (!open())
-        return false;
-    QSqlDatabase db = connection();
-    if (!db.transaction())
-        return fail(QStringLiteral("数据库错误: %1").arg(db.lastError().text()));
-    QSqlQuery q(db);
-    if (!q.prepare(QStringLiteral("INSERT INTO %1 (Cp_QHao, Cp_Hm, Cp_only_ID) VALUES (?, ?, ?)")
-                       .arg(drawTable(info.category)))) {
-        const QString e = q.lastError().text();
-        db.rollback();
-        return fail(QStringLiteral("数据库错误: %1").arg(e));
-    }
-    for (qsizetype i = 0; i < draws.size(); ++i) {
-        q.bindValue(0, issues.at(i));
-        q.bindValue(1, draws.at(i).second);
-        q.bindValue(2, info.id);
-        if (!q.exec()) {
-            const QString e = q.lastError().text();
-            q.finish();
-            db.rollback();
-            return fail(QStringLiteral("数据库错误: %1").arg(e));
+    return inTransaction([&](QSqlQuery &q, QString &error) {
+        if (!q.prepare(QStringLiteral("INSERT INTO %1 (Cp_QHao, Cp_Hm, Cp_only_ID) VALUES (?, ?, ?)")
+                           .arg(drawTable(info.category)))) {
+            error = QStringLiteral("数据库错误: %1").arg(q.lastError().text());
+            return false;
         }
-    }
-    q.finish();
-    if (!db.commit())
-        return fail(QStringLiteral("数据库错误: %1").arg(db.lastError().text()));
-    return true;
+        for (qsizetype i = 0; i < draws.size(); ++i) {
+            q.bindValue(0, issues.at(i));
+            q.bindValue(1, draws.at(i).second);
+            q.bindValue(2, info.id);
+            if (!q.exec()) {
+                error = QStringLiteral("数据库错误: %1").arg(q.lastError().text());
+                return false;
+            }
+        }
+        return true;
+    });
 }
 
 bool DrawStore::readSeeds(QStringList &seeds)

@@ -1,10 +1,14 @@
 #pragma once
 
+#include <functional>
+
 #include <QList>
 #include <QPair>
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
+
+class QSqlQuery;
 
 // One row of the lottery catalogue.
 struct LotteryInfo
@@ -81,6 +85,10 @@ private:
     // parseIssue that records the refusal as lastError().
     bool checkIssue(const QString &issue, qint64 &value);
     bool exec(const QString &sql, const QVariantList &values);
+    // Runs body in one transaction under the store lock: what it stores is
+    // committed together, or rolled back whole when it fails (its error
+    // then becomes lastError()).
+    bool inTransaction(const std::function<bool(QSqlQuery &q, QString &error)> &body);
 
     QString m_path;
     QString m_error;
