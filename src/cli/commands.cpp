@@ -3,6 +3,7 @@
 #include "attributes/get_fun_class.h"
 #include "cli/filter_command.h"
 #include "cli/vennor_commands.h"
+#include "filter/number_sets.h"
 
 #include <QTextStream>
 #include <cstdio>
@@ -36,7 +37,7 @@ int cmdAttr(const QStringList &args)
                   even = QStringLiteral("偶"), prime = QStringLiteral("质"), comp = QStringLiteral("合");
     QString out;
     for (int n = 0; n < 1000; ++n) {
-        const QString number = QStringLiteral("%1").arg(n, 3, 10, QLatin1Char('0'));
+        const QString number = numberText(n);
         const std::vector<qint8> v = toDigits(number);
         const Digits d(v);
         const QStringList fields = {

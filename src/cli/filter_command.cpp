@@ -4,6 +4,7 @@
 #include "common/text_file.h"
 #include "filter/condition_file.h"
 #include "filter/filter_run.h"
+#include "filter/number_sets.h"
 #include "shell/draw_grid.h"
 #include "store/draw_text.h"
 #include "tools/number_file.h"
@@ -73,15 +74,6 @@ std::optional<TotalTolerance> totalOf(const QString &text)
     return TotalTolerance{true, *beg, *end};
 }
 
-QStringList allNumbers()
-{
-    QStringList numbers;
-    numbers.reserve(1000);
-    for (int n = 0; n < 1000; ++n)
-        numbers.append(QStringLiteral("%1").arg(n, 3, 10, QLatin1Char('0')));
-    return numbers;
-}
-
 } // namespace
 
 int cmdFilter(const QStringList &args)
@@ -135,7 +127,7 @@ int cmdFilter(const QStringList &args)
                        lines.join(QStringLiteral(", "))));
     }
 
-    QStringList bets = allNumbers();
+    QStringList bets = allNumberTexts();
     if (options.contains(QStringLiteral("bets"))) {
         const QString path = options.value(QStringLiteral("bets"));
         // Read_Number_File takes an unreadable file for an empty list; here

@@ -12,11 +12,6 @@ namespace {
 const QString kDrawNumbers = QStringLiteral("开奖号码");
 const QString kVennor = QStringLiteral("Vennor");
 
-QString threeDigits(int n)
-{
-    return QStringLiteral("%1").arg(n, 3, 10, QLatin1Char('0'));
-}
-
 // The numbers of a list as a set; entries that are not three digits can
 // never equal a candidate and are left out.
 NumberSet setOf(const QStringList &numbers)
@@ -29,6 +24,20 @@ NumberSet setOf(const QStringList &numbers)
 }
 
 } // namespace
+
+QString numberText(int n)
+{
+    return QStringLiteral("%1").arg(n, 3, 10, QLatin1Char('0'));
+}
+
+QStringList allNumberTexts()
+{
+    QStringList numbers;
+    numbers.reserve(1000);
+    for (int n = 0; n < 1000; ++n)
+        numbers.append(numberText(n));
+    return numbers;
+}
 
 QString categoryText(int category)
 {
@@ -130,7 +139,7 @@ IntersectionOutcome Intersect_Bases(const QList<IntersectionBase> &bases, const 
             }
         }
         if (!rejected && tally.accepted())
-            outcome.numbers.append(threeDigits(candidate));
+            outcome.numbers.append(numberText(candidate));
     }
     return outcome;
 }
@@ -198,7 +207,7 @@ QStringList Group_To_Straight(const QStringList &words)
     QStringList out;
     out.reserve(qsizetype(numbers.size()));
     for (int n : numbers)
-        out.append(threeDigits(n));
+        out.append(numberText(n));
     return out;
 }
 
@@ -217,6 +226,6 @@ DrawNumberConversion Convert_To_Draw_Numbers(const QStringList &bets, const QStr
     }
     std::sort(numbers.begin(), numbers.end());
     for (int n : numbers)
-        result.numbers.append(threeDigits(n));
+        result.numbers.append(numberText(n));
     return result;
 }

@@ -9,6 +9,11 @@
 // draw-number sets, and the conversions between Vennor numbers and draw
 // numbers, straight and group numbers.
 
+// The text of a number 0 … 999 with its leading zeros ("007").
+QString numberText(int n);
+// "000" … "999" in ascending order.
+QStringList allNumberTexts();
+
 // Category texts of the base dialog and the draw-number generator: index 0
 // "开奖号码", index k "Vennor" + k.
 inline constexpr int kMaxVennorCategory = 18;

@@ -2,6 +2,7 @@
 #include "common/text_file.h"
 #include "filter/condition_file.h"
 #include "filter/filter_run.h"
+#include "filter/number_sets.h"
 #include "shell/draw_grid.h"
 #include "support/test_support.h"
 #include "tools/number_file.h"
@@ -12,14 +13,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-QStringList allNumbers()
-{
-    QStringList out;
-    for (int n = 0; n < 1000; ++n)
-        out.append(u"%1"_s.arg(n, 3, 10, QLatin1Char('0')));
-    return out;
-}
 
 struct FilterCliRun
 {
@@ -75,7 +68,7 @@ TEST(FilterCli, PrintsWhatTheRunKeeps)
 
     // Without --bets all of 000-999 in ascending order; without --draws no
     // number has been drawn.
-    const FilterOutcome all = Run_Filter(rows, allNumbers(), {}, noDrawsGrid());
+    const FilterOutcome all = Run_Filter(rows, allNumberTexts(), {}, noDrawsGrid());
     const FilterCliRun r2 = runFilterCli({dir.file(u"plan.ag"_s)});
     ASSERT_EQ(r2.exitCode, 0) << r2.err.toStdString();
     EXPECT_EQ(r2.out, all.kept.join(u'\n') + u'\n');
@@ -102,7 +95,7 @@ TEST(FilterCli, SeedsAndDigitsShapeTheGrid)
             GridData grid;
             VennorResult vennor;
             Show_Draws(grid, draws, 5, ownSeeds ? seeds : Vennor::defaultSeeds(), vennor);
-            const FilterOutcome expected = Run_Filter(rows, allNumbers(), {}, grid);
+            const FilterOutcome expected = Run_Filter(rows, allNumberTexts(), {}, grid);
             ASSERT_EQ(expected.status, FilterOutcome::Status::Done);
             if (category == 0) {
                 EXPECT_EQ(expected.kept, (QStringList{u"123"_s, u"135"_s, u"678"_s}));

@@ -2,6 +2,7 @@
 #include "condition_samples.h"
 #include "filter/condition_file.h"
 #include "filter/filter_run.h"
+#include "filter/number_sets.h"
 #include "filter/tolerance.h"
 #include "shell/draw_grid.h"
 
@@ -19,14 +20,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 using Status = FilterOutcome::Status;
-
-QStringList allNumbers()
-{
-    QStringList out;
-    for (int n = 0; n < 1000; ++n)
-        out.append(u"%1"_s.arg(n, 3, 10, QLatin1Char('0')));
-    return out;
-}
 
 ConditionRow row(const QString &name, const QString &content, const QString &keep = u"1"_s,
                  const QString &tol = u"0"_s, const QString &use = u"1"_s,
@@ -58,13 +51,13 @@ TEST(FilterRun, RefusalsChangeNothing)
 
 TEST(FilterRun, KeepsOnlyWhatTheRowsAllow)
 {
-    FilterOutcome out = Run_Filter({row(u"和值"_s, u"和值~0~1~0&"_s)}, allNumbers(), {}, noDrawsGrid());
+    FilterOutcome out = Run_Filter({row(u"和值"_s, u"和值~0~1~0&"_s)}, allNumberTexts(), {}, noDrawsGrid());
     EXPECT_EQ(out.status, Status::Done);
     EXPECT_EQ(out.kept, QStringList{u"000"_s});
     EXPECT_EQ(out.removed, 999);
 
     // A row switched to 保留 "0" passes exactly what its test rejects.
-    out = Run_Filter({row(u"和值"_s, u"和值~0~1~0&"_s, u"0"_s)}, allNumbers(), {}, noDrawsGrid());
+    out = Run_Filter({row(u"和值"_s, u"和值~0~1~0&"_s, u"0"_s)}, allNumberTexts(), {}, noDrawsGrid());
     EXPECT_EQ(out.kept.size(), 999);
     EXPECT_FALSE(out.kept.contains(u"000"_s));
 
@@ -111,7 +104,7 @@ TEST(FilterRun, TotalToleranceWeighsTheMisses)
         ConditionList rows;
         for (int p = 0; p < 3; ++p)
             rows.append(position(p, c.tolerant.mid(p, 1)));
-        const FilterOutcome out = Run_Filter(rows, allNumbers(), c.total, noDrawsGrid());
+        const FilterOutcome out = Run_Filter(rows, allNumberTexts(), c.total, noDrawsGrid());
         ASSERT_EQ(out.status, Status::Done);
         QStringList expected;
         for (int n = 0; n < 1000; ++n) {
@@ -213,7 +206,7 @@ TEST(FilterRun, UnreadableRowsStopTheRun)
         row(u"已出号码"_s, u"已出号码~30~0~0&%0"_s),                                   // 6: no category
         row(u"和值"_s, u"和值~6~1~0&"_s, u"1"_s, u"0"_s, u"2"_s),                      // 7: looks used
     };
-    const QStringList bets = allNumbers();
+    const QStringList bets = allNumberTexts();
     const FilterOutcome out = Run_Filter(rows, bets, {}, noDrawsGrid());
     EXPECT_EQ(out.status, Status::BadConditions);
     EXPECT_EQ(out.kept, bets);
@@ -237,7 +230,7 @@ TEST(FilterRun, UnreadableRowsStopTheRun)
 TEST(FilterRun, BuilderWrittenListsAlwaysRun)
 {
     ConditionSamples::Rng rng(77);
-    const QStringList bets = allNumbers();
+    const QStringList bets = allNumberTexts();
     for (int list = 0; list < 20; ++list) {
         ConditionList rows;
         for (int i = 0; i < 30; ++i)
@@ -297,7 +290,7 @@ TEST(FilterRun, DamagedConditionFilesNeverBreakTheRun)
     });
     const QString alphabet = u"~&^%|/-0123456789 ~~&&无设置复隔中百十个和值1"_s;
     std::mt19937 rng(20240607);
-    const QStringList bets = allNumbers();
+    const QStringList bets = allNumberTexts();
     int completed = 0;
     for (int round = 0; round < 300; ++round) {
         QStringList lines = seedLines;

@@ -14,14 +14,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QStringList all1000()
-{
-    QStringList out;
-    for (int i = 0; i < 1000; ++i)
-        out.append(u"%1"_s.arg(i, 3, 10, QLatin1Char('0')));
-    return out;
-}
-
 IntersectionBase base(const QStringList &numbers, const QString &keep = u"1"_s, const QString &tolerant = u"0"_s,
                       const QString &category = u"开奖号码"_s)
 {
@@ -44,7 +36,7 @@ TEST(Intersection, SingleBaseKeepsOrExcludesIt)
     EXPECT_EQ(kept.numbers, QStringList{u"123"_s});
 
     const IntersectionOutcome excluded = Intersect_Bases({base({u"123"_s}, u"0"_s)}, kForecast, {});
-    QStringList others = all1000();
+    QStringList others = allNumberTexts();
     others.removeOne(u"123"_s);
     EXPECT_EQ(excluded.numbers, others);
 }
@@ -129,7 +121,7 @@ TEST(Intersection, AgreesWithAListBasedReading)
 
         QStringList expected;
         bool anyEnabled = false;
-        for (const QString &candidate : all1000()) {
+        for (const QString &candidate : allNumberTexts()) {
             int misses = 0;
             bool rejected = false;
             for (const IntersectionBase &b : bases) {

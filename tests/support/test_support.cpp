@@ -36,6 +36,16 @@ QByteArray TempFolder::read(const QString &relative) const
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+bool TempFolder::copyBuilt(const QStringList &relative) const
+{
+    for (const QString &rel : relative) {
+        QDir().mkpath(QFileInfo(file(rel)).absolutePath());
+        if (!QFile::copy(builtProgramFolder() + rel, file(rel)))
+            return false;
+    }
+    return true;
+}
+
 TempProgramFolder::TempProgramFolder()
 {
     const QString from = builtProgramFolder();

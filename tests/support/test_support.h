@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <memory>
 
@@ -20,6 +21,8 @@ public:
     QString file(const QString &relative) const { return path() + relative; }
     bool write(const QString &relative, const QByteArray &bytes) const;
     QByteArray read(const QString &relative) const;
+    // Copies files of the built program folder (names relative to it).
+    bool copyBuilt(const QStringList &relative) const;
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;

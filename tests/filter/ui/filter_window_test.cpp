@@ -5,6 +5,7 @@
 #include "common/ui/string_grid.h"
 #include "filter/condition_file.h"
 #include "filter/filter_run.h"
+#include "filter/number_sets.h"
 #include "filter/ui/input_box.h"
 #include "shell/ui/app_start.h"
 #include "shell/ui/main_window.h"
@@ -73,9 +74,7 @@ class FilterWindowTest : public ::testing::Test
     void SetUp() override
     {
         QApplication::setQuitOnLastWindowClosed(false);
-        const QString built = TestSupport::builtProgramFolder();
-        for (const QString &f : {u"0.bmp"_s, u"1.bmp"_s})
-            ASSERT_TRUE(QFile::copy(built + f, folder.file(f)));
+        ASSERT_TRUE(folder.copyBuilt({u"0.bmp"_s, u"1.bmp"_s}));
         ASSERT_TRUE(folder.write(u"scheme.ag"_s, kScheme));
     }
 
@@ -94,14 +93,6 @@ class FilterWindowTest : public ::testing::Test
         w->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(w.get()));
         return w;
-    }
-
-    static QStringList allNumbers()
-    {
-        QStringList out;
-        for (int n = 0; n < 1000; ++n)
-            out.append(u"%1"_s.arg(n, 3, 10, QLatin1Char('0')));
-        return out;
     }
 
     static QAction *action(TF_ZuHaoSuoShui &w, const char *name)
@@ -376,7 +367,7 @@ TEST_F(FilterWindowTest, FilterRunKeepsWhatTheEngineKeeps)
     w->Guo_Lv_Btn->click();
     ConditionList rows;
     ASSERT_TRUE(Load_Condition_File(folder.file(u"scheme.ag"_s), rows));
-    const FilterOutcome expected = Run_Filter(rows, allNumbers(), {}, nullptr);
+    const FilterOutcome expected = Run_Filter(rows, allNumberTexts(), {}, nullptr);
     ASSERT_EQ(expected.status, FilterOutcome::Status::Done);
     EXPECT_EQ(w->betNumbers(), expected.kept);
     EXPECT_TRUE(w->betNumbers().contains(u"105"_s));

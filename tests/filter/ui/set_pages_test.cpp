@@ -56,9 +56,7 @@ class SetPagesTest : public ::testing::Test
     void SetUp() override
     {
         QApplication::setQuitOnLastWindowClosed(false);
-        const QString built = TestSupport::builtProgramFolder();
-        for (const QString &f : {u"0.bmp"_s, u"1.bmp"_s})
-            ASSERT_TRUE(QFile::copy(built + f, folder.file(f)));
+        ASSERT_TRUE(folder.copyBuilt({u"0.bmp"_s, u"1.bmp"_s}));
         FilterWindowEnv env;
         env.appPath = folder.path();
         env.forecast = [] { return kForecast; };
