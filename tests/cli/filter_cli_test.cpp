@@ -1,4 +1,5 @@
 #include "attributes/vennor.h"
+#include "cli_run.h"
 #include "common/text_file.h"
 #include "filter/condition_file.h"
 #include "filter/filter_run.h"
@@ -7,31 +8,15 @@
 #include "support/test_support.h"
 #include "tools/number_file.h"
 
-#include <QProcess>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-struct FilterCliRun
+CliRun runFilterCli(const QStringList &args)
 {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-FilterCliRun runFilterCli(const QStringList &args)
-{
-    QProcess p;
-    p.start(TestSupport::builtProgramFolder() + u"numyra-cli"_s, QStringList{u"filter"_s} + args);
-    FilterCliRun r;
-    if (!p.waitForFinished(60000))
-        return r;
-    r.exitCode = p.exitCode();
-    r.out = QString::fromUtf8(p.readAllStandardOutput());
-    r.err = QString::fromUtf8(p.readAllStandardError());
-    return r;
+    return runCli(QStringList{u"filter"_s} + args);
 }
 
 // The tool reads a GBK condition file, a bet list and draws and prints
@@ -60,7 +45,7 @@ TEST(FilterCli, PrintsWhatTheRunKeeps)
     ASSERT_NE(expected.kept, Run_Filter(rows, bets, total, noDrawsGrid()).kept);
     ASSERT_NE(expected.kept, Run_Filter(rows, bets, {}, grid).kept);
 
-    const FilterCliRun r = runFilterCli({dir.file(u"plan.ag"_s), u"--bets"_s, dir.file(u"bets.txt"_s),
+    const CliRun r = runFilterCli({dir.file(u"plan.ag"_s), u"--bets"_s, dir.file(u"bets.txt"_s),
                                          u"--draws"_s, dir.file(u"draws.txt"_s), u"--total"_s, u"0-1"_s});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     EXPECT_EQ(r.out, expected.kept.join(u'\n') + u'\n');
@@ -69,7 +54,7 @@ TEST(FilterCli, PrintsWhatTheRunKeeps)
     // Without --bets all of 000-999 in ascending order; without --draws no
     // number has been drawn.
     const FilterOutcome all = Run_Filter(rows, allNumberTexts(), {}, noDrawsGrid());
-    const FilterCliRun r2 = runFilterCli({dir.file(u"plan.ag"_s)});
+    const CliRun r2 = runFilterCli({dir.file(u"plan.ag"_s)});
     ASSERT_EQ(r2.exitCode, 0) << r2.err.toStdString();
     EXPECT_EQ(r2.out, all.kept.join(u'\n') + u'\n');
 }
@@ -105,7 +90,7 @@ TEST(FilterCli, SeedsAndDigitsShapeTheGrid)
                                 u"--digits"_s, u"5"_s};
             if (ownSeeds)
                 args += {u"--seeds"_s, dir.file(u"seeds.txt"_s)};
-            const FilterCliRun r = runFilterCli(args);
+            const CliRun r = runFilterCli(args);
             ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
             EXPECT_EQ(r.out, expected.kept.isEmpty() ? QString() : expected.kept.join(u'\n') + u'\n')
                 << "category " << category << " own seeds " << ownSeeds;
@@ -154,17 +139,17 @@ TEST(FilterCli, RefusalsAndBadArguments)
         {{dir.file(u"good.ag"_s), u"--seeds"_s, dir.file(u"none.txt"_s)}, 2, u"none.txt"_s},
     };
     for (const Case &c : cases) {
-        const FilterCliRun r = runFilterCli(c.args);
+        const CliRun r = runFilterCli(c.args);
         EXPECT_EQ(r.exitCode, c.exitCode) << c.args.join(u' ').toStdString();
         EXPECT_TRUE(r.err.contains(c.err)) << r.err.toStdString();
         EXPECT_TRUE(r.out.isEmpty()) << r.out.toStdString();
     }
-    const FilterCliRun ok = runFilterCli({dir.file(u"good.ag"_s)});
+    const CliRun ok = runFilterCli({dir.file(u"good.ag"_s)});
     EXPECT_EQ(ok.exitCode, 0);
     EXPECT_EQ(ok.out, u"000\n"_s);
     // --total with a range that nothing meets still runs: BEG above END
     // is what the spin edits allow.
-    const FilterCliRun none = runFilterCli({dir.file(u"good.ag"_s), u"--total"_s, u"2-1"_s});
+    const CliRun none = runFilterCli({dir.file(u"good.ag"_s), u"--total"_s, u"2-1"_s});
     EXPECT_EQ(none.exitCode, 0) << none.err.toStdString();
     EXPECT_TRUE(none.out.isEmpty());
 }
@@ -178,7 +163,7 @@ TEST(FilterCli, NotesOnStderr)
                           "Begin_Tianjiao\r\n1~和值\r\nEnd_Tianjiao\r\n"
                           "Begin_Tianjiao\r\n1~和值~1|0|无设置~1~0\r\n和值~3~1~0\r\nEnd_Tianjiao\r\n"));
     ASSERT_TRUE(dir.write(u"bets.txt"_s, "003 abc 030\r\n12x 300\r\n"));
-    const FilterCliRun r = runFilterCli({dir.file(u"plan.ag"_s), u"--bets"_s, dir.file(u"bets.txt"_s)});
+    const CliRun r = runFilterCli({dir.file(u"plan.ag"_s), u"--bets"_s, dir.file(u"bets.txt"_s)});
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_EQ(r.out, u"003\n030\n300\n"_s);
     EXPECT_TRUE(r.err.contains(u"已跳过 1 个格式不正确的条件"_s)) << r.err.toStdString();
