@@ -544,18 +544,6 @@ TF_Jiaoji_Frm *SetPages::dialog()
     return m_ownDialog;
 }
 
-bool SetPages::askStagingName(qsizetype count)
-{
-    TF_Jiaoji_Frm *d = dialog();
-    d->Jiao_Ji_Name->setCurrentText(QStringLiteral("奖号大底") + QString::number(m_staged.size() + 1));
-    d->setCount(count);
-    d->Jiao_Ji_LeiBie->setCurrentIndex(0);
-    d->setStaging(true);
-    const bool ok = d->ask(m_window);
-    d->setStaging(false);
-    return ok;
-}
-
 void SetPages::Tou_zhu_Cmd_D0Click()
 {
     const QStringList numbers = m_window->betNumbers();
@@ -574,16 +562,15 @@ void SetPages::Tou_zhu_Cmd_D0Click()
 
 void SetPages::Label9Click()
 {
-    const QString chosen = Dialogs::openFile(m_window, QStringLiteral("打开"), QString(), kTextFilter);
-    if (chosen.isEmpty())
+    const std::optional<QStringList> numbers = openNumberFile();
+    if (!numbers)
         return;
-    const QStringList numbers = Read_Number_File(chosen);
     TF_Jiaoji_Frm *d = dialog();
     d->Jiao_Ji_Name->setCurrentText(QStringLiteral("交集") + QString::number(m_bases.size() + 1));
-    d->setCount(numbers.size());
+    d->setCount(numbers->size());
     if (!d->ask(m_window))
         return;
-    Add_Intersection_Base(d->name(), d->categoryText(), numbers);
+    Add_Intersection_Base(d->name(), d->categoryText(), *numbers);
 }
 
 void SetPages::Label10Click()
@@ -628,45 +615,57 @@ void SetPages::JiaoJi_BtnClick()
 
 void SetPages::AddJj_ZanCunClick()
 {
-    const QStringList lines = memoLines(Jiao_Ji_JieGuo);
-    if (lines.isEmpty()) {
+    if (memoLines(Jiao_Ji_JieGuo).isEmpty()) {
         Msg::info(m_window, QStringLiteral("没有号码"));
         return;
     }
-    const QStringList numbers = Numbers_Of_Memo(lines);
-    if (!askStagingName(numbers.size()))
-        return;
-    Add_Staged_Set(dialog()->name(), numbers);
-    m_window->bsSkinPageControl2->setCurrentIndex(TabStaging);
+    stageMemo(Jiao_Ji_JieGuo);
 }
 
 void SetPages::Add_ZanCunClick()
 {
-    const QStringList lines = memoLines(Kjhm_Memo);
-    if (lines.isEmpty())
+    if (!memoLines(Kjhm_Memo).isEmpty())
+        stageMemo(Kjhm_Memo);
+}
+
+void SetPages::stageMemo(const QPlainTextEdit *memo)
+{
+    const QStringList numbers = Numbers_Of_Memo(memoLines(memo));
+    TF_Jiaoji_Frm *d = dialog();
+    d->Jiao_Ji_Name->setCurrentText(QStringLiteral("奖号大底") + QString::number(m_staged.size() + 1));
+    d->setCount(numbers.size());
+    d->Jiao_Ji_LeiBie->setCurrentIndex(0);
+    d->setStaging(true);
+    const bool ok = d->ask(m_window);
+    d->setStaging(false);
+    if (!ok)
         return;
-    const QStringList numbers = Numbers_Of_Memo(lines);
-    if (!askStagingName(numbers.size()))
-        return;
-    Add_Staged_Set(dialog()->name(), numbers);
+    Add_Staged_Set(d->name(), numbers);
     m_window->bsSkinPageControl2->setCurrentIndex(TabStaging);
+}
+
+std::optional<QStringList> SetPages::openNumberFile()
+{
+    const QString chosen = Dialogs::openFile(m_window, QStringLiteral("打开"), QString(), kTextFilter);
+    if (chosen.isEmpty())
+        return std::nullopt;
+    return Read_Number_File(chosen);
 }
 
 void SetPages::Label15Click()
 {
-    const QString chosen = Dialogs::openFile(m_window, QStringLiteral("打开"), QString(), kTextFilter);
-    if (chosen.isEmpty())
+    const std::optional<QStringList> numbers = openNumberFile();
+    if (!numbers)
         return;
-    const QStringList numbers = Read_Number_File(chosen);
     TF_Jiaoji_Frm *d = dialog();
     d->Jiao_Ji_Name->setCurrentText(QStringLiteral("奖号大底") + QString::number(m_staged.size() + 1));
-    d->setCount(numbers.size());
+    d->setCount(numbers->size());
     d->Jiao_Ji_LeiBie->setCurrentIndex(0);
     d->Jiao_Ji_LeiBie->setEnabled(false);
     const bool ok = d->ask(m_window);
     d->Jiao_Ji_LeiBie->setEnabled(true);
     if (ok)
-        Add_Staged_Set(d->name(), numbers);
+        Add_Staged_Set(d->name(), *numbers);
 }
 
 void SetPages::Label17Click()

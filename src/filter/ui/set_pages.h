@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QObject>
 #include <functional>
+#include <optional>
 
 class FlagColumns;
 class QCheckBox;
@@ -160,7 +161,10 @@ class SetPages : public QObject
     // The base dialog of the program (made at start); one of our own when
     // the window runs on its own.
     TF_Jiaoji_Frm *dialog();
-    bool askStagingName(qsizetype count);
+    // The memo's numbers join the staging area under a name the user gives.
+    void stageMemo(const QPlainTextEdit *memo);
+    // A number text file the user picks; nothing when cancelled.
+    std::optional<QStringList> openNumberFile();
 
     TF_ZuHaoSuoShui *m_window;
     Env m_env;
