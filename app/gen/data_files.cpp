@@ -62,7 +62,7 @@ bool writeTheoreticalCounts(const QString &programDir, QString *error)
 
 bool writeDefaultSettings(const QString &programDir, QString *error)
 {
-    const QString path = programDir + QStringLiteral("Sys_Set.ini");
+    const QString path = programDir + kSettingsFileName;
     if (QFileInfo::exists(path))
         return true; // the user's settings are never replaced
     const QStringList lines = {

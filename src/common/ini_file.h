@@ -9,6 +9,9 @@
 // two objects on the same file never work from a stale copy. Lines we do
 // not understand (comments, unknown sections and keys) are kept as they are.
 // Section and key names compare without regard to ASCII letter case.
+// The settings file of Numyra, Update and Print, in the program folder.
+inline const QString kSettingsFileName = QStringLiteral("Sys_Set.ini");
+
 class IniFile
 {
 public:

@@ -67,7 +67,7 @@ bool Write_Print_Data(const QString &appPath, const QStringList &lines, const QS
 {
     if (!TextFile::writeLines(appPath + kPrintDataFile, lines, error))
         return false;
-    IniFile settings(appPath + kPrintSettingsFile);
+    IniFile settings(appPath + kSettingsFileName);
     return settings.writeString(kPrintSection, kPrintTitleKey, title, error) &&
            settings.writeInteger(kPrintSection, kPrintCountKey, count, error);
 }
@@ -87,7 +87,7 @@ PrintData Read_Print_Data(const QString &appPath, QString *error)
     } else {
         TextFile::readLines(path, data.lines, error);
     }
-    const IniFile settings(appPath + kPrintSettingsFile);
+    const IniFile settings(appPath + kSettingsFileName);
     data.title = settings.readString(kPrintSection, kPrintTitleKey);
     bool ok = false;
     const int count = settings.readString(kPrintSection, kPrintCountKey).toInt(&ok);

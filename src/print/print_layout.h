@@ -36,7 +36,6 @@ QStringList Print_Lines(const QStringList &numbers, const QString &sep, int perL
 int printCountValue(const QString &text);
 
 inline const QString kPrintDataFile = QStringLiteral("print_data.txt");
-inline const QString kPrintSettingsFile = QStringLiteral("Sys_Set.ini");
 inline const QString kPrintSection = QStringLiteral("print_param");
 inline const QString kPrintTitleKey = QStringLiteral("title");
 inline const QString kPrintCountKey = QStringLiteral("Zhushu");

@@ -56,7 +56,7 @@ void ReleaseUpdater::setSizeLimits(qint64 textBytes, qint64 fileBytes)
 
 QString ReleaseUpdater::settingsPath() const
 {
-    return m_folder + QStringLiteral("Sys_Set.ini");
+    return m_folder + kSettingsFileName;
 }
 
 QUrl ReleaseUpdater::releasePage() const

@@ -47,7 +47,6 @@ constexpr int kPickerGap = 6; // between the forecast cell and the picker
 constexpr int kPickerCellWidth = 22;
 constexpr int kPickerCellHeight = 27;
 
-const QString kSettingsFile = QStringLiteral("Sys_Set.ini");
 const QString kDatabaseFile = QStringLiteral("Data/MDB.db");
 const QString kConditionFile = QStringLiteral("~tmp_tj.ag");
 const QString kLotterySection = QStringLiteral("DangQianCp");
@@ -78,7 +77,7 @@ QLabel *statusPanel(QWidget *parent, int width, const QString &name)
 TF_Main::TF_Main(const QString &appPath, QWidget *parent)
     : QMainWindow(parent)
     , m_fun(appPath)
-    , m_settings(appPath + kSettingsFile)
+    , m_settings(appPath + kSettingsFileName)
     , m_store(appPath + kDatabaseFile)
     , m_cellFont(Fonts::song(14, true))
     , m_captionFont(Fonts::songPt(11, true))
