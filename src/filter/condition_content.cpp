@@ -288,6 +288,30 @@ bool readRecent(const SubCondition &sc, const GridData &grid, ParsedCondition &p
 
 } // namespace
 
+QString shapeLetter(const QString &countsText)
+{
+    if (countsText.contains(u'3'))
+        return QStringLiteral("a");
+    return countsText.contains(u'2') ? QStringLiteral("b") : QStringLiteral("c");
+}
+
+QString countedName(int x, int y, int z, const QString &nx, const QString &ny, const QString &nz)
+{
+    QString out;
+    if (x > 0)
+        out += QString::number(x) + nx;
+    if (y > 0)
+        out += QString::number(y) + ny;
+    if (z > 0)
+        out += QString::number(z) + nz;
+    return out;
+}
+
+QString countsText(int a, int b, int c)
+{
+    return QString::number(a) + QString::number(b) + QString::number(c);
+}
+
 ClassLetters classLettersOf(int kind)
 {
     if (kind == 17)

@@ -100,6 +100,15 @@ struct ParsedCondition
     NumberSet recent;
 };
 
+// Token texts both evaluators build from a number's attributes.
+// "a" for a count text holding a 3, else "b" for one holding a 2, else "c".
+QString shapeLetter(const QString &countsText);
+// Counts x, y, z (x + y + z = 3) named with three class names, e.g.
+// "2复1隔"; zero counts are left out.
+QString countedName(int x, int y, int z, const QString &nx, const QString &ny, const QString &nz);
+// The three counts written together ("210").
+QString countsText(int a, int b, int c);
+
 // Reads a row's content (kind 1 … 25) with its in-row tolerance text;
 // false and a problem when it is not as the builders write it. drawGrid
 // is read by kind 25 only.

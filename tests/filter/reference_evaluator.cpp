@@ -54,33 +54,6 @@ QString str(const char16_t *s)
     return QString::fromUtf16(s);
 }
 
-// "a" for a count text holding a 3, else "b" for one holding a 2, else "c".
-QString shapeLetter(const QString &countsText)
-{
-    if (countsText.contains(u'3'))
-        return QStringLiteral("a");
-    return countsText.contains(u'2') ? QStringLiteral("b") : QStringLiteral("c");
-}
-
-// Counts x, y, z (x + y + z = 3) named with three class names, e.g.
-// "2复1隔"; zero counts are left out.
-QString countedName(int x, int y, int z, const QString &nx, const QString &ny, const QString &nz)
-{
-    QString out;
-    if (x > 0)
-        out += QString::number(x) + nx;
-    if (y > 0)
-        out += QString::number(y) + ny;
-    if (z > 0)
-        out += QString::number(z) + nz;
-    return out;
-}
-
-QString countsText(int a, int b, int c)
-{
-    return QString::number(a) + QString::number(b) + QString::number(c);
-}
-
 // The three classes of the characters of t against the row's sets.
 std::array<int, 3> classCounts(const QString &t, const ParsedCondition &pc, QString *ordered = nullptr)
 {
