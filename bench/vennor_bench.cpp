@@ -1,5 +1,5 @@
 #include "attributes/vennor.h"
-#include "shell/draw_grid.h"
+#include "session/draw_grid.h"
 
 #include <benchmark/benchmark.h>
 
@@ -53,7 +53,7 @@ void BM_ShowDraws(benchmark::State &state)
     VennorResult vennor;
     for (auto _ : state) {
         Show_Draws(grid, lines, digits, seeds, vennor);
-        benchmark::DoNotOptimize(grid.cell(grid.rowCount() - 4, 35).size());
+        benchmark::DoNotOptimize(grid.cell(DrawGrid::newestDrawRow(grid), 35).size());
     }
 }
 BENCHMARK(BM_ShowDraws)->Arg(3)->Arg(5)->Unit(benchmark::kMillisecond);

@@ -7,7 +7,7 @@
 #include "filter/condition_samples.h"
 #include "filter/filter_run.h"
 #include "filter/reference_evaluator.h"
-#include "shell/draw_grid.h"
+#include "session/draw_grid.h"
 #include "tools/number_file.h"
 
 #include <QCoreApplication>

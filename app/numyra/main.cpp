@@ -1,8 +1,9 @@
 #include "common/text_file.h"
 #include "common/ui/fonts.h"
 #include "common/ui/msg.h"
+#include "root/ui/composition_root.h"
+#include "session/session.h"
 #include "shell/ui/app_start.h"
-#include "shell/ui/lottery_hooks.h"
 #include "shell/ui/main_window.h"
 #include "shell/ui/splash_window.h"
 
@@ -20,21 +21,17 @@ int main(int argc, char *argv[])
     }
     const QString appPath = QDir(QCoreApplication::applicationDirPath()).absolutePath() + QLatin1Char('/');
 
-    // The main window first: it holds the program folder and everything
-    // the other windows read.
-    TF_Main main(appPath);
-
-    // The splash, painted before the rest is created.
+    // The splash, painted before the windows are made.
     auto *splash = new TF_LoginPic(appPath);
     splash->show();
     for (int i = 0; i < 10; ++i)
         QCoreApplication::processEvents();
-    main.setSplash(splash);
 
-    createLongLivedWindows(main);
-    installLotteryWindows(main);
+    Session session(appPath);
+    CompositionRoot root(session);
+    root.mainWindow().setSplash(splash);
 
     // Showing the main window runs the rest of the start.
-    main.show();
+    root.mainWindow().show();
     return app.exec();
 }

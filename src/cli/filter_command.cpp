@@ -5,7 +5,7 @@
 #include "filter/condition_file.h"
 #include "filter/filter_run.h"
 #include "filter/number_sets.h"
-#include "shell/draw_grid.h"
+#include "session/draw_grid.h"
 #include "store/draw_text.h"
 #include "tools/number_file.h"
 

@@ -2,7 +2,7 @@
 
 #include "attributes/vennor.h"
 #include "common/text_file.h"
-#include "shell/draw_grid.h"
+#include "session/draw_grid.h"
 #include "store/draw_text.h"
 
 #include <QMap>

@@ -1,7 +1,7 @@
 #include "filter/condition_content.h"
 
 #include "filter/condition_row.h"
-#include "shell/draw_grid.h"
+#include "session/draw_grid.h"
 
 #include <QStringList>
 #include <algorithm>
@@ -261,7 +261,7 @@ bool readRecent(const SubCondition &sc, const GridData &grid, ParsedCondition &p
     if (*category < 0 || *category > kVennorGroups)
         return true;
     const int col = Group_First_Col(*category);
-    const qint64 newest = grid.rowCount() - 4;
+    const qint64 newest = DrawGrid::newestDrawRow(grid);
     for (qint64 row = newest; row >= DrawGrid::kHeaderRows && row > newest - periods; --row) {
         const QString &a = grid.cell(int(row), col);
         const QString &b = grid.cell(int(row), col + 1);

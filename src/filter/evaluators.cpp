@@ -2,7 +2,7 @@
 
 #include "filter/condition_content.h"
 #include "filter/condition_row.h"
-#include "shell/draw_grid.h"
+#include "session/draw_grid.h"
 
 #include <QHash>
 #include <QMutex>

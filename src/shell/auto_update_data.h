@@ -60,4 +60,3 @@ class Auto_update_Data : public QObject
 };
 
 Q_DECLARE_METATYPE(RefreshOutcome)
-Q_DECLARE_METATYPE(LotteryInfo)

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include <QList>
+#include <QMetaType>
 #include <QPair>
 #include <QSqlDatabase>
 #include <QString>
@@ -18,6 +19,8 @@ struct LotteryInfo
     qint64 id = 0;    // Cp_only_ID
     int digits = 3;   // Cp_hmGeshu
 };
+// Carried by queued signals (the background refresh).
+Q_DECLARE_METATYPE(LotteryInfo)
 
 // A draw as entered or downloaded: issue and winning number as texts.
 using DrawEntry = QPair<QString, QString>;

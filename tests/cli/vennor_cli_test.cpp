@@ -1,4 +1,4 @@
-#include "shell/draw_grid.h"
+#include "session/draw_grid.h"
 #include "cli_run.h"
 #include "support/test_support.h"
 

@@ -3,7 +3,7 @@
 #include "filter/condition_row.h"
 #include "filter/evaluators.h"
 #include "reference_evaluator.h"
-#include "shell/draw_grid.h"
+#include "session/draw_grid.h"
 
 #include <gtest/gtest.h>
 
@@ -329,7 +329,7 @@ TEST(Evaluators, RecentDrawsReadTheDrawGrid)
     EXPECT_EQ(recent(u"444"_s, u"0^0"_s, u"1"_s), std::optional<bool>(false));
 
     // A Vennor category compares with the digits shown in its group.
-    const int newest = grid.rowCount() - 4;
+    const int newest = DrawGrid::newestDrawRow(grid);
     const int col = Group_First_Col(2);
     const QString shown = grid.cell(newest, col) + grid.cell(newest, col + 1) + grid.cell(newest, col + 2);
     ASSERT_EQ(shown.size(), 3);

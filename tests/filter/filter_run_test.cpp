@@ -4,7 +4,7 @@
 #include "filter/filter_run.h"
 #include "filter/number_sets.h"
 #include "filter/tolerance.h"
-#include "shell/draw_grid.h"
+#include "session/draw_grid.h"
 
 #include <gtest/gtest.h>
 

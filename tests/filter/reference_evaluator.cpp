@@ -5,7 +5,7 @@
 #include "filter/condition_content.h"
 #include "filter/condition_row.h"
 #include "filter/tolerance.h"
-#include "shell/draw_grid.h"
+#include "session/draw_grid.h"
 
 #include <QChar>
 

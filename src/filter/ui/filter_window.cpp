@@ -8,8 +8,9 @@
 #include "filter/ui/flag_columns.h"
 #include "filter/ui/input_box.h"
 #include "filter/ui/set_pages.h"
-#include "shell/ui/grid_drawing.h"
-#include "shell/ui/main_window.h"
+#include "session/session.h"
+#include "common/ui/grid_drawing.h"
+#include "common/ui/picture_sets.h"
 #include "tools/number_file.h"
 
 #include <QCheckBox>
@@ -24,7 +25,6 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -36,8 +36,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QPointer<TF_ZuHaoSuoShui> g_filterWindow;
 
 const QString kWorkingCopy = QStringLiteral("~tmp_tj.ag");
 
@@ -69,30 +67,12 @@ class BetListDelegate : public QStyledItemDelegate
 
 } // namespace
 
-FilterWindowEnv FilterWindowEnv::of(TF_Main &main)
-{
-    FilterWindowEnv env;
-    env.appPath = main.App_Path();
-    TF_Main *m = &main;
-    env.picture = [m](QStringView name) { return m->Get_GuoLv_Bmp(name); };
-    env.drawGrid = [m]() -> const GridData * { return &m->drawGrid(); };
-    env.forecast = [m] { return m->vennor().Vennor_Forecast; };
-    return env;
-}
-
-TF_ZuHaoSuoShui *filterWindow()
-{
-    return g_filterWindow.data();
-}
-
-void setFilterWindow(TF_ZuHaoSuoShui *window)
-{
-    g_filterWindow = window;
-}
-
-TF_ZuHaoSuoShui::TF_ZuHaoSuoShui(FilterWindowEnv env, QWidget *parent)
+TF_ZuHaoSuoShui::TF_ZuHaoSuoShui(Session &session, const Get_Bmp_Inf &valuePictures,
+                                 TF_Jiaoji_Frm &baseDialog, QWidget *parent)
     : QWidget(parent)
-    , m_env(std::move(env))
+    , m_session(session)
+    , m_valuePictures(valuePictures)
+    , m_baseDialog(baseDialog)
 {
     setObjectName(QStringLiteral("TF_ZuHaoSuoShui"));
     setWindowTitle(QStringLiteral("Vennor缩水"));
@@ -100,8 +80,8 @@ TF_ZuHaoSuoShui::TF_ZuHaoSuoShui(FilterWindowEnv env, QWidget *parent)
     // close button, as the window is neither minimised nor maximised.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 
-    m_flagOn = QPixmap(m_env.appPath + QStringLiteral("1.bmp"));
-    m_flagOff = QPixmap(m_env.appPath + QStringLiteral("0.bmp"));
+    m_flagOn = QPixmap(m_session.App_Path() + QStringLiteral("1.bmp"));
+    m_flagOff = QPixmap(m_session.App_Path() + QStringLiteral("0.bmp"));
 
     auto *strip = new QWidget(this);
     strip->setFixedHeight(20);
@@ -169,7 +149,7 @@ TF_ZuHaoSuoShui::~TF_ZuHaoSuoShui() = default;
 
 QString TF_ZuHaoSuoShui::workingCopyPath() const
 {
-    return m_env.appPath + kWorkingCopy;
+    return m_session.App_Path() + kWorkingCopy;
 }
 
 // --- layout -------------------------------------------------------------
@@ -294,7 +274,8 @@ QWidget *TF_ZuHaoSuoShui::buildPageControl()
     bsSkinPageControl2->setObjectName(QStringLiteral("bsSkinPageControl2"));
     bsSkinPageControl2->addTab(buildConditionPage(), QStringLiteral("条件过滤"));
     SetPages::Env sets;
-    sets.forecast = m_env.forecast;
+    sets.forecast = [this] { return m_session.vennor().Vennor_Forecast; };
+    sets.baseDialog = &m_baseDialog;
     sets.print = [this](const QStringList &numbers) {
         if (m_hooks.print)
             m_hooks.print(numbers, false);
@@ -615,7 +596,7 @@ void TF_ZuHaoSuoShui::drawDigitCell(StringGrid *grid, QPainter &painter, int row
     const QString &text = grid->cell(row, col);
     if (text.isEmpty())
         return;
-    const QPixmap picture = m_env.picture ? m_env.picture(text) : QPixmap();
+    const QPixmap picture = m_valuePictures.picture(text);
     if (!picture.isNull()) {
         painter.drawPixmap(rect.topLeft() + QPoint(1, 1), picture);
         return;
@@ -785,8 +766,7 @@ void TF_ZuHaoSuoShui::Z_RCuoClick()
 void TF_ZuHaoSuoShui::Guo_Lv_BtnClick()
 {
     const TotalTolerance total{Z_RCuo->isChecked(), Z_Err_Beg_m->value(), Z_Err_End_m->value()};
-    const GridData *drawGrid = m_env.drawGrid ? m_env.drawGrid() : nullptr;
-    const FilterOutcome outcome = Run_Filter(m_rows, betNumbers(), total, drawGrid);
+    const FilterOutcome outcome = Run_Filter(m_rows, betNumbers(), total, m_session.drawGrid());
     switch (outcome.status) {
     case FilterOutcome::Status::NoConditions:
     case FilterOutcome::Status::NoneEnabled: Msg::info(this, outcome.message()); return;

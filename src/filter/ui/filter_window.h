@@ -26,24 +26,11 @@ class QTreeWidgetItem;
 class FlagColumns;
 class SetPages;
 class StringGrid;
-class TF_Main;
+class Get_Bmp_Inf;
+class Session;
+class TF_Jiaoji_Frm;
+class TF_VennorConvert;
 struct ConditionFileReport;
-
-// What the filter window reads from the rest of the program: the program
-// folder, the value pictures (picture set 2) and the main window's draw
-// grid (kind 25 reads it). Kept apart from the main window so that the
-// window can be driven on its own.
-struct FilterWindowEnv
-{
-    QString appPath; // ends with '/'
-    std::function<QPixmap(QStringView name)> picture;
-    std::function<const GridData *()> drawGrid;
-    // Vennor_Forecast of the shown lottery (bases of a Vennor category
-    // are turned into draw numbers with it).
-    std::function<QStringList()> forecast;
-
-    static FilterWindowEnv of(TF_Main &main);
-};
 
 // The filter window "Vennor缩水": digit selection, the condition list with
 // the filter run, and the bet list the run narrows down.
@@ -76,7 +63,13 @@ class TF_ZuHaoSuoShui : public QWidget
         std::function<void(const QStringList &numbers, bool betList)> print;
     };
 
-    explicit TF_ZuHaoSuoShui(FilterWindowEnv env, QWidget *parent = nullptr);
+    // session: the program folder (working copy, flag pictures), the main
+    // draw grid (kind 25 reads it) and the Vennor forecast (bases of a
+    // Vennor category are turned into draw numbers with it). valuePictures:
+    // the value pictures of the digit grids. baseDialog: names every set
+    // the window adds.
+    TF_ZuHaoSuoShui(Session &session, const Get_Bmp_Inf &valuePictures, TF_Jiaoji_Frm &baseDialog,
+                    QWidget *parent = nullptr);
     ~TF_ZuHaoSuoShui() override;
 
     Hooks &hooks() { return m_hooks; }
@@ -204,7 +197,9 @@ class TF_ZuHaoSuoShui : public QWidget
 
     void fillBetList(const QStringList &numbers);
 
-    FilterWindowEnv m_env;
+    Session &m_session;
+    const Get_Bmp_Inf &m_valuePictures;
+    TF_Jiaoji_Frm &m_baseDialog;
     Hooks m_hooks;
     ConditionList m_rows;
     QPixmap m_flagOn;  // "1.bmp"
@@ -215,7 +210,3 @@ class TF_ZuHaoSuoShui : public QWidget
     bool m_released = false;
     bool m_centred = false;
 };
-
-// The filter window of the running program (nullptr until created).
-TF_ZuHaoSuoShui *filterWindow();
-void setFilterWindow(TF_ZuHaoSuoShui *window);

@@ -10,15 +10,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
-
-QPointer<TF_Jiaoji_Frm> g_baseDialog;
-QPointer<TF_VennorConvert> g_drawNumberDialog;
 
 QStringList categoryItems()
 {
@@ -198,24 +194,4 @@ void TF_VennorConvert::Guo_Lv_BtnClick()
 {
     if (m_generate && m_generate(Jiao_Ji_LeiBie->currentIndex()))
         accept();
-}
-
-TF_Jiaoji_Frm *baseDialog()
-{
-    return g_baseDialog.data();
-}
-
-void setBaseDialog(TF_Jiaoji_Frm *dialog)
-{
-    g_baseDialog = dialog;
-}
-
-TF_VennorConvert *drawNumberDialog()
-{
-    return g_drawNumberDialog.data();
-}
-
-void setDrawNumberDialog(TF_VennorConvert *dialog)
-{
-    g_drawNumberDialog = dialog;
 }

@@ -72,9 +72,3 @@ class TF_VennorConvert : public QDialog
   private:
     std::function<bool(int)> m_generate;
 };
-
-// The windows of the running program (nullptr until made at start).
-TF_Jiaoji_Frm *baseDialog();
-void setBaseDialog(TF_Jiaoji_Frm *dialog);
-TF_VennorConvert *drawNumberDialog();
-void setDrawNumberDialog(TF_VennorConvert *dialog);

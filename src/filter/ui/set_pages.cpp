@@ -535,14 +535,6 @@ void SetPages::printMemo(QPlainTextEdit *memo)
 
 // --- base dialog --------------------------------------------------------
 
-TF_Jiaoji_Frm *SetPages::dialog()
-{
-    if (TF_Jiaoji_Frm *d = baseDialog())
-        return d;
-    if (!m_ownDialog)
-        m_ownDialog = new TF_Jiaoji_Frm(m_window);
-    return m_ownDialog;
-}
 
 void SetPages::Tou_zhu_Cmd_D0Click()
 {
@@ -722,12 +714,7 @@ void SetPages::Kj_hm_menu_05Click()
 
 void SetPages::bsSkinSpeedButton1Click()
 {
-    TF_VennorConvert *d = drawNumberDialog();
-    std::unique_ptr<TF_VennorConvert> own;
-    if (!d) {
-        own = std::make_unique<TF_VennorConvert>(m_window);
-        d = own.get();
-    }
+    TF_VennorConvert *d = m_drawNumberDialog;
     d->setGenerate([this](int category) { return generateDrawNumbers(category); });
     centreOver(d, m_window);
     d->exec();

@@ -18,6 +18,7 @@ class QPushButton;
 class QSpinBox;
 class QTreeWidget;
 class TF_Jiaoji_Frm;
+class TF_VennorConvert;
 class TF_ZuHaoSuoShui;
 
 // A link-like label ("打开", "删除", "清空"): bold while the pointer is
@@ -55,13 +56,18 @@ class SetPages : public QObject
         QString use = QStringLiteral("1");
     };
 
+    // What the pages get from their window.
     struct Env
     {
         std::function<QStringList()> forecast; // Vennor_Forecast of the shown lottery
         std::function<void(const QStringList &numbers)> print;
+        TF_Jiaoji_Frm *baseDialog = nullptr; // the program's base dialog
     };
 
     SetPages(TF_ZuHaoSuoShui *window, Env env, const QPixmap *flagOn, const QPixmap *flagOff);
+
+    // The draw-number generator, made after the filter window.
+    void setDrawNumberDialog(TF_VennorConvert *dialog) { m_drawNumberDialog = dialog; }
 
     // Adds the three pages to the window's page control.
     void addPages();
@@ -158,9 +164,7 @@ class SetPages : public QObject
     void toggleBaseFlag(int row, int column);
     void toggleStagedFlag(int row, int column);
     static int selectedRow(const QTreeWidget *list);
-    // The base dialog of the program (made at start); one of our own when
-    // the window runs on its own.
-    TF_Jiaoji_Frm *dialog();
+    TF_Jiaoji_Frm *dialog() const { return m_env.baseDialog; }
     // The memo's numbers join the staging area under a name the user gives.
     void stageMemo(const QPlainTextEdit *memo);
     // A number text file the user picks; nothing when cancelled.
@@ -172,6 +176,6 @@ class SetPages : public QObject
     const QPixmap *m_flagOff;
     QList<IntersectionBase> m_bases;
     QList<StagedSet> m_staged;
-    TF_Jiaoji_Frm *m_ownDialog = nullptr;
+    TF_VennorConvert *m_drawNumberDialog = nullptr;
     QPlainTextEdit *m_menuMemo = nullptr;
 };

@@ -1,12 +1,13 @@
 #include "print/ui/print_window.h"
 
-#include "common/ui/fonts.h"
 #include "common/ui/centre.h"
+#include "common/ui/fonts.h"
 #include "common/ui/msg.h"
 #include "common/ui/named_button.h"
+#include "common/ui/shell_open.h"
 #include "print/print_layout.h"
-#include "shell/ui/main_window.h"
-#include "shell/ui/shell_open.h"
+#include "session/draw_grid.h"
+#include "session/session.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -15,7 +16,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QRegularExpressionValidator>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
@@ -87,23 +87,11 @@ QLabel *caption(const QString &text, QWidget *buddy, QWidget *parent)
     return l;
 }
 
-QPointer<TF_print> g_printWindow;
-
 } // namespace
 
-PrintWindowEnv PrintWindowEnv::of(TF_Main &main)
-{
-    PrintWindowEnv env;
-    env.appPath = main.App_Path();
-    TF_Main *m = &main;
-    env.lotteryName = [m] { return m->history().lottery.name; };
-    env.drawGrid = [m]() -> const GridData * { return &m->drawGrid(); };
-    return env;
-}
-
-TF_print::TF_print(PrintWindowEnv env, QWidget *parent)
+TF_print::TF_print(const Session &session, QWidget *parent)
     : QDialog(parent)
-    , m_env(std::move(env))
+    , m_session(session)
 {
     setObjectName(QStringLiteral("TF_print"));
     setWindowTitle(QStringLiteral("数据打印"));
@@ -198,10 +186,9 @@ void TF_print::showEvent(QShowEvent *event)
 void TF_print::FormShow()
 {
     Label4->setText(QStringLiteral("共：") + QString::number(m_numbers.size()) + QStringLiteral("注"));
-    const GridData *grid = m_env.drawGrid ? m_env.drawGrid() : nullptr;
-    // The newest draw sits above the grid's forecast and footer rows.
-    const QString issue = grid ? grid->cell(grid->rowCount() - 4, 0) : QString();
-    setTitle(printTitle(m_env.lotteryName ? m_env.lotteryName() : QString(), issue));
+    const GridData &grid = m_session.drawGrid();
+    const QString issue = grid.cell(DrawGrid::newestDrawRow(grid), 0);
+    setTitle(printTitle(m_session.history().lottery.name, issue));
 }
 
 void TF_print::setTitle(const QString &title)
@@ -217,11 +204,11 @@ bool TF_print::printClicked()
         Print_Lines(m_numbers, Cmd_txt_01->currentText(), printCountValue(Cmd_txt_02->currentText()),
                     printCountValue(Cmd_txt_03->currentText()), Xu_hao->isChecked());
     QString error;
-    if (!Write_Print_Data(m_env.appPath, lines, Print_Title->text(), int(m_numbers.size()), &error)) {
+    if (!Write_Print_Data(m_session.App_Path(), lines, Print_Title->text(), int(m_numbers.size()), &error)) {
         Msg::critical(this, error);
         return false;
     }
-    Shell_Open(m_env.appPath + QStringLiteral("Print"));
+    Shell_Open(m_session.App_Path() + QStringLiteral("Print"));
     return true;
 }
 
@@ -256,11 +243,4 @@ void Show_Print_Numbers(TF_print &window, const QStringList &numbers, QWidget *p
     window.setNumbers(numbers);
     centreOver(&window, parent);
     window.exec();
-}
-
-TF_print *printWindow(const PrintWindowEnv &env, QWidget *owner)
-{
-    if (!g_printWindow)
-        g_printWindow = new TF_print(env, owner);
-    return g_printWindow.data();
 }

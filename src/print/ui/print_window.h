@@ -1,7 +1,5 @@
 #pragma once
 
-#include "common/grid_data.h"
-
 #include <QDialog>
 #include <QString>
 #include <QStringList>
@@ -13,20 +11,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QValidator;
-class TF_Main;
-
-// What the print window reads from the rest of the program: the program
-// folder, the current lottery's name and the main window's draw grid (for
-// the newest issue). Kept apart from the main window so that the window
-// can be driven on its own.
-struct PrintWindowEnv
-{
-    QString appPath; // ends with '/'
-    std::function<QString()> lotteryName;
-    std::function<const GridData *()> drawGrid;
-
-    static PrintWindowEnv of(TF_Main &main);
-};
+class Session;
 
 // "数据打印": lays a number list out as text lines, hands them to the Print
 // program through "print_data.txt" and Sys_Set.ini [print_param], and
@@ -38,7 +23,9 @@ class TF_print : public QDialog
   public:
     static constexpr int kTitleMaxTyped = 20;
 
-    explicit TF_print(PrintWindowEnv env, QWidget *parent = nullptr);
+    // session: the program folder it writes to, the current lottery and
+    // its newest issue (for the title).
+    explicit TF_print(const Session &session, QWidget *parent = nullptr);
 
     void setNumbers(const QStringList &numbers) { m_numbers = numbers; }
     const QStringList &numbers() const { return m_numbers; }
@@ -64,7 +51,7 @@ class TF_print : public QDialog
 
   private:
     void setTitle(const QString &title);
-    PrintWindowEnv m_env;
+    const Session &m_session;
     QStringList m_numbers;
     QValidator *m_titleLimit = nullptr;
 };
@@ -77,8 +64,3 @@ bool Show_Print_Window(TF_print &window, const QStringList &betNumbers, QWidget 
 // The memos' and the set statistics' 打印: the window gets the numbers and
 // is shown modally, also for an empty list (count 0).
 void Show_Print_Numbers(TF_print &window, const QStringList &numbers, QWidget *parent = nullptr);
-
-// The program's one print window, created on first use (owned by owner)
-// and kept; later calls return it and ignore their arguments. When the
-// owner is destroyed, the next call creates a new window.
-TF_print *printWindow(const PrintWindowEnv &env, QWidget *owner);

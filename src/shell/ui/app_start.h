@@ -3,8 +3,6 @@
 #include <QApplication>
 #include <QProxyStyle>
 
-class TF_Main;
-
 // The program's title, as the desktop shows it for the running program.
 QString applicationTitle();
 
@@ -27,7 +25,3 @@ class HintTimingStyle : public QProxyStyle
     int styleHint(StyleHint hint, const QStyleOption *option = nullptr, const QWidget *widget = nullptr,
                   QStyleHintReturn *returnData = nullptr) const override;
 };
-
-// Creates the windows that live for the whole run, after the main window
-// and before it is shown, in the order in which they rely on each other.
-void createLongLivedWindows(TF_Main &main);

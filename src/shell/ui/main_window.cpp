@@ -3,10 +3,11 @@
 #include "common/server_urls.h"
 #include "common/ui/fonts.h"
 #include "common/ui/msg.h"
-#include "shell/draw_grid.h"
-#include "shell/ui/full_screen.h"
-#include "shell/ui/grid_drawing.h"
-#include "shell/ui/shell_open.h"
+#include "session/draw_grid.h"
+#include "session/session.h"
+#include "common/ui/full_screen.h"
+#include "common/ui/grid_drawing.h"
+#include "common/ui/shell_open.h"
 #include "shell/version_check.h"
 
 #include <QApplication>
@@ -47,11 +48,6 @@ constexpr int kPickerGap = 6; // between the forecast cell and the picker
 constexpr int kPickerCellWidth = 22;
 constexpr int kPickerCellHeight = 27;
 
-const QString kDatabaseFile = QStringLiteral("Data/MDB.db");
-const QString kConditionFile = QStringLiteral("~tmp_tj.ag");
-const QString kLotterySection = QStringLiteral("DangQianCp");
-const QString kLotteryKey = QStringLiteral("Cpname");
-const QString kDefaultLottery = QStringLiteral("体彩排列3");
 const QString kVersionSection = QStringLiteral("软件版本号");
 const QString kProductKey = QStringLiteral("软件编号");
 const QString kVersionKey = QStringLiteral("版本号");
@@ -74,11 +70,9 @@ QLabel *statusPanel(QWidget *parent, int width, const QString &name)
 
 } // namespace
 
-TF_Main::TF_Main(const QString &appPath, QWidget *parent)
+TF_Main::TF_Main(Session &session, QWidget *parent)
     : QMainWindow(parent)
-    , m_fun(appPath)
-    , m_settings(appPath + kSettingsFileName)
-    , m_store(appPath + kDatabaseFile)
+    , m_session(session)
     , m_cellFont(Fonts::song(14, true))
     , m_captionFont(Fonts::songPt(11, true))
 {
@@ -99,10 +93,15 @@ TF_Main::TF_Main(const QString &appPath, QWidget *parent)
 
     m_adTimer = new QTimer(this);
     m_adTimer->setInterval(kAdIntervalMs);
-    connect(m_adTimer, &QTimer::timeout, this, &TF_Main::Ad_TimerTimer);
+    connect(m_adTimer, &QTimer::timeout, this, &TF_Main::showNextAdPicture);
 
     m_versionCheck = new VersionChecker(this);
     connect(m_versionCheck, &VersionChecker::finished, this, &TF_Main::onVersionAnswer);
+
+    connect(&m_session, &Session::rebuildStarted, this, &TF_Main::showRebuildStarted);
+    connect(&m_session, &Session::rebuildProgress, m_gauge, &QProgressBar::setValue);
+    connect(&m_session, &Session::drawsChanged, this, &TF_Main::showRebuiltGrid);
+    connect(&m_session, &Session::forecastChanged, this, &TF_Main::showForecastRow);
 
     resize(kClientWidth, kClientHeight);
     if (const QScreen *screen = QGuiApplication::primaryScreen()) {
@@ -115,7 +114,6 @@ TF_Main::TF_Main(const QString &appPath, QWidget *parent)
 TF_Main::~TF_Main()
 {
     m_versionCheck->abort();
-    m_store.closeThreadConnection();
 }
 
 // ---------------------------------------------------------------------
@@ -130,9 +128,9 @@ void TF_Main::buildMenus()
     QMenu *tools = menuBar()->addMenu(QStringLiteral("工具(&T)"));
     tools->setObjectName(QStringLiteral("Menu_Tools"));
     connect(tools->addAction(QStringLiteral("集合统计")), &QAction::triggered, this,
-            [this] { callHook(m_hooks.setStatistics); });
+            &TF_Main::setStatisticsRequested);
     connect(tools->addAction(QStringLiteral("倍投计算")), &QAction::triggered, this,
-            [this] { callHook(m_hooks.stakePlan); });
+            &TF_Main::stakePlanRequested);
     connect(tools->addAction(QStringLiteral("计算器")), &QAction::triggered, this,
             [this] { Shell_Open(calculatorTarget()); });
 
@@ -141,14 +139,14 @@ void TF_Main::buildMenus()
     connect(help->addAction(QStringLiteral("软件帮助")), &QAction::triggered, this,
             [this] { Shell_Open(helpTarget()); });
     connect(help->addAction(QStringLiteral("联系我们")), &QAction::triggered, this,
-            [this] { Shell_Open(m_webSite + QStringLiteral("lxwm.asp")); });
+            [this] { Shell_Open(m_session.webSiteUrl() + QStringLiteral("lxwm.asp")); });
     connect(help->addAction(QStringLiteral("快乐吧")), &QAction::triggered, this,
-            [this] { Shell_Open(m_webSite + QStringLiteral("klb.asp")); });
+            [this] { Shell_Open(m_session.webSiteUrl() + QStringLiteral("klb.asp")); });
     connect(help->addAction(QStringLiteral("留言版")), &QAction::triggered, this,
-            [this] { Shell_Open(m_dataServer + QStringLiteral("BBS/Liao/index.asp")); });
+            [this] { Shell_Open(m_session.dataServerUrl() + QStringLiteral("BBS/Liao/index.asp")); });
     help->addSeparator();
     connect(help->addAction(QStringLiteral("公司主页")), &QAction::triggered, this,
-            [this] { Shell_Open(m_webSite); });
+            [this] { Shell_Open(m_session.webSiteUrl()); });
 }
 
 void TF_Main::buildToolBar(QWidget *parent)
@@ -169,16 +167,14 @@ void TF_Main::buildToolBar(QWidget *parent)
         const char16_t *caption;
         const char *name;
         QStyle::StandardPixmap icon;
-        std::function<void()> action;
+        void (TF_Main::*action)();
     };
     const Button buttons[] = {
-        {u"选择彩票", "Select_Btn", QStyle::SP_DirOpenIcon, [this] { callHook(m_hooks.selectLottery); }},
-        {u"数据管理", "Data_Btn", QStyle::SP_FileDialogDetailedView,
-         [this] { callHook(m_hooks.manageData); }},
-        {u"Vennor缩水", "Filter_Btn", QStyle::SP_FileDialogContentsView,
-         [this] { callHook(m_hooks.showFilter); }},
-        {u"新增奖号", "Add_Btn", QStyle::SP_FileDialogNewFolder, [this] { callHook(m_hooks.addDraw); }},
-        {u"退出    ", "Exit_Btn", QStyle::SP_DialogCloseButton, [this] { close(); }},
+        {u"选择彩票", "Select_Btn", QStyle::SP_DirOpenIcon, &TF_Main::selectLotteryRequested},
+        {u"数据管理", "Data_Btn", QStyle::SP_FileDialogDetailedView, &TF_Main::manageDataRequested},
+        {u"Vennor缩水", "Filter_Btn", QStyle::SP_FileDialogContentsView, &TF_Main::filterRequested},
+        {u"新增奖号", "Add_Btn", QStyle::SP_FileDialogNewFolder, &TF_Main::addDrawRequested},
+        {u"退出    ", "Exit_Btn", QStyle::SP_DialogCloseButton, nullptr},
     };
     for (const Button &b : buttons) {
         auto *button = new QToolButton(panel);
@@ -190,7 +186,10 @@ void TF_Main::buildToolBar(QWidget *parent)
         button->setAutoRaise(true);
         button->setFixedHeight(kToolBarHeight - 6);
         button->setCursor(Qt::PointingHandCursor);
-        connect(button, &QToolButton::clicked, this, b.action);
+        if (b.action)
+            connect(button, &QToolButton::clicked, this, b.action);
+        else
+            connect(button, &QToolButton::clicked, this, &QWidget::close);
         row->addWidget(button);
     }
     row->addStretch(1);
@@ -214,43 +213,40 @@ void TF_Main::buildGrid(QWidget *parent)
     auto *home = new QVBoxLayout(m_gridHome);
     home->setContentsMargins(0, 0, 0, 0);
 
-    M_Grid = new StringGrid(m_gridHome);
-    M_Grid->setObjectName(QStringLiteral("M_Grid"));
-    M_Grid->setFont(m_cellFont);
-    M_Grid->setDefaultRowHeight(20);
-    M_Grid->setDefaultColWidth(DrawGrid::kDefaultColWidth);
-    M_Grid->setFixedColor(kFixedColor);
-    M_Grid->setRangeSelect(true);
-    M_Grid->setThumbTracking(true);
-    M_Grid->setDefaultDrawing(false);
-    M_Grid->setDrawCell([this](QPainter &p, int row, int col, const QRect &rect,
-                               StringGrid::CellState state) { M_GridDrawCell(p, row, col, rect, state); });
-    connect(M_Grid, &StringGrid::mouseMovedOverCell, this,
-            [this](int row, int col, QPoint) { M_GridMouseMove(row, col); });
-    connect(M_Grid, &StringGrid::cellPressed, this,
-            [this](int row, int col, Qt::MouseButton button, QPoint) { M_GridMouseDown(row, col, button); });
-    connect(M_Grid, &StringGrid::cellSelected, this, &TF_Main::M_GridSelectCell);
+    m_drawGrid = new StringGrid(m_gridHome);
+    m_drawGrid->setObjectName(QStringLiteral("M_Grid"));
+    m_drawGrid->setFont(m_cellFont);
+    m_drawGrid->setDefaultRowHeight(20);
+    m_drawGrid->setDefaultColWidth(DrawGrid::kDefaultColWidth);
+    m_drawGrid->setFixedColor(kFixedColor);
+    m_drawGrid->setRangeSelect(true);
+    m_drawGrid->setThumbTracking(true);
+    m_drawGrid->setDefaultDrawing(false);
+    m_drawGrid->setDrawCell([this](QPainter &p, int row, int col, const QRect &rect,
+                               StringGrid::CellState state) { paintDrawCell(p, row, col, rect, state); });
+    connect(m_drawGrid, &StringGrid::mouseMovedOverCell, this,
+            [this](int row, int col, QPoint) { hoverDrawCell(row, col); });
+    connect(m_drawGrid, &StringGrid::cellPressed, this,
+            [this](int row, int col, Qt::MouseButton button, QPoint) { pressDrawCell(row, col, button); });
+    connect(m_drawGrid, &StringGrid::cellSelected, this, &TF_Main::showPickerForCell);
 
-    m_gridMenu = new QMenu(M_Grid);
+    m_gridMenu = new QMenu(m_drawGrid);
     m_fullScreenAction = m_gridMenu->addAction(QStringLiteral("全屏显示"));
     m_fullScreenAction->setObjectName(QStringLiteral("FullScreen_Item"));
     connect(m_fullScreenAction, &QAction::triggered, this,
-            [this] { Show_Full_Screen(M_Grid, m_gridHome, true); });
+            [this] { Show_Full_Screen(m_drawGrid, m_gridHome, true); });
     connect(m_gridMenu, &QMenu::aboutToShow, this,
             [this] { m_fullScreenAction->setEnabled(!isFullScreenShown()); });
-    M_Grid->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(M_Grid, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &pos) { m_gridMenu->popup(M_Grid->mapToGlobal(pos)); });
+    m_drawGrid->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_drawGrid, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &pos) { m_gridMenu->popup(m_drawGrid->mapToGlobal(pos)); });
 
     // Until a lottery is loaded the grid shows its captions.
-    GridData empty;
-    VennorResult none;
-    ::Show_Draws(empty, {}, 3, {}, none);
-    M_Grid->setData(std::move(empty));
-    M_Grid->setFixedRows(DrawGrid::kHeaderRows);
-    M_Grid->setFixedCols(1 + DrawGrid::kGroupWidth);
+    m_drawGrid->setData(m_session.drawGrid());
+    m_drawGrid->setFixedRows(DrawGrid::kHeaderRows);
+    m_drawGrid->setFixedCols(1 + DrawGrid::kGroupWidth);
 
-    home->addWidget(M_Grid);
+    home->addWidget(m_drawGrid);
     static_cast<QBoxLayout *>(parent->layout())->addWidget(m_gridHome, 1);
 }
 
@@ -303,37 +299,37 @@ void TF_Main::buildPicker()
     row->setContentsMargins(3, 3, 3, 3);
     row->setSpacing(3);
 
-    View_SG = new StringGrid(m_pickPanel);
-    View_SG->setObjectName(QStringLiteral("View_SG"));
-    View_SG->setFrameShape(QFrame::NoFrame);
-    View_SG->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    View_SG->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    View_SG->setRowCount(1);
-    View_SG->setColCount(10);
-    View_SG->setDefaultColWidth(kPickerCellWidth);
-    View_SG->setDefaultRowHeight(kPickerCellHeight);
-    View_SG->setGridLineColor(kFixedColor);
-    View_SG->setFixedSize(230, 28);
-    View_SG->setDefaultDrawing(false);
-    View_SG->setSelectionVisible(false);
-    View_SG->viewport()->setCursor(Qt::PointingHandCursor);
-    View_SG->setDrawCell([this](QPainter &p, int row, int col, const QRect &rect, StringGrid::CellState) {
-        View_SGDrawCell(p, row, col, rect);
+    m_picker = new StringGrid(m_pickPanel);
+    m_picker->setObjectName(QStringLiteral("View_SG"));
+    m_picker->setFrameShape(QFrame::NoFrame);
+    m_picker->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_picker->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_picker->setRowCount(1);
+    m_picker->setColCount(10);
+    m_picker->setDefaultColWidth(kPickerCellWidth);
+    m_picker->setDefaultRowHeight(kPickerCellHeight);
+    m_picker->setGridLineColor(kFixedColor);
+    m_picker->setFixedSize(230, 28);
+    m_picker->setDefaultDrawing(false);
+    m_picker->setSelectionVisible(false);
+    m_picker->viewport()->setCursor(Qt::PointingHandCursor);
+    m_picker->setDrawCell([this](QPainter &p, int row, int col, const QRect &rect, StringGrid::CellState) {
+        paintPickerCell(p, row, col, rect);
     });
-    connect(View_SG, &StringGrid::cellClicked, this, [this](int, int col) { View_SGClick(col); });
-    row->addWidget(View_SG);
+    connect(m_picker, &StringGrid::cellClicked, this, [this](int, int col) { pickDigit(col); });
+    row->addWidget(m_picker);
 
-    Clear_Btn = new QPushButton(QStringLiteral("空"), m_pickPanel);
-    Clear_Btn->setObjectName(QStringLiteral("Clear_Btn"));
-    Close_Btn = new QPushButton(QStringLiteral("关"), m_pickPanel);
-    Close_Btn->setObjectName(QStringLiteral("Close_Btn"));
-    for (QPushButton *b : {Clear_Btn, Close_Btn}) {
+    m_clearPickButton = new QPushButton(QStringLiteral("空"), m_pickPanel);
+    m_clearPickButton->setObjectName(QStringLiteral("Clear_Btn"));
+    m_closePickerButton = new QPushButton(QStringLiteral("关"), m_pickPanel);
+    m_closePickerButton->setObjectName(QStringLiteral("Close_Btn"));
+    for (QPushButton *b : {m_clearPickButton, m_closePickerButton}) {
         b->setFixedSize(26, 26);
         b->setFocusPolicy(Qt::NoFocus);
         row->addWidget(b);
     }
-    connect(Clear_Btn, &QPushButton::clicked, this, &TF_Main::Clear_BtnClick);
-    connect(Close_Btn, &QPushButton::clicked, this, &TF_Main::Close_BtnClick);
+    connect(m_clearPickButton, &QPushButton::clicked, this, &TF_Main::clearPick);
+    connect(m_closePickerButton, &QPushButton::clicked, m_pickPanel, &QWidget::hide);
     m_pickPanel->adjustSize();
     m_pickPanel->hide();
 }
@@ -352,82 +348,63 @@ void TF_Main::showEvent(QShowEvent *event)
     if (!m_showHandled) {
         m_showHandled = true;
         // After the show has completed: the rebuild may process events.
-        QMetaObject::invokeMethod(this, &TF_Main::FormShow, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, &TF_Main::startProgram, Qt::QueuedConnection);
     }
 }
 
-void TF_Main::FormShow()
+void TF_Main::startProgram()
 {
     if (m_stage != StartStage::NotStarted)
         return;
-    // Settings: the file is read at every look-up, so this is the moment
-    // the addresses are taken from it.
-    m_dataServer = dataServerBaseUrl(m_settings);
-    m_webSite = webSiteBaseUrl(m_settings);
+    m_session.readServerAddresses();
     loadPictureSets();
     resetPicker();
-    openDatabase();
-    if (m_storeOpen) {
-        LotteryInfo wanted;
-        wanted.name = m_settings.readString(kLotterySection, kLotteryKey, kDefaultLottery);
-        Load_Lottery(wanted);
-    } else {
-        setStatusTexts(m_history.statusTexts());
-    }
+    if (const Status opened = m_session.openDatabase(); !opened)
+        Msg::critical(this, opened.error());
+    if (m_session.isStoreOpen())
+        Load_Lottery(m_session.rememberedLottery());
+    else
+        setStatusTexts(m_session.history().statusTexts());
     m_adCounter = 1;
     showAdPicture(m_adCounter);
     m_adTimer->start();
 
     // The version check answers later; the window is usable meanwhile.
     setStage(StartStage::CheckingVersion);
-    const QString product = m_settings.readString(kVersionSection, kProductKey);
-    m_versionCheck->start(versionCheckUrl(m_dataServer, product));
+    const QString product = m_session.settings().readString(kVersionSection, kProductKey);
+    m_versionCheck->start(versionCheckUrl(m_session.dataServerUrl(), product));
 }
 
 void TF_Main::loadPictureSets()
 {
     QStringList failed;
-    m_qiu.load(App_Path() + QStringLiteral("Qiu/"), &failed);
-    m_guoLv.load(App_Path() + QStringLiteral("Qiu/GuoLv/"), &failed);
+    m_qiu.load(m_session.App_Path() + QStringLiteral("Qiu/"), &failed);
+    m_guoLv.load(m_session.App_Path() + QStringLiteral("Qiu/GuoLv/"), &failed);
     if (!failed.isEmpty()) {
         Msg::critical(this, QStringLiteral("无法读取图片:\n") + failed.mid(0, 10).join(u'\n') +
                                 (failed.size() > 10 ? QStringLiteral("\n…") : QString()));
     }
 }
 
-void TF_Main::openDatabase()
-{
-    m_storeOpen = m_store.open();
-    if (!m_storeOpen) {
-        Msg::critical(this, m_store.lastError());
-        return;
-    }
-    QStringList seeds;
-    if (!m_store.readSeeds(seeds)) {
-        Msg::critical(this, m_store.lastError());
-        return;
-    }
-    m_seeds = std::move(seeds);
-}
-
 void TF_Main::onVersionAnswer(const QString &answer)
 {
     if (m_stage != StartStage::CheckingVersion)
         return;
-    const QString installed = m_settings.readString(kVersionSection, kVersionKey);
+    IniFile &settings = m_session.settings();
+    const QString installed = settings.readString(kVersionSection, kVersionKey);
     if (!VersionCheck::isNewVersion(answer, installed)) {
         finishStart();
         return;
     }
     // The last update to this version was incomplete: start normally once
     // (the user keeps working) and retry the update at the next start.
-    if (versionFromAnswer(answer) == m_settings.readString(kVersionSection, kUnfinishedVersionKey)) {
-        m_settings.writeString(kVersionSection, kUnfinishedVersionKey, QString());
+    if (versionFromAnswer(answer) == settings.readString(kVersionSection, kUnfinishedVersionKey)) {
+        settings.writeString(kVersionSection, kUnfinishedVersionKey, QString());
         finishStart();
         return;
     }
     Msg::info(this, QStringLiteral("软件有新版本,准备为您更新!"));
-    Shell_Open(App_Path() + QStringLiteral("Update"));
+    Shell_Open(m_session.App_Path() + QStringLiteral("Update"));
     removeSplash();
     setStage(StartStage::HandedOver);
     // Through the normal shutdown, once this answer has been handled.
@@ -436,12 +413,12 @@ void TF_Main::onVersionAnswer(const QString &answer)
 
 void TF_Main::finishStart()
 {
-    const QString ad = App_Path() + QStringLiteral("Ad");
+    const QString ad = m_session.App_Path() + QStringLiteral("Ad");
     if (QFileInfo(ad).isFile())
         Shell_Open(ad);
     removeSplash();
     setStage(StartStage::Running);
-    callHook(m_hooks.startBackgroundRefresh);
+    emit startFinished();
 }
 
 void TF_Main::setStage(StartStage stage)
@@ -459,12 +436,6 @@ void TF_Main::removeSplash()
     m_splash = nullptr;
 }
 
-void TF_Main::callHook(const std::function<void()> &hook)
-{
-    if (hook)
-        hook();
-}
-
 // ---------------------------------------------------------------------
 // Shutdown
 
@@ -477,20 +448,11 @@ void TF_Main::closeEvent(QCloseEvent *event)
     m_versionCheck->abort();
     m_adTimer->stop();
     removeSplash();
-
-    if (m_hooks.saveConditions)
-        m_hooks.saveConditions(App_Path() + kConditionFile);
-    // What the other windows read stays valid but empty until the program
-    // ends: a window closing after this one never reaches freed memory.
-    // The settings object lives on for the same reason.
-    m_history = DrawHistory();
-    m_seeds.clear();
+    // Stops a rebuild that is running; the steps below see the end state.
+    setStage(StartStage::Closed);
+    emit shuttingDown();
     m_qiu.clear();
     m_guoLv.clear();
-    callHook(m_hooks.releaseChart);
-    callHook(m_hooks.releaseFilter);
-
-    setStage(StartStage::Closed);
     event->accept();
 }
 
@@ -510,66 +472,44 @@ void TF_Main::setStatusTexts(const QStringList &texts)
 
 bool TF_Main::Load_Lottery(const LotteryInfo &lottery)
 {
-    DrawHistory loaded;
-    QString error;
-    if (!::Load_Lottery(m_store, lottery, loaded, &error)) {
-        Msg::critical(this, error);
+    if (const Status loaded = m_session.Load_Lottery(lottery); !loaded) {
+        Msg::critical(this, loaded.error());
         return false;
     }
-    m_history = std::move(loaded);
-    setStatusTexts(m_history.statusTexts());
-    Show_Draws();
-    QString writeError;
-    if (!m_settings.writeString(kLotterySection, kLotteryKey, m_history.lottery.name, &writeError))
-        Msg::critical(this, writeError);
+    if (const Status remembered = m_session.rememberCurrentLottery(); !remembered)
+        Msg::critical(this, remembered.error());
     return true;
 }
 
-void TF_Main::showDraws(const QStringList &draws)
+void TF_Main::showRebuildStarted()
 {
-    m_history.draws = draws;
-    setStatusTexts(m_history.statusTexts());
-    Show_Draws();
+    m_gauge->setValue(0);
+    m_gauge->show();
 }
 
-void TF_Main::Show_Draws()
+void TF_Main::showRebuiltGrid()
 {
-    if (m_rebuilding) {
-        m_rebuildAgain = true;
-        return;
-    }
-    m_rebuilding = true;
-    VennorProgress progress;
-    progress.progress = [this](int percent) { m_gauge->setValue(percent); };
-    progress.processEvents = [] { QCoreApplication::processEvents(); };
-    GridData grid;
-    VennorResult vennor;
-    do {
-        m_rebuildAgain = false;
-        // Copies: events processed during the rebuild may replace the
-        // history; this pass then starts over with the new one.
-        const QStringList draws = m_history.draws;
-        const int digits = m_history.lottery.digits;
-        const QStringList seeds = m_seeds;
-        vennor = m_vennor;
-        m_gauge->setValue(0);
-        m_gauge->show();
-        ::Show_Draws(grid, draws, digits, seeds, vennor, progress);
-    } while (m_rebuildAgain && m_stage != StartStage::Closed);
     m_gauge->hide();
-    m_vennor = std::move(vennor);
-
+    setStatusTexts(m_session.history().statusTexts());
     m_pickPanel->hide();
     m_hover = {};
-    M_Grid->viewport()->unsetCursor();
-    M_Grid->setData(std::move(grid));
-    const int last = M_Grid->rowCount() - 1;
-    const int col = std::max(M_Grid->col(), M_Grid->fixedCols());
-    if (!M_Grid->setCurrentCell(last, std::min(col, M_Grid->colCount() - 1)))
-        M_Grid->scrollToRow(last);
-    M_Grid->scrollToRow(last);
-    m_rebuilding = false;
-    emit drawsShown();
+    m_drawGrid->viewport()->unsetCursor();
+    m_drawGrid->setData(m_session.drawGrid());
+    const int last = DrawGrid::lastRow(m_drawGrid->data());
+    const int col = std::max(m_drawGrid->col(), m_drawGrid->fixedCols());
+    if (!m_drawGrid->setCurrentCell(last, std::min(col, m_drawGrid->colCount() - 1)))
+        m_drawGrid->scrollToRow(last);
+    m_drawGrid->scrollToRow(last);
+}
+
+void TF_Main::showForecastRow()
+{
+    const GridData &source = m_session.drawGrid();
+    const int row = DrawGrid::forecastRow(source);
+    GridData &shown = m_drawGrid->data();
+    for (int c = 0; c < source.colCount(); ++c)
+        shown.setCell(row, c, source.cell(row, c));
+    m_drawGrid->viewport()->update();
 }
 
 void TF_Main::drawCellText(QPainter &painter, const QRect &rect, const QString &text, const QColor &color)
@@ -585,11 +525,11 @@ void TF_Main::drawCellText(QPainter &painter, const QRect &rect, const QString &
     painter.drawText(QPoint(x, rect.top() + kCellTextMargin + fm.ascent()), text);
 }
 
-void TF_Main::M_GridDrawCell(QPainter &painter, int row, int col, const QRect &rect,
-                             StringGrid::CellState state)
+void TF_Main::paintDrawCell(QPainter &painter, int row, int col, const QRect &rect,
+                            StringGrid::CellState state)
 {
     using namespace DrawGrid;
-    const GridData &grid = M_Grid->data();
+    const GridData &grid = m_drawGrid->data();
     const int rows = grid.rowCount();
     const QString &text = grid.cell(row, col);
     const int group = groupOfColumn(col);
@@ -597,7 +537,7 @@ void TF_Main::M_GridDrawCell(QPainter &painter, int row, int col, const QRect &r
 
     if (const std::optional<CaptionSpan> span = captionSpan(rows, row, col)) {
         if (col == 0) {
-            Draw_Merged_Block(painter, *M_Grid, rect, m_captionFont, kPanelColor, 0, 0, span->firstRow,
+            Draw_Merged_Block(painter, *m_drawGrid, rect, m_captionFont, kPanelColor, 0, 0, span->firstRow,
                               span->lastRow, row, col, text);
         } else {
             CaptionHighlight word;
@@ -607,11 +547,11 @@ void TF_Main::M_GridDrawCell(QPainter &painter, int row, int col, const QRect &r
                 word.length = kWordLength;
                 word.color = kHoverColor;
             }
-            Draw_Merged_Cols(painter, *M_Grid, rect, row == 0 ? kWordColor : Qt::black, m_captionFont,
+            Draw_Merged_Cols(painter, *m_drawGrid, rect, row == 0 ? kWordColor : Qt::black, m_captionFont,
                              kPanelColor, span->firstCol, span->lastCol, row, col, text,
                              hovered ? &word : nullptr);
         }
-    } else if (row == kHeaderRows - 1 || row == rows - 2) {
+    } else if (row == kHeaderRows - 1 || row == footerPositionRow(grid)) {
         painter.fillRect(rect, kPanelColor);
         drawCellText(painter, rect, text, position <= 3 ? kVennorTextColor : kExtraDigitColor);
     } else if (col == 0) {
@@ -642,12 +582,12 @@ void TF_Main::updateWordCells(const DrawGrid::WordSpot &spot)
         return;
     QRect area;
     for (int c = spot.groupFirstCol; c <= spot.groupLastCol; ++c)
-        area |= M_Grid->cellRect(0, c);
+        area |= m_drawGrid->cellRect(0, c);
     if (!area.isEmpty())
-        M_Grid->viewport()->update(area);
+        m_drawGrid->viewport()->update(area);
 }
 
-void TF_Main::M_GridMouseMove(int row, int col)
+void TF_Main::hoverDrawCell(int row, int col)
 {
     const DrawGrid::WordSpot spot = DrawGrid::chartWordAt(row, col);
     if (spot != m_hover) {
@@ -657,45 +597,43 @@ void TF_Main::M_GridMouseMove(int row, int col)
         updateWordCells(spot);
     }
     const bool forecastCell =
-        row >= 0 && row == DrawGrid::forecastRow(M_Grid->data()) && col >= Group_First_Col(1);
+        row >= 0 && row == DrawGrid::forecastRow(m_drawGrid->data()) && col >= Group_First_Col(1);
     if (spot.isWord() || forecastCell)
-        M_Grid->viewport()->setCursor(Qt::PointingHandCursor);
+        m_drawGrid->viewport()->setCursor(Qt::PointingHandCursor);
     else
-        M_Grid->viewport()->unsetCursor();
+        m_drawGrid->viewport()->unsetCursor();
 }
 
-void TF_Main::M_GridMouseDown(int row, int col, Qt::MouseButton button)
+void TF_Main::pressDrawCell(int row, int col, Qt::MouseButton button)
 {
     if (button != Qt::LeftButton)
         return;
     const DrawGrid::WordSpot spot = DrawGrid::chartWordAt(row, col);
     if (spot.isWord()) {
         if (isFullScreenShown()) {
-            Msg::info(M_Grid->window(), QStringLiteral("请退出全屏后 再调用!"));
+            Msg::info(m_drawGrid->window(), QStringLiteral("请退出全屏后 再调用!"));
             return;
         }
-        if (m_hooks.openChart) {
-            ChartRequest request;
-            request.firstCol = Group_First_Col(spot.group);
-            request.source = DrawGrid::chartSourceLabel(spot.group);
-            request.status = m_history.lottery.name;
-            request.word = spot.word;
-            m_hooks.openChart(request);
-        }
+        ChartRequest request;
+        request.firstCol = Group_First_Col(spot.group);
+        request.source = DrawGrid::chartSourceLabel(spot.group);
+        request.status = m_session.history().lottery.name;
+        request.word = spot.word;
+        emit chartRequested(request);
         return;
     }
     // A second click on the forecast cell brings back a closed picker.
-    if (row == M_Grid->row() && col == M_Grid->col() && !m_pickPanel->isVisible())
-        M_GridSelectCell(row, col);
+    if (row == m_drawGrid->row() && col == m_drawGrid->col() && !m_pickPanel->isVisible())
+        showPickerForCell(row, col);
 }
 
 // ---------------------------------------------------------------------
 // Number picker and forecast row
 
-void TF_Main::M_GridSelectCell(int row, int col)
+void TF_Main::showPickerForCell(int row, int col)
 {
-    const GridData &grid = M_Grid->data();
-    const int position = DrawGrid::pickPosition(col, m_history.lottery.digits);
+    const GridData &grid = m_drawGrid->data();
+    const int position = DrawGrid::pickPosition(col, m_session.history().lottery.digits);
     if (row != DrawGrid::forecastRow(grid) || DrawGrid::drawCount(grid) < 1 || position == 0) {
         m_pickPanel->hide();
         return;
@@ -703,7 +641,7 @@ void TF_Main::M_GridSelectCell(int row, int col)
     resetPicker();
     const QString &digit = grid.cell(row, col);
     if (digit.size() == 1 && digit.at(0).isDigit())
-        View_SG->setCell(0, digit.at(0).digitValue(), QStringLiteral("Y") + digit);
+        m_picker->setCell(0, digit.at(0).digitValue(), QStringLiteral("Y") + digit);
     placePicker(row, col);
     m_pickPanel->show();
     m_pickPanel->raise();
@@ -712,12 +650,12 @@ void TF_Main::M_GridSelectCell(int row, int col)
 void TF_Main::placePicker(int row, int col)
 {
     QWidget *parent = m_pickPanel->parentWidget();
-    const QRect cell = M_Grid->cellRect(row, col);
+    const QRect cell = m_drawGrid->cellRect(row, col);
     if (!parent || cell.isEmpty())
         return;
     const QSize size = m_pickPanel->sizeHint().expandedTo(m_pickPanel->minimumSizeHint());
-    const QPoint bottomLeft = M_Grid->viewport()->mapTo(parent, QPoint(cell.left(), cell.bottom() + 1));
-    const QPoint topLeft = M_Grid->viewport()->mapTo(parent, cell.topLeft());
+    const QPoint bottomLeft = m_drawGrid->viewport()->mapTo(parent, QPoint(cell.left(), cell.bottom() + 1));
+    const QPoint topLeft = m_drawGrid->viewport()->mapTo(parent, cell.topLeft());
     int x = bottomLeft.x() - size.width() / 2 + 10;
     int y = bottomLeft.y() + kPickerGap;
     // Keep it whole inside the window; above the cell when there is no
@@ -731,14 +669,14 @@ void TF_Main::placePicker(int row, int col)
 void TF_Main::resetPicker()
 {
     for (int c = 0; c < 10; ++c)
-        View_SG->data().setCell(0, c, QStringLiteral("N") + QString::number(c));
-    View_SG->viewport()->update();
+        m_picker->data().setCell(0, c, QStringLiteral("N") + QString::number(c));
+    m_picker->viewport()->update();
 }
 
-void TF_Main::View_SGDrawCell(QPainter &painter, int row, int col, const QRect &rect)
+void TF_Main::paintPickerCell(QPainter &painter, int row, int col, const QRect &rect)
 {
     painter.fillRect(rect, kFixedColor);
-    const QString &name = View_SG->cell(row, col);
+    const QString &name = m_picker->cell(row, col);
     if (name.isEmpty())
         return;
     const QPixmap *picture = m_guoLv.loaded(name);
@@ -748,27 +686,20 @@ void TF_Main::View_SGDrawCell(QPainter &painter, int row, int col, const QRect &
                        rect.top() + (rect.height() - picture->height()) / 2, *picture);
 }
 
-void TF_Main::View_SGClick(int col)
+void TF_Main::pickDigit(int col)
 {
     if (col < 0 || col > 9)
         return;
     resetPicker();
-    View_SG->setCell(0, col, QStringLiteral("Y") + QString::number(col));
-    if (DrawGrid::applyForecastPick(M_Grid->data(), m_vennor, M_Grid->col(), col))
-        M_Grid->viewport()->update();
+    m_picker->setCell(0, col, QStringLiteral("Y") + QString::number(col));
+    m_session.pickForecast(m_drawGrid->col(), col);
 }
 
-void TF_Main::Clear_BtnClick()
+void TF_Main::clearPick()
 {
-    if (DrawGrid::clearForecastPick(M_Grid->data(), M_Grid->col()))
-        M_Grid->viewport()->update();
+    m_session.clearForecastPick(m_drawGrid->col());
     // Nothing is picked any more at this position.
     resetPicker();
-}
-
-void TF_Main::Close_BtnClick()
-{
-    m_pickPanel->hide();
 }
 
 // ---------------------------------------------------------------------
@@ -776,18 +707,18 @@ void TF_Main::Close_BtnClick()
 
 void TF_Main::Show_Full_Screen(StringGrid *grid, QWidget *home, bool withPicker)
 {
-    const bool ownGrid = grid == M_Grid;
+    const bool ownGrid = grid == m_drawGrid;
     if (ownGrid)
         m_fullScreenAction->setEnabled(false);
     // The cell moves with the grid: the picker follows it there and back.
     const auto followCell = [this] {
         if (!m_pickPanel->isVisible())
             return;
-        M_Grid->scrollToCell(M_Grid->row(), M_Grid->col());
-        if (M_Grid->cellRect(M_Grid->row(), M_Grid->col()).isEmpty())
+        m_drawGrid->scrollToCell(m_drawGrid->row(), m_drawGrid->col());
+        if (m_drawGrid->cellRect(m_drawGrid->row(), m_drawGrid->col()).isEmpty())
             m_pickPanel->hide();
         else
-            placePicker(M_Grid->row(), M_Grid->col());
+            placePicker(m_drawGrid->row(), m_drawGrid->col());
     };
     runFullScreen(grid, home, withPicker ? m_pickPanel : nullptr, this,
                   withPicker ? std::function<void()>(followCell) : nullptr);
@@ -800,7 +731,7 @@ void TF_Main::Show_Full_Screen(StringGrid *grid, QWidget *home, bool withPicker)
 // ---------------------------------------------------------------------
 // Tool bar picture, status bar links, outside programs
 
-void TF_Main::Ad_TimerTimer()
+void TF_Main::showNextAdPicture()
 {
     m_adCounter = m_adCounter % 3 + 1;
     showAdPicture(m_adCounter);
@@ -808,7 +739,7 @@ void TF_Main::Ad_TimerTimer()
 
 void TF_Main::showAdPicture(int counter)
 {
-    const QString path = App_Path() + QStringLiteral("Image/ad/%1.jpg").arg(counter);
+    const QString path = m_session.App_Path() + QStringLiteral("Image/ad/%1.jpg").arg(counter);
     if (!QFileInfo(path).isFile())
         return;
     QPixmap picture;
@@ -821,11 +752,11 @@ bool TF_Main::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::MouseButtonRelease &&
         static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
         if (watched == m_adPicture || watched == m_creditPanel) {
-            Shell_Open(m_webSite);
+            Shell_Open(m_session.webSiteUrl());
             return true;
         }
         if (watched == m_boardPanel) {
-            Shell_Open(m_dataServer + QStringLiteral("BBS/Liao/index.asp"));
+            Shell_Open(m_session.dataServerUrl() + QStringLiteral("BBS/Liao/index.asp"));
             return true;
         }
     }
@@ -834,7 +765,7 @@ bool TF_Main::eventFilter(QObject *watched, QEvent *event)
 
 QString TF_Main::calculatorTarget() const
 {
-    const QString own = App_Path() + QStringLiteral("Calc");
+    const QString own = m_session.App_Path() + QStringLiteral("Calc");
     if (QFileInfo(own).isFile())
         return own;
     for (const char *name :
@@ -848,7 +779,7 @@ QString TF_Main::calculatorTarget() const
 
 QString TF_Main::helpTarget() const
 {
-    const QString html = App_Path() + QStringLiteral("Help.html");
-    const QString chm = App_Path() + QStringLiteral("Help.chm");
+    const QString html = m_session.App_Path() + QStringLiteral("Help.html");
+    const QString chm = m_session.App_Path() + QStringLiteral("Help.chm");
     return !QFileInfo(html).isFile() && QFileInfo(chm).isFile() ? chm : html;
 }

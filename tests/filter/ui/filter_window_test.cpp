@@ -7,9 +7,9 @@
 #include "filter/filter_run.h"
 #include "filter/number_sets.h"
 #include "filter/ui/input_box.h"
-#include "shell/ui/app_start.h"
-#include "shell/ui/main_window.h"
-#include "shell/ui/picture_sets.h"
+#include "common/ui/picture_sets.h"
+#include "filter/ui/set_dialogs.h"
+#include "session/session.h"
 #include "support/test_support.h"
 
 #include <QAction>
@@ -78,18 +78,10 @@ class FilterWindowTest : public ::testing::Test
         ASSERT_TRUE(folder.write(u"scheme.ag"_s, kScheme));
     }
 
-    FilterWindowEnv env() const
-    {
-        FilterWindowEnv e;
-        e.appPath = folder.path();
-        e.picture = [](QStringView name) { return pictures().picture(name); };
-        return e;
-    }
-
     // The window as the program makes it: created, then shown.
     std::unique_ptr<TF_ZuHaoSuoShui> open()
     {
-        auto w = std::make_unique<TF_ZuHaoSuoShui>(env());
+        auto w = std::make_unique<TF_ZuHaoSuoShui>(session, pictures(), base);
         w->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(w.get()));
         return w;
@@ -126,6 +118,8 @@ class FilterWindowTest : public ::testing::Test
     }
 
     TestSupport::TempFolder folder;
+    Session session{folder.path()};
+    TF_Jiaoji_Frm base;
     Msg::Recorder msgs;
     Dialogs::Recorder dialogs;
     InputBox::Recorder input;
@@ -619,26 +613,6 @@ TEST_F(FilterWindowTest, NoWorkingCopyStartsEmpty)
     auto w = open();
     EXPECT_TRUE(w->conditions().isEmpty());
     EXPECT_FALSE(QFile::exists(w->workingCopyPath())) << "nothing written before a change";
-}
-
-TEST_F(FilterWindowTest, CreatedAtStartAndShownByTheMainWindow)
-{
-    TF_Main main(folder.path());
-    createLongLivedWindows(main);
-    TF_ZuHaoSuoShui *w = filterWindow();
-    ASSERT_NE(w, nullptr);
-    EXPECT_FALSE(w->isVisible());
-    ASSERT_TRUE(main.hooks().showFilter);
-    main.hooks().showFilter();
-    EXPECT_TRUE(w->isVisible());
-    w->appendCondition(sumRow(u"6"_s));
-    ASSERT_TRUE(main.hooks().saveConditions);
-    main.hooks().saveConditions(folder.file(u"at_exit.ag"_s));
-    ConditionList saved;
-    ASSERT_TRUE(Load_Condition_File(folder.file(u"at_exit.ag"_s), saved));
-    EXPECT_EQ(saved.size(), 1);
-    ASSERT_TRUE(main.hooks().releaseFilter);
-    main.hooks().releaseFilter();
 }
 
 // The look, for a person to check: the window with a scheme and a

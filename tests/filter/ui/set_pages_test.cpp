@@ -4,8 +4,8 @@
 #include "common/ui/msg.h"
 #include "filter/ui/filter_window.h"
 #include "filter/ui/set_dialogs.h"
-#include "shell/ui/app_start.h"
-#include "shell/ui/main_window.h"
+#include "common/ui/picture_sets.h"
+#include "session/session.h"
 #include "support/test_support.h"
 
 #include <QAction>
@@ -42,6 +42,35 @@ namespace {
 
 const QStringList kForecast = {u"381"_s, u"159"_s, u"000"_s, u"907"_s, u"246"_s, u"555"_s};
 
+// Draw lines whose Vennor forecast (without seeds) is the given one. The
+// forecast of group g adds the last draw and the last values of levels
+// 1 … 5 + 2g; so the last draw is forecast 0, every last value is 0 but
+// those of levels 5 + 2g, which step from one group's forecast to the
+// next, and the draws are rebuilt from these last values.
+QStringList drawsWithForecast(const QStringList &forecast)
+{
+    constexpr int kDraws = 17; // deep enough for the sixth group's level
+    QStringList numbers(kDraws, QString(3, u'0'));
+    for (int c = 0; c < 3; ++c) {
+        std::vector<int> last(kDraws, 0); // last[j]: j-th difference at the newest draw
+        last[0] = forecast[0][c].digitValue();
+        for (int g = 1; g < forecast.size(); ++g)
+            last[size_t(5 + 2 * g)] = forecast[g][c].digitValue() - forecast[g - 1][c].digitValue();
+        for (int i = 0; i < kDraws; ++i) {
+            long long value = 0, binomial = 1;
+            for (int j = 0; j <= i; ++j) {
+                value += (j % 2 ? -binomial : binomial) * last[size_t(j)];
+                binomial = binomial * (i - j) / (j + 1);
+            }
+            numbers[kDraws - 1 - i][c] = QChar(u'0' + int((value % 10 + 10) % 10));
+        }
+    }
+    QStringList lines;
+    for (int i = 0; i < kDraws; ++i)
+        lines.append(QString::number(2024001 + i) + u' ' + numbers[i]);
+    return lines;
+}
+
 QStringList rowTexts(QTreeWidget *list, int row)
 {
     QStringList out;
@@ -57,10 +86,11 @@ class SetPagesTest : public ::testing::Test
     {
         QApplication::setQuitOnLastWindowClosed(false);
         ASSERT_TRUE(folder.copyBuilt({u"0.bmp"_s, u"1.bmp"_s}));
-        FilterWindowEnv env;
-        env.appPath = folder.path();
-        env.forecast = [] { return kForecast; };
-        w = std::make_unique<TF_ZuHaoSuoShui>(env);
+        session = std::make_unique<Session>(folder.path());
+        session->showHistory({LotteryInfo{u"福彩3D"_s, u"福彩"_s, 1, 3}, drawsWithForecast(kForecast)});
+        ASSERT_EQ(session->vennor().Vennor_Forecast, kForecast);
+        base = std::make_unique<TF_Jiaoji_Frm>();
+        w = std::make_unique<TF_ZuHaoSuoShui>(*session, noPictures, *base);
         w->hooks().print = [this](const QStringList &numbers, bool betList) {
             printed.append(numbers.join(u' ') + (betList ? u" (bets)"_s : QString()));
         };
@@ -106,6 +136,9 @@ class SetPagesTest : public ::testing::Test
     TestSupport::TempFolder folder;
     Msg::Recorder msgs;
     Dialogs::Recorder dialogs;
+    std::unique_ptr<Session> session;
+    Get_Bmp_Inf noPictures;
+    std::unique_ptr<TF_Jiaoji_Frm> base;
     std::unique_ptr<TF_ZuHaoSuoShui> w;
     QStringList printed;
 };
@@ -243,7 +276,7 @@ TEST_F(SetPagesTest, StagingAndBack)
     });
     sets().AddJj_ZanCun->click();
     EXPECT_EQ(seen, u"转入暂存区|名称|奖号大底1|共: 4 注|hidden"_s);
-    TF_Jiaoji_Frm *d = QApplication::activeModalWidget() ? nullptr : w->findChild<TF_Jiaoji_Frm *>();
+    TF_Jiaoji_Frm *d = QApplication::activeModalWidget() ? nullptr : base.get();
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(d->windowTitle(), u"大底交集"_s) << "labels restored";
     EXPECT_EQ(d->Label_Name->text(), u"交集名称："_s);
@@ -307,7 +340,7 @@ TEST_F(SetPagesTest, DrawNumberGenerator)
 {
     w->setBetNumbers({u"951"_s, u"000"_s, u"500"_s});
     TF_VennorConvert generator;
-    setDrawNumberDialog(&generator);
+    sets().setDrawNumberDialog(&generator);
     EXPECT_EQ(generator.Jiao_Ji_LeiBie->count(), 19);
     EXPECT_TRUE(generator.Memo1->toPlainText().contains(u"生成开奖号码：系统根据Vennor参数"_s));
 
@@ -320,7 +353,6 @@ TEST_F(SetPagesTest, DrawNumberGenerator)
         d.Guo_Lv_Btn->click();
     });
     w->bsSkinSpeedButton1->click();
-    setDrawNumberDialog(nullptr);
     ASSERT_EQ(msgs.shown.size(), 1);
     EXPECT_TRUE(msgs.shown[0].text.contains(u"Vennor18"_s));
     EXPECT_FALSE(generator.isVisible());
@@ -408,28 +440,6 @@ TEST_F(SetPagesTest, OpenedBaseTakesTheLastCategory)
     sets().Jiao_Ji_ListView->setCurrentItem(sets().Jiao_Ji_ListView->topLevelItem(0));
     sets().Label10Click();
     EXPECT_EQ(rowTexts(sets().Jiao_Ji_ListView, 0)[2], u"交集2"_s);
-}
-
-TEST_F(SetPagesTest, MadeAtStartInOrder)
-{
-    TF_Main main(folder.path());
-    createLongLivedWindows(main);
-    ASSERT_NE(baseDialog(), nullptr);
-    ASSERT_NE(drawNumberDialog(), nullptr);
-    EXPECT_FALSE(baseDialog()->isVisible());
-    EXPECT_FALSE(drawNumberDialog()->isVisible());
-    // Made before the filter window, the generator after it.
-    const QObjectList children = main.children();
-    const qsizetype base = children.indexOf(baseDialog());
-    const qsizetype filter = children.indexOf(filterWindow());
-    const qsizetype generator = children.indexOf(drawNumberDialog());
-    EXPECT_LT(base, filter);
-    EXPECT_LT(filter, generator);
-
-    // 打印 under the bet list reaches the print window, which refuses an
-    // empty list.
-    filterWindow()->Tou_zhu_Cmd_06->click();
-    EXPECT_EQ(msgs.texts(), QStringList{u"没有可打印的组合!"_s});
 }
 
 // The look of the pages, for a person to check; written only when

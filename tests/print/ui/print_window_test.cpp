@@ -2,7 +2,8 @@
 #include "common/text_file.h"
 #include "common/ui/msg.h"
 #include "print/ui/print_window.h"
-#include "shell/ui/shell_open.h"
+#include "session/session.h"
+#include "common/ui/shell_open.h"
 #include "support/test_support.h"
 
 #include <QAbstractItemView>
@@ -11,7 +12,6 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -31,15 +31,10 @@ namespace {
 
 const QStringList kSeven = {u"123"_s, u"456"_s, u"789"_s, u"012"_s, u"345"_s, u"678"_s, u"901"_s};
 
-// A draw grid like the main window's: header rows, draws, then the four
-// rows below the newest draw (forecast and footer).
-GridData drawGrid(const QString &newestIssue)
+// Three draws, the newest with the given issue text.
+QStringList drawGrid(const QString &newestIssue)
 {
-    GridData g(8, 6);
-    g.setCell(2, 0, u"2024121"_s);
-    g.setCell(3, 0, u"2024122"_s);
-    g.setCell(4, 0, newestIssue);
-    return g;
+    return {u"2024121 121"_s, u"2024122 122"_s, newestIssue + u" 123"_s};
 }
 
 // Runs `act` on the next modal dialog that opens (the code under test
@@ -56,12 +51,19 @@ void onNextModal(std::function<void(QWidget *)> act)
 class PrintWindow : public ::testing::Test
 {
   protected:
-    PrintWindowEnv env(const GridData *grid, const QString &lottery = u"福彩3D"_s)
+    // A session in the test's folder showing the lottery with these draws
+    // (none for nullptr).
+    Session &env(const QStringList *draws, const QString &lottery = u"福彩3D"_s, QString folder = {})
     {
-        return {dir.path(), [lottery] { return lottery; }, [grid] { return grid; }};
+        sessions.push_back(std::make_unique<Session>(folder.isNull() ? dir.path() : folder));
+        LotteryInfo info;
+        info.name = lottery;
+        sessions.back()->showHistory({info, draws ? *draws : QStringList()});
+        return *sessions.back();
     }
 
     TempFolder dir;
+    std::vector<std::unique_ptr<Session>> sessions;
     Msg::Recorder msgs;
     ShellOpen::Recorder shell;
 };
@@ -111,13 +113,13 @@ TEST_F(PrintWindow, ControlsStartWithTheirDefaults)
 
 TEST_F(PrintWindow, ShowingSetsTheCountAndTheNextIssueTitle)
 {
-    const GridData numeric = drawGrid(u"2024123"_s);
-    const GridData text = drawGrid(u"开奖号码"_s);
-    const GridData tooSmall(3, 6);
+    const QStringList numeric = drawGrid(u"2024123"_s);
+    const QStringList text = drawGrid(u"开奖号码"_s);
+    const QStringList tooSmall;
     const struct
     {
         const char *what;
-        const GridData *grid;
+        const QStringList *grid;
         QString title;
     } cases[] = {
         {"numeric newest issue", &numeric, u"福彩3D 第2024124 期投注结果"_s},
@@ -147,7 +149,7 @@ TEST_F(PrintWindow, ShowingSetsTheCountAndTheNextIssueTitle)
 
 TEST_F(PrintWindow, TitleTakesTwentyTypedCharactersButKeepsALongerOwnTitle)
 {
-    const GridData grid = drawGrid(u"2024123"_s);
+    const QStringList grid = drawGrid(u"2024123"_s);
     TF_print w(env(&grid, u"排列3"_s));
     w.show();
     const QString title = u"排列3 第2024124 期投注结果"_s; // 18 characters
@@ -220,7 +222,7 @@ TEST_F(PrintWindow, GroupFieldTakesDigitsOnly)
 TEST_F(PrintWindow, PrintWritesTheLayoutAndSettingsThenStartsPrint)
 {
     ASSERT_TRUE(dir.write(u"Sys_Set.ini"_s, "[DangQianCp]\r\nCpname=x\r\n"));
-    const GridData grid = drawGrid(u"2024123"_s);
+    const QStringList grid = drawGrid(u"2024123"_s);
     TF_print w(env(&grid));
     w.setNumbers(kSeven);
     w.show();
@@ -253,9 +255,7 @@ TEST_F(PrintWindow, PrintWritesTheLayoutAndSettingsThenStartsPrint)
 
 TEST_F(PrintWindow, FailedWriteIsShownAndPrintIsNotStarted)
 {
-    PrintWindowEnv e = env(nullptr);
-    e.appPath = dir.path() + u"gone/"_s;
-    TF_print w(e);
+    TF_print w(env(nullptr, u"福彩3D"_s, dir.path() + u"gone/"_s));
     w.setNumbers(kSeven);
     EXPECT_FALSE(w.printClicked());
     ASSERT_EQ(msgs.shown.size(), 1);
@@ -299,21 +299,4 @@ TEST_F(PrintWindow, BetListPrintNeedsNumbersMemoPrintDoesNot)
     Show_Print_Numbers(w, {});
     EXPECT_EQ(label, u"共：0注"_s);
     EXPECT_EQ(msgs.shown.size(), 1);
-}
-
-TEST_F(PrintWindow, OneWindowIsCreatedOnFirstUseAndKept)
-{
-    auto owner = std::make_unique<QWidget>();
-    TF_print *first = printWindow(env(nullptr), owner.get());
-    ASSERT_NE(first, nullptr);
-    EXPECT_EQ(first->parent(), owner.get());
-    EXPECT_EQ(printWindow(env(nullptr, u"别的"_s), nullptr), first);
-
-    QPointer<TF_print> gone = first;
-    owner.reset();
-    EXPECT_TRUE(gone.isNull());
-    auto owner2 = std::make_unique<QWidget>();
-    TF_print *second = printWindow(env(nullptr), owner2.get());
-    ASSERT_NE(second, nullptr);
-    EXPECT_EQ(second->parent(), owner2.get());
 }

@@ -3,9 +3,10 @@
 #include "common/ini_file.h"
 #include "common/text_file.h"
 #include "common/ui/msg.h"
-#include "shell/draw_grid.h"
-#include "shell/ui/full_screen.h"
-#include "shell/ui/shell_open.h"
+#include "session/draw_grid.h"
+#include "session/session.h"
+#include "common/ui/full_screen.h"
+#include "common/ui/shell_open.h"
 #include "support/http_test_server.h"
 #include "support/test_support.h"
 
@@ -147,7 +148,8 @@ class MainWindowTest : public ::testing::Test
     // Shows the window and waits until the start has finished.
     TF_Main &start(Stage until = Stage::Running)
     {
-        main = std::make_unique<TF_Main>(folder.path());
+        session = std::make_unique<Session>(folder.path());
+        main = std::make_unique<TF_Main>(*session);
         main->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(main.get()));
         EXPECT_TRUE(QTest::qWaitFor([&] { return main->startStage() == until; }, kWaitMs));
@@ -181,6 +183,7 @@ class MainWindowTest : public ::testing::Test
 
     ProgramFolder folder;
     Msg::Recorder messages;
+    std::unique_ptr<Session> session;
     std::unique_ptr<TF_Main> main;
 };
 
@@ -194,13 +197,13 @@ TEST_F(MainWindowTest, StartShowsTheCurrentLotteryWithItsVennorGroups)
     GridData expected;
     VennorResult vennor;
     Show_Draws(expected, linesOf(kFc3d), 3, kSeeds, vennor);
-    const GridData &shown = w.drawGrid();
+    const GridData &shown = session->drawGrid();
     ASSERT_EQ(shown.rowCount(), kDrawCount + 6);
     ASSERT_EQ(shown.colCount(), 36);
     for (int r = 0; r < shown.rowCount(); ++r)
         for (int c = 0; c < shown.colCount(); ++c)
             ASSERT_EQ(shown.cell(r, c), expected.cell(r, c)) << "cell " << r << "," << c;
-    EXPECT_EQ(w.vennor().Vennor_Forecast, vennor.Vennor_Forecast);
+    EXPECT_EQ(session->vennor().Vennor_Forecast, vennor.Vennor_Forecast);
     EXPECT_EQ(shown.cell(3, 0), u"2024001"_s);
     EXPECT_EQ(shown.cell(kDrawCount + 3, 0), u"下期预测"_s);
 
@@ -208,7 +211,7 @@ TEST_F(MainWindowTest, StartShowsTheCurrentLotteryWithItsVennorGroups)
     EXPECT_EQ(w.statusText(0), u"福彩3D"_s);
     EXPECT_EQ(w.statusText(1), u"第"_s + last.first + u"期 "_s + last.second);
     EXPECT_EQ(w.statusText(2), u"共: 30 期"_s);
-    EXPECT_EQ(w.history().lottery.id, kFc3d.id);
+    EXPECT_EQ(session->history().lottery.id, kFc3d.id);
 
     // Scrolled to the end, nothing asked of the user, the lottery remembered.
     EXPECT_EQ(grid()->row(), shown.rowCount() - 1);
@@ -242,8 +245,8 @@ TEST_F(MainWindowTest, StartLoadsTheDefaultOrFirstLottery)
     };
     for (const Case &c : cases) {
         c.prepare(folder);
-        TF_Main &w = start();
-        EXPECT_EQ(w.history().lottery.name, c.loaded);
+        start();
+        EXPECT_EQ(session->history().lottery.name, c.loaded);
         EXPECT_EQ(folder.settings().readString(u"DangQianCp"_s, u"Cpname"_s), c.loaded);
         main.reset();
     }
@@ -270,7 +273,7 @@ TEST_F(MainWindowTest, PickerWritesTheWhatIfIntoEveryGroup)
         clickCell(picker(), 0, 0);
         EXPECT_EQ(picker()->cell(0, 0), u"Y0"_s);
         EXPECT_EQ(picker()->cell(0, 1), u"N1"_s);
-        const std::optional<VennorWhatIf> q = Vennor_WhatIf(w.vennor(), c.group, c.position, 0);
+        const std::optional<VennorWhatIf> q = Vennor_WhatIf(session->vennor(), c.group, c.position, 0);
         ASSERT_TRUE(q);
         QStringList expected = {QString::number(q->drawDigit)};
         for (int h = 1; h <= kVennorGroups; ++h)
@@ -280,7 +283,7 @@ TEST_F(MainWindowTest, PickerWritesTheWhatIfIntoEveryGroup)
         // group's own forecast.
         EXPECT_EQ(forecastCellsAt(c.position)[c.group], u"0"_s);
         EXPECT_EQ(forecastCellsAt(c.position)[0],
-                  w.vennor().Vennor_Forecast[c.group - 1].mid(c.position - 1, 1));
+                  session->vennor().Vennor_Forecast[c.group - 1].mid(c.position - 1, 1));
 
         // Another digit replaces the pick; one "Y" at most.
         clickCell(picker(), 0, 7);
@@ -336,7 +339,7 @@ TEST_F(MainWindowTest, ChartWordsOpenTheChartWindowOnTheirSeries)
     folder.setLottery(kFc3d.name);
     TF_Main &w = start();
     QList<TF_Main::ChartRequest> asked;
-    w.hooks().openChart = [&](const TF_Main::ChartRequest &r) { asked.append(r); };
+    QObject::connect(&w, &TF_Main::chartRequested, [&](const TF_Main::ChartRequest &r) { asked.append(r); });
 
     struct Case
     {
@@ -375,7 +378,7 @@ TEST_F(MainWindowTest, FullScreenAndBack)
     folder.setLottery(kPl3.name);
     TF_Main &w = start();
     int chartsOpened = 0;
-    w.hooks().openChart = [&](const TF_Main::ChartRequest &) { ++chartsOpened; };
+    QObject::connect(&w, &TF_Main::chartRequested, [&](const TF_Main::ChartRequest &) { ++chartsOpened; });
     QWidget *home = grid()->parentWidget();
     clickCell(grid(), forecastRow(), Group_First_Col(1));
     ASSERT_TRUE(pickPanel()->isVisible());
@@ -460,12 +463,13 @@ TEST_F(MainWindowTest, VersionCheckHandsOverOnlyForAnotherVersion)
         Msg::Recorder shown;
         ShellOpen::Recorder opened(true);
         int refreshes = 0;
-        TF_Main w(f.path());
-        w.hooks().startBackgroundRefresh = [&] { ++refreshes; };
+        Session s(f.path());
+        TF_Main w(s);
+        QObject::connect(&w, &TF_Main::startFinished, [&] { ++refreshes; });
         w.show();
         // The window is up and shows the draws while the service answers.
         ASSERT_TRUE(QTest::qWaitFor([&] { return w.startStage() != Stage::NotStarted; }, kWaitMs));
-        EXPECT_EQ(w.drawGrid().rowCount(), kDrawCount + 6);
+        EXPECT_EQ(s.drawGrid().rowCount(), kDrawCount + 6);
 
         const Stage end = c.update ? Stage::Closed : Stage::Running;
         ASSERT_TRUE(QTest::qWaitFor([&] { return w.startStage() == end; }, kWaitMs));
@@ -490,17 +494,18 @@ TEST_F(MainWindowTest, VersionCheckHandsOverOnlyForAnotherVersion)
     }
 }
 
-TEST_F(MainWindowTest, ShutdownAsksTheOtherWindowsInOrder)
+// The steps themselves and their order are the composition root's; the
+// main window announces the shutdown once, in the closed stage.
+TEST_F(MainWindowTest, ClosingAnnouncesTheShutdownOnce)
 {
     TF_Main &w = start();
-    QStringList calls;
-    w.hooks().saveConditions = [&](const QString &file) { calls.append(u"save "_s + file); };
-    w.hooks().releaseChart = [&] { calls.append(u"chart"_s); };
-    w.hooks().releaseFilter = [&] { calls.append(u"filter"_s); };
+    QList<Stage> stages;
+    QObject::connect(&w, &TF_Main::shuttingDown, [&] { stages.append(w.startStage()); });
     w.close();
-    EXPECT_EQ(calls, (QStringList{u"save "_s + folder.file(u"~tmp_tj.ag"_s), u"chart"_s, u"filter"_s}));
+    w.close();
+    EXPECT_EQ(stages, QList<Stage>{Stage::Closed});
     EXPECT_EQ(w.startStage(), Stage::Closed);
-    EXPECT_TRUE(w.history().draws.isEmpty());
+    EXPECT_FALSE(w.isVisible());
 }
 
 TEST_F(MainWindowTest, MissingDatabaseIsReportedAndTheWindowStillWorks)
@@ -513,9 +518,9 @@ TEST_F(MainWindowTest, MissingDatabaseIsReportedAndTheWindowStillWorks)
     EXPECT_TRUE(messages.shown[0].text.contains(u"MDB.db"_s)) << messages.shown[0].text.toStdString();
     EXPECT_FALSE(QFileInfo::exists(folder.file(u"Data/MDB.db"_s)));
 
-    EXPECT_EQ(w.drawGrid().rowCount(), 6);
-    EXPECT_EQ(w.drawGrid().cell(3, 0), u"下期预测"_s);
-    EXPECT_EQ(w.drawGrid().cell(1, 6), u"Vennor1(Y1)"_s);
+    EXPECT_EQ(session->drawGrid().rowCount(), 6);
+    EXPECT_EQ(session->drawGrid().cell(3, 0), u"下期预测"_s);
+    EXPECT_EQ(session->drawGrid().cell(1, 6), u"Vennor1(Y1)"_s);
     EXPECT_EQ(w.statusText(2), u"共: 0 期"_s);
     clickCell(grid(), 3, Group_First_Col(1));
     EXPECT_FALSE(pickPanel()->isVisible());
@@ -567,7 +572,7 @@ TEST_F(MainWindowTest, MenusAndLinksUseTheConfiguredAddresses)
     // The buttons of windows still to come do nothing until they are
     // plugged in; "退出" closes.
     int lotterySelections = 0;
-    w.hooks().selectLottery = [&] { ++lotterySelections; };
+    QObject::connect(&w, &TF_Main::selectLotteryRequested, [&] { ++lotterySelections; });
     QTest::mouseClick(w.findChild<QWidget *>(u"Select_Btn"_s), Qt::LeftButton);
     QTest::mouseClick(w.findChild<QWidget *>(u"Data_Btn"_s), Qt::LeftButton);
     EXPECT_EQ(lotterySelections, 1);

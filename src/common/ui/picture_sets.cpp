@@ -1,4 +1,4 @@
-#include "shell/ui/picture_sets.h"
+#include "common/ui/picture_sets.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "shell/ui/shell_open.h"
+#include "common/ui/shell_open.h"
 
 #include <QDesktopServices>
 #include <QFileInfo>

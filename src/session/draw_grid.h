@@ -39,6 +39,22 @@ inline int forecastRow(const GridData &grid)
 {
     return grid.rowCount() - kFooterRows;
 }
+// The newest draw's row, just above the forecast row. Without draws it is
+// the last header row.
+inline int newestDrawRow(const GridData &grid)
+{
+    return forecastRow(grid) - 1;
+}
+// The bottom caption rows: the position names ("百", "十", …), then the
+// group captions in the grid's last row.
+inline int footerPositionRow(const GridData &grid)
+{
+    return grid.rowCount() - 2;
+}
+inline int lastRow(const GridData &grid)
+{
+    return grid.rowCount() - 1;
+}
 
 // Group of a column (0 = winning number, 1 … 6 Vennor), -1 for the issue
 // column; position of a column within its group, 1 … 5 (0 for column 0).

@@ -1,4 +1,4 @@
-#include "shell/y_cells.h"
+#include "common/y_cells.h"
 
 #include "attributes/get_fun_class.h"
 

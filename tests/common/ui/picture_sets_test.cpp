@@ -1,4 +1,4 @@
-#include "shell/ui/picture_sets.h"
+#include "common/ui/picture_sets.h"
 #include "shell/ui/splash_window.h"
 
 #include "support/test_support.h"

@@ -1,4 +1,4 @@
-#include "shell/ui/full_screen.h"
+#include "common/ui/full_screen.h"
 
 #include "common/ui/string_grid.h"
 

@@ -1,6 +1,6 @@
-#include "shell/ui/grid_drawing.h"
+#include "common/ui/grid_drawing.h"
 
-#include "shell/y_cells.h"
+#include "common/y_cells.h"
 
 #include <QFontMetrics>
 #include <QPainter>

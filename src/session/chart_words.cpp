@@ -1,6 +1,6 @@
-#include "shell/chart_words.h"
+#include "session/chart_words.h"
 
-#include "shell/draw_grid.h"
+#include "session/draw_grid.h"
 
 namespace DrawGrid {
 

@@ -1,5 +1,5 @@
-#include "shell/chart_words.h"
-#include "shell/y_cells.h"
+#include "session/chart_words.h"
+#include "common/y_cells.h"
 
 #include <QStringList>
 #include <gtest/gtest.h>

@@ -1,0 +1,150 @@
+#include "root/ui/composition_root.h"
+
+#include "filter/ui/filter_window.h"
+#include "filter/ui/set_dialogs.h"
+#include "filter/ui/set_pages.h"
+#include "print/ui/print_window.h"
+#include "session/session.h"
+#include "shell/auto_update_data.h"
+#include "shell/ui/main_window.h"
+#include "shell/ui/update_notice.h"
+#include "store/draw_management.h"
+#include "store/ui/data_management.h"
+#include "store/ui/select_lottery.h"
+
+namespace {
+
+// The working copy of the conditions, written at shutdown.
+const QString kConditionFile = QStringLiteral("~tmp_tj.ag");
+
+} // namespace
+
+CompositionRoot::CompositionRoot(Session &session)
+    : m_session(session)
+    , m_main(std::make_unique<TF_Main>(session))
+{
+    TF_Main &main = *m_main;
+
+    // 1. The base dialog, reused by every command that names a set.
+    m_baseDialog = new TF_Jiaoji_Frm(&main);
+
+    // 5. The filter window, hidden until "Vennor缩水".
+    m_filter = new TF_ZuHaoSuoShui(session, main.guoLvPictures(), *m_baseDialog, &main);
+    connect(&main, &TF_Main::filterRequested, this, &CompositionRoot::showFilterWindow);
+    m_filter->hooks().print = [this](const QStringList &numbers, bool betList) { print(numbers, betList); };
+
+    // 6. The draw-number generator, opened from the bet list.
+    m_drawNumberDialog = new TF_VennorConvert(&main);
+    m_filter->sets().setDrawNumberDialog(m_drawNumberDialog);
+
+    connectLotteryWindows();
+    connectShutdown();
+}
+
+CompositionRoot::~CompositionRoot() = default;
+
+TF_print &CompositionRoot::printWindow()
+{
+    if (!m_printWindow)
+        m_printWindow = new TF_print(m_session, m_main.get());
+    return *m_printWindow;
+}
+
+void CompositionRoot::print(const QStringList &numbers, bool betList)
+{
+    // Opens centred over the filter window that asked.
+    if (betList)
+        Show_Print_Window(printWindow(), numbers, m_filter);
+    else
+        Show_Print_Numbers(printWindow(), numbers, m_filter);
+}
+
+void CompositionRoot::showFilterWindow()
+{
+    m_filter->show();
+    m_filter->raise();
+    m_filter->activateWindow();
+}
+
+// ---------------------------------------------------------------------
+// The lottery selection, the draw management, the draw entry and the
+// background refresh
+
+void CompositionRoot::connectLotteryWindows()
+{
+    TF_Main &main = *m_main;
+    m_refresher = new Auto_update_Data(this);
+    m_refresher->setObjectName(QStringLiteral("Auto_update_Data"));
+    m_updateNotice = new UpdateNotice(main.centralWidget() ? main.centralWidget() : &main);
+    connect(m_refresher, &Auto_update_Data::newDrawsStored, &main, [this](const LotteryInfo &lottery) {
+        // A refresh of a lottery the user has left since stored its draws;
+        // there is nothing on screen to update.
+        if (lottery.name != m_session.history().lottery.name)
+            return;
+        m_updateNotice->showCentred();
+        m_main->Load_Lottery(m_session.history().lottery);
+    });
+
+    connect(&main, &TF_Main::startFinished, this, &CompositionRoot::refreshDraws);
+    connect(&main, &TF_Main::selectLotteryRequested, this, &CompositionRoot::selectLottery);
+    connect(&main, &TF_Main::manageDataRequested, this, &CompositionRoot::manageData);
+    connect(&main, &TF_Main::addDrawRequested, this, &CompositionRoot::addDraw);
+}
+
+void CompositionRoot::refreshDraws()
+{
+    const DrawHistory &history = m_session.history();
+    m_refresher->start({history.lottery, history.lastIssue(), m_session.store().path(), m_session.App_Path(),
+                        m_session.dataServerUrl()});
+}
+
+void CompositionRoot::selectLottery()
+{
+    if (!m_selection)
+        m_selection = new TF_SelectCP(&m_session.store(), m_main.get());
+    TF_SelectCP *dialog = m_selection;
+    dialog->prepare(m_session.history().lottery.name);
+    if (dialog->exec() != QDialog::Accepted || !dialog->chosen())
+        return;
+    if (m_main->Load_Lottery(*dialog->chosen()))
+        refreshDraws();
+}
+
+void CompositionRoot::manageData()
+{
+    if (!m_management)
+        m_management = new TF_DataGL(&m_session.store(), m_main.get());
+    TF_DataGL *dialog = m_management;
+    const DrawHistory &history = m_session.history();
+    dialog->prepare(history.lottery, history.draws, m_session.App_Path(), m_session.dataServerUrl());
+    dialog->exec();
+    if (dialog->changed())
+        m_session.showDraws(dialog->drawLines());
+}
+
+void CompositionRoot::addDraw()
+{
+    const DrawHistory &history = m_session.history();
+    TF_DataAdd dialog(&m_session.store(), history.lottery, TF_DataAdd::Mode::Add, nullptr, m_main.get());
+    if (!history.draws.isEmpty())
+        dialog.prefill(Next_Issue(history.lastIssue()));
+    if (dialog.exec() == QDialog::Accepted && dialog.stored()) {
+        QStringList draws = m_session.history().draws;
+        draws.append(dialog.storedIssue() + QLatin1Char(' ') + dialog.storedNumber());
+        m_session.showDraws(draws);
+    }
+}
+
+// ---------------------------------------------------------------------
+// Shutdown, in this order
+
+void CompositionRoot::connectShutdown()
+{
+    TF_Main &main = *m_main;
+    connect(&main, &TF_Main::shuttingDown, this, [this] {
+        m_filter->Save_Condition_File(m_session.App_Path() + kConditionFile);
+    });
+    // What the windows read stays valid but empty until the program ends.
+    connect(&main, &TF_Main::shuttingDown, &m_session, &Session::release);
+    connect(&main, &TF_Main::shuttingDown, m_filter, &TF_ZuHaoSuoShui::release);
+}

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <memory>
+
+class Auto_update_Data;
+class Session;
+class TF_DataGL;
+class TF_Jiaoji_Frm;
+class TF_Main;
+class TF_SelectCP;
+class TF_VennorConvert;
+class TF_ZuHaoSuoShui;
+class TF_print;
+class UpdateNotice;
+
+// The one place where Numyra's windows are made and connected. Every
+// window gets the session and the few windows it works with through its
+// constructor; the main window's requests (tool bar, menus, chart words,
+// start and shutdown) are answered here.
+//
+// The long-lived windows are made in the order in which they rely on each
+// other, all owned by the main window:
+//   1. TF_Jiaoji_Frm    base dialog
+//   2. TF_TjcanShu      value chooser       (not yet)
+//   3. TF_TuBiao        chart window        (not yet)
+//   4. TF_LeiXinDWei    quick locate        (not yet)
+//   5. TF_ZuHaoSuoShui  filter window
+//   6. TF_VennorConvert draw-number generator
+// The lottery selection, the draw management and the print window are
+// made on first use and kept.
+//
+// A new window: make it in the constructor (or on first use), give it what
+// it reads through its constructor, connect its requests here, and, when
+// it must do something at shutdown, connect that to TF_Main::shuttingDown
+// at the place in the order where it belongs.
+class CompositionRoot : public QObject
+{
+    Q_OBJECT
+  public:
+    explicit CompositionRoot(Session &session);
+    ~CompositionRoot() override;
+
+    Session &session() { return m_session; }
+    TF_Main &mainWindow() { return *m_main; }
+    TF_Jiaoji_Frm &baseDialog() { return *m_baseDialog; }
+    TF_ZuHaoSuoShui &filterWindow() { return *m_filter; }
+    TF_VennorConvert &drawNumberDialog() { return *m_drawNumberDialog; }
+    Auto_update_Data &refresher() { return *m_refresher; }
+    // Made on first use and kept.
+    TF_print &printWindow();
+
+  private:
+    void connectLotteryWindows();
+    void connectShutdown();
+    void selectLottery();
+    void manageData();
+    void addDraw();
+    void refreshDraws();
+    void showFilterWindow();
+    void print(const QStringList &numbers, bool betList);
+
+    Session &m_session;
+    std::unique_ptr<TF_Main> m_main;
+    TF_Jiaoji_Frm *m_baseDialog = nullptr;
+    TF_ZuHaoSuoShui *m_filter = nullptr;
+    TF_VennorConvert *m_drawNumberDialog = nullptr;
+    Auto_update_Data *m_refresher = nullptr;
+    UpdateNotice *m_updateNotice = nullptr;
+    QPointer<TF_SelectCP> m_selection;
+    QPointer<TF_DataGL> m_management;
+    QPointer<TF_print> m_printWindow;
+};

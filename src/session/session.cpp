@@ -1,0 +1,140 @@
+#include "session/session.h"
+
+#include "common/server_urls.h"
+#include "session/draw_grid.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+const QString kDatabaseFile = QStringLiteral("Data/MDB.db");
+const QString kLotterySection = QStringLiteral("DangQianCp");
+const QString kLotteryKey = QStringLiteral("Cpname");
+const QString kDefaultLottery = QStringLiteral("体彩排列3");
+
+} // namespace
+
+Session::Session(const QString &appPath, QObject *parent)
+    : QObject(parent)
+    , m_fun(appPath)
+    , m_settings(appPath + kSettingsFileName)
+    , m_store(appPath + kDatabaseFile)
+{
+    // Until a lottery is loaded the grid shows its captions.
+    VennorResult none;
+    ::Show_Draws(m_drawGrid, {}, 3, {}, none);
+}
+
+Session::~Session()
+{
+    m_store.closeThreadConnection();
+}
+
+void Session::readServerAddresses()
+{
+    m_dataServer = dataServerBaseUrl(m_settings);
+    m_webSite = webSiteBaseUrl(m_settings);
+}
+
+Status Session::openDatabase()
+{
+    m_storeOpen = m_store.open();
+    if (!m_storeOpen)
+        return Failure(m_store.lastError());
+    QStringList seeds;
+    if (!m_store.readSeeds(seeds))
+        return Failure(m_store.lastError());
+    m_seeds = std::move(seeds);
+    return success();
+}
+
+LotteryInfo Session::rememberedLottery() const
+{
+    LotteryInfo wanted;
+    wanted.name = m_settings.readString(kLotterySection, kLotteryKey, kDefaultLottery);
+    return wanted;
+}
+
+Status Session::Load_Lottery(const LotteryInfo &lottery)
+{
+    DrawHistory loaded;
+    QString error;
+    if (!::Load_Lottery(m_store, lottery, loaded, &error))
+        return Failure(error);
+    showHistory(std::move(loaded));
+    return success();
+}
+
+Status Session::rememberCurrentLottery()
+{
+    QString error;
+    if (!m_settings.writeString(kLotterySection, kLotteryKey, m_history.lottery.name, &error))
+        return Failure(error);
+    return success();
+}
+
+void Session::showHistory(DrawHistory history)
+{
+    m_history = std::move(history);
+    emit lotteryChanged(m_history.lottery);
+    Show_Draws();
+}
+
+void Session::showDraws(const QStringList &draws)
+{
+    m_history.draws = draws;
+    Show_Draws();
+}
+
+void Session::Show_Draws()
+{
+    if (m_rebuilding) {
+        m_rebuildAgain = true;
+        return;
+    }
+    m_rebuilding = true;
+    VennorProgress progress;
+    progress.progress = [this](int percent) { emit rebuildProgress(percent); };
+    progress.processEvents = [] { QCoreApplication::processEvents(); };
+    GridData grid;
+    VennorResult vennor;
+    emit rebuildStarted();
+    do {
+        m_rebuildAgain = false;
+        // Copies: events processed during the rebuild may replace the
+        // history; this pass then starts over with the new one.
+        const QStringList draws = m_history.draws;
+        const int digits = m_history.lottery.digits;
+        const QStringList seeds = m_seeds;
+        vennor = m_vennor;
+        emit rebuildProgress(0);
+        ::Show_Draws(grid, draws, digits, seeds, vennor, progress);
+    } while (m_rebuildAgain && !m_released);
+    m_vennor = std::move(vennor);
+    m_drawGrid = std::move(grid);
+    m_rebuilding = false;
+    emit drawsChanged();
+}
+
+bool Session::pickForecast(int col, int digit)
+{
+    if (!DrawGrid::applyForecastPick(m_drawGrid, m_vennor, col, digit))
+        return false;
+    emit forecastChanged();
+    return true;
+}
+
+bool Session::clearForecastPick(int col)
+{
+    if (!DrawGrid::clearForecastPick(m_drawGrid, col))
+        return false;
+    emit forecastChanged();
+    return true;
+}
+
+void Session::release()
+{
+    m_released = true;
+    m_history = DrawHistory();
+    m_seeds.clear();
+}

@@ -1,0 +1,113 @@
+#pragma once
+
+#include "attributes/get_fun_class.h"
+#include "attributes/vennor.h"
+#include "common/grid_data.h"
+#include "common/ini_file.h"
+#include "common/result.h"
+#include "store/draw_history.h"
+#include "store/draw_store.h"
+
+#include <QObject>
+#include <QStringList>
+
+// The program's state without any window: the program folder, the
+// settings, the draw store, the current lottery and its draws, the Vennor
+// seeds and results, and the cells of the main draw grid. Every window
+// reads what it shows from here; the main window is one view of it.
+//
+// The draw grid is rebuilt from the history whenever the lottery or its
+// draws change. A rebuild of a long history processes events so that the
+// windows stay responsive; a change arriving meanwhile restarts it with the
+// newest history.
+class Session : public QObject
+{
+    Q_OBJECT
+  public:
+    // appPath: the program folder, ending with '/'.
+    explicit Session(const QString &appPath, QObject *parent = nullptr);
+    ~Session() override;
+
+    const QString &App_Path() const { return m_fun.App_Path; }
+    Get_Fun_Class &funClass() { return m_fun; }
+    IniFile &settings() { return m_settings; }
+    DrawStore &store() { return m_store; }
+    bool isStoreOpen() const { return m_storeOpen; }
+
+    // Base addresses of the data server and the web site (each ending with
+    // '/'), as read by readServerAddresses().
+    const QString &dataServerUrl() const { return m_dataServer; }
+    const QString &webSiteUrl() const { return m_webSite; }
+
+    const DrawHistory &history() const { return m_history; }
+    const QStringList &seeds() const { return m_seeds; }
+    // Vennor_Last and Vennor_Forecast of the shown lottery.
+    const VennorResult &vennor() const { return m_vennor; }
+    // The main draw grid's cells, forecast picks included.
+    const GridData &drawGrid() const { return m_drawGrid; }
+    bool isRebuilding() const { return m_rebuilding; }
+
+    // --- start ---------------------------------------------------------
+    // The settings file is read at every look-up, so this is the moment
+    // the addresses are taken from it.
+    void readServerAddresses();
+    // Opens the database and reads the Vennor seeds.
+    Status openDatabase();
+    // The lottery remembered as the current one (its name only).
+    LotteryInfo rememberedLottery() const;
+
+    // --- the lottery and its draws ---------------------------------------
+    // Loads a lottery from the store (with an empty category: looked up by
+    // name) and shows it. On failure nothing changes.
+    Status Load_Lottery(const LotteryInfo &lottery);
+    // Remembers the shown lottery as the current one in the settings.
+    Status rememberCurrentLottery();
+    // Shows a history as it stands (a lottery and its draws).
+    void showHistory(DrawHistory history);
+    // Replaces the current lottery's draws (after the draw management or a
+    // draw entry) and rebuilds the grid.
+    void showDraws(const QStringList &draws);
+    // Rebuilds the grid from the history. Safe to call during a rebuild:
+    // the running one then starts over with the newest history.
+    void Show_Draws();
+
+    // --- the forecast row ------------------------------------------------
+    // The user picked digit v in the forecast row at column col; false when
+    // nothing changed (see DrawGrid::applyForecastPick).
+    bool pickForecast(int col, int digit);
+    // Empties the forecast row at col's position in every group.
+    bool clearForecastPick(int col);
+
+    // Shutdown: what the windows read stays valid but empty until the
+    // program ends, so a window closing late never reaches freed memory.
+    void release();
+
+  signals:
+    // A lottery was loaded or shown; its draws follow with drawsChanged().
+    void lotteryChanged(const LotteryInfo &lottery);
+    // The grid is being rebuilt; percent 0 … 100.
+    void rebuildStarted();
+    void rebuildProgress(int percent);
+    // After every rebuild: the draws, the Vennor results and the grid are
+    // new.
+    void drawsChanged();
+    // A forecast pick changed the forecast row (and the winning-number
+    // group's forecast) in place.
+    void forecastChanged();
+
+  private:
+    Get_Fun_Class m_fun;
+    IniFile m_settings;
+    DrawStore m_store;
+    bool m_storeOpen = false;
+    QString m_dataServer;
+    QString m_webSite;
+
+    DrawHistory m_history;
+    QStringList m_seeds;
+    VennorResult m_vennor;
+    GridData m_drawGrid;
+    bool m_rebuilding = false;
+    bool m_rebuildAgain = false;
+    bool m_released = false;
+};
