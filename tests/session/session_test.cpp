@@ -1,0 +1,144 @@
+#include "session/session.h"
+
+#include "session/draw_grid.h"
+#include "support/test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+[[maybe_unused]] static void PrintTo(const QString &s, std::ostream *os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+
+namespace {
+
+// Counts a signal's emissions.
+template <typename Signal>
+std::shared_ptr<int> countOf(Session &session, Signal signal)
+{
+    auto count = std::make_shared<int>(0);
+    QObject::connect(&session, signal, [count] { ++*count; });
+    return count;
+}
+
+QStringList draws(int count, int first = 2024001)
+{
+    QStringList lines;
+    for (int i = 0; i < count; ++i)
+        lines.append(QString::number(first + i) + u' ' + u"%1"_s.arg((i * 37) % 1000, 3, 10, QLatin1Char('0')));
+    return lines;
+}
+
+LotteryInfo lottery(const QString &name, int digits = 3)
+{
+    LotteryInfo info;
+    info.name = name;
+    info.digits = digits;
+    return info;
+}
+
+class SessionTest : public ::testing::Test
+{
+  protected:
+    TestSupport::TempFolder folder;
+    Session session{folder.path()};
+};
+
+TEST_F(SessionTest, ShowingAHistoryRebuildsTheGridAndSaysSo)
+{
+    QStringList order;
+    QObject::connect(&session, &Session::lotteryChanged, [&](const LotteryInfo &l) { order.append(l.name); });
+    QObject::connect(&session, &Session::drawsChanged, [&] { order.append(u"draws"_s); });
+
+    // Before anything is shown the grid holds its captions.
+    EXPECT_EQ(DrawGrid::drawCount(session.drawGrid()), 0);
+
+    session.showHistory({lottery(u"福彩3D"_s), draws(5)});
+    EXPECT_EQ(order, (QStringList{u"福彩3D"_s, u"draws"_s}));
+    const GridData &grid = session.drawGrid();
+    EXPECT_EQ(DrawGrid::drawCount(grid), 5);
+    EXPECT_EQ(grid.cell(DrawGrid::newestDrawRow(grid), 0), u"2024005"_s);
+    EXPECT_EQ(session.vennor().drawCount, 5);
+
+    order.clear();
+    session.showDraws(draws(7));
+    EXPECT_EQ(order, QStringList{u"draws"_s}) << "the lottery stays";
+    EXPECT_EQ(session.history().lottery.name, u"福彩3D"_s);
+    EXPECT_EQ(DrawGrid::drawCount(session.drawGrid()), 7);
+}
+
+// Events are processed while a long history is analysed; a change that
+// arrives meanwhile restarts the rebuild, which then ends once, on the
+// newest draws.
+TEST_F(SessionTest, AChangeDuringARebuildRestartsItWithTheNewestDraws)
+{
+    bool changed = false;
+    QObject::connect(&session, &Session::rebuildProgress, [&](int percent) {
+        if (percent > 20 && !changed) {
+            changed = true;
+            EXPECT_TRUE(session.isRebuilding());
+            session.showDraws(draws(3, 2025001));
+        }
+    });
+    const auto rebuilt = countOf(session, &Session::drawsChanged);
+    session.showHistory({lottery(u"体彩排列3"_s), draws(2000)});
+    ASSERT_TRUE(changed);
+    EXPECT_EQ(*rebuilt, 1);
+    EXPECT_FALSE(session.isRebuilding());
+    const GridData &grid = session.drawGrid();
+    EXPECT_EQ(DrawGrid::drawCount(grid), 3);
+    EXPECT_EQ(grid.cell(DrawGrid::newestDrawRow(grid), 0), u"2025003"_s);
+    EXPECT_EQ(session.vennor().drawCount, 3);
+}
+
+TEST_F(SessionTest, ForecastPicksChangeTheSharedGrid)
+{
+    session.showHistory({lottery(u"福彩3D"_s), draws(20)});
+    const auto changed = countOf(session, &Session::forecastChanged);
+    const int col = Group_First_Col(2); // Vennor2, hundreds
+    const int row = DrawGrid::forecastRow(session.drawGrid());
+
+    ASSERT_TRUE(session.pickForecast(col, 7));
+    EXPECT_EQ(session.drawGrid().cell(row, col), u"7"_s);
+    EXPECT_FALSE(session.drawGrid().cell(row, Group_First_Col(0)).isEmpty());
+    ASSERT_TRUE(session.clearForecastPick(col));
+    EXPECT_TRUE(session.drawGrid().cell(row, col).isEmpty());
+    EXPECT_EQ(*changed, 2);
+
+    // Not a pickable column: nothing changes, nothing is said.
+    EXPECT_FALSE(session.pickForecast(0, 7));
+    EXPECT_EQ(*changed, 2);
+}
+
+TEST_F(SessionTest, AFailedLoadChangesNothing)
+{
+    session.showHistory({lottery(u"福彩3D"_s), draws(4)});
+    const auto rebuilt = countOf(session, &Session::drawsChanged);
+
+    // No database in the folder.
+    const Status opened = session.openDatabase();
+    ASSERT_FALSE(opened);
+    EXPECT_TRUE(opened.error().contains(u"MDB.db"_s)) << opened.error().toStdString();
+    const Status loaded = session.Load_Lottery(lottery(u"体彩排列3"_s));
+    EXPECT_FALSE(loaded);
+    EXPECT_FALSE(loaded.error().isEmpty());
+    EXPECT_EQ(session.history().lottery.name, u"福彩3D"_s);
+    EXPECT_EQ(session.history().draws.size(), 4);
+    EXPECT_EQ(*rebuilt, 0);
+}
+
+TEST_F(SessionTest, ReleaseLeavesEmptyButReadableState)
+{
+    session.showHistory({lottery(u"福彩3D"_s), draws(4)});
+    session.release();
+    EXPECT_TRUE(session.history().draws.isEmpty());
+    EXPECT_TRUE(session.seeds().isEmpty());
+    // The grid stays readable for a window that closes late.
+    EXPECT_GE(session.drawGrid().rowCount(), DrawGrid::rowCountFor(0));
+}
+
+} // namespace
