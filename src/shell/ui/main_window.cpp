@@ -397,17 +397,18 @@ void TF_Main::loadPictureSets()
 
 void TF_Main::openDatabase()
 {
-    m_storeOpen = m_store.open();
+    const Status opened = m_store.open();
+    m_storeOpen = opened.ok();
     if (!m_storeOpen) {
-        Msg::critical(this, m_store.lastError());
+        Msg::critical(this, opened.error());
         return;
     }
-    QStringList seeds;
-    if (!m_store.readSeeds(seeds)) {
-        Msg::critical(this, m_store.lastError());
+    Result<QStringList> seeds = m_store.readSeeds();
+    if (!seeds) {
+        Msg::critical(this, seeds.error());
         return;
     }
-    m_seeds = std::move(seeds);
+    m_seeds = std::move(*seeds);
 }
 
 void TF_Main::onVersionAnswer(const QString &answer)
@@ -510,13 +511,12 @@ void TF_Main::setStatusTexts(const QStringList &texts)
 
 bool TF_Main::Load_Lottery(const LotteryInfo &lottery)
 {
-    DrawHistory loaded;
-    QString error;
-    if (!::Load_Lottery(m_store, lottery, loaded, &error)) {
-        Msg::critical(this, error);
+    Result<DrawHistory> loaded = ::Load_Lottery(m_store, lottery);
+    if (!loaded) {
+        Msg::critical(this, loaded.error());
         return false;
     }
-    m_history = std::move(loaded);
+    m_history = std::move(*loaded);
     setStatusTexts(m_history.statusTexts());
     Show_Draws();
     QString writeError;

@@ -47,8 +47,7 @@ class LotteryHooksTest : public ::testing::Test
         for (const QString &dir : {QStringLiteral("Qiu"), QStringLiteral("Image")})
             ASSERT_TRUE(QFile::link(built + dir, folder.file(dir)));
         QDir().mkpath(folder.file(QStringLiteral("Data")));
-        QString error;
-        ASSERT_TRUE(DrawStore::createDatabase(folder.file(QStringLiteral("Data/MDB.db")), &error));
+        ASSERT_TRUE(DrawStore::createDatabase(folder.file(QStringLiteral("Data/MDB.db"))));
         DrawStore store(folder.file(QStringLiteral("Data/MDB.db")));
         ASSERT_TRUE(store.addLottery(kPl3));
         ASSERT_TRUE(store.addLottery(kFc));
@@ -140,9 +139,7 @@ TEST_F(LotteryHooksTest, NewDrawFromTheToolBarIsStoredAndShown)
     w.hooks().addDraw();
     EXPECT_EQ(w.history().draws.last(), QStringLiteral("2024003 321"));
     EXPECT_EQ(w.statusText(1), QStringLiteral("第2024003期 321"));
-    QStringList stored;
-    w.store().loadDraws(w.history().lottery, stored);
-    EXPECT_EQ(stored.size(), 3);
+    EXPECT_EQ(w.store().loadDraws(w.history().lottery).valueOr({}).size(), 3);
 }
 
 TEST_F(LotteryHooksTest, ChangesInTheDrawManagementRebuildTheGrid)
