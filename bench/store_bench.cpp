@@ -5,24 +5,33 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+// A store that could not be set up would time nothing: the benchmark is
+// skipped with the store's message instead.
+template <typename T>
+static bool ready(benchmark::State &state, const Result<T> &step)
+{
+    if (!step)
+        state.SkipWithError(step.error().toStdString().c_str());
+    return step.ok();
+}
+
 // Loading a lottery with a long history, as at every start and lottery switch.
 static void BM_LoadLottery10000(benchmark::State &state)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("MDB.db"));
-    QString error;
-    DrawStore::createDatabase(path, &error);
     DrawStore store(path);
     const LotteryInfo info{QStringLiteral("体彩排列3"), QStringLiteral("体彩"), 2, 3};
-    store.addLottery(info);
     QList<DrawEntry> draws;
     for (int i = 0; i < 10000; ++i)
         draws.append({QString::number(2000000 + i), QStringLiteral("%1").arg(i * 7 % 1000, 3, 10, QLatin1Char('0'))});
-    store.appendDraws(info, draws);
+    if (ready(state, DrawStore::createDatabase(path)) && ready(state, store.addLottery(info)))
+        ready(state, store.appendDraws(info, draws));
     for (auto _ : state) {
-        DrawHistory h;
-        Load_Lottery(store, {info.name, QString(), 0, 0}, h, &error);
-        benchmark::DoNotOptimize(h.draws.size());
+        const Result<DrawHistory> h = Load_Lottery(store, {info.name, QString(), 0, 0});
+        if (!ready(state, h))
+            break;
+        benchmark::DoNotOptimize(h->draws.size());
     }
     store.closeThreadConnection();
 }
@@ -37,13 +46,14 @@ static void BM_AppendDraws10000(benchmark::State &state)
     for (auto _ : state) {
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("MDB.db"));
-        QString error;
-        DrawStore::createDatabase(path, &error);
         DrawStore store(path);
         const LotteryInfo info{QStringLiteral("福彩3D"), QStringLiteral("福彩"), 1, 3};
-        store.addLottery(info);
-        benchmark::DoNotOptimize(store.appendDraws(info, draws));
+        const bool stored = ready(state, DrawStore::createDatabase(path)) &&
+                            ready(state, store.addLottery(info)) &&
+                            ready(state, store.appendDraws(info, draws));
         store.closeThreadConnection();
+        if (!stored)
+            break;
     }
 }
 BENCHMARK(BM_AppendDraws10000)->Unit(benchmark::kMillisecond);

@@ -18,25 +18,68 @@ struct ShippedLottery
     const char *historyFile; // under DATA_DIR/draws/
 };
 
-bool loadHistory(const QString &file, int digits, QList<DrawEntry> &draws, QString *error)
+Result<QList<DrawEntry>> loadHistory(const QString &file, int digits)
 {
     QStringList lines;
-    if (!TextFile::readLines(file, lines, error))
-        return false;
+    QString error;
+    if (!TextFile::readLines(file, lines, &error))
+        return Failure(error);
     const DrawText::ParseResult parsed = DrawText::parse(lines, digits);
-    if (!parsed.ok()) {
-        if (error)
-            *error = file + QStringLiteral(": ") + parsed.error;
-        return false;
-    }
+    if (!parsed.ok())
+        return Failure(file + QStringLiteral(": ") + parsed.error);
+    QList<DrawEntry> draws;
     for (const QString &line : parsed.lines) {
         const DrawText::DrawLine d = DrawText::splitLine(line);
-        qint64 issue = 0;
-        if (!DrawStore::parseIssue(d.issue, issue, error))
-            return false;
+        if (const Result<qint64> issue = DrawStore::parseIssue(d.issue); !issue)
+            return Failure(issue.error());
         draws.append({d.issue, d.number});
     }
-    return true;
+    return draws;
+}
+
+// The shipped catalogue with its draws, the seed numbers and the chart help.
+Status fill(DrawStore &store, const QString &dataDir)
+{
+    const ShippedLottery lotteries[] = {
+        {{QStringLiteral("福彩3D"), QStringLiteral("福彩"), 1, 3}, "fc3d.txt"},
+        {{QStringLiteral("体彩排列3"), QStringLiteral("体彩"), 2, 3}, "pl3.txt"},
+        {{QStringLiteral("体彩排列5"), QStringLiteral("体彩"), 3, 5}, "pl5.txt"},
+    };
+    for (const ShippedLottery &l : lotteries) {
+        if (Status added = store.addLottery(l.info); !added)
+            return added;
+        QList<DrawEntry> draws;
+        const QString file = dataDir + QStringLiteral("/draws/") + QLatin1String(l.historyFile);
+        if (QFileInfo::exists(file)) {
+            Result<QList<DrawEntry>> history = loadHistory(file, l.info.digits);
+            if (!history)
+                return Failure(history.error());
+            draws = std::move(*history);
+        }
+        if (Status stored = store.appendDraws(l.info, draws); !stored)
+            return stored;
+    }
+    for (const QString &seed : Vennor::defaultSeeds()) {
+        if (Status added = store.addSeed(seed); !added)
+            return added;
+    }
+
+    QStringList help;
+    QString error;
+    if (!TextFile::readLines(dataDir + QStringLiteral("/chart_help.tsv"), help, &error))
+        return Failure(error);
+    for (const QString &line : std::as_const(help)) {
+        if (line.startsWith(QLatin1Char('#')) || line.trimmed().isEmpty())
+            continue;
+        const qsizetype tab = line.indexOf(QLatin1Char('\t'));
+        if (tab <= 0)
+            continue;
+        QString text = line.mid(tab + 1);
+        text.replace(QStringLiteral("\\n"), QStringLiteral("\r\n"));
+        if (Status added = store.setChartHelp(line.left(tab), text); !added)
+            return added;
+    }
+    return success();
 }
 
 } // namespace
@@ -51,51 +94,21 @@ bool writeDatabase(const QString &programDir, const QString &dataDir, QString *e
     // build never leaves a half-filled database that would then be kept.
     const QString temp = path + QStringLiteral(".new");
     QFile::remove(temp);
-    if (!DrawStore::createDatabase(temp, error))
+    if (const Status created = DrawStore::createDatabase(temp); !created) {
+        if (error)
+            *error = created.error();
         return false;
-    bool ok = true;
+    }
+    Status filled;
     {
         DrawStore store(temp);
-        const ShippedLottery lotteries[] = {
-            {{QStringLiteral("福彩3D"), QStringLiteral("福彩"), 1, 3}, "fc3d.txt"},
-            {{QStringLiteral("体彩排列3"), QStringLiteral("体彩"), 2, 3}, "pl3.txt"},
-            {{QStringLiteral("体彩排列5"), QStringLiteral("体彩"), 3, 5}, "pl5.txt"},
-        };
-        for (const ShippedLottery &l : lotteries) {
-            QList<DrawEntry> draws;
-            const QString file = dataDir + QStringLiteral("/draws/") + QLatin1String(l.historyFile);
-            ok = store.addLottery(l.info)
-                 && (!QFileInfo::exists(file) || loadHistory(file, l.info.digits, draws, error))
-                 && store.appendDraws(l.info, draws);
-            if (!ok)
-                break;
-        }
-        for (const QString &seed : Vennor::defaultSeeds())
-            ok = ok && store.addSeed(seed);
-
-        QStringList help;
-        if (ok && TextFile::readLines(dataDir + QStringLiteral("/chart_help.tsv"), help, error)) {
-            for (const QString &line : std::as_const(help)) {
-                if (line.startsWith(QLatin1Char('#')) || line.trimmed().isEmpty())
-                    continue;
-                const qsizetype tab = line.indexOf(QLatin1Char('\t'));
-                if (tab <= 0)
-                    continue;
-                QString text = line.mid(tab + 1);
-                text.replace(QStringLiteral("\\n"), QStringLiteral("\r\n"));
-                ok = ok && store.setChartHelp(line.left(tab), text);
-            }
-        } else {
-            ok = false;
-        }
-        if (!ok && error && error->isEmpty())
-            *error = store.lastError();
+        filled = fill(store, dataDir);
         store.closeThreadConnection();
     }
-    if (!ok || !QFile::rename(temp, path)) {
+    if (!filled || !QFile::rename(temp, path)) {
         QFile::remove(temp);
-        if (error && error->isEmpty())
-            *error = QStringLiteral("cannot write %1").arg(path);
+        if (error)
+            *error = filled.error().isEmpty() ? QStringLiteral("cannot write %1").arg(path) : filled.error();
         return false;
     }
     return true;

@@ -38,13 +38,14 @@ void Session::readServerAddresses()
 
 Status Session::openDatabase()
 {
-    m_storeOpen = m_store.open();
-    if (!m_storeOpen)
-        return Failure(m_store.lastError());
-    QStringList seeds;
-    if (!m_store.readSeeds(seeds))
-        return Failure(m_store.lastError());
-    m_seeds = std::move(seeds);
+    const Status opened = m_store.open();
+    m_storeOpen = opened.ok();
+    if (!opened)
+        return opened;
+    Result<QStringList> seeds = m_store.readSeeds();
+    if (!seeds)
+        return Failure(seeds.error());
+    m_seeds = std::move(*seeds);
     return success();
 }
 
@@ -57,11 +58,10 @@ LotteryInfo Session::rememberedLottery() const
 
 Status Session::Load_Lottery(const LotteryInfo &lottery)
 {
-    DrawHistory loaded;
-    QString error;
-    if (!::Load_Lottery(m_store, lottery, loaded, &error))
-        return Failure(error);
-    showHistory(std::move(loaded));
+    Result<DrawHistory> loaded = ::Load_Lottery(m_store, lottery);
+    if (!loaded)
+        return Failure(loaded.error());
+    showHistory(std::move(*loaded));
     return success();
 }
 

@@ -29,38 +29,26 @@ QStringList DrawHistory::statusTexts() const
             QStringLiteral("共: ") + QString::number(draws.size()) + QStringLiteral(" 期")};
 }
 
-bool Load_Lottery(DrawStore &store, const LotteryInfo &wanted, DrawHistory &history, QString *error)
+Result<DrawHistory> Load_Lottery(DrawStore &store, const LotteryInfo &wanted)
 {
     LotteryInfo info = wanted;
     if (info.category.isEmpty()) {
-        bool found = false;
-        if (!store.lookupLottery(wanted.name, info, found)) {
-            if (error)
-                *error = store.lastError();
-            return false;
-        }
-        if (!found) {
-            QList<LotteryInfo> rows;
-            if (!store.listCatalogue(rows)) {
-                if (error)
-                    *error = store.lastError();
-                return false;
-            }
-            if (rows.isEmpty()) {
-                if (error)
-                    *error = QStringLiteral("彩票列表为空, 请先新增彩票。");
-                return false;
-            }
-            info = rows.first();
+        const Result<std::optional<LotteryInfo>> found = store.lookupLottery(wanted.name);
+        if (!found)
+            return Failure(found.error());
+        if (found->has_value()) {
+            info = **found;
+        } else {
+            const Result<QList<LotteryInfo>> rows = store.listCatalogue();
+            if (!rows)
+                return Failure(rows.error());
+            if (rows->isEmpty())
+                return Failure(QStringLiteral("彩票列表为空, 请先新增彩票。"));
+            info = rows->first();
         }
     }
-    QStringList lines;
-    if (!store.loadDraws(info, lines)) {
-        if (error)
-            *error = store.lastError();
-        return false;
-    }
-    history.lottery = info;
-    history.draws = std::move(lines);
-    return true;
+    Result<QStringList> lines = store.loadDraws(info);
+    if (!lines)
+        return Failure(lines.error());
+    return DrawHistory{info, std::move(*lines)};
 }

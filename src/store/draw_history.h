@@ -21,4 +21,4 @@ struct DrawHistory
 // since it was remembered) the first lottery of the catalogue is loaded
 // instead, so the program always starts on something the user can work
 // with. Fails only when the store fails or the catalogue is empty.
-bool Load_Lottery(DrawStore &store, const LotteryInfo &wanted, DrawHistory &history, QString *error);
+Result<DrawHistory> Load_Lottery(DrawStore &store, const LotteryInfo &wanted);

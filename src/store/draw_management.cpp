@@ -5,21 +5,21 @@
 
 QString Next_Issue(const QString &issue)
 {
-    qint64 value = 0;
-    if (!DrawStore::parseIssue(issue, value) || value == std::numeric_limits<qint64>::max())
+    const Result<qint64> value = DrawStore::parseIssue(issue);
+    if (!value || *value == std::numeric_limits<qint64>::max())
         return {};
     const QString t = issue.trimmed();
     qsizetype zeros = 0;
     while (zeros < t.size() && t.at(zeros) == QLatin1Char('0'))
         ++zeros;
-    return QString(zeros, QLatin1Char('0')) + QString::number(value + 1);
+    return QString(zeros, QLatin1Char('0')) + QString::number(*value + 1);
 }
 
 QStringList Select_New_Draws(const QStringList &downloaded, const QString &lastIssue, QString *error)
 {
     QStringList out;
-    qint64 last = 0;
-    if (!DrawStore::parseIssue(lastIssue, last) || last == 0) {
+    const Result<qint64> last = DrawStore::parseIssue(lastIssue);
+    if (!last || *last == 0) {
         for (const QString &line : downloaded)
             if (!line.trimmed().isEmpty())
                 out.append(line.trimmed());
@@ -30,10 +30,13 @@ QStringList Select_New_Draws(const QStringList &downloaded, const QString &lastI
         if (line.trimmed().isEmpty())
             continue;
         const QStringList pieces = Get_Fun_Class::Split_Str(QStringLiteral(" "), line);
-        qint64 issue = 0;
-        if (!DrawStore::parseIssue(pieces.first(), issue, error))
+        const Result<qint64> issue = DrawStore::parseIssue(pieces.first());
+        if (!issue) {
+            if (error)
+                *error = issue.error();
             break;
-        if (issue <= last)
+        }
+        if (*issue <= *last)
             break;
         out.prepend(line);
     }
@@ -45,8 +48,8 @@ ImportResult Import_Draws(DrawStore &store, const LotteryInfo &lottery, const QS
 {
     ImportResult result;
     if (replace) {
-        if (!store.clearLottery(lottery)) {
-            result.error = store.lastError();
+        if (const Status cleared = store.clearLottery(lottery); !cleared) {
+            result.error = cleared.error();
             return result;
         }
     } else {
@@ -60,9 +63,7 @@ ImportResult Import_Draws(DrawStore &store, const LotteryInfo &lottery, const QS
         // last line or spacing between blocks import whole.
         if (!line.trimmed().isEmpty()) {
             const DrawText::DrawLine draw = DrawText::splitLine(line);
-            qint64 issue = 0;
-            if (!DrawText::isValidNumber(draw.number, lottery.digits) ||
-                !DrawStore::parseIssue(draw.issue, issue)) {
+            if (!DrawText::isValidNumber(draw.number, lottery.digits) || !DrawStore::parseIssue(draw.issue)) {
                 result.error = QStringLiteral("第") + draw.issue + QStringLiteral("期 奖号格式有问题");
                 break;
             }
@@ -71,8 +72,8 @@ ImportResult Import_Draws(DrawStore &store, const LotteryInfo &lottery, const QS
         if (progress)
             progress(int((i + 1) * 100 / total));
     }
-    if (!store.appendDraws(lottery, batch)) {
-        result.error = store.lastError();
+    if (const Status stored = store.appendDraws(lottery, batch); !stored) {
+        result.error = stored.error();
         return result;
     }
     result.stored = int(batch.size());

@@ -35,20 +35,21 @@ const char *const kSchema[] = {
     "CREATE TABLE TuBiao_Table (ID INTEGER PRIMARY KEY, Cmd_name TEXT NOT NULL, Cmd_Help TEXT)",
 };
 
-// Runs one statement with bound values; on failure error describes it.
-bool run(QSqlQuery &q, const QString &sql, const QVariantList &values, QString &error)
+QString databaseError(const QString &text)
 {
-    if (!q.prepare(sql)) {
-        error = QStringLiteral("数据库错误: %1").arg(q.lastError().text());
-        return false;
-    }
+    return QStringLiteral("数据库错误: %1").arg(text);
+}
+
+// Runs one statement with bound values.
+Status run(QSqlQuery &q, const QString &sql, const QVariantList &values)
+{
+    if (!q.prepare(sql))
+        return Failure(databaseError(q.lastError().text()));
     for (const QVariant &v : values)
         q.addBindValue(v);
-    if (!q.exec()) {
-        error = QStringLiteral("数据库错误: %1").arg(q.lastError().text());
-        return false;
-    }
-    return true;
+    if (!q.exec())
+        return Failure(databaseError(q.lastError().text()));
+    return success();
 }
 
 } // namespace
@@ -63,32 +64,17 @@ QString DrawStore::drawTable(const QString &category)
     return category == QStringLiteral("福彩") ? QStringLiteral("FuCai_Table") : QStringLiteral("TiCai_Table");
 }
 
-bool DrawStore::parseIssue(const QString &text, qint64 &issue, QString *error)
+Result<qint64> DrawStore::parseIssue(const QString &text)
 {
     bool ok = false;
     const QString t = text.trimmed();
     const bool digitsOnly = !t.isEmpty() && std::all_of(t.begin(), t.end(), [](QChar c) {
         return c >= QLatin1Char('0') && c <= QLatin1Char('9');
     });
-    issue = digitsOnly ? t.toLongLong(&ok) : 0;
-    if (!ok) {
-        if (error)
-            *error = QStringLiteral("期号 \"%1\" 不是整数, 无法保存。").arg(text);
-        return false;
-    }
-    return true;
-}
-
-bool DrawStore::checkIssue(const QString &issue, qint64 &value)
-{
-    QString error;
-    return parseIssue(issue, value, &error) || fail(error);
-}
-
-bool DrawStore::fail(const QString &message)
-{
-    m_error = message;
-    return false;
+    const qint64 issue = digitsOnly ? t.toLongLong(&ok) : 0;
+    if (!ok)
+        return Failure(QStringLiteral("期号 \"%1\" 不是整数, 无法保存。").arg(text));
+    return issue;
 }
 
 QSqlDatabase DrawStore::connection()
@@ -101,26 +87,25 @@ QSqlDatabase DrawStore::connection()
     return db;
 }
 
-bool DrawStore::open()
+Status DrawStore::open()
 {
     QMutexLocker lock(&storeMutex());
     if (!QFileInfo(m_path).isFile())
-        return fail(QStringLiteral("找不到数据库文件: %1").arg(m_path));
+        return Failure(QStringLiteral("找不到数据库文件: %1").arg(m_path));
     QSqlDatabase db = connection();
     if (db.isOpen())
-        return true;
+        return success();
     if (!db.open())
-        return fail(QStringLiteral("无法打开数据库 %1: %2").arg(m_path, db.lastError().text()));
+        return Failure(QStringLiteral("无法打开数据库 %1: %2").arg(m_path, db.lastError().text()));
     QSqlQuery q(db);
-    QString error;
     // A file that is not our database (or is damaged) is refused here,
     // before any window relies on it.
-    if (!run(q, QStringLiteral("SELECT COUNT(*) FROM Table_LeiBie"), {}, error)) {
+    if (const Status read = run(q, QStringLiteral("SELECT COUNT(*) FROM Table_LeiBie"), {}); !read) {
         q.finish();
         db.close();
-        return fail(QStringLiteral("数据库 %1 无法读取: %2").arg(m_path, error));
+        return Failure(QStringLiteral("数据库 %1 无法读取: %2").arg(m_path, read.error()));
     }
-    return true;
+    return success();
 }
 
 void DrawStore::closeThreadConnection()
@@ -133,279 +118,249 @@ void DrawStore::closeThreadConnection()
     QSqlDatabase::removeDatabase(name);
 }
 
-bool DrawStore::exec(const QString &sql, const QVariantList &values)
+Status DrawStore::exec(const QString &sql, const QVariantList &values)
 {
     QMutexLocker lock(&storeMutex());
-    if (!open())
-        return false;
+    if (Status opened = open(); !opened)
+        return opened;
     QSqlQuery q(connection());
-    QString error;
-    return run(q, sql, values, error) || fail(error);
+    return run(q, sql, values);
 }
 
-bool DrawStore::lookupLottery(const QString &name, LotteryInfo &info, bool &found)
+Result<QSqlQuery> DrawStore::select(const QString &sql, const QVariantList &values)
 {
     QMutexLocker lock(&storeMutex());
-    found = false;
-    if (!open())
-        return false;
+    if (const Status opened = open(); !opened)
+        return Failure(opened.error());
     QSqlQuery q(connection());
-    QString error;
-    if (!run(q,
-             QStringLiteral("SELECT Cp_LeiBie, Cp_only_ID, Cp_hmGeshu FROM Table_LeiBie WHERE Cp_name = ? "
-                            "ORDER BY rowid"),
-             {name}, error))
-        return fail(error);
-    if (q.next()) {
-        found = true;
-        info.name = name;
-        info.category = q.value(0).toString();
-        info.id = q.value(1).toLongLong();
-        info.digits = q.value(2).isNull() ? 3 : q.value(2).toInt();
-    }
-    return true;
+    q.setForwardOnly(true);
+    if (const Status ran = run(q, sql, values); !ran)
+        return Failure(ran.error());
+    return q;
 }
 
-bool DrawStore::listCatalogue(QList<LotteryInfo> &rows)
+Result<std::optional<LotteryInfo>> DrawStore::lookupLottery(const QString &name)
 {
     QMutexLocker lock(&storeMutex());
-    rows.clear();
-    if (!open())
-        return false;
-    QSqlQuery q(connection());
-    QString error;
-    if (!run(q, QStringLiteral("SELECT Cp_name, Cp_LeiBie, Cp_only_ID, Cp_hmGeshu FROM Table_LeiBie ORDER BY rowid"),
-             {}, error))
-        return fail(error);
-    while (q.next())
-        rows.append({q.value(0).toString(), q.value(1).toString(), q.value(2).toLongLong(),
-                     q.value(3).isNull() ? 3 : q.value(3).toInt()});
-    return true;
+    Result<QSqlQuery> q = select(QStringLiteral("SELECT Cp_LeiBie, Cp_only_ID, Cp_hmGeshu FROM Table_LeiBie "
+                                                "WHERE Cp_name = ? ORDER BY rowid"),
+                                 {name});
+    if (!q)
+        return Failure(q.error());
+    if (!q->next())
+        return std::optional<LotteryInfo>();
+    return std::optional<LotteryInfo>(LotteryInfo{name, q->value(0).toString(), q->value(1).toLongLong(),
+                                                  q->value(2).isNull() ? 3 : q->value(2).toInt()});
 }
 
-bool DrawStore::idExists(qint64 id, bool &exists)
+Result<QList<LotteryInfo>> DrawStore::listCatalogue()
 {
     QMutexLocker lock(&storeMutex());
-    exists = false;
-    if (!open())
-        return false;
-    QSqlQuery q(connection());
-    QString error;
-    if (!run(q, QStringLiteral("SELECT * FROM Table_LeiBie WHERE Cp_only_ID = ?"), {id}, error))
-        return fail(error);
-    exists = q.next();
-    return true;
+    Result<QSqlQuery> q =
+        select(QStringLiteral("SELECT Cp_name, Cp_LeiBie, Cp_only_ID, Cp_hmGeshu FROM Table_LeiBie "
+                              "ORDER BY rowid"),
+               {});
+    if (!q)
+        return Failure(q.error());
+    QList<LotteryInfo> rows;
+    while (q->next())
+        rows.append({q->value(0).toString(), q->value(1).toString(), q->value(2).toLongLong(),
+                     q->value(3).isNull() ? 3 : q->value(3).toInt()});
+    return rows;
 }
 
-bool DrawStore::addLottery(const QString &name, const QString &category, qint64 id)
+Result<bool> DrawStore::idExists(qint64 id)
+{
+    QMutexLocker lock(&storeMutex());
+    Result<QSqlQuery> q = select(QStringLiteral("SELECT * FROM Table_LeiBie WHERE Cp_only_ID = ?"), {id});
+    if (!q)
+        return Failure(q.error());
+    return q->next();
+}
+
+Status DrawStore::addLottery(const QString &name, const QString &category, qint64 id)
 {
     // Cp_hmGeshu takes the column's default.
     return exec(QStringLiteral("INSERT INTO Table_LeiBie (Cp_name, Cp_LeiBie, Cp_only_ID) VALUES (?, ?, ?)"),
                 {name, category, id});
 }
 
-bool DrawStore::addLottery(const LotteryInfo &info)
+Status DrawStore::addLottery(const LotteryInfo &info)
 {
     return exec(QStringLiteral(
                     "INSERT INTO Table_LeiBie (Cp_name, Cp_LeiBie, Cp_only_ID, Cp_hmGeshu) VALUES (?, ?, ?, ?)"),
                 {info.name, info.category, info.id, info.digits});
 }
 
-bool DrawStore::deleteLottery(const LotteryInfo &info)
+Status DrawStore::deleteLottery(const LotteryInfo &info)
 {
-    return inTransaction([&](QSqlQuery &q, QString &error) {
-        return run(q, QStringLiteral("DELETE FROM Table_LeiBie WHERE Cp_name = ?"), {info.name}, error) &&
-               run(q, QStringLiteral("DELETE FROM %1 WHERE Cp_only_ID = ?").arg(drawTable(info.category)),
-                   {info.id}, error);
+    return inTransaction([&](QSqlQuery &q) {
+        const QString byName = QStringLiteral("DELETE FROM Table_LeiBie WHERE Cp_name = ?");
+        if (Status deleted = run(q, byName, {info.name}); !deleted)
+            return deleted;
+        return run(q, QStringLiteral("DELETE FROM %1 WHERE Cp_only_ID = ?").arg(drawTable(info.category)),
+                   {info.id});
     });
 }
 
-bool DrawStore::inTransaction(const std::function<bool(QSqlQuery &, QString &)> &body)
+Status DrawStore::inTransaction(const std::function<Status(QSqlQuery &)> &body)
 {
     QMutexLocker lock(&storeMutex());
-    if (!open())
-        return false;
+    if (Status opened = open(); !opened)
+        return opened;
     QSqlDatabase db = connection();
     if (!db.transaction())
-        return fail(QStringLiteral("数据库错误: %1").arg(db.lastError().text()));
-    QString error;
-    bool ok = false;
+        return Failure(databaseError(db.lastError().text()));
+    Status stored;
     {
         QSqlQuery q(db);
-        ok = body(q, error);
+        stored = body(q);
         q.finish();
     }
-    if (!ok) {
+    if (!stored) {
         db.rollback();
-        return fail(error);
+        return stored;
     }
     if (!db.commit())
-        return fail(QStringLiteral("数据库错误: %1").arg(db.lastError().text()));
-    return true;
+        return Failure(databaseError(db.lastError().text()));
+    return success();
 }
 
-bool DrawStore::loadDraws(const LotteryInfo &info, QStringList &lines)
+Result<QStringList> DrawStore::loadDraws(const LotteryInfo &info)
 {
     QMutexLocker lock(&storeMutex());
-    lines.clear();
-    if (!open())
-        return false;
-    QSqlQuery q(connection());
-    q.setForwardOnly(true);
-    QString error;
-    if (!run(q,
-             QStringLiteral("SELECT Cp_QHao, Cp_Hm FROM %1 WHERE Cp_only_ID = ? ORDER BY Cp_QHao, rowid")
-                 .arg(drawTable(info.category)),
-             {info.id}, error))
-        return fail(error);
-    while (q.next())
-        lines.append(q.value(0).toString() + QLatin1Char(' ') + q.value(1).toString());
-    return true;
+    Result<QSqlQuery> q =
+        select(QStringLiteral("SELECT Cp_QHao, Cp_Hm FROM %1 WHERE Cp_only_ID = ? ORDER BY Cp_QHao, rowid")
+                   .arg(drawTable(info.category)),
+               {info.id});
+    if (!q)
+        return Failure(q.error());
+    QStringList lines;
+    while (q->next())
+        lines.append(q->value(0).toString() + QLatin1Char(' ') + q->value(1).toString());
+    return lines;
 }
 
-bool DrawStore::addDraw(const LotteryInfo &info, const QString &issue, const QString &number)
+Status DrawStore::addDraw(const LotteryInfo &info, const QString &issue, const QString &number)
 {
-    qint64 n = 0;
-    if (!checkIssue(issue, n))
-        return false;
+    const Result<qint64> n = parseIssue(issue);
+    if (!n)
+        return Failure(n.error());
     return exec(QStringLiteral("INSERT INTO %1 (Cp_QHao, Cp_Hm, Cp_only_ID) VALUES (?, ?, ?)")
                     .arg(drawTable(info.category)),
-                {n, number, info.id});
+                {*n, number, info.id});
 }
 
-bool DrawStore::changeDraw(const LotteryInfo &info, const QString &issue, const QString &oldNumber,
-                           const QString &newNumber)
+Status DrawStore::changeDraw(const LotteryInfo &info, const QString &issue, const QString &oldNumber,
+                             const QString &newNumber)
 {
-    qint64 n = 0;
-    if (!checkIssue(issue, n))
-        return false;
+    const Result<qint64> n = parseIssue(issue);
+    if (!n)
+        return Failure(n.error());
     return exec(QStringLiteral("UPDATE %1 SET Cp_QHao = ?, Cp_Hm = ? WHERE Cp_only_ID = ? AND Cp_QHao = ? AND "
                                "Cp_Hm = ?")
                     .arg(drawTable(info.category)),
-                {n, newNumber, info.id, n, oldNumber});
+                {*n, newNumber, info.id, *n, oldNumber});
 }
 
-bool DrawStore::deleteDraw(const LotteryInfo &info, const QString &issue, const QString &number)
+Status DrawStore::deleteDraw(const LotteryInfo &info, const QString &issue, const QString &number)
 {
-    qint64 n = 0;
-    if (!checkIssue(issue, n))
-        return false;
+    const Result<qint64> n = parseIssue(issue);
+    if (!n)
+        return Failure(n.error());
     return exec(QStringLiteral("DELETE FROM %1 WHERE Cp_only_ID = ? AND Cp_QHao = ? AND Cp_Hm = ?")
                     .arg(drawTable(info.category)),
-                {info.id, n, number});
+                {info.id, *n, number});
 }
 
-bool DrawStore::clearLottery(const LotteryInfo &info)
+Status DrawStore::clearLottery(const LotteryInfo &info)
 {
     return exec(QStringLiteral("DELETE FROM %1 WHERE Cp_only_ID = ?").arg(drawTable(info.category)), {info.id});
 }
 
-bool DrawStore::appendDraws(const LotteryInfo &info, const QList<DrawEntry> &draws)
+Status DrawStore::appendDraws(const LotteryInfo &info, const QList<DrawEntry> &draws)
 {
     // Check every issue first: a batch is stored whole or not at all.
     QList<qint64> issues;
     issues.reserve(draws.size());
     for (const DrawEntry &d : draws) {
-        qint64 n = 0;
-        QString error;
-        if (!parseIssue(d.first, n, &error))
-            return fail(error);
-        issues.append(n);
+        const Result<qint64> n = parseIssue(d.first);
+        if (!n)
+            return Failure(n.error());
+        issues.append(*n);
     }
-    return inTransaction([&](QSqlQuery &q, QString &error) {
+    return inTransaction([&](QSqlQuery &q) -> Status {
         if (!q.prepare(QStringLiteral("INSERT INTO %1 (Cp_QHao, Cp_Hm, Cp_only_ID) VALUES (?, ?, ?)")
-                           .arg(drawTable(info.category)))) {
-            error = QStringLiteral("数据库错误: %1").arg(q.lastError().text());
-            return false;
-        }
+                           .arg(drawTable(info.category))))
+            return Failure(databaseError(q.lastError().text()));
         for (qsizetype i = 0; i < draws.size(); ++i) {
             q.bindValue(0, issues.at(i));
             q.bindValue(1, draws.at(i).second);
             q.bindValue(2, info.id);
-            if (!q.exec()) {
-                error = QStringLiteral("数据库错误: %1").arg(q.lastError().text());
-                return false;
-            }
+            if (!q.exec())
+                return Failure(databaseError(q.lastError().text()));
         }
-        return true;
+        return success();
     });
 }
 
-bool DrawStore::readSeeds(QStringList &seeds)
+Result<QStringList> DrawStore::readSeeds()
 {
     QMutexLocker lock(&storeMutex());
-    seeds.clear();
-    if (!open())
-        return false;
-    QSqlQuery q(connection());
-    QString error;
-    if (!run(q, QStringLiteral("SELECT Public_Hm FROM Delault_Table ORDER BY rowid"), {}, error))
-        return fail(error);
-    while (q.next())
-        seeds.append(q.value(0).toString());
-    return true;
+    Result<QSqlQuery> q = select(QStringLiteral("SELECT Public_Hm FROM Delault_Table ORDER BY rowid"), {});
+    if (!q)
+        return Failure(q.error());
+    QStringList seeds;
+    while (q->next())
+        seeds.append(q->value(0).toString());
+    return seeds;
 }
 
-bool DrawStore::addSeed(const QString &number)
+Status DrawStore::addSeed(const QString &number)
 {
     return exec(QStringLiteral("INSERT INTO Delault_Table (Public_Hm) VALUES (?)"), {number});
 }
 
-bool DrawStore::chartHelp(const QString &caption, QString &text, bool &found)
+Result<std::optional<QString>> DrawStore::chartHelp(const QString &caption)
 {
     QMutexLocker lock(&storeMutex());
-    found = false;
-    text.clear();
-    if (!open())
-        return false;
-    QSqlQuery q(connection());
-    QString error;
-    if (!run(q, QStringLiteral("SELECT * FROM TuBiao_Table WHERE Cmd_name = ? ORDER BY rowid"), {caption}, error))
-        return fail(error);
-    if (q.next()) {
-        found = true;
-        text = q.value(2).toString(); // the help text is the third column
-    }
-    return true;
+    Result<QSqlQuery> q =
+        select(QStringLiteral("SELECT * FROM TuBiao_Table WHERE Cmd_name = ? ORDER BY rowid"), {caption});
+    if (!q)
+        return Failure(q.error());
+    if (!q->next())
+        return std::optional<QString>();
+    return std::optional<QString>(q->value(2).toString()); // the help text is the third column
 }
 
-bool DrawStore::setChartHelp(const QString &caption, const QString &text)
+Status DrawStore::setChartHelp(const QString &caption, const QString &text)
 {
     return exec(QStringLiteral("INSERT INTO TuBiao_Table (Cmd_name, Cmd_Help) VALUES (?, ?)"), {caption, text});
 }
 
-bool DrawStore::createDatabase(const QString &path, QString *error)
+Status DrawStore::createDatabase(const QString &path)
 {
     QMutexLocker lock(&storeMutex());
-    if (QFileInfo::exists(path)) {
-        if (error)
-            *error = QStringLiteral("数据库文件已存在: %1").arg(path);
-        return false;
-    }
+    if (QFileInfo::exists(path))
+        return Failure(QStringLiteral("数据库文件已存在: %1").arg(path));
     const QString name = QStringLiteral("numyra-create:%1").arg(path);
-    bool ok = true;
+    Status created;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
         db.setDatabaseName(path);
         if (!db.open()) {
-            if (error)
-                *error = db.lastError().text();
-            ok = false;
+            created = Failure(db.lastError().text());
         } else {
             QSqlQuery q(db);
             for (const char *sql : kSchema) {
-                QString e;
-                if (!run(q, QString::fromLatin1(sql), {}, e)) {
-                    if (error)
-                        *error = e;
-                    ok = false;
+                created = run(q, QString::fromLatin1(sql), {});
+                if (!created)
                     break;
-                }
             }
             q.finish();
             db.close();
         }
     }
     QSqlDatabase::removeDatabase(name);
-    return ok;
+    return created;
 }

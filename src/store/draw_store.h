@@ -1,15 +1,17 @@
 #pragma once
 
+#include "common/result.h"
+
 #include <functional>
+#include <optional>
 
 #include <QList>
 #include <QMetaType>
 #include <QPair>
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QString>
 #include <QStringList>
-
-class QSqlQuery;
 
 // One row of the lottery catalogue.
 struct LotteryInfo
@@ -38,61 +40,59 @@ public:
     explicit DrawStore(QString databasePath);
 
     const QString &path() const { return m_path; }
-    const QString &lastError() const { return m_error; }
 
     // Checks that the file exists and can be opened on this thread.
-    bool open();
+    Status open();
 
     // "福彩" keeps its draws in FuCai_Table, every other category in TiCai_Table.
     static QString drawTable(const QString &category);
     // An issue must be a whole number; anything else would corrupt the order
-    // of the history. Returns false with a message naming the text.
-    static bool parseIssue(const QString &text, qint64 &issue, QString *error = nullptr);
+    // of the history. The refusal names the text.
+    static Result<qint64> parseIssue(const QString &text);
 
-    // Catalogue.
-    bool lookupLottery(const QString &name, LotteryInfo &info, bool &found);
-    bool listCatalogue(QList<LotteryInfo> &rows);
-    bool idExists(qint64 id, bool &exists);
-    bool addLottery(const QString &name, const QString &category, qint64 id);
-    bool addLottery(const LotteryInfo &info); // with its digit count
-    bool deleteLottery(const LotteryInfo &info);
+    // Catalogue. A name or id that is not there is not a failure: the
+    // lookups answer "none" (nullopt, false) for it.
+    Result<std::optional<LotteryInfo>> lookupLottery(const QString &name);
+    Result<QList<LotteryInfo>> listCatalogue();
+    Result<bool> idExists(qint64 id);
+    Status addLottery(const QString &name, const QString &category, qint64 id);
+    Status addLottery(const LotteryInfo &info); // with its digit count
+    Status deleteLottery(const LotteryInfo &info);
 
     // Draws: "issue number" lines, ascending by issue.
-    bool loadDraws(const LotteryInfo &info, QStringList &lines);
-    bool addDraw(const LotteryInfo &info, const QString &issue, const QString &number);
-    bool changeDraw(const LotteryInfo &info, const QString &issue, const QString &oldNumber,
-                    const QString &newNumber);
-    bool deleteDraw(const LotteryInfo &info, const QString &issue, const QString &number);
-    bool clearLottery(const LotteryInfo &info);
+    Result<QStringList> loadDraws(const LotteryInfo &info);
+    Status addDraw(const LotteryInfo &info, const QString &issue, const QString &number);
+    Status changeDraw(const LotteryInfo &info, const QString &issue, const QString &oldNumber,
+                      const QString &newNumber);
+    Status deleteDraw(const LotteryInfo &info, const QString &issue, const QString &number);
+    Status clearLottery(const LotteryInfo &info);
     // All or nothing: one transaction.
-    bool appendDraws(const LotteryInfo &info, const QList<DrawEntry> &draws);
+    Status appendDraws(const LotteryInfo &info, const QList<DrawEntry> &draws);
 
     // Seed numbers of the difference analysis, in storage order.
-    bool readSeeds(QStringList &seeds);
-    bool addSeed(const QString &number);
+    Result<QStringList> readSeeds();
+    Status addSeed(const QString &number);
 
-    // Help text of a chart; found is false when the chart has none.
-    bool chartHelp(const QString &caption, QString &text, bool &found);
-    bool setChartHelp(const QString &caption, const QString &text);
+    // Help text of a chart; nullopt when the chart has none.
+    Result<std::optional<QString>> chartHelp(const QString &caption);
+    Status setChartHelp(const QString &caption, const QString &text);
 
     // Creates a new database file with the empty tables. Used when the
     // program folder is built, never when the program runs.
-    static bool createDatabase(const QString &path, QString *error);
+    static Status createDatabase(const QString &path);
 
     // Drops this thread's connection (call before a worker thread ends).
     void closeThreadConnection();
 
 private:
     QSqlDatabase connection();
-    bool fail(const QString &message);
-    // parseIssue that records the refusal as lastError().
-    bool checkIssue(const QString &issue, qint64 &value);
-    bool exec(const QString &sql, const QVariantList &values);
+    Status exec(const QString &sql, const QVariantList &values);
+    // Opens the store and runs a query whose rows the caller then reads;
+    // the caller holds the store lock while it does.
+    Result<QSqlQuery> select(const QString &sql, const QVariantList &values);
     // Runs body in one transaction under the store lock: what it stores is
-    // committed together, or rolled back whole when it fails (its error
-    // then becomes lastError()).
-    bool inTransaction(const std::function<bool(QSqlQuery &q, QString &error)> &body);
+    // committed together, or rolled back whole when it fails.
+    Status inTransaction(const std::function<Status(QSqlQuery &q)> &body);
 
     QString m_path;
-    QString m_error;
 };

@@ -73,6 +73,7 @@ void ReleaseUpdater::start()
     m_baseUrl = dataServerBaseUrl(settings);
     const QString product =
         settings.readString(kVersionSection, QStringLiteral("软件编号"), QStringLiteral("1.0"));
+    m_errorText.clear();
     m_stage = Stage::Version;
     fetch(versionCheckUrl(m_baseUrl, product), m_textLimit);
 }
@@ -85,18 +86,8 @@ void ReleaseUpdater::fetch(const QUrl &url, qint64 limit)
     if (!url.isValid()) {
         // Reported through the same path as a network failure, but from
         // the event loop, so that callers see one order of events.
-        m_errorText = QStringLiteral("地址无效");
         QMetaObject::invokeMethod(
-            this,
-            [this] {
-                switch (m_stage) {
-                case Stage::Version: onVersion(false, {}); break;
-                case Stage::List: onList(false, {}); break;
-                case Stage::File: onFile(false, {}); break;
-                case Stage::Idle: break;
-                }
-            },
-            Qt::QueuedConnection);
+            this, [this] { onAnswer(Failure(QStringLiteral("地址无效"))); }, Qt::QueuedConnection);
         return;
     }
     m_get->get(url, limit, m_timeout);
@@ -125,21 +116,29 @@ void ReleaseUpdater::onReplyProgress(qint64 received, qint64 total)
 
 void ReleaseUpdater::onFetched(bool ok, const QByteArray &body, const QString &error)
 {
-    m_errorText = ok ? QString() : error;
+    onAnswer(ok ? Result<QByteArray>(body) : Failure(error));
+}
+
+void ReleaseUpdater::onAnswer(const Result<QByteArray> &answer)
+{
     switch (m_stage) {
-    case Stage::Version: onVersion(ok, body); break;
-    case Stage::List: onList(ok, body); break;
-    case Stage::File: onFile(ok, body); break;
+    case Stage::Version: onVersion(answer); break;
+    case Stage::List: onList(answer); break;
+    case Stage::File: onFile(answer); break;
     case Stage::Idle: break;
     }
 }
 
-void ReleaseUpdater::onVersion(bool ok, const QByteArray &body)
+void ReleaseUpdater::onVersion(const Result<QByteArray> &answer)
 {
-    const QString version = ok ? versionFromAnswer(TextFile::decode(body)) : QString();
+    if (!answer) {
+        m_errorText = answer.error();
+        finish(Outcome::ServerUnreachable);
+        return;
+    }
+    const QString version = versionFromAnswer(TextFile::decode(*answer));
     if (version.isNull()) {
-        if (ok)
-            m_errorText = QStringLiteral("版本服务的回应无效");
+        m_errorText = QStringLiteral("版本服务的回应无效");
         finish(Outcome::ServerUnreachable);
         return;
     }
@@ -157,13 +156,14 @@ void ReleaseUpdater::onVersion(bool ok, const QByteArray &body)
     fetch(urlBelow(m_baseUrl, listPath), m_textLimit);
 }
 
-void ReleaseUpdater::onList(bool ok, const QByteArray &body)
+void ReleaseUpdater::onList(const Result<QByteArray> &answer)
 {
-    if (!ok) {
+    if (!answer) {
+        m_errorText = answer.error();
         finish(Outcome::ListUnavailable);
         return;
     }
-    m_entries = parseUpdateList(TextFile::decode(body));
+    m_entries = parseUpdateList(TextFile::decode(*answer));
     m_current = 0;
     m_allInstalled = true;
     m_stage = Stage::File;
@@ -211,12 +211,14 @@ void ReleaseUpdater::nextEntry()
     fetch(urlBelow(m_baseUrl, entry.remotePath), m_fileLimit);
 }
 
-void ReleaseUpdater::onFile(bool ok, const QByteArray &body)
+void ReleaseUpdater::onFile(const Result<QByteArray> &answer)
 {
-    if (!ok) {
+    if (!answer) {
+        m_errorText = answer.error();
         finishEntry(EntryResult::DownloadFailed);
         return;
     }
+    const QByteArray &body = *answer;
     const UpdateEntry &entry = m_entries.at(m_current - 1);
     if (!checksumMatches(entry, body)) {
         finishEntry(EntryResult::ChecksumMismatch);
@@ -229,7 +231,8 @@ void ReleaseUpdater::onFile(bool ok, const QByteArray &body)
         finishEntry(EntryResult::UnsafePath);
         return;
     }
-    if (!SafeInstall::installFile(m_folder, m_target, body, &m_errorText)) {
+    if (const Status installed = SafeInstall::installFile(m_folder, m_target, body); !installed) {
+        m_errorText = installed.error();
         finishEntry(EntryResult::WriteFailed);
         return;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/result.h"
 #include "updater/update_list.h"
 
 #include <QList>
@@ -66,7 +67,9 @@ class ReleaseUpdater : public QObject
     const QString &programFolder() const { return m_folder; }
     // The version the server announced (trimmed), once known.
     const QString &serverVersion() const { return m_serverVersion; }
-    // Why the list or the version could not be fetched, for messages.
+    // Why the last step failed (the version or the list could not be
+    // fetched, a file not installed), for the message that goes with
+    // finished(): the outcome names what failed, this says why.
     const QString &errorText() const { return m_errorText; }
     // The release page to show after a complete update ("升级网页说明"):
     // an http(s) address, or an .htm/.html/.txt file inside the program
@@ -90,9 +93,11 @@ class ReleaseUpdater : public QObject
     void fetch(const QUrl &url, qint64 limit);
     void onReplyProgress(qint64 received, qint64 total);
     void onFetched(bool ok, const QByteArray &body, const QString &error);
-    void onVersion(bool ok, const QByteArray &body);
-    void onList(bool ok, const QByteArray &body);
-    void onFile(bool ok, const QByteArray &body);
+    // The answer of the running request, to the handler of the stage.
+    void onAnswer(const Result<QByteArray> &answer);
+    void onVersion(const Result<QByteArray> &answer);
+    void onList(const Result<QByteArray> &answer);
+    void onFile(const Result<QByteArray> &answer);
     void nextEntry();
     void finishEntry(EntryResult result);
     void finish(Outcome outcome);

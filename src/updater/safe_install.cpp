@@ -88,22 +88,17 @@ bool isProgramName(const QString &programFolder, const QString &path)
            programs.contains(info.fileName());
 }
 
-bool installFile(const QString &programFolder, const QString &path, const QByteArray &bytes, QString *error)
+Status installFile(const QString &programFolder, const QString &path, const QByteArray &bytes)
 {
-    const auto fail = [error](const QString &why) {
-        if (error)
-            *error = why;
-        return false;
-    };
     const QFileInfo old(path);
     if (!QDir().mkpath(old.absolutePath()))
-        return fail(QStringLiteral("无法创建文件夹 %1").arg(old.absolutePath()));
+        return Failure(QStringLiteral("无法创建文件夹 %1").arg(old.absolutePath()));
 
     QSaveFile file(path);
     // Never fall back to writing the old file in place.
     file.setDirectWriteFallback(false);
     if (!file.open(QIODevice::WriteOnly))
-        return fail(file.errorString());
+        return Failure(file.errorString());
     QFileDevice::Permissions permissions;
     if (old.exists())
         permissions = old.permissions() & kModeBits;
@@ -111,11 +106,11 @@ bool installFile(const QString &programFolder, const QString &path, const QByteA
         permissions = kProgramBits;
     if (permissions && !file.setPermissions(permissions)) {
         file.cancelWriting();
-        return fail(file.errorString());
+        return Failure(file.errorString());
     }
     if (file.write(bytes) != bytes.size() || !file.commit())
-        return fail(file.errorString());
-    return true;
+        return Failure(file.errorString());
+    return success();
 }
 
 } // namespace SafeInstall

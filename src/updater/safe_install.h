@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/result.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -28,7 +30,6 @@ bool isProgramName(const QString &programFolder, const QString &path);
 // image. A replaced file keeps its permission bits; a new file gets the
 // default ones, plus the executable bits when it is one of the programs.
 // Missing folders on the way are created.
-bool installFile(const QString &programFolder, const QString &path, const QByteArray &bytes,
-                 QString *error = nullptr);
+Status installFile(const QString &programFolder, const QString &path, const QByteArray &bytes);
 
 } // namespace SafeInstall

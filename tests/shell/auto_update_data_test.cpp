@@ -19,8 +19,7 @@ class RefreshTest : public ::testing::Test
   protected:
     void SetUp() override
     {
-        QString error;
-        ASSERT_TRUE(DrawStore::createDatabase(dbPath(), &error));
+        ASSERT_TRUE(DrawStore::createDatabase(dbPath()));
         ASSERT_TRUE(store.addLottery(kPl3));
         ASSERT_TRUE(store.addLottery(kFc));
         ASSERT_TRUE(store.addDraw(kPl3, QStringLiteral("2024001"), QStringLiteral("123")));
@@ -51,12 +50,7 @@ class RefreshTest : public ::testing::Test
             loop.exec();
         ASSERT_GE(outcomes.size(), n);
     }
-    QStringList stored(const LotteryInfo &l)
-    {
-        QStringList lines;
-        store.loadDraws(l, lines);
-        return lines;
-    }
+    QStringList stored(const LotteryInfo &l) { return store.loadDraws(l).valueOr({}); }
 
     TestSupport::TempFolder dir;
     DrawStore store{dbPath()};

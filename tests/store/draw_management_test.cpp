@@ -41,17 +41,11 @@ class ImportTest : public ::testing::Test
   protected:
     void SetUp() override
     {
-        QString error;
-        ASSERT_TRUE(DrawStore::createDatabase(dir.file(QStringLiteral("MDB.db")), &error));
+        ASSERT_TRUE(DrawStore::createDatabase(dir.file(QStringLiteral("MDB.db"))));
         ASSERT_TRUE(store.addLottery(lottery));
     }
     void TearDown() override { store.closeThreadConnection(); }
-    QStringList stored()
-    {
-        QStringList lines;
-        store.loadDraws(lottery, lines);
-        return lines;
-    }
+    QStringList stored() { return store.loadDraws(lottery).valueOr({}); }
     TestSupport::TempFolder dir;
     DrawStore store{dir.file(QStringLiteral("MDB.db"))};
     LotteryInfo lottery{QStringLiteral("体彩排列3"), QStringLiteral("体彩"), 2, 3};

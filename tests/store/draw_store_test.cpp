@@ -19,28 +19,28 @@ class StoreTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        QString error;
-        ASSERT_TRUE(DrawStore::createDatabase(path(), &error)) << error.toStdString();
-        for (const LotteryInfo &l : {kFc, kPl3, kOdd})
-            ASSERT_TRUE(store.addLottery(l)) << store.lastError().toStdString();
+        const Status created = DrawStore::createDatabase(path());
+        ASSERT_TRUE(created) << created.error().toStdString();
+        for (const LotteryInfo &l : {kFc, kPl3, kOdd}) {
+            const Status added = store.addLottery(l);
+            ASSERT_TRUE(added) << added.error().toStdString();
+        }
     }
     void TearDown() override { store.closeThreadConnection(); }
     QString path() const { return dir.file(QStringLiteral("MDB.db")); }
     QStringList draws(const LotteryInfo &l)
     {
-        QStringList lines;
-        EXPECT_TRUE(store.loadDraws(l, lines)) << store.lastError().toStdString();
-        return lines;
+        const Result<QStringList> lines = store.loadDraws(l);
+        EXPECT_TRUE(lines) << lines.error().toStdString();
+        return lines.valueOr({});
     }
     // Rows of a table counted directly, bypassing the store.
     int rows(const QString &table, qint64 id)
     {
-        QStringList lines;
         LotteryInfo probe;
         probe.id = id;
         probe.category = table == QStringLiteral("FuCai_Table") ? QStringLiteral("福彩") : QStringLiteral("体彩");
-        store.loadDraws(probe, lines);
-        return int(lines.size());
+        return int(store.loadDraws(probe).valueOr({}).size());
     }
 
     TestSupport::TempFolder dir;
@@ -92,8 +92,9 @@ TEST_F(StoreTest, HostileIssueTextIsRefusedAndChangesNothing)
                                QStringLiteral("2024-001"), QStringLiteral("12a"), QString(),
                                QStringLiteral("99999999999999999999999")};
     for (const QString &issue : hostile) {
-        EXPECT_FALSE(store.addDraw(kPl3, issue, QStringLiteral("456"))) << issue.toStdString();
-        EXPECT_TRUE(store.lastError().contains(QStringLiteral("不是整数"))) << issue.toStdString();
+        const Status added = store.addDraw(kPl3, issue, QStringLiteral("456"));
+        EXPECT_FALSE(added) << issue.toStdString();
+        EXPECT_TRUE(added.error().contains(QStringLiteral("不是整数"))) << issue.toStdString();
         EXPECT_FALSE(store.deleteDraw(kPl3, issue, QStringLiteral("123")));
     }
     // A batch with one bad issue stores none of its draws.
@@ -114,10 +115,10 @@ TEST_F(StoreTest, DeletingALotteryRemovesOnlyItsRowAndDraws)
     ASSERT_TRUE(store.appendDraws(kFc, {{QStringLiteral("1"), QStringLiteral("222")}}));
 
     ASSERT_TRUE(store.deleteLottery(kPl3));
-    QList<LotteryInfo> rows;
-    ASSERT_TRUE(store.listCatalogue(rows));
+    const Result<QList<LotteryInfo>> rows = store.listCatalogue();
+    ASSERT_TRUE(rows);
     QStringList names;
-    for (const LotteryInfo &r : rows)
+    for (const LotteryInfo &r : *rows)
         names.append(r.name);
     EXPECT_EQ(names, (QStringList{kFc.name, kOdd.name, sameTable.name}));
     EXPECT_TRUE(draws(kPl3).isEmpty());
@@ -128,35 +129,36 @@ TEST_F(StoreTest, DeletingALotteryRemovesOnlyItsRowAndDraws)
 TEST_F(StoreTest, NewLotteryGetsThreeDigitsByDefaultAndIdsCanBeProbed)
 {
     ASSERT_TRUE(store.addLottery(QStringLiteral("新彩"), QStringLiteral("体彩"), 5));
-    LotteryInfo info;
-    bool found = false;
-    ASSERT_TRUE(store.lookupLottery(QStringLiteral("新彩"), info, found));
-    ASSERT_TRUE(found);
-    EXPECT_EQ(info.digits, 3);
-    EXPECT_EQ(info.id, 5);
-    bool exists = false;
-    ASSERT_TRUE(store.idExists(5, exists));
-    EXPECT_TRUE(exists);
-    ASSERT_TRUE(store.idExists(4, exists));
-    EXPECT_FALSE(exists);
+    const Result<std::optional<LotteryInfo>> info = store.lookupLottery(QStringLiteral("新彩"));
+    ASSERT_TRUE(info);
+    ASSERT_TRUE(info->has_value());
+    EXPECT_EQ((*info)->digits, 3);
+    EXPECT_EQ((*info)->id, 5);
+    const Result<bool> used = store.idExists(5);
+    ASSERT_TRUE(used);
+    EXPECT_TRUE(*used);
+    const Result<bool> free = store.idExists(4);
+    ASSERT_TRUE(free);
+    EXPECT_FALSE(*free);
 }
 
 TEST_F(StoreTest, LoadLotteryByNameFallsBackToTheFirstLottery)
 {
     ASSERT_TRUE(store.appendDraws(kPl3, {{QStringLiteral("2024001"), QStringLiteral("381")},
                                          {QStringLiteral("2024002"), QStringLiteral("070")}}));
-    DrawHistory h;
-    QString error;
-    ASSERT_TRUE(Load_Lottery(store, {kPl3.name, QString(), 0, 0}, h, &error));
-    EXPECT_EQ(h.lottery.id, kPl3.id);
-    EXPECT_EQ(h.lottery.digits, 3);
-    EXPECT_EQ(h.statusTexts(), (QStringList{kPl3.name, QStringLiteral("第2024002期 070"), QStringLiteral("共: 2 期")}));
+    const Result<DrawHistory> h = Load_Lottery(store, {kPl3.name, QString(), 0, 0});
+    ASSERT_TRUE(h);
+    EXPECT_EQ(h->lottery.id, kPl3.id);
+    EXPECT_EQ(h->lottery.digits, 3);
+    EXPECT_EQ(h->statusTexts(),
+              (QStringList{kPl3.name, QStringLiteral("第2024002期 070"), QStringLiteral("共: 2 期")}));
 
     // A remembered name that no longer exists opens the first lottery.
-    ASSERT_TRUE(Load_Lottery(store, {QStringLiteral("已删除"), QString(), 0, 0}, h, &error));
-    EXPECT_EQ(h.lottery.name, kFc.name);
-    EXPECT_TRUE(h.draws.isEmpty());
-    EXPECT_EQ(h.statusTexts(), (QStringList{kFc.name, QStringLiteral("第期 "), QStringLiteral("共: 0 期")}));
+    const Result<DrawHistory> first = Load_Lottery(store, {QStringLiteral("已删除"), QString(), 0, 0});
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->lottery.name, kFc.name);
+    EXPECT_TRUE(first->draws.isEmpty());
+    EXPECT_EQ(first->statusTexts(), (QStringList{kFc.name, QStringLiteral("第期 "), QStringLiteral("共: 0 期")}));
 }
 
 TEST(Store, MissingDatabaseIsNeverCreated)
@@ -164,12 +166,12 @@ TEST(Store, MissingDatabaseIsNeverCreated)
     TestSupport::TempFolder dir;
     const QString path = dir.file(QStringLiteral("Data/MDB.db"));
     DrawStore store(path);
-    EXPECT_FALSE(store.open());
-    EXPECT_TRUE(store.lastError().contains(QStringLiteral("MDB.db")));
-    DrawHistory h;
-    QString error;
-    EXPECT_FALSE(Load_Lottery(store, {QStringLiteral("体彩排列3"), QString(), 0, 0}, h, &error));
-    EXPECT_FALSE(error.isEmpty());
+    const Status opened = store.open();
+    EXPECT_FALSE(opened);
+    EXPECT_TRUE(opened.error().contains(QStringLiteral("MDB.db")));
+    const Result<DrawHistory> h = Load_Lottery(store, {QStringLiteral("体彩排列3"), QString(), 0, 0});
+    EXPECT_FALSE(h);
+    EXPECT_FALSE(h.error().isEmpty());
     EXPECT_FALSE(QFileInfo::exists(path));
 
     // A file that is not a database is refused too.
@@ -183,31 +185,30 @@ TEST(ShippedDatabase, HoldsCatalogueSeedsHelpAndRealHistory)
 {
     TestSupport::TempProgramFolder folder;
     DrawStore store(folder.file(QStringLiteral("Data/MDB.db")));
-    ASSERT_TRUE(store.open()) << store.lastError().toStdString();
-    QList<LotteryInfo> rows;
-    ASSERT_TRUE(store.listCatalogue(rows));
-    ASSERT_GE(rows.size(), 3);
-    EXPECT_EQ(rows[0].name, QStringLiteral("福彩3D"));
-    EXPECT_EQ(rows[0].category, QStringLiteral("福彩"));
-    EXPECT_EQ(rows[2].name, QStringLiteral("体彩排列5"));
-    EXPECT_EQ(rows[2].digits, 5);
+    const Status opened = store.open();
+    ASSERT_TRUE(opened) << opened.error().toStdString();
+    const Result<QList<LotteryInfo>> rows = store.listCatalogue();
+    ASSERT_TRUE(rows);
+    ASSERT_GE(rows->size(), 3);
+    EXPECT_EQ(rows->at(0).name, QStringLiteral("福彩3D"));
+    EXPECT_EQ(rows->at(0).category, QStringLiteral("福彩"));
+    EXPECT_EQ(rows->at(2).name, QStringLiteral("体彩排列5"));
+    EXPECT_EQ(rows->at(2).digits, 5);
 
-    QStringList seeds;
-    ASSERT_TRUE(store.readSeeds(seeds));
-    ASSERT_FALSE(seeds.isEmpty());
-    for (const QString &s : seeds)
+    const Result<QStringList> seeds = store.readSeeds();
+    ASSERT_TRUE(seeds);
+    ASSERT_FALSE(seeds->isEmpty());
+    for (const QString &s : *seeds)
         EXPECT_EQ(s.size(), 5);
 
-    DrawHistory h;
-    QString error;
-    ASSERT_TRUE(Load_Lottery(store, {QStringLiteral("体彩排列3"), QString(), 0, 0}, h, &error));
-    EXPECT_GT(h.draws.size(), 7000);
-    EXPECT_EQ(h.draws.first(), QStringLiteral("2004001 192"));
+    const Result<DrawHistory> h = Load_Lottery(store, {QStringLiteral("体彩排列3"), QString(), 0, 0});
+    ASSERT_TRUE(h);
+    EXPECT_GT(h->draws.size(), 7000);
+    EXPECT_EQ(h->draws.first(), QStringLiteral("2004001 192"));
 
-    QString help;
-    bool found = false;
-    ASSERT_TRUE(store.chartHelp(QStringLiteral("常规参数"), help, found));
-    EXPECT_TRUE(found);
-    EXPECT_FALSE(help.isEmpty());
+    const Result<std::optional<QString>> help = store.chartHelp(QStringLiteral("常规参数"));
+    ASSERT_TRUE(help);
+    ASSERT_TRUE(help->has_value());
+    EXPECT_FALSE(help->value().isEmpty());
     store.closeThreadConnection();
 }

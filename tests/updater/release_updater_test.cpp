@@ -25,7 +25,7 @@ inline void PrintTo(const QString &s, std::ostream *os)
 using TestSupport::HttpTestServer;
 using TestSupport::TempFolder;
 using Outcome = ReleaseUpdater::Outcome;
-using Result = ReleaseUpdater::EntryResult;
+using Entry = ReleaseUpdater::EntryResult;
 
 namespace {
 
@@ -44,7 +44,7 @@ struct Report
     bool finished = false;
     QString caption;
     QList<int> counts; // the count given with each started entry
-    std::map<int, Result> results;
+    std::map<int, Entry> results;
     std::map<int, QList<std::pair<int, qint64>>> progress; // percent, received
 };
 
@@ -94,7 +94,7 @@ class ReleaseUpdaterTest : public ::testing::Test
         QObject::connect(&updater, &ReleaseUpdater::entryProgress, [&](int n, int percent, qint64 received) {
             r.progress[n].append({percent, received});
         });
-        QObject::connect(&updater, &ReleaseUpdater::entryFinished, [&](int n, Result result) {
+        QObject::connect(&updater, &ReleaseUpdater::entryFinished, [&](int n, Entry result) {
             EXPECT_EQ(r.results.count(n), 0u) << "entry " << n << " reported twice";
             r.results[n] = result;
         });
@@ -142,8 +142,8 @@ TEST_F(ReleaseUpdaterTest, AGoodUpdateReplacesTheFilesAndThenRecordsTheVersion)
     EXPECT_EQ(r.counts, QList<int>({4, 4, 4, 4}));
     EXPECT_EQ(
         r.results,
-        (std::map<int, Result>{
-            {1, Result::Installed}, {2, Result::Installed}, {3, Result::Skipped}, {4, Result::Installed}}));
+        (std::map<int, Entry>{
+            {1, Entry::Installed}, {2, Entry::Installed}, {3, Entry::Skipped}, {4, Entry::Installed}}));
     for (const int n : {1, 2, 4}) {
         ASSERT_FALSE(r.progress.at(n).isEmpty());
         EXPECT_EQ(r.progress.at(n).last().first, 100) << "entry " << n;
@@ -244,7 +244,7 @@ TEST_F(ReleaseUpdaterTest, AFailedFileKeepsTheOldFileAndTheOldVersion)
         const Report r = run(200 * 1024);
         ASSERT_TRUE(r.finished);
         EXPECT_EQ(r.outcome, Outcome::Incomplete);
-        EXPECT_EQ(r.results, (std::map<int, Result>{{1, Result::DownloadFailed}, {2, Result::Installed}}));
+        EXPECT_EQ(r.results, (std::map<int, Entry>{{1, Entry::DownloadFailed}, {2, Entry::Installed}}));
         EXPECT_EQ(read(QStringLiteral("a.txt")), "old a");
         EXPECT_EQ(read(QStringLiteral("b.txt")), "new b");
         EXPECT_EQ(installedVersion(), QStringLiteral("1.0")); // the next start tries again
@@ -272,11 +272,11 @@ TEST_F(ReleaseUpdaterTest, UnsafeAndBrokenLinesAreRefusedWhileTheOthersInstall)
     const Report r = run();
     ASSERT_TRUE(r.finished);
     EXPECT_EQ(r.outcome, Outcome::Incomplete);
-    EXPECT_EQ(r.results, (std::map<int, Result>{{1, Result::UnsafePath},
-                                                {2, Result::UnsafePath},
-                                                {3, Result::UnsafePath},
-                                                {4, Result::NoLocalName},
-                                                {5, Result::Installed}}));
+    EXPECT_EQ(r.results, (std::map<int, Entry>{{1, Entry::UnsafePath},
+                                                {2, Entry::UnsafePath},
+                                                {3, Entry::UnsafePath},
+                                                {4, Entry::NoLocalName},
+                                                {5, Entry::Installed}}));
     EXPECT_EQ(read(QStringLiteral("ok.txt")), "ok");
     EXPECT_FALSE(QFile::exists(root.file(QStringLiteral("escaped.txt"))));
     EXPECT_TRUE(QDir(outside).isEmpty());
@@ -297,8 +297,8 @@ TEST_F(ReleaseUpdaterTest, AFileThatDoesNotMatchItsChecksumIsNotInstalled)
     const Report r = run();
     EXPECT_EQ(r.outcome, Outcome::Incomplete);
     EXPECT_EQ(r.results,
-              (std::map<int, Result>{
-                  {1, Result::Installed}, {2, Result::ChecksumMismatch}, {3, Result::ChecksumMismatch}}));
+              (std::map<int, Entry>{
+                  {1, Entry::Installed}, {2, Entry::ChecksumMismatch}, {3, Entry::ChecksumMismatch}}));
     EXPECT_EQ(read(QStringLiteral("a.txt")), "good a");
     EXPECT_EQ(read(QStringLiteral("b.txt")), "old b");
     EXPECT_FALSE(QFile::exists(program + QStringLiteral("c.txt")));

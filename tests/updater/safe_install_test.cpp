@@ -140,8 +140,9 @@ TEST(SafeInstall, AFailedWriteReportsAndLeavesNoFile)
 {
     TempFolder dir;
     dir.write(QStringLiteral("plain"), "a file, not a folder");
-    QString error;
-    EXPECT_FALSE(SafeInstall::installFile(dir.path(), dir.file(QStringLiteral("plain/x.txt")), "x", &error));
-    EXPECT_FALSE(error.isEmpty());
+    const Status installed =
+        SafeInstall::installFile(dir.path(), dir.file(QStringLiteral("plain/x.txt")), "x");
+    EXPECT_FALSE(installed);
+    EXPECT_FALSE(installed.error().isEmpty());
     EXPECT_EQ(dir.read(QStringLiteral("plain")), "a file, not a folder");
 }

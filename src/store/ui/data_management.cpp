@@ -214,8 +214,9 @@ void TF_DataGL::Btn_DeleteClick()
     const int row = View_SG->row();
     if (isEmpty() || row < 1)
         return;
-    if (!m_store->deleteDraw(m_lottery, View_SG->cell(row, 0), View_SG->cell(row, 1))) {
-        Msg::critical(this, m_store->lastError());
+    if (const Status deleted = m_store->deleteDraw(m_lottery, View_SG->cell(row, 0), View_SG->cell(row, 1));
+        !deleted) {
+        Msg::critical(this, deleted.error());
         return;
     }
     GridData &d = View_SG->data();
@@ -237,8 +238,8 @@ void TF_DataGL::Btn_ClearClick()
 {
     if (isEmpty())
         return;
-    if (!m_store->clearLottery(m_lottery)) {
-        Msg::critical(this, m_store->lastError());
+    if (const Status cleared = m_store->clearLottery(m_lottery); !cleared) {
+        Msg::critical(this, cleared.error());
         return;
     }
     fill({});
@@ -388,14 +389,14 @@ void TF_DataAdd::Btn_OkClick()
         Msg::info(this, QStringLiteral("奖号位数不正确!"));
         return;
     }
-    const bool ok =
+    const Status stored =
         m_mode == Mode::Add
             ? m_store->addDraw(m_lottery, issue, number)
             : m_store->changeDraw(m_lottery, issue, m_owner ? m_owner->currentNumber() : QString(), number);
-    if (!ok) {
+    if (!stored) {
         // A refused issue (not a whole number) or a database failure: the
         // entry stays in the dialog so nothing typed is lost.
-        Msg::info(this, m_store->lastError());
+        Msg::info(this, stored.error());
         return;
     }
     m_stored = true;

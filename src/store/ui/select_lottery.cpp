@@ -113,12 +113,12 @@ void TF_SelectCP::appendItem(const LotteryInfo &info, bool withDigits)
 void TF_SelectCP::fillList()
 {
     ListView_Tj->clear();
-    QList<LotteryInfo> rows;
-    if (!m_store->listCatalogue(rows)) {
-        Msg::critical(this, m_store->lastError());
+    const Result<QList<LotteryInfo>> rows = m_store->listCatalogue();
+    if (!rows) {
+        Msg::critical(this, rows.error());
         return;
     }
-    for (const LotteryInfo &row : std::as_const(rows))
+    for (const LotteryInfo &row : *rows)
         appendItem(row, true);
     for (int i = 0; i < ListView_Tj->topLevelItemCount(); ++i) {
         if (ListView_Tj->topLevelItem(i)->text(ColName) == m_currentName) {
@@ -138,11 +138,10 @@ void TF_SelectCP::Btn_OkClick()
     LotteryInfo info{item->text(ColName), item->text(ColCategory), item->text(ColId).toLongLong(), 3};
     if (item->text(ColDigits).isEmpty()) {
         // Added since the list was filled: the catalogue row holds the
-        // digit count the database gave it.
-        LotteryInfo stored;
-        bool found = false;
-        if (m_store->lookupLottery(info.name, stored, found) && found)
-            info.digits = stored.digits;
+        // digit count the database gave it (three stays when it cannot be read).
+        const Result<std::optional<LotteryInfo>> stored = m_store->lookupLottery(info.name);
+        if (stored && stored->has_value())
+            info.digits = (*stored)->digits;
     } else {
         info.digits = item->text(ColDigits).toInt();
     }
@@ -168,8 +167,8 @@ void TF_SelectCP::Btn_DeleteClick()
     if (!Msg::question(this, QStringLiteral("您确定要删除吗?")))
         return;
     const LotteryInfo info{item->text(ColName), item->text(ColCategory), item->text(ColId).toLongLong(), 3};
-    if (!m_store->deleteLottery(info)) {
-        Msg::critical(this, m_store->lastError());
+    if (const Status deleted = m_store->deleteLottery(info); !deleted) {
+        Msg::critical(this, deleted.error());
         return;
     }
     delete item; // the other running numbers stay as they are
@@ -187,17 +186,17 @@ bool TF_SelectCP::addLottery(const QString &name, const QString &category)
 {
     qint64 id = ListView_Tj->topLevelItemCount();
     for (;;) {
-        bool used = false;
-        if (!m_store->idExists(id, used)) {
-            Msg::critical(this, m_store->lastError());
+        const Result<bool> used = m_store->idExists(id);
+        if (!used) {
+            Msg::critical(this, used.error());
             return false;
         }
-        if (!used)
+        if (!*used)
             break;
         ++id;
     }
-    if (!m_store->addLottery(name, category, id)) {
-        Msg::critical(this, m_store->lastError());
+    if (const Status added = m_store->addLottery(name, category, id); !added) {
+        Msg::critical(this, added.error());
         return false;
     }
     appendItem({name, category, id, 3}, false);

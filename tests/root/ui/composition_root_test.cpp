@@ -59,8 +59,7 @@ class CompositionRootTest : public ::testing::Test
         for (const QString &dir : {QStringLiteral("Qiu"), QStringLiteral("Image")})
             ASSERT_TRUE(QFile::link(built + dir, folder.file(dir)));
         QDir().mkpath(folder.file(QStringLiteral("Data")));
-        QString error;
-        ASSERT_TRUE(DrawStore::createDatabase(folder.file(QStringLiteral("Data/MDB.db")), &error));
+        ASSERT_TRUE(DrawStore::createDatabase(folder.file(QStringLiteral("Data/MDB.db"))));
         DrawStore store(folder.file(QStringLiteral("Data/MDB.db")));
         ASSERT_TRUE(store.addLottery(kPl3));
         ASSERT_TRUE(store.addLottery(kFc));
@@ -170,9 +169,7 @@ TEST_F(CompositionRootTest, NewDrawFromTheToolBarIsStoredAndShown)
     click("Add_Btn");
     EXPECT_EQ(session->history().draws.last(), QStringLiteral("2024003 321"));
     EXPECT_EQ(root->mainWindow().statusText(1), QStringLiteral("第2024003期 321"));
-    QStringList stored;
-    session->store().loadDraws(session->history().lottery, stored);
-    EXPECT_EQ(stored.size(), 3);
+    EXPECT_EQ(session->store().loadDraws(session->history().lottery).valueOr({}).size(), 3);
 }
 
 TEST_F(CompositionRootTest, ChangesInTheDrawManagementRebuildTheGrid)

@@ -80,9 +80,8 @@ QString smallDatabase()
     static TestSupport::TempFolder folder;
     static const QString path = [] {
         const QString db = folder.file(u"MDB.db"_s);
-        QString error;
-        if (!DrawStore::createDatabase(db, &error))
-            ADD_FAILURE() << error.toStdString();
+        if (const Status created = DrawStore::createDatabase(db); !created)
+            ADD_FAILURE() << created.error().toStdString();
         DrawStore store(db);
         EXPECT_TRUE(store.open());
         for (const LotteryInfo &l : {kPl3, kFc3d, kPl5, kEmpty}) {

@@ -38,20 +38,14 @@ class LotteryWindows : public ::testing::Test
   protected:
     void SetUp() override
     {
-        QString error;
-        ASSERT_TRUE(DrawStore::createDatabase(dir.file(QStringLiteral("MDB.db")), &error));
+        ASSERT_TRUE(DrawStore::createDatabase(dir.file(QStringLiteral("MDB.db"))));
         for (qint64 id : {0, 1, 2, 3, 4})
             ASSERT_TRUE(store.addLottery(
                 {QStringLiteral("彩%1").arg(id), QStringLiteral("体彩"), id == 2 ? qint64(99) : id, 3}));
         ASSERT_TRUE(store.addLottery(kPl3));
     }
     void TearDown() override { store.closeThreadConnection(); }
-    QStringList stored(const LotteryInfo &l)
-    {
-        QStringList lines;
-        store.loadDraws(l, lines);
-        return lines;
-    }
+    QStringList stored(const LotteryInfo &l) { return store.loadDraws(l).valueOr({}); }
 
     TestSupport::TempFolder dir;
     DrawStore store{dir.file(QStringLiteral("MDB.db"))};
@@ -88,11 +82,11 @@ TEST_F(LotteryWindows, AddProbesForAFreeIdentifierAndRefusesDuplicates)
     for (int i = 0; i < 3; ++i)
         delete w.ListView_Tj->topLevelItem(0);
     ASSERT_TRUE(w.addLottery(QStringLiteral("新彩"), QStringLiteral("福彩")));
-    LotteryInfo info;
-    bool found = false;
-    ASSERT_TRUE(store.lookupLottery(QStringLiteral("新彩"), info, found));
-    EXPECT_EQ(info.id, 5);
-    EXPECT_EQ(info.category, QStringLiteral("福彩"));
+    const Result<std::optional<LotteryInfo>> info = store.lookupLottery(QStringLiteral("新彩"));
+    ASSERT_TRUE(info);
+    ASSERT_TRUE(info->has_value());
+    EXPECT_EQ((*info)->id, 5);
+    EXPECT_EQ((*info)->category, QStringLiteral("福彩"));
 
     onNextModal([](QWidget *d) {
         auto *add = qobject_cast<TF_Cpadd *>(d);
@@ -108,8 +102,9 @@ TEST_F(LotteryWindows, AddProbesForAFreeIdentifierAndRefusesDuplicates)
     EXPECT_EQ(msgs.shown[0].text, QStringLiteral("请输入 彩票名称!"));
     EXPECT_EQ(msgs.shown[1].text, QStringLiteral("彩票名称 有重复!"));
     EXPECT_EQ(msgs.shown[1].caption, QStringLiteral("提醒"));
-    ASSERT_TRUE(store.lookupLottery(QStringLiteral("体彩排列3x"), info, found));
-    EXPECT_TRUE(found);
+    const Result<std::optional<LotteryInfo>> added = store.lookupLottery(QStringLiteral("体彩排列3x"));
+    ASSERT_TRUE(added);
+    EXPECT_TRUE(added->has_value());
     // An item added since the list was filled opens with the catalogue's digit count.
     w.ListView_Tj->setCurrentItem(w.ListView_Tj->topLevelItem(w.ListView_Tj->topLevelItemCount() - 1));
     w.Btn_OkClick();
@@ -119,7 +114,7 @@ TEST_F(LotteryWindows, AddProbesForAFreeIdentifierAndRefusesDuplicates)
 
 TEST_F(LotteryWindows, DeleteAsksAndCancelChangesNothing)
 {
-    store.addDraw(kPl3, QStringLiteral("1"), QStringLiteral("123"));
+    ASSERT_TRUE(store.addDraw(kPl3, QStringLiteral("1"), QStringLiteral("123")));
     TF_SelectCP w(&store);
     w.prepare(kPl3.name);
     msgs.answers = {false};
@@ -130,10 +125,9 @@ TEST_F(LotteryWindows, DeleteAsksAndCancelChangesNothing)
     w.Btn_DeleteClick();
     EXPECT_EQ(w.ListView_Tj->topLevelItemCount(), 5);
     EXPECT_TRUE(stored(kPl3).isEmpty());
-    LotteryInfo info;
-    bool found = true;
-    store.lookupLottery(kPl3.name, info, found);
-    EXPECT_FALSE(found);
+    const Result<std::optional<LotteryInfo>> info = store.lookupLottery(kPl3.name);
+    ASSERT_TRUE(info);
+    EXPECT_FALSE(info->has_value());
 }
 
 TEST_F(LotteryWindows, EntryDialogAddsDrawsOneAfterAnother)
