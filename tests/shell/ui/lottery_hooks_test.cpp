@@ -115,8 +115,8 @@ TEST_F(LotteryHooksTest, ChoosingALotteryLoadsItAndRefreshesIt)
     onNextModal([](QWidget *d) {
         auto *select = qobject_cast<TF_SelectCP *>(d);
         ASSERT_NE(select, nullptr);
-        select->ListView_Tj->setCurrentItem(select->ListView_Tj->topLevelItem(1));
-        select->Btn_OkClick();
+        select->lotteryList->setCurrentItem(select->lotteryList->topLevelItem(1));
+        select->openSelectedLottery();
     });
     w.hooks().selectLottery();
     EXPECT_EQ(w.history().lottery.name, kFc.name);
@@ -133,9 +133,9 @@ TEST_F(LotteryHooksTest, NewDrawFromTheToolBarIsStoredAndShown)
     onNextModal([](QWidget *d) {
         auto *entry = qobject_cast<TF_DataAdd *>(d);
         ASSERT_NE(entry, nullptr);
-        EXPECT_EQ(entry->Qhao->text(), QStringLiteral("2024003"));
-        entry->K_Haom->setText(QStringLiteral("321"));
-        entry->Btn_OkClick();
+        EXPECT_EQ(entry->issueEdit->text(), QStringLiteral("2024003"));
+        entry->numberEdit->setText(QStringLiteral("321"));
+        entry->storeDraw();
     });
     w.hooks().addDraw();
     EXPECT_EQ(w.history().draws.last(), QStringLiteral("2024003 321"));
@@ -151,7 +151,7 @@ TEST_F(LotteryHooksTest, ChangesInTheDrawManagementRebuildTheGrid)
     onNextModal([](QWidget *d) {
         auto *gl = qobject_cast<TF_DataGL *>(d);
         ASSERT_NE(gl, nullptr);
-        gl->Btn_DeleteClick(); // the last draw is current
+        gl->deleteSelectedDraw(); // the last draw is current
         gl->accept();
     });
     w.hooks().manageData();
