@@ -18,7 +18,7 @@ int main(int argc, char *argv[])
     }
     // The updater lives in the program folder it updates.
     const QString appPath = QDir(QCoreApplication::applicationDirPath()).absolutePath() + QLatin1Char('/');
-    TForm1 w(appPath);
+    UpdateWindow w(appPath);
     if (const QScreen *screen = QGuiApplication::primaryScreen()) {
         QRect frame = w.frameGeometry();
         frame.moveCenter(screen->availableGeometry().center());

@@ -85,20 +85,20 @@ TF_ZuHaoSuoShui::TF_ZuHaoSuoShui(Session &session, const Get_Bmp_Inf &valuePictu
 
     auto *strip = new QWidget(this);
     strip->setFixedHeight(20);
-    Label_Step1 = new QLabel(QStringLiteral("一：（选号）"), strip);
-    Label_Step1->setObjectName(QStringLiteral("Label_Step1"));
-    Label_Step2 = new QLabel(QStringLiteral("二：（过滤）"), strip);
-    Label_Step2->setObjectName(QStringLiteral("Label_Step2"));
-    Label_Step3 = new QLabel(QStringLiteral("三：（投注结果）"), strip);
-    Label_Step3->setObjectName(QStringLiteral("Label_Step3"));
-    Label8 = new QLabel(QStringLiteral("共：0注"), strip);
-    Label8->setObjectName(QStringLiteral("Label8"));
-    for (QLabel *l : {Label_Step1, Label_Step2, Label_Step3, Label8}) {
+    selectStepLabel = new QLabel(QStringLiteral("一：（选号）"), strip);
+    selectStepLabel->setObjectName(QStringLiteral("Label_Step1"));
+    filterStepLabel = new QLabel(QStringLiteral("二：（过滤）"), strip);
+    filterStepLabel->setObjectName(QStringLiteral("Label_Step2"));
+    resultStepLabel = new QLabel(QStringLiteral("三：（投注结果）"), strip);
+    resultStepLabel->setObjectName(QStringLiteral("Label_Step3"));
+    betCountLabel = new QLabel(QStringLiteral("共：0注"), strip);
+    betCountLabel->setObjectName(QStringLiteral("Label8"));
+    for (QLabel *l : {selectStepLabel, filterStepLabel, resultStepLabel, betCountLabel}) {
         QFont f = l->font();
         f.setBold(true);
         l->setFont(f);
     }
-    Label8->setStyleSheet(QStringLiteral("color: rgb(200, 0, 0);"));
+    betCountLabel->setStyleSheet(QStringLiteral("color: rgb(200, 0, 0);"));
 
     QWidget *selection = buildSelectionGroup();
     QWidget *pages = buildPageControl();
@@ -124,7 +124,7 @@ TF_ZuHaoSuoShui::TF_ZuHaoSuoShui(Session &session, const Get_Bmp_Inf &valuePictu
     main->addWidget(strip);
     main->addLayout(body, 1);
 
-    GroupBox9->installEventFilter(this);
+    selectionGroup->installEventFilter(this);
     m_pagePanel->installEventFilter(this);
     connect(m_splitter, &QSplitter::splitterMoved, this, [this] { placeStepLabels(); });
 
@@ -187,25 +187,25 @@ StringGrid *TF_ZuHaoSuoShui::buildDigitGrid(const char *name)
 
 QWidget *TF_ZuHaoSuoShui::buildSelectionGroup()
 {
-    GroupBox9 = new QGroupBox(QStringLiteral("选号"), this);
-    GroupBox9->setObjectName(QStringLiteral("GroupBox9"));
-    auto *v = new QVBoxLayout(GroupBox9);
+    selectionGroup = new QGroupBox(QStringLiteral("选号"), this);
+    selectionGroup->setObjectName(QStringLiteral("GroupBox9"));
+    auto *v = new QVBoxLayout(selectionGroup);
     v->setContentsMargins(6, 6, 6, 6);
     v->setSpacing(3);
 
-    Grid_B = buildDigitGrid("Grid_B");
-    Grid_S = buildDigitGrid("Grid_S");
-    Grid_G = buildDigitGrid("Grid_G");
-    Bai_Box_Style = new QComboBox;
-    Bai_Box_Style->setObjectName(QStringLiteral("Bai_Box_Style"));
-    Shi_Box_Style = new QComboBox;
-    Shi_Box_Style->setObjectName(QStringLiteral("Shi_Box_Style"));
-    Ge_Box_Style = new QComboBox;
-    Ge_Box_Style->setObjectName(QStringLiteral("Ge_Box_Style"));
+    hundredsGrid = buildDigitGrid("Grid_B");
+    tensGrid = buildDigitGrid("Grid_S");
+    unitsGrid = buildDigitGrid("Grid_G");
+    hundredsQuickSelection = new QComboBox;
+    hundredsQuickSelection->setObjectName(QStringLiteral("Bai_Box_Style"));
+    tensQuickSelection = new QComboBox;
+    tensQuickSelection->setObjectName(QStringLiteral("Shi_Box_Style"));
+    unitsQuickSelection = new QComboBox;
+    unitsQuickSelection->setObjectName(QStringLiteral("Ge_Box_Style"));
     const QString captions[3] = {QStringLiteral("百位："), QStringLiteral("十位："),
                                  QStringLiteral("个位：")};
-    StringGrid *grids[3] = {Grid_B, Grid_S, Grid_G};
-    QComboBox *boxes[3] = {Bai_Box_Style, Shi_Box_Style, Ge_Box_Style};
+    StringGrid *grids[3] = {hundredsGrid, tensGrid, unitsGrid};
+    QComboBox *boxes[3] = {hundredsQuickSelection, tensQuickSelection, unitsQuickSelection};
     for (int pos = 0; pos < 3; ++pos) {
         auto *row = new QHBoxLayout;
         row->setSpacing(2);
@@ -220,47 +220,47 @@ QWidget *TF_ZuHaoSuoShui::buildSelectionGroup()
         if (pos < 2)
             v->addSpacing(4);
         connect(boxes[pos], &QComboBox::activated, this,
-                [this, pos](int item) { Bai_Box_StyleClick(pos, item); });
+                [this, pos](int item) { applyQuickSelection(pos, item); });
     }
 
-    B_All = makeButton(QStringLiteral("全选"), QStringLiteral("B_All"), GroupBox9);
-    B_nulAll = makeButton(QStringLiteral("全清"), QStringLiteral("B_nulAll"), GroupBox9);
-    connect(B_All, &QPushButton::clicked, this, [this] { B_AllClick(true); });
-    connect(B_nulAll, &QPushButton::clicked, this, [this] { B_AllClick(false); });
+    selectAllButton = makeButton(QStringLiteral("全选"), QStringLiteral("B_All"), selectionGroup);
+    clearAllButton = makeButton(QStringLiteral("全清"), QStringLiteral("B_nulAll"), selectionGroup);
+    connect(selectAllButton, &QPushButton::clicked, this, [this] { setAllDigits(true); });
+    connect(clearAllButton, &QPushButton::clicked, this, [this] { setAllDigits(false); });
     auto *allRow = new QHBoxLayout;
     allRow->setSpacing(4);
-    allRow->addWidget(B_All);
-    allRow->addWidget(B_nulAll);
+    allRow->addWidget(selectAllButton);
+    allRow->addWidget(clearAllButton);
     v->addSpacing(4);
     v->addLayout(allRow);
 
-    auto *typeGroup = new QGroupBox(QStringLiteral("投注类型"), GroupBox9);
+    auto *typeGroup = new QGroupBox(QStringLiteral("投注类型"), selectionGroup);
     typeGroup->setObjectName(QStringLiteral("GroupBox_TzType"));
     auto *tv = new QVBoxLayout(typeGroup);
     tv->setContentsMargins(6, 4, 6, 4);
     tv->setSpacing(2);
-    Tz_L_1 = new QRadioButton(QStringLiteral("组3直选"), typeGroup);
-    Tz_L_1->setObjectName(QStringLiteral("Tz_L_1"));
-    Tz_L_2 = new QRadioButton(QStringLiteral("组6直选"), typeGroup);
-    Tz_L_2->setObjectName(QStringLiteral("Tz_L_2"));
-    Tz_L_3 = new QRadioButton(QStringLiteral("所有组合"), typeGroup);
-    Tz_L_3->setObjectName(QStringLiteral("Tz_L_3"));
-    Tz_L_3->setChecked(true);
-    for (QRadioButton *r : {Tz_L_1, Tz_L_2, Tz_L_3}) {
+    group3Radio = new QRadioButton(QStringLiteral("组3直选"), typeGroup);
+    group3Radio->setObjectName(QStringLiteral("Tz_L_1"));
+    group6Radio = new QRadioButton(QStringLiteral("组6直选"), typeGroup);
+    group6Radio->setObjectName(QStringLiteral("Tz_L_2"));
+    allCombinationsRadio = new QRadioButton(QStringLiteral("所有组合"), typeGroup);
+    allCombinationsRadio->setObjectName(QStringLiteral("Tz_L_3"));
+    allCombinationsRadio->setChecked(true);
+    for (QRadioButton *r : {group3Radio, group6Radio, allCombinationsRadio}) {
         tv->addWidget(r);
         connect(r, &QRadioButton::toggled, this, [this] { updateBetTypeFonts(); });
     }
     updateBetTypeFonts();
     v->addWidget(typeGroup);
 
-    Tou_Zhu_Btn = makeButton(QStringLiteral("投注"), QStringLiteral("Tou_Zhu_Btn"), GroupBox9);
-    Tou_Zhu_Btn->setMinimumHeight(28);
-    connect(Tou_Zhu_Btn, &QPushButton::clicked, this, &TF_ZuHaoSuoShui::Tou_Zhu_BtnClick);
-    v->addWidget(Tou_Zhu_Btn);
+    betButton = makeButton(QStringLiteral("投注"), QStringLiteral("Tou_Zhu_Btn"), selectionGroup);
+    betButton->setMinimumHeight(28);
+    connect(betButton, &QPushButton::clicked, this, &TF_ZuHaoSuoShui::generateBets);
+    v->addWidget(betButton);
     v->addStretch();
 
-    GroupBox9->setFixedWidth(Grid_B->width() + 26);
-    return GroupBox9;
+    selectionGroup->setFixedWidth(hundredsGrid->width() + 26);
+    return selectionGroup;
 }
 
 QWidget *TF_ZuHaoSuoShui::buildPageControl()
@@ -270,9 +270,9 @@ QWidget *TF_ZuHaoSuoShui::buildPageControl()
     m_pagePanel->setMinimumWidth(kPageControlWidth);
     auto *v = new QVBoxLayout(m_pagePanel);
     v->setContentsMargins(0, 0, 0, 0);
-    bsSkinPageControl2 = new QTabWidget(m_pagePanel);
-    bsSkinPageControl2->setObjectName(QStringLiteral("bsSkinPageControl2"));
-    bsSkinPageControl2->addTab(buildConditionPage(), QStringLiteral("条件过滤"));
+    pageTabs = new QTabWidget(m_pagePanel);
+    pageTabs->setObjectName(QStringLiteral("bsSkinPageControl2"));
+    pageTabs->addTab(buildConditionPage(), QStringLiteral("条件过滤"));
     SetPages::Env sets;
     sets.forecast = [this] { return m_session.vennor().Vennor_Forecast; };
     sets.baseDialog = &m_baseDialog;
@@ -282,8 +282,8 @@ QWidget *TF_ZuHaoSuoShui::buildPageControl()
     };
     m_sets = new SetPages(this, std::move(sets), &m_flagOn, &m_flagOff);
     m_sets->addPages();
-    connect(bsSkinPageControl2, &QTabWidget::currentChanged, this, &TF_ZuHaoSuoShui::updatePageCaption);
-    v->addWidget(bsSkinPageControl2);
+    connect(pageTabs, &QTabWidget::currentChanged, this, &TF_ZuHaoSuoShui::updatePageCaption);
+    v->addWidget(pageTabs);
     return m_pagePanel;
 }
 
@@ -300,8 +300,8 @@ QWidget *TF_ZuHaoSuoShui::buildConditionPage()
     v->setContentsMargins(4, 4, 4, 4);
     v->setSpacing(3);
 
-    bsSkinPageControl1 = new QTabWidget(group);
-    bsSkinPageControl1->setObjectName(QStringLiteral("bsSkinPageControl1"));
+    kindTabs = new QTabWidget(group);
+    kindTabs->setObjectName(QStringLiteral("bsSkinPageControl1"));
     struct KindButton
     {
         const char *name;
@@ -348,7 +348,7 @@ QWidget *TF_ZuHaoSuoShui::buildConditionPage()
         for (const KindButton &k : p.buttons) {
             QPushButton *b = makeButton(kindName(k.kind), QLatin1String(k.name), sheet);
             b->setFixedHeight(24);
-            connect(b, &QPushButton::clicked, this, [this, b] { kindButtonClick(b); });
+            connect(b, &QPushButton::clicked, this, [this, b] { openConditionBuilder(b); });
             grid->addWidget(b, i / kPerRow, i % kPerRow);
             ++i;
         }
@@ -356,100 +356,101 @@ QWidget *TF_ZuHaoSuoShui::buildConditionPage()
         for (int c = 0; c < kPerRow; ++c)
             grid->setColumnStretch(c, 1);
         grid->setRowStretch(3, 1);
-        bsSkinPageControl1->addTab(sheet, QString::fromUtf16(p.caption));
+        kindTabs->addTab(sheet, QString::fromUtf16(p.caption));
     }
-    bsSkinPageControl1->setFixedHeight(3 * 27 + 38);
+    kindTabs->setFixedHeight(3 * 27 + 38);
 
     auto *hint = new QLabel(QStringLiteral("[过滤条件列表]  鼠标右键有操作菜单"), group);
     hint->setObjectName(QStringLiteral("Label_TjHint"));
     hint->setStyleSheet(QStringLiteral("color: rgb(22, 77, 137);"));
     v->addWidget(hint);
-    v->addWidget(bsSkinPageControl1);
+    v->addWidget(kindTabs);
 
-    ListView_Tj = new QTreeWidget(group);
-    ListView_Tj->setObjectName(QStringLiteral("ListView_Tj"));
-    ListView_Tj->setRootIsDecorated(false);
-    ListView_Tj->setUniformRowHeights(true);
-    ListView_Tj->setSelectionMode(QAbstractItemView::SingleSelection);
-    ListView_Tj->setSelectionBehavior(QAbstractItemView::SelectRows);
-    ListView_Tj->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    ListView_Tj->setAllColumnsShowFocus(true);
-    ListView_Tj->setHeaderLabels({QStringLiteral("序号"), QStringLiteral("使用"), QStringLiteral("条件名"),
-                                  QStringLiteral("条件数|容错数|本级容错"), QStringLiteral("保留"),
-                                  QStringLiteral("容错"), QStringLiteral("条件内容")});
-    ListView_Tj->header()->setSectionsMovable(false);
-    ListView_Tj->header()->setStretchLastSection(false);
-    ListView_Tj->header()->setMinimumSectionSize(0);
+    conditionList = new QTreeWidget(group);
+    conditionList->setObjectName(QStringLiteral("ListView_Tj"));
+    conditionList->setRootIsDecorated(false);
+    conditionList->setUniformRowHeights(true);
+    conditionList->setSelectionMode(QAbstractItemView::SingleSelection);
+    conditionList->setSelectionBehavior(QAbstractItemView::SelectRows);
+    conditionList->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    conditionList->setAllColumnsShowFocus(true);
+    conditionList->setHeaderLabels({QStringLiteral("序号"), QStringLiteral("使用"), QStringLiteral("条件名"),
+                                    QStringLiteral("条件数|容错数|本级容错"), QStringLiteral("保留"),
+                                    QStringLiteral("容错"), QStringLiteral("条件内容")});
+    conditionList->header()->setSectionsMovable(false);
+    conditionList->header()->setStretchLastSection(false);
+    conditionList->header()->setMinimumSectionSize(0);
     // Together narrower than the page, so that no column hides behind a
     // horizontal scroll bar.
-    ListView_Tj->setColumnWidth(ColNo, 30);
-    ListView_Tj->setColumnWidth(ColUse, 32);
-    ListView_Tj->setColumnWidth(ColName, 64);
-    ListView_Tj->setColumnWidth(ColCounts, 150);
-    ListView_Tj->setColumnWidth(ColKeep, 32);
-    ListView_Tj->setColumnWidth(ColTolerant, 32);
-    ListView_Tj->setColumnWidth(ColContent, 0);
-    ListView_Tj->hideColumn(ColContent);
+    conditionList->setColumnWidth(ColNo, 30);
+    conditionList->setColumnWidth(ColUse, 32);
+    conditionList->setColumnWidth(ColName, 64);
+    conditionList->setColumnWidth(ColCounts, 150);
+    conditionList->setColumnWidth(ColKeep, 32);
+    conditionList->setColumnWidth(ColTolerant, 32);
+    conditionList->setColumnWidth(ColContent, 0);
+    conditionList->hideColumn(ColContent);
     for (int c = ColNo; c < ColContent; ++c)
-        ListView_Tj->headerItem()->setTextAlignment(c, Qt::AlignCenter);
-    m_conditionFlags = new FlagColumns(ListView_Tj, {ColUse, ColKeep, ColTolerant}, &m_flagOn, &m_flagOff,
+        conditionList->headerItem()->setTextAlignment(c, Qt::AlignCenter);
+    m_conditionFlags = new FlagColumns(conditionList, {ColUse, ColKeep, ColTolerant}, &m_flagOn, &m_flagOff,
                                        [this](int row, int column) { toggleConditionFlag(row, column); });
-    ListView_Tj->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(ListView_Tj, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &pos) { showConditionMenu(ListView_Tj->viewport()->mapToGlobal(pos)); });
-    connect(ListView_Tj, &QTreeWidget::itemDoubleClicked, this, [this] { Edit_Tj_SelctClick(); });
-    v->addWidget(ListView_Tj, 1);
+    conditionList->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(conditionList, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &pos) { showConditionMenu(conditionList->viewport()->mapToGlobal(pos)); });
+    connect(conditionList, &QTreeWidget::itemDoubleClicked, this, [this] { editCurrentCondition(); });
+    v->addWidget(conditionList, 1);
 
-    ListView_Tj_PopupMenu = new QMenu(this);
-    ListView_Tj_PopupMenu->setObjectName(QStringLiteral("ListView_Tj_PopupMenu"));
+    conditionMenu = new QMenu(this);
+    conditionMenu->setObjectName(QStringLiteral("ListView_Tj_PopupMenu"));
     auto entry = [this](const QString &text, const char *name, auto handler) {
-        QAction *a = ListView_Tj_PopupMenu->addAction(text);
+        QAction *a = conditionMenu->addAction(text);
         a->setObjectName(QLatin1String(name));
         connect(a, &QAction::triggered, this, handler);
     };
-    entry(QStringLiteral("修改当前条件"), "Edit_Tj_Selct", [this] { Edit_Tj_SelctClick(); });
-    ListView_Tj_PopupMenu->addSeparator();
+    entry(QStringLiteral("修改当前条件"), "Edit_Tj_Selct", [this] { editCurrentCondition(); });
+    conditionMenu->addSeparator();
     entry(QStringLiteral("删除当前行"), "N16", [this] { deleteCurrentCondition(); });
     entry(QStringLiteral("删除所有行"), "N17", [this] { deleteAllConditions(); });
-    ListView_Tj_PopupMenu->addSeparator();
+    conditionMenu->addSeparator();
     entry(QStringLiteral("全部使用"), "N19", [this] { setAllFlags(ColUse, QStringLiteral("1")); });
     entry(QStringLiteral("全部不使用"), "N20", [this] { setAllFlags(ColUse, QStringLiteral("0")); });
-    ListView_Tj_PopupMenu->addSeparator();
+    conditionMenu->addSeparator();
     entry(QStringLiteral("全部容错"), "N22", [this] { setAllFlags(ColTolerant, QStringLiteral("1")); });
     entry(QStringLiteral("全部不容错"), "N23", [this] { setAllFlags(ColTolerant, QStringLiteral("0")); });
-    ListView_Tj_PopupMenu->addSeparator();
+    conditionMenu->addSeparator();
     entry(QStringLiteral("另存为当前方案"), "N25", [this] { saveSchemeAs(); });
     entry(QStringLiteral("导入已存方案"), "N26", [this] { importScheme(); });
 
     auto *bottom = new QHBoxLayout;
     bottom->setSpacing(4);
-    Guo_Lv_Btn = makeButton(QStringLiteral("过滤"), QStringLiteral("Guo_Lv_Btn"), group);
-    Guo_Lv_Btn->setFixedWidth(60);
-    connect(Guo_Lv_Btn, &QPushButton::clicked, this, &TF_ZuHaoSuoShui::Guo_Lv_BtnClick);
-    Tj_Menu_Btn = makeButton(QStringLiteral("命令"), QStringLiteral("Tj_Menu_Btn"), group);
-    Tj_Menu_Btn->setFixedWidth(60);
-    connect(Tj_Menu_Btn, &QPushButton::clicked, this,
-            [this] { showConditionMenu(Tj_Menu_Btn->mapToGlobal(QPoint(0, Tj_Menu_Btn->height()))); });
-    Z_RCuo = new QCheckBox(QStringLiteral("总容错："), group);
-    Z_RCuo->setObjectName(QStringLiteral("Z_RCuo"));
-    connect(Z_RCuo, &QCheckBox::toggled, this, &TF_ZuHaoSuoShui::Z_RCuoClick);
-    Z_Err_Beg_m = new QSpinBox(group);
-    Z_Err_Beg_m->setObjectName(QStringLiteral("Z_Err_Beg_m"));
-    Z_Err_End_m = new QSpinBox(group);
-    Z_Err_End_m->setObjectName(QStringLiteral("Z_Err_End_m"));
-    for (QSpinBox *s : {Z_Err_Beg_m, Z_Err_End_m}) {
+    filterButton = makeButton(QStringLiteral("过滤"), QStringLiteral("Guo_Lv_Btn"), group);
+    filterButton->setFixedWidth(60);
+    connect(filterButton, &QPushButton::clicked, this, &TF_ZuHaoSuoShui::runFilter);
+    conditionMenuButton = makeButton(QStringLiteral("命令"), QStringLiteral("Tj_Menu_Btn"), group);
+    conditionMenuButton->setFixedWidth(60);
+    connect(conditionMenuButton, &QPushButton::clicked, this, [this] {
+        showConditionMenu(conditionMenuButton->mapToGlobal(QPoint(0, conditionMenuButton->height())));
+    });
+    totalToleranceCheck = new QCheckBox(QStringLiteral("总容错："), group);
+    totalToleranceCheck->setObjectName(QStringLiteral("Z_RCuo"));
+    connect(totalToleranceCheck, &QCheckBox::toggled, this, &TF_ZuHaoSuoShui::totalToleranceToggled);
+    totalToleranceFrom = new QSpinBox(group);
+    totalToleranceFrom->setObjectName(QStringLiteral("Z_Err_Beg_m"));
+    totalToleranceTo = new QSpinBox(group);
+    totalToleranceTo->setObjectName(QStringLiteral("Z_Err_End_m"));
+    for (QSpinBox *s : {totalToleranceFrom, totalToleranceTo}) {
         s->setRange(0, 100);
         s->setSingleStep(1);
         s->setFixedWidth(48);
         s->setEnabled(false);
     }
-    bottom->addWidget(Guo_Lv_Btn);
-    bottom->addWidget(Tj_Menu_Btn);
+    bottom->addWidget(filterButton);
+    bottom->addWidget(conditionMenuButton);
     bottom->addSpacing(6);
-    bottom->addWidget(Z_RCuo);
-    bottom->addWidget(Z_Err_Beg_m);
+    bottom->addWidget(totalToleranceCheck);
+    bottom->addWidget(totalToleranceFrom);
     bottom->addWidget(new QLabel(QStringLiteral("至"), group));
-    bottom->addWidget(Z_Err_End_m);
+    bottom->addWidget(totalToleranceTo);
     bottom->addStretch();
     v->addLayout(bottom);
     return page;
@@ -463,64 +464,66 @@ QWidget *TF_ZuHaoSuoShui::buildResultGroup()
     h->setContentsMargins(4, 4, 4, 4);
     h->setSpacing(4);
 
-    TZ_List = new QTreeWidget(m_resultGroup);
-    TZ_List->setObjectName(QStringLiteral("TZ_List"));
-    TZ_List->setRootIsDecorated(false);
-    TZ_List->setUniformRowHeights(true);
-    TZ_List->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    TZ_List->setSelectionBehavior(QAbstractItemView::SelectRows);
-    TZ_List->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    TZ_List->setAllColumnsShowFocus(true);
-    TZ_List->setHeaderLabels({QStringLiteral("序号"), QStringLiteral("投注号码")});
-    TZ_List->header()->setStretchLastSection(false);
-    TZ_List->header()->setMinimumSectionSize(0);
-    TZ_List->setColumnWidth(0, 35);
-    TZ_List->setColumnWidth(1, 60);
-    TZ_List->headerItem()->setTextAlignment(1, Qt::AlignCenter);
-    TZ_List->setItemDelegate(new BetListDelegate(TZ_List));
-    TZ_List->setContextMenuPolicy(Qt::CustomContextMenu);
+    betList = new QTreeWidget(m_resultGroup);
+    betList->setObjectName(QStringLiteral("TZ_List"));
+    betList->setRootIsDecorated(false);
+    betList->setUniformRowHeights(true);
+    betList->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    betList->setSelectionBehavior(QAbstractItemView::SelectRows);
+    betList->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    betList->setAllColumnsShowFocus(true);
+    betList->setHeaderLabels({QStringLiteral("序号"), QStringLiteral("投注号码")});
+    betList->header()->setStretchLastSection(false);
+    betList->header()->setMinimumSectionSize(0);
+    betList->setColumnWidth(0, 35);
+    betList->setColumnWidth(1, 60);
+    betList->headerItem()->setTextAlignment(1, Qt::AlignCenter);
+    betList->setItemDelegate(new BetListDelegate(betList));
+    betList->setContextMenuPolicy(Qt::CustomContextMenu);
     // The list is as wide as its two columns; the buttons take the rest.
-    TZ_List->setFixedWidth(35 + 60 + 24);
-    h->addWidget(TZ_List);
+    betList->setFixedWidth(35 + 60 + 24);
+    h->addWidget(betList);
 
-    TZ_List_PopupMenu = new QMenu(this);
-    TZ_List_PopupMenu->setObjectName(QStringLiteral("TZ_List_PopupMenu"));
-    QAction *add = TZ_List_PopupMenu->addAction(QStringLiteral("新增号码"));
+    betListMenu = new QMenu(this);
+    betListMenu->setObjectName(QStringLiteral("TZ_List_PopupMenu"));
+    QAction *add = betListMenu->addAction(QStringLiteral("新增号码"));
     add->setObjectName(QStringLiteral("N4"));
-    connect(add, &QAction::triggered, this, &TF_ZuHaoSuoShui::N4Click);
-    QAction *del = TZ_List_PopupMenu->addAction(QStringLiteral("删除号码"));
+    connect(add, &QAction::triggered, this, &TF_ZuHaoSuoShui::addBetNumber);
+    QAction *del = betListMenu->addAction(QStringLiteral("删除号码"));
     del->setObjectName(QStringLiteral("PDel_Tz_List"));
-    connect(del, &QAction::triggered, this, &TF_ZuHaoSuoShui::PDel_Tz_ListClick);
-    connect(TZ_List, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &pos) { TZ_List_PopupMenu->popup(TZ_List->viewport()->mapToGlobal(pos)); });
+    connect(del, &QAction::triggered, this, &TF_ZuHaoSuoShui::deleteSelectedBets);
+    connect(betList, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &pos) { betListMenu->popup(betList->viewport()->mapToGlobal(pos)); });
 
     auto *buttons = new QVBoxLayout;
     buttons->setSpacing(4);
-    Tou_zhu_Cmd_01 = makeButton(QStringLiteral("另存为"), QStringLiteral("Tou_zhu_Cmd_01"), m_resultGroup);
-    Tou_zhu_Cmd_02 = makeButton(QStringLiteral("打开"), QStringLiteral("Tou_zhu_Cmd_02"), m_resultGroup);
-    Tou_zhu_Cmd_05 = makeButton(QStringLiteral("清空"), QStringLiteral("Tou_zhu_Cmd_05"), m_resultGroup);
-    Tou_zhu_Cmd_D0 =
+    saveBetListButton = makeButton(QStringLiteral("另存为"), QStringLiteral("Tou_zhu_Cmd_01"), m_resultGroup);
+    openBetListButton = makeButton(QStringLiteral("打开"), QStringLiteral("Tou_zhu_Cmd_02"), m_resultGroup);
+    clearBetListButton = makeButton(QStringLiteral("清空"), QStringLiteral("Tou_zhu_Cmd_05"), m_resultGroup);
+    addToIntersectionButton =
         makeButton(QStringLiteral("加入交集区"), QStringLiteral("Tou_zhu_Cmd_D0"), m_resultGroup);
-    Tou_zhu_Cmd_D0->setToolTip(QStringLiteral("将当前的投注结果加入交集列表区"));
-    bsSkinSpeedButton1 =
+    addToIntersectionButton->setToolTip(QStringLiteral("将当前的投注结果加入交集列表区"));
+    generateDrawNumbersButton =
         makeButton(QStringLiteral("生成开奖号码"), QStringLiteral("bsSkinSpeedButton1"), m_resultGroup);
-    bsSkinSpeedButton1->setToolTip(QStringLiteral("将Vennor条件过滤的结果生成开奖号码"));
-    Tou_zhu_Cmd_06 = makeButton(QStringLiteral("打印"), QStringLiteral("Tou_zhu_Cmd_06"), m_resultGroup);
-    connect(Tou_zhu_Cmd_01, &QPushButton::clicked, this, &TF_ZuHaoSuoShui::Tou_zhu_Cmd_01Click);
-    connect(Tou_zhu_Cmd_02, &QPushButton::clicked, this, &TF_ZuHaoSuoShui::Tou_zhu_Cmd_02Click);
-    connect(Tou_zhu_Cmd_05, &QPushButton::clicked, this, &TF_ZuHaoSuoShui::Tou_zhu_Cmd_05Click);
-    connect(Tou_zhu_Cmd_D0, &QPushButton::clicked, this, [this] { m_sets->Tou_zhu_Cmd_D0Click(); });
-    connect(bsSkinSpeedButton1, &QPushButton::clicked, this, [this] { m_sets->bsSkinSpeedButton1Click(); });
-    connect(Tou_zhu_Cmd_06, &QPushButton::clicked, this, [this] {
+    generateDrawNumbersButton->setToolTip(QStringLiteral("将Vennor条件过滤的结果生成开奖号码"));
+    printBetListButton = makeButton(QStringLiteral("打印"), QStringLiteral("Tou_zhu_Cmd_06"), m_resultGroup);
+    connect(saveBetListButton, &QPushButton::clicked, this, &TF_ZuHaoSuoShui::saveBetList);
+    connect(openBetListButton, &QPushButton::clicked, this, &TF_ZuHaoSuoShui::openBetList);
+    connect(clearBetListButton, &QPushButton::clicked, this, &TF_ZuHaoSuoShui::clearBetList);
+    connect(addToIntersectionButton, &QPushButton::clicked, this,
+            [this] { m_sets->addBetListToIntersection(); });
+    connect(generateDrawNumbersButton, &QPushButton::clicked, this,
+            [this] { m_sets->openDrawNumberGenerator(); });
+    connect(printBetListButton, &QPushButton::clicked, this, [this] {
         if (m_hooks.print)
             m_hooks.print(betNumbers(), true);
     });
-    for (QPushButton *b : {Tou_zhu_Cmd_01, Tou_zhu_Cmd_02, Tou_zhu_Cmd_05}) {
+    for (QPushButton *b : {saveBetListButton, openBetListButton, clearBetListButton}) {
         b->setMinimumHeight(26);
         buttons->addWidget(b);
     }
     buttons->addSpacing(12);
-    for (QPushButton *b : {Tou_zhu_Cmd_D0, bsSkinSpeedButton1, Tou_zhu_Cmd_06}) {
+    for (QPushButton *b : {addToIntersectionButton, generateDrawNumbersButton, printBetListButton}) {
         b->setMinimumHeight(26);
         buttons->addWidget(b);
     }
@@ -531,25 +534,25 @@ QWidget *TF_ZuHaoSuoShui::buildResultGroup()
 
 void TF_ZuHaoSuoShui::placeStepLabels()
 {
-    const int group = GroupBox9->width();
+    const int group = selectionGroup->width();
     const int margin = layout() ? layout()->contentsMargins().left() : 0;
-    Label_Step1->move(margin, 2);
-    Label_Step2->move(group + 20, 2);
-    Label_Step3->move(group + m_pagePanel->width() + 20, 2);
-    Label8->move(Label_Step3->x() + 120, 2);
-    for (QLabel *l : {Label_Step1, Label_Step2, Label_Step3, Label8})
+    selectStepLabel->move(margin, 2);
+    filterStepLabel->move(group + 20, 2);
+    resultStepLabel->move(group + m_pagePanel->width() + 20, 2);
+    betCountLabel->move(resultStepLabel->x() + 120, 2);
+    for (QLabel *l : {selectStepLabel, filterStepLabel, resultStepLabel, betCountLabel})
         l->adjustSize();
 }
 
 void TF_ZuHaoSuoShui::updatePageCaption(int index)
 {
-    Label_Step2->setText(index <= 0 ? QStringLiteral("二：（过滤）") : bsSkinPageControl2->tabText(index));
-    Label_Step2->adjustSize();
+    filterStepLabel->setText(index <= 0 ? QStringLiteral("二：（过滤）") : pageTabs->tabText(index));
+    filterStepLabel->adjustSize();
 }
 
 void TF_ZuHaoSuoShui::updateBetTypeFonts()
 {
-    for (QRadioButton *r : {Tz_L_1, Tz_L_2, Tz_L_3}) {
+    for (QRadioButton *r : {group3Radio, group6Radio, allCombinationsRadio}) {
         if (!r)
             continue;
         QFont f = r->font();
@@ -560,7 +563,7 @@ void TF_ZuHaoSuoShui::updateBetTypeFonts()
 
 bool TF_ZuHaoSuoShui::eventFilter(QObject *watched, QEvent *event)
 {
-    if ((watched == GroupBox9 || watched == m_pagePanel) && event->type() == QEvent::Resize) {
+    if ((watched == selectionGroup || watched == m_pagePanel) && event->type() == QEvent::Resize) {
         placeStepLabels();
     }
     return QWidget::eventFilter(watched, event);
@@ -583,9 +586,9 @@ void TF_ZuHaoSuoShui::showEvent(QShowEvent *event)
 StringGrid *TF_ZuHaoSuoShui::gridOf(int position) const
 {
     switch (position) {
-    case 0: return Grid_B;
-    case 1: return Grid_S;
-    case 2: return Grid_G;
+    case 0: return hundredsGrid;
+    case 1: return tensGrid;
+    case 2: return unitsGrid;
     default: return nullptr;
     }
 }
@@ -622,14 +625,14 @@ QString TF_ZuHaoSuoShui::selectedDigits(int position) const
     return grid ? Collect_Y_Cells(*grid, QString()) : QString();
 }
 
-void TF_ZuHaoSuoShui::B_AllClick(bool select)
+void TF_ZuHaoSuoShui::setAllDigits(bool select)
 {
     const QString words = select ? digitWords(QStringLiteral("0123456789")) : QString();
-    for (StringGrid *g : {Grid_B, Grid_S, Grid_G})
+    for (StringGrid *g : {hundredsGrid, tensGrid, unitsGrid})
         Mark_Y_Cells(*g, words);
 }
 
-void TF_ZuHaoSuoShui::Bai_Box_StyleClick(int position, int item)
+void TF_ZuHaoSuoShui::applyQuickSelection(int position, int item)
 {
     StringGrid *grid = gridOf(position);
     if (!grid || item < 0 || item >= quickSelectionItems().size())
@@ -640,9 +643,9 @@ void TF_ZuHaoSuoShui::Bai_Box_StyleClick(int position, int item)
 
 BetType TF_ZuHaoSuoShui::betType() const
 {
-    if (Tz_L_1->isChecked())
+    if (group3Radio->isChecked())
         return BetType::Group3;
-    if (Tz_L_2->isChecked())
+    if (group6Radio->isChecked())
         return BetType::Group6;
     return BetType::All;
 }
@@ -652,15 +655,15 @@ BetType TF_ZuHaoSuoShui::betType() const
 QStringList TF_ZuHaoSuoShui::betNumbers() const
 {
     QStringList numbers;
-    numbers.reserve(TZ_List->topLevelItemCount());
-    for (int i = 0; i < TZ_List->topLevelItemCount(); ++i)
-        numbers.append(TZ_List->topLevelItem(i)->text(1));
+    numbers.reserve(betList->topLevelItemCount());
+    for (int i = 0; i < betList->topLevelItemCount(); ++i)
+        numbers.append(betList->topLevelItem(i)->text(1));
     return numbers;
 }
 
 void TF_ZuHaoSuoShui::fillBetList(const QStringList &numbers)
 {
-    TZ_List->clear();
+    betList->clear();
     QList<QTreeWidgetItem *> items;
     items.reserve(numbers.size());
     for (qsizetype i = 0; i < numbers.size(); ++i) {
@@ -668,7 +671,7 @@ void TF_ZuHaoSuoShui::fillBetList(const QStringList &numbers)
         item->setTextAlignment(1, Qt::AlignCenter);
         items.append(item);
     }
-    TZ_List->addTopLevelItems(items);
+    betList->addTopLevelItems(items);
 }
 
 void TF_ZuHaoSuoShui::setBetNumbers(const QStringList &numbers)
@@ -679,14 +682,14 @@ void TF_ZuHaoSuoShui::setBetNumbers(const QStringList &numbers)
 
 void TF_ZuHaoSuoShui::Show_Bet_Count()
 {
-    const int n = TZ_List->topLevelItemCount();
-    Label8->setText(betCountText(n));
-    Label8->adjustSize();
+    const int n = betList->topLevelItemCount();
+    betCountLabel->setText(betCountText(n));
+    betCountLabel->adjustSize();
     for (int i = 0; i < n; ++i)
-        TZ_List->topLevelItem(i)->setText(0, QString::number(i + 1));
+        betList->topLevelItem(i)->setText(0, QString::number(i + 1));
 }
 
-void TF_ZuHaoSuoShui::Tou_Zhu_BtnClick()
+void TF_ZuHaoSuoShui::generateBets()
 {
     const QString b = selectedDigits(0);
     const QString s = selectedDigits(1);
@@ -695,13 +698,13 @@ void TF_ZuHaoSuoShui::Tou_Zhu_BtnClick()
         Msg::info(this, QStringLiteral("请正确选择"));
         return;
     }
-    TZ_List->setUpdatesEnabled(false);
+    betList->setUpdatesEnabled(false);
     fillBetList(Generate_Bets(b, s, g, betType()));
-    TZ_List->setUpdatesEnabled(true);
+    betList->setUpdatesEnabled(true);
     Show_Bet_Count();
 }
 
-void TF_ZuHaoSuoShui::Tou_zhu_Cmd_01Click()
+void TF_ZuHaoSuoShui::saveBetList()
 {
     const QString chosen =
         Dialogs::saveFile(this, QStringLiteral("另存为"), QString(), QStringLiteral("*.txt (*.txt)"));
@@ -712,25 +715,25 @@ void TF_ZuHaoSuoShui::Tou_zhu_Cmd_01Click()
         Msg::critical(this, error);
 }
 
-void TF_ZuHaoSuoShui::Tou_zhu_Cmd_02Click()
+void TF_ZuHaoSuoShui::openBetList()
 {
     const QString chosen =
         Dialogs::openFile(this, QStringLiteral("打开"), QString(), QStringLiteral("*.txt (*.txt)"));
     if (!chosen.isEmpty()) {
-        TZ_List->setUpdatesEnabled(false);
+        betList->setUpdatesEnabled(false);
         fillBetList(Read_Number_File(chosen));
-        TZ_List->setUpdatesEnabled(true);
+        betList->setUpdatesEnabled(true);
     }
     Show_Bet_Count();
 }
 
-void TF_ZuHaoSuoShui::Tou_zhu_Cmd_05Click()
+void TF_ZuHaoSuoShui::clearBetList()
 {
-    TZ_List->clear();
+    betList->clear();
     Show_Bet_Count();
 }
 
-void TF_ZuHaoSuoShui::N4Click()
+void TF_ZuHaoSuoShui::addBetNumber()
 {
     const std::optional<QString> answer =
         InputBox::ask(this, QStringLiteral("提示"), QStringLiteral("请输入投注号码"));
@@ -741,31 +744,32 @@ void TF_ZuHaoSuoShui::N4Click()
         Msg::info(this, QStringLiteral("投注号码格式不正确!"));
         return;
     }
-    auto *item = new QTreeWidgetItem({QString::number(TZ_List->topLevelItemCount() + 1), *number});
+    auto *item = new QTreeWidgetItem({QString::number(betList->topLevelItemCount() + 1), *number});
     item->setTextAlignment(1, Qt::AlignCenter);
-    TZ_List->addTopLevelItem(item);
+    betList->addTopLevelItem(item);
 }
 
-void TF_ZuHaoSuoShui::PDel_Tz_ListClick()
+void TF_ZuHaoSuoShui::deleteSelectedBets()
 {
-    qDeleteAll(TZ_List->selectedItems());
+    qDeleteAll(betList->selectedItems());
 }
 
 // --- filter run ---------------------------------------------------------
 
-void TF_ZuHaoSuoShui::Z_RCuoClick()
+void TF_ZuHaoSuoShui::totalToleranceToggled()
 {
-    const bool on = Z_RCuo->isChecked();
-    Z_Err_Beg_m->setEnabled(on);
-    Z_Err_End_m->setEnabled(on);
-    QFont f = Z_RCuo->font();
+    const bool on = totalToleranceCheck->isChecked();
+    totalToleranceFrom->setEnabled(on);
+    totalToleranceTo->setEnabled(on);
+    QFont f = totalToleranceCheck->font();
     f.setBold(on);
-    Z_RCuo->setFont(f);
+    totalToleranceCheck->setFont(f);
 }
 
-void TF_ZuHaoSuoShui::Guo_Lv_BtnClick()
+void TF_ZuHaoSuoShui::runFilter()
 {
-    const TotalTolerance total{Z_RCuo->isChecked(), Z_Err_Beg_m->value(), Z_Err_End_m->value()};
+    const TotalTolerance total{totalToleranceCheck->isChecked(), totalToleranceFrom->value(),
+                               totalToleranceTo->value()};
     const FilterOutcome outcome = Run_Filter(m_rows, betNumbers(), total, m_session.drawGrid());
     switch (outcome.status) {
     case FilterOutcome::Status::NoConditions:
@@ -773,9 +777,9 @@ void TF_ZuHaoSuoShui::Guo_Lv_BtnClick()
     case FilterOutcome::Status::BadConditions: Msg::warning(this, outcome.message()); return;
     case FilterOutcome::Status::Done: break;
     }
-    TZ_List->setUpdatesEnabled(false);
+    betList->setUpdatesEnabled(false);
     fillBetList(outcome.kept);
-    TZ_List->setUpdatesEnabled(true);
+    betList->setUpdatesEnabled(true);
     Show_Bet_Count();
     const QString message = outcome.message();
     if (!message.isEmpty())
@@ -809,16 +813,16 @@ void TF_ZuHaoSuoShui::setCellText(ConditionRow &row, int column, const QString &
 
 void TF_ZuHaoSuoShui::syncConditionList()
 {
-    while (ListView_Tj->topLevelItemCount() > m_rows.size())
-        delete ListView_Tj->takeTopLevelItem(ListView_Tj->topLevelItemCount() - 1);
-    while (ListView_Tj->topLevelItemCount() < m_rows.size()) {
+    while (conditionList->topLevelItemCount() > m_rows.size())
+        delete conditionList->takeTopLevelItem(conditionList->topLevelItemCount() - 1);
+    while (conditionList->topLevelItemCount() < m_rows.size()) {
         auto *item = new QTreeWidgetItem;
         for (int c = ColNo; c < ColContent; ++c)
             item->setTextAlignment(c, Qt::AlignCenter);
-        ListView_Tj->addTopLevelItem(item);
+        conditionList->addTopLevelItem(item);
     }
     for (int i = 0; i < m_rows.size(); ++i) {
-        QTreeWidgetItem *item = ListView_Tj->topLevelItem(i);
+        QTreeWidgetItem *item = conditionList->topLevelItem(i);
         item->setText(ColNo, QString::number(i + 1));
         for (int c = ColUse; c < ColCount; ++c)
             item->setText(c, cellText(m_rows[i], c));
@@ -867,10 +871,10 @@ void TF_ZuHaoSuoShui::replaceCondition(int row, const ConditionRow &condition)
 
 int TF_ZuHaoSuoShui::selectedCondition() const
 {
-    const QList<QTreeWidgetItem *> selected = ListView_Tj->selectedItems();
+    const QList<QTreeWidgetItem *> selected = conditionList->selectedItems();
     if (selected.isEmpty())
         return -1;
-    return ListView_Tj->indexOfTopLevelItem(selected.first());
+    return conditionList->indexOfTopLevelItem(selected.first());
 }
 
 bool TF_ZuHaoSuoShui::Save_Condition_File(const QString &path)
@@ -914,7 +918,7 @@ void TF_ZuHaoSuoShui::release()
     m_sets->release();
 }
 
-void TF_ZuHaoSuoShui::Edit_Tj_SelctClick()
+void TF_ZuHaoSuoShui::editCurrentCondition()
 {
     const int row = selectedCondition();
     if (row < 0)
@@ -967,10 +971,10 @@ void TF_ZuHaoSuoShui::importScheme()
 
 void TF_ZuHaoSuoShui::showConditionMenu(const QPoint &globalPos)
 {
-    ListView_Tj_PopupMenu->popup(globalPos);
+    conditionMenu->popup(globalPos);
 }
 
-void TF_ZuHaoSuoShui::kindButtonClick(QPushButton *button)
+void TF_ZuHaoSuoShui::openConditionBuilder(QPushButton *button)
 {
     const QString name = button->objectName();
     const int kind = name.startsWith(u"Tj_Cmd_1_") ? name.right(2).toInt() : Kind_Of_Name(button->text());

@@ -36,7 +36,7 @@ struct ConditionFileReport;
 // the filter run, and the bet list the run narrows down.
 //
 // The condition list is kept in memory as a ConditionList and mirrored in
-// ListView_Tj; every change of it is written to the working copy
+// conditionList; every change of it is written to the working copy
 // "~tmp_tj.ag" at once, so that a crash does not lose the user's
 // conditions.
 class TF_ZuHaoSuoShui : public QWidget
@@ -100,69 +100,69 @@ class TF_ZuHaoSuoShui : public QWidget
     void Show_Bet_Count();
 
     // --- handlers (public so that tests drive them as the buttons do) --
-    void Guo_Lv_BtnClick();
-    void Z_RCuoClick();
-    void Edit_Tj_SelctClick();
+    void runFilter();
+    void totalToleranceToggled();
+    void editCurrentCondition();
     void deleteCurrentCondition();                      // N16
     void deleteAllConditions();                         // N17
     void setAllFlags(int column, const QString &value); // N19/N20/N22/N23
     void saveSchemeAs();                                // N25
     void importScheme();                                // N26
-    void kindButtonClick(QPushButton *button);
-    void Tou_Zhu_BtnClick();
-    void B_AllClick(bool select);
-    void Bai_Box_StyleClick(int position, int item);
-    void Tou_zhu_Cmd_01Click(); // 另存为
-    void Tou_zhu_Cmd_02Click(); // 打开
-    void Tou_zhu_Cmd_05Click(); // 清空
-    void N4Click();             // 新增号码
-    void PDel_Tz_ListClick();   // 删除号码
+    void openConditionBuilder(QPushButton *button);
+    void generateBets();
+    void setAllDigits(bool select); // 全选 / 全清
+    void applyQuickSelection(int position, int item);
+    void saveBetList();        // 另存为
+    void openBetList();        // 打开
+    void clearBetList();       // 清空
+    void addBetNumber();       // 新增号码
+    void deleteSelectedBets(); // 删除号码
 
     // Flag cell rules of the condition list (viewport coordinates).
     bool Hover_Flag_Cell(const QPoint &pos);
     bool Toggle_Flag_Cell();
 
     // --- controls ------------------------------------------------------
-    QGroupBox *GroupBox9 = nullptr;
-    StringGrid *Grid_B = nullptr;
-    StringGrid *Grid_S = nullptr;
-    StringGrid *Grid_G = nullptr;
-    QComboBox *Bai_Box_Style = nullptr;
-    QComboBox *Shi_Box_Style = nullptr;
-    QComboBox *Ge_Box_Style = nullptr;
-    QPushButton *B_All = nullptr;
-    QPushButton *B_nulAll = nullptr;
-    QRadioButton *Tz_L_1 = nullptr;
-    QRadioButton *Tz_L_2 = nullptr;
-    QRadioButton *Tz_L_3 = nullptr;
-    QPushButton *Tou_Zhu_Btn = nullptr;
+    QGroupBox *selectionGroup = nullptr;
+    StringGrid *hundredsGrid = nullptr;
+    StringGrid *tensGrid = nullptr;
+    StringGrid *unitsGrid = nullptr;
+    QComboBox *hundredsQuickSelection = nullptr;
+    QComboBox *tensQuickSelection = nullptr;
+    QComboBox *unitsQuickSelection = nullptr;
+    QPushButton *selectAllButton = nullptr;
+    QPushButton *clearAllButton = nullptr;
+    QRadioButton *group3Radio = nullptr;
+    QRadioButton *group6Radio = nullptr;
+    QRadioButton *allCombinationsRadio = nullptr;
+    QPushButton *betButton = nullptr;
 
     QWidget *m_pagePanel = nullptr;
-    QTabWidget *bsSkinPageControl2 = nullptr;
-    QTabWidget *bsSkinPageControl1 = nullptr;
-    QTreeWidget *ListView_Tj = nullptr;
-    QMenu *ListView_Tj_PopupMenu = nullptr;
-    QPushButton *Guo_Lv_Btn = nullptr;
-    QPushButton *Tj_Menu_Btn = nullptr;
-    QCheckBox *Z_RCuo = nullptr;
-    QSpinBox *Z_Err_Beg_m = nullptr;
-    QSpinBox *Z_Err_End_m = nullptr;
+    QTabWidget *pageTabs = nullptr;
+    QTabWidget *kindTabs = nullptr;
+    QTreeWidget *conditionList = nullptr;
+    QMenu *conditionMenu = nullptr;
+    QPushButton *filterButton = nullptr;
+    QPushButton *conditionMenuButton = nullptr;
+    QCheckBox *totalToleranceCheck = nullptr;
+    QSpinBox *totalToleranceFrom = nullptr;
+    QSpinBox *totalToleranceTo = nullptr;
     QSplitter *m_splitter = nullptr;
 
     QGroupBox *m_resultGroup = nullptr;
-    QTreeWidget *TZ_List = nullptr;
-    QMenu *TZ_List_PopupMenu = nullptr;
-    QPushButton *Tou_zhu_Cmd_01 = nullptr;
-    QPushButton *Tou_zhu_Cmd_02 = nullptr;
-    QPushButton *Tou_zhu_Cmd_05 = nullptr;
-    QPushButton *Tou_zhu_Cmd_D0 = nullptr;
-    QPushButton *bsSkinSpeedButton1 = nullptr;
-    QPushButton *Tou_zhu_Cmd_06 = nullptr;
+    QTreeWidget *betList = nullptr;
+    QMenu *betListMenu = nullptr;
+    QPushButton *saveBetListButton = nullptr;
+    QPushButton *openBetListButton = nullptr;
+    QPushButton *clearBetListButton = nullptr;
+    QPushButton *addToIntersectionButton = nullptr;
+    QPushButton *generateDrawNumbersButton = nullptr;
+    QPushButton *printBetListButton = nullptr;
 
-    QLabel *Label_Step1 = nullptr;
-    QLabel *Label_Step2 = nullptr;
-    QLabel *Label_Step3 = nullptr;
-    QLabel *Label8 = nullptr;
+    QLabel *selectStepLabel = nullptr;
+    QLabel *filterStepLabel = nullptr;
+    QLabel *resultStepLabel = nullptr;
+    QLabel *betCountLabel = nullptr;
 
   protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -182,7 +182,7 @@ class TF_ZuHaoSuoShui : public QWidget
     void drawDigitCell(StringGrid *grid, QPainter &painter, int row, int col, const QRect &rect);
     void flipDigitCell(StringGrid *grid, int row, int col);
 
-    // Shows m_rows in ListView_Tj (selection kept where it can be) and
+    // Shows m_rows in conditionList (selection kept where it can be) and
     // writes the working copy.
     void conditionsChanged();
     void syncConditionList();

@@ -34,16 +34,16 @@ class TF_Jiaoji_Frm : public QDialog
     const QString &name() const { return m_name; }
     QString categoryText() const;
 
-    void Btn_OkClick();
-    void Jiao_Ji_LeiBieChange(int index);
+    void confirm();
+    void categoryChosen(int index);
 
-    QLabel *Label_Name = nullptr;
-    QComboBox *Jiao_Ji_Name = nullptr;
-    QLabel *Label_LeiBie = nullptr;
-    QComboBox *Jiao_Ji_LeiBie = nullptr;
-    QLabel *zhu_shu_value = nullptr;
-    QPushButton *Btn_Ok = nullptr;
-    QPushButton *Btn_Cancel = nullptr;
+    QLabel *nameLabel = nullptr;
+    QComboBox *nameCombo = nullptr;
+    QLabel *categoryLabel = nullptr;
+    QComboBox *categoryCombo = nullptr;
+    QLabel *countLabel = nullptr;
+    QPushButton *okButton = nullptr;
+    QPushButton *cancelButton = nullptr;
 
   protected:
     void showEvent(QShowEvent *event) override;
@@ -63,11 +63,11 @@ class TF_VennorConvert : public QDialog
     explicit TF_VennorConvert(QWidget *parent = nullptr);
 
     void setGenerate(std::function<bool(int category)> generate) { m_generate = std::move(generate); }
-    void Guo_Lv_BtnClick();
+    void generateNumbers();
 
-    QComboBox *Jiao_Ji_LeiBie = nullptr;
-    QPushButton *Guo_Lv_Btn = nullptr;
-    QPlainTextEdit *Memo1 = nullptr;
+    QComboBox *categoryCombo = nullptr;
+    QPushButton *generateButton = nullptr;
+    QPlainTextEdit *helpText = nullptr;
 
   private:
     std::function<bool(int)> m_generate;

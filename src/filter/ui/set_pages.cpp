@@ -129,15 +129,15 @@ SetPages::SetPages(TF_ZuHaoSuoShui *window, Env env, const QPixmap *flagOn, cons
     , m_flagOn(flagOn)
     , m_flagOff(flagOff)
 {
-    Memo_PopupMenu = new QMenu(window);
-    Memo_PopupMenu->setObjectName(QStringLiteral("Memo_PopupMenu"));
-    QAction *clear = Memo_PopupMenu->addAction(QStringLiteral("清空"));
+    memoMenu = new QMenu(window);
+    memoMenu->setObjectName(QStringLiteral("Memo_PopupMenu"));
+    QAction *clear = memoMenu->addAction(QStringLiteral("清空"));
     clear->setObjectName(QStringLiteral("N1"));
     connect(clear, &QAction::triggered, this, [this] {
         if (m_menuMemo)
             m_menuMemo->clear();
     });
-    QAction *copy = Memo_PopupMenu->addAction(QStringLiteral("全部复制"));
+    QAction *copy = memoMenu->addAction(QStringLiteral("全部复制"));
     copy->setObjectName(QStringLiteral("N3"));
     connect(copy, &QAction::triggered, this, [this] {
         if (!m_menuMemo)
@@ -149,9 +149,9 @@ SetPages::SetPages(TF_ZuHaoSuoShui *window, Env env, const QPixmap *flagOn, cons
 
 void SetPages::addPages()
 {
-    m_window->bsSkinPageControl2->addTab(buildIntersectionPage(), QStringLiteral("直选大底交集"));
-    m_window->bsSkinPageControl2->addTab(buildStagingPage(), QStringLiteral("奖号暂存区"));
-    m_window->bsSkinPageControl2->addTab(buildDrawNumberPage(), QStringLiteral("开奖号码"));
+    m_window->pageTabs->addTab(buildIntersectionPage(), QStringLiteral("直选大底交集"));
+    m_window->pageTabs->addTab(buildStagingPage(), QStringLiteral("奖号暂存区"));
+    m_window->pageTabs->addTab(buildDrawNumberPage(), QStringLiteral("开奖号码"));
 }
 
 // --- layout -------------------------------------------------------------
@@ -240,61 +240,64 @@ QWidget *SetPages::buildIntersectionPage()
 {
     QVBoxLayout *v = nullptr;
     QWidget *page = newPage("TabSheet_JiaoJi", v);
-    Label9 = new LinkLabel(QStringLiteral("打开"), QStringLiteral("Label9"), [this] { Label9Click(); });
-    Label10 = new LinkLabel(QStringLiteral("删除"), QStringLiteral("Label10"), [this] { Label10Click(); });
-    Label11 = new LinkLabel(QStringLiteral("清空"), QStringLiteral("Label11"), [this] { Label11Click(); });
-    v->addLayout(linkRow(QStringLiteral("[大底列表]"), {Label9, Label10, Label11}));
+    openBaseLink = new LinkLabel(QStringLiteral("打开"), QStringLiteral("Label9"), [this] { openBase(); });
+    deleteBaseLink =
+        new LinkLabel(QStringLiteral("删除"), QStringLiteral("Label10"), [this] { deleteSelectedBase(); });
+    clearBasesLink =
+        new LinkLabel(QStringLiteral("清空"), QStringLiteral("Label11"), [this] { clearBases(); });
+    v->addLayout(linkRow(QStringLiteral("[大底列表]"), {openBaseLink, deleteBaseLink, clearBasesLink}));
 
-    Jiao_Ji_ListView = setList("Jiao_Ji_ListView",
-                               {QStringLiteral("序号"), QStringLiteral("使用"), QStringLiteral("交集名称"),
-                                QStringLiteral("Vennor参数"), QStringLiteral("注数"), QStringLiteral("保留"),
-                                QStringLiteral("容错")},
-                               page);
-    setColumnWidths(Jiao_Ji_ListView, {30, 32, 76, 80, 40, 32, 32});
-    new FlagColumns(Jiao_Ji_ListView, {BUse, BKeep, BTolerant}, m_flagOn, m_flagOff,
+    baseList = setList("Jiao_Ji_ListView",
+                       {QStringLiteral("序号"), QStringLiteral("使用"), QStringLiteral("交集名称"),
+                        QStringLiteral("Vennor参数"), QStringLiteral("注数"), QStringLiteral("保留"),
+                        QStringLiteral("容错")},
+                       page);
+    setColumnWidths(baseList, {30, 32, 76, 80, 40, 32, 32});
+    new FlagColumns(baseList, {BUse, BKeep, BTolerant}, m_flagOn, m_flagOff,
                     [this](int row, int column) { toggleBaseFlag(row, column); });
-    v->addWidget(Jiao_Ji_ListView, 2);
+    v->addWidget(baseList, 2);
 
     auto *run = new QHBoxLayout;
     run->setSpacing(4);
-    JiaoJi_Btn = pageButton(QStringLiteral("交集"), "JiaoJi_Btn", page);
-    JiaoJi_Btn->setFixedWidth(60);
-    connect(JiaoJi_Btn, &QPushButton::clicked, this, &SetPages::JiaoJi_BtnClick);
-    Jiao_Ji_ErrCuo = new QCheckBox(QStringLiteral("总容错："), page);
-    Jiao_Ji_ErrCuo->setObjectName(QStringLiteral("Jiao_Ji_ErrCuo"));
-    connect(Jiao_Ji_ErrCuo, &QCheckBox::toggled, this, &SetPages::Jiao_Ji_ErrCuoClick);
-    JJi_ECuo_BegValue = new QSpinBox(page);
-    JJi_ECuo_BegValue->setObjectName(QStringLiteral("JJi_ECuo_BegValue"));
-    JJi_ECuo_EndValue = new QSpinBox(page);
-    JJi_ECuo_EndValue->setObjectName(QStringLiteral("JJi_ECuo_EndValue"));
-    for (QSpinBox *s : {JJi_ECuo_BegValue, JJi_ECuo_EndValue}) {
+    intersectButton = pageButton(QStringLiteral("交集"), "JiaoJi_Btn", page);
+    intersectButton->setFixedWidth(60);
+    connect(intersectButton, &QPushButton::clicked, this, &SetPages::runIntersection);
+    intersectionToleranceCheck = new QCheckBox(QStringLiteral("总容错："), page);
+    intersectionToleranceCheck->setObjectName(QStringLiteral("Jiao_Ji_ErrCuo"));
+    connect(intersectionToleranceCheck, &QCheckBox::toggled, this, &SetPages::intersectionToleranceToggled);
+    intersectionToleranceFrom = new QSpinBox(page);
+    intersectionToleranceFrom->setObjectName(QStringLiteral("JJi_ECuo_BegValue"));
+    intersectionToleranceTo = new QSpinBox(page);
+    intersectionToleranceTo->setObjectName(QStringLiteral("JJi_ECuo_EndValue"));
+    for (QSpinBox *s : {intersectionToleranceFrom, intersectionToleranceTo}) {
         s->setRange(0, 100);
         s->setFixedWidth(48);
         s->setEnabled(false);
     }
-    run->addWidget(JiaoJi_Btn);
+    run->addWidget(intersectButton);
     run->addSpacing(6);
-    run->addWidget(Jiao_Ji_ErrCuo);
-    run->addWidget(JJi_ECuo_BegValue);
+    run->addWidget(intersectionToleranceCheck);
+    run->addWidget(intersectionToleranceFrom);
     run->addWidget(new QLabel(QStringLiteral("至")));
-    run->addWidget(JJi_ECuo_EndValue);
+    run->addWidget(intersectionToleranceTo);
     run->addStretch();
     v->addLayout(run);
 
-    Jiao_Ji_JieGuo = buildMemo("Jiao_Ji_JieGuo");
-    JiaoJi_List = buildColumnCombo("JiaoJi_List", Jiao_Ji_JieGuo);
-    JiaoJi_GuoLV = pageButton(QStringLiteral("结果过滤"), "JiaoJi_GuoLV", page);
-    Jiao_Ji_OutputTxt = pageButton(QStringLiteral("另存为"), "Jiao_Ji_OutputTxt", page);
-    bsSkinSpeedButton5 = pageButton(QStringLiteral("打印"), "bsSkinSpeedButton5", page);
-    AddJj_ZanCun = pageButton(QStringLiteral("转入暂存区"), "AddJj_ZanCun", page);
-    JiaoJi_GuoLV->setToolTip(QStringLiteral("将交集结果导入投注区"));
-    connect(JiaoJi_GuoLV, &QPushButton::clicked, this, &SetPages::resultImport);
-    connect(Jiao_Ji_OutputTxt, &QPushButton::clicked, this, [this] { saveMemo(Jiao_Ji_JieGuo); });
-    connect(bsSkinSpeedButton5, &QPushButton::clicked, this, [this] { printMemo(Jiao_Ji_JieGuo); });
-    connect(AddJj_ZanCun, &QPushButton::clicked, this, &SetPages::AddJj_ZanCunClick);
-    GroupBox_JjResult = resultGroup(QStringLiteral("交集结果"), "GroupBox_JjResult", Jiao_Ji_JieGuo, JiaoJi_List,
-                                    {JiaoJi_GuoLV, Jiao_Ji_OutputTxt, bsSkinSpeedButton5, AddJj_ZanCun});
-    v->addWidget(GroupBox_JjResult, 3);
+    intersectionMemo = buildMemo("Jiao_Ji_JieGuo");
+    intersectionColumns = buildColumnCombo("JiaoJi_List", intersectionMemo);
+    intersectionImportButton = pageButton(QStringLiteral("结果过滤"), "JiaoJi_GuoLV", page);
+    intersectionSaveButton = pageButton(QStringLiteral("另存为"), "Jiao_Ji_OutputTxt", page);
+    intersectionPrintButton = pageButton(QStringLiteral("打印"), "bsSkinSpeedButton5", page);
+    intersectionStageButton = pageButton(QStringLiteral("转入暂存区"), "AddJj_ZanCun", page);
+    intersectionImportButton->setToolTip(QStringLiteral("将交集结果导入投注区"));
+    connect(intersectionImportButton, &QPushButton::clicked, this, &SetPages::resultImport);
+    connect(intersectionSaveButton, &QPushButton::clicked, this, [this] { saveMemo(intersectionMemo); });
+    connect(intersectionPrintButton, &QPushButton::clicked, this, [this] { printMemo(intersectionMemo); });
+    connect(intersectionStageButton, &QPushButton::clicked, this, &SetPages::stageIntersectionResult);
+    intersectionResultGroup = resultGroup(
+        QStringLiteral("交集结果"), "GroupBox_JjResult", intersectionMemo, intersectionColumns,
+        {intersectionImportButton, intersectionSaveButton, intersectionPrintButton, intersectionStageButton});
+    v->addWidget(intersectionResultGroup, 3);
     return page;
 }
 
@@ -302,43 +305,46 @@ QWidget *SetPages::buildStagingPage()
 {
     QVBoxLayout *v = nullptr;
     QWidget *page = newPage("TabSheet_ZanCun", v);
-    Label15 = new LinkLabel(QStringLiteral("打开"), QStringLiteral("Label15"), [this] { Label15Click(); });
-    Label17 = new LinkLabel(QStringLiteral("删除"), QStringLiteral("Label17"), [this] { Label17Click(); });
-    Label18 = new LinkLabel(QStringLiteral("清空"), QStringLiteral("Label18"), [this] { Label18Click(); });
-    v->addLayout(linkRow(QStringLiteral("[奖号大底]"), {Label15, Label17, Label18}));
+    openStagedLink =
+        new LinkLabel(QStringLiteral("打开"), QStringLiteral("Label15"), [this] { openStagedSet(); });
+    deleteStagedLink = new LinkLabel(QStringLiteral("删除"), QStringLiteral("Label17"),
+                                     [this] { deleteSelectedStagedSet(); });
+    clearStagedLink =
+        new LinkLabel(QStringLiteral("清空"), QStringLiteral("Label18"), [this] { clearStagedSets(); });
+    v->addLayout(linkRow(QStringLiteral("[奖号大底]"), {openStagedLink, deleteStagedLink, clearStagedLink}));
 
-    Zan_Cun_Listview = setList("Zan_Cun_Listview",
-                               {QStringLiteral("序号"), QStringLiteral("使用"), QStringLiteral("名称"),
-                                QStringLiteral("注数")},
-                               page);
-    setColumnWidths(Zan_Cun_Listview, {30, 32, 180, 60});
-    new FlagColumns(Zan_Cun_Listview, {SUse}, m_flagOn, m_flagOff,
+    stagedList = setList(
+        "Zan_Cun_Listview",
+        {QStringLiteral("序号"), QStringLiteral("使用"), QStringLiteral("名称"), QStringLiteral("注数")},
+        page);
+    setColumnWidths(stagedList, {30, 32, 180, 60});
+    new FlagColumns(stagedList, {SUse}, m_flagOn, m_flagOff,
                     [this](int row, int column) { toggleStagedFlag(row, column); });
-    connect(Zan_Cun_Listview, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *item) {
+    connect(stagedList, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *item) {
         if (item)
-            stagedRowSelected(Zan_Cun_Listview->indexOfTopLevelItem(item));
+            stagedRowSelected(stagedList->indexOfTopLevelItem(item));
     });
-    v->addWidget(Zan_Cun_Listview, 2);
+    v->addWidget(stagedList, 2);
 
     auto *move = new QHBoxLayout;
-    Jiang_Hao_ZhuanCun = pageButton(QStringLiteral("转入交集区"), "Jiang_Hao_ZhuanCun", page);
-    Jiang_Hao_ZhuanCun->setToolTip(QStringLiteral("把选中使用的奖号大底转入直选大底交集区"));
-    connect(Jiang_Hao_ZhuanCun, &QPushButton::clicked, this, &SetPages::Jiang_Hao_ZhuanCunClick);
-    move->addWidget(Jiang_Hao_ZhuanCun);
+    moveToIntersectionButton = pageButton(QStringLiteral("转入交集区"), "Jiang_Hao_ZhuanCun", page);
+    moveToIntersectionButton->setToolTip(QStringLiteral("把选中使用的奖号大底转入直选大底交集区"));
+    connect(moveToIntersectionButton, &QPushButton::clicked, this, &SetPages::moveStagedToIntersection);
+    move->addWidget(moveToIntersectionButton);
     move->addStretch();
     v->addLayout(move);
 
-    Zan_C_Memo = buildMemo("Zan_C_Memo");
-    ZanCun_List = buildColumnCombo("ZanCun_List", Zan_C_Memo);
-    bsSkinSpeedButton3 = pageButton(QStringLiteral("结果过滤"), "bsSkinSpeedButton3", page);
-    ZanCun_OutputTxt = pageButton(QStringLiteral("另存为"), "ZanCun_OutputTxt", page);
-    bsSkinSpeedButton6 = pageButton(QStringLiteral("打印"), "bsSkinSpeedButton6", page);
-    connect(bsSkinSpeedButton3, &QPushButton::clicked, this, &SetPages::resultImport);
-    connect(ZanCun_OutputTxt, &QPushButton::clicked, this, [this] { saveMemo(Zan_C_Memo); });
-    connect(bsSkinSpeedButton6, &QPushButton::clicked, this, [this] { printMemo(Zan_C_Memo); });
-    GroupBox_ZcResult = resultGroup(QStringLiteral("暂存号码"), "GroupBox_ZcResult", Zan_C_Memo, ZanCun_List,
-                                    {bsSkinSpeedButton3, ZanCun_OutputTxt, bsSkinSpeedButton6});
-    v->addWidget(GroupBox_ZcResult, 3);
+    stagedMemo = buildMemo("Zan_C_Memo");
+    stagedColumns = buildColumnCombo("ZanCun_List", stagedMemo);
+    stagedImportButton = pageButton(QStringLiteral("结果过滤"), "bsSkinSpeedButton3", page);
+    stagedSaveButton = pageButton(QStringLiteral("另存为"), "ZanCun_OutputTxt", page);
+    stagedPrintButton = pageButton(QStringLiteral("打印"), "bsSkinSpeedButton6", page);
+    connect(stagedImportButton, &QPushButton::clicked, this, &SetPages::resultImport);
+    connect(stagedSaveButton, &QPushButton::clicked, this, [this] { saveMemo(stagedMemo); });
+    connect(stagedPrintButton, &QPushButton::clicked, this, [this] { printMemo(stagedMemo); });
+    stagedResultGroup = resultGroup(QStringLiteral("暂存号码"), "GroupBox_ZcResult", stagedMemo,
+                                    stagedColumns, {stagedImportButton, stagedSaveButton, stagedPrintButton});
+    v->addWidget(stagedResultGroup, 3);
     return page;
 }
 
@@ -347,30 +353,31 @@ QWidget *SetPages::buildDrawNumberPage()
     QVBoxLayout *v = nullptr;
     QWidget *page = newPage("TabSheet_Kjhm", v);
 
-    Kj_hm_Menu = new QMenu(m_window);
-    Kj_hm_Menu->setObjectName(QStringLiteral("Kj_hm_Menu"));
+    drawNumberMenu = new QMenu(m_window);
+    drawNumberMenu->setObjectName(QStringLiteral("Kj_hm_Menu"));
     auto entry = [this](const QString &text, const char *name, auto handler) {
-        QAction *a = Kj_hm_Menu->addAction(text);
+        QAction *a = drawNumberMenu->addAction(text);
         a->setObjectName(QLatin1String(name));
         connect(a, &QAction::triggered, this, handler);
     };
-    entry(QStringLiteral("另存为"), "Kj_hm_menu_01", [this] { saveMemo(Kjhm_Memo); });
-    entry(QStringLiteral("打印"), "Kj_hm_menu_02", [this] { printMemo(Kjhm_Memo); });
+    entry(QStringLiteral("另存为"), "Kj_hm_menu_01", [this] { saveMemo(drawNumberMemo); });
+    entry(QStringLiteral("打印"), "Kj_hm_menu_02", [this] { printMemo(drawNumberMemo); });
     entry(QStringLiteral("结果过滤"), "Kj_hm_menu_03", [this] { resultImport(); });
-    Kj_hm_Menu->addSeparator();
-    entry(QStringLiteral("组变单"), "Kj_hm_menu_04", [this] { Kj_hm_menu_04Click(); });
-    entry(QStringLiteral("单变组"), "Kj_hm_menu_05", [this] { Kj_hm_menu_05Click(); });
+    drawNumberMenu->addSeparator();
+    entry(QStringLiteral("组变单"), "Kj_hm_menu_04", [this] { drawNumbersToStraight(); });
+    entry(QStringLiteral("单变组"), "Kj_hm_menu_05", [this] { drawNumbersToGroup(); });
 
-    Kjhm_Memo = buildMemo("Kjhm_Memo");
-    Kj_hm_List = buildColumnCombo("Kj_hm_List", Kjhm_Memo);
-    Kj_hm_MenuBtn = pageButton(QStringLiteral("结果处理"), "Kj_hm_MenuBtn", page);
-    connect(Kj_hm_MenuBtn, &QPushButton::clicked, this,
-            [this] { Kj_hm_Menu->popup(Kj_hm_MenuBtn->mapToGlobal(QPoint(0, Kj_hm_MenuBtn->height()))); });
-    Add_ZanCun = pageButton(QStringLiteral("转入暂存区"), "Add_ZanCun", page);
-    connect(Add_ZanCun, &QPushButton::clicked, this, &SetPages::Add_ZanCunClick);
-    GroupBox_Kjhm = resultGroup(QStringLiteral("开奖号码"), "GroupBox_Kjhm", Kjhm_Memo, Kj_hm_List,
-                                {Kj_hm_MenuBtn, Add_ZanCun});
-    v->addWidget(GroupBox_Kjhm);
+    drawNumberMemo = buildMemo("Kjhm_Memo");
+    drawNumberColumns = buildColumnCombo("Kj_hm_List", drawNumberMemo);
+    drawNumberMenuButton = pageButton(QStringLiteral("结果处理"), "Kj_hm_MenuBtn", page);
+    connect(drawNumberMenuButton, &QPushButton::clicked, this, [this] {
+        drawNumberMenu->popup(drawNumberMenuButton->mapToGlobal(QPoint(0, drawNumberMenuButton->height())));
+    });
+    drawNumberStageButton = pageButton(QStringLiteral("转入暂存区"), "Add_ZanCun", page);
+    connect(drawNumberStageButton, &QPushButton::clicked, this, &SetPages::stageDrawNumbers);
+    drawNumberGroup = resultGroup(QStringLiteral("开奖号码"), "GroupBox_Kjhm", drawNumberMemo,
+                                  drawNumberColumns, {drawNumberMenuButton, drawNumberStageButton});
+    v->addWidget(drawNumberGroup);
     return page;
 }
 
@@ -378,9 +385,9 @@ void SetPages::showMemoMenu(QPlainTextEdit *memo, const QPoint &globalPos)
 {
     m_menuMemo = memo;
     const bool hasText = !memo->toPlainText().isEmpty();
-    for (QAction *a : Memo_PopupMenu->actions())
+    for (QAction *a : memoMenu->actions())
         a->setEnabled(hasText);
-    Memo_PopupMenu->popup(globalPos);
+    memoMenu->popup(globalPos);
 }
 
 // --- lists --------------------------------------------------------------
@@ -393,7 +400,7 @@ void SetPages::syncBases()
         rows.append({QString::number(i + 1), b.use, b.name, b.category, QString::number(b.numbers.size()), b.keep,
                      b.tolerant});
     }
-    syncRows(Jiao_Ji_ListView, rows);
+    syncRows(baseList, rows);
 }
 
 void SetPages::syncStaged()
@@ -402,7 +409,7 @@ void SetPages::syncStaged()
     for (qsizetype i = 0; i < m_staged.size(); ++i)
         rows.append({QString::number(i + 1), m_staged[i].use, m_staged[i].name,
                      QString::number(m_staged[i].numbers.size())});
-    syncRows(Zan_Cun_Listview, rows);
+    syncRows(stagedList, rows);
 }
 
 void SetPages::toggleBaseFlag(int row, int column)
@@ -489,10 +496,10 @@ int SetPages::columnCount(const QComboBox *combo)
 
 QPlainTextEdit *SetPages::currentMemo() const
 {
-    switch (m_window->bsSkinPageControl2->currentIndex()) {
-    case TabIntersection: return Jiao_Ji_JieGuo;
-    case TabStaging: return Zan_C_Memo;
-    case TabDrawNumbers: return Kjhm_Memo;
+    switch (m_window->pageTabs->currentIndex()) {
+    case TabIntersection: return intersectionMemo;
+    case TabStaging: return stagedMemo;
+    case TabDrawNumbers: return drawNumberMemo;
     default: return nullptr;
     }
 }
@@ -536,7 +543,7 @@ void SetPages::printMemo(QPlainTextEdit *memo)
 // --- base dialog --------------------------------------------------------
 
 
-void SetPages::Tou_zhu_Cmd_D0Click()
+void SetPages::addBetListToIntersection()
 {
     const QStringList numbers = m_window->betNumbers();
     const int found = m_window->findVennorCategory(-1).category;
@@ -544,54 +551,55 @@ void SetPages::Tou_zhu_Cmd_D0Click()
     const int index = found >= 0 && found <= kMaxVennorCategory ? found : 0;
     TF_Jiaoji_Frm *d = dialog();
     d->setCount(numbers.size());
-    d->Jiao_Ji_Name->setCurrentIndex(index);
-    d->Jiao_Ji_LeiBie->setCurrentIndex(index);
+    d->nameCombo->setCurrentIndex(index);
+    d->categoryCombo->setCurrentIndex(index);
     if (!d->ask(m_window))
         return;
     Add_Intersection_Base(d->name(), d->categoryText(), numbers);
-    m_window->bsSkinPageControl2->setCurrentIndex(TabIntersection);
+    m_window->pageTabs->setCurrentIndex(TabIntersection);
 }
 
-void SetPages::Label9Click()
+void SetPages::openBase()
 {
     const std::optional<QStringList> numbers = openNumberFile();
     if (!numbers)
         return;
     TF_Jiaoji_Frm *d = dialog();
-    d->Jiao_Ji_Name->setCurrentText(QStringLiteral("交集") + QString::number(m_bases.size() + 1));
+    d->nameCombo->setCurrentText(QStringLiteral("交集") + QString::number(m_bases.size() + 1));
     d->setCount(numbers->size());
     if (!d->ask(m_window))
         return;
     Add_Intersection_Base(d->name(), d->categoryText(), *numbers);
 }
 
-void SetPages::Label10Click()
+void SetPages::deleteSelectedBase()
 {
-    Remove_Intersection_Base(selectedRow(Jiao_Ji_ListView));
+    Remove_Intersection_Base(selectedRow(baseList));
 }
 
-void SetPages::Label11Click()
+void SetPages::clearBases()
 {
     m_bases.clear();
     syncBases();
 }
 
-void SetPages::Jiao_Ji_ErrCuoClick()
+void SetPages::intersectionToleranceToggled()
 {
-    const bool on = Jiao_Ji_ErrCuo->isChecked();
-    JJi_ECuo_BegValue->setEnabled(on);
-    JJi_ECuo_EndValue->setEnabled(on);
-    QFont f = Jiao_Ji_ErrCuo->font();
+    const bool on = intersectionToleranceCheck->isChecked();
+    intersectionToleranceFrom->setEnabled(on);
+    intersectionToleranceTo->setEnabled(on);
+    QFont f = intersectionToleranceCheck->font();
     f.setBold(on);
-    Jiao_Ji_ErrCuo->setFont(f);
+    intersectionToleranceCheck->setFont(f);
     if (on)
-        JJi_ECuo_BegValue->setFocus();
+        intersectionToleranceFrom->setFocus();
 }
 
-void SetPages::JiaoJi_BtnClick()
+void SetPages::runIntersection()
 {
-    const IntersectionTolerance tolerance{Jiao_Ji_ErrCuo->isChecked(), JJi_ECuo_BegValue->value(),
-                                          JJi_ECuo_EndValue->value()};
+    const IntersectionTolerance tolerance{intersectionToleranceCheck->isChecked(),
+                                          intersectionToleranceFrom->value(),
+                                          intersectionToleranceTo->value()};
     const QStringList forecast = m_env.forecast ? m_env.forecast() : QStringList();
     const IntersectionOutcome outcome = Intersect_Bases(m_bases, forecast, tolerance);
     switch (outcome.status) {
@@ -599,41 +607,42 @@ void SetPages::JiaoJi_BtnClick()
     case IntersectionOutcome::Status::NoOffset: Msg::warning(m_window, outcome.message); return;
     case IntersectionOutcome::Status::Done: break;
     }
-    Layout_Numbers(outcome.numbers, Jiao_Ji_JieGuo, columnCount(JiaoJi_List));
-    GroupBox_JjResult->setTitle(countCaption(QStringLiteral("交集结果为开奖号码"), outcome.numbers.size()));
+    Layout_Numbers(outcome.numbers, intersectionMemo, columnCount(intersectionColumns));
+    intersectionResultGroup->setTitle(
+        countCaption(QStringLiteral("交集结果为开奖号码"), outcome.numbers.size()));
 }
 
 // --- staging --------------------------------------------------------------
 
-void SetPages::AddJj_ZanCunClick()
+void SetPages::stageIntersectionResult()
 {
-    if (memoLines(Jiao_Ji_JieGuo).isEmpty()) {
+    if (memoLines(intersectionMemo).isEmpty()) {
         Msg::info(m_window, QStringLiteral("没有号码"));
         return;
     }
-    stageMemo(Jiao_Ji_JieGuo);
+    stageMemo(intersectionMemo);
 }
 
-void SetPages::Add_ZanCunClick()
+void SetPages::stageDrawNumbers()
 {
-    if (!memoLines(Kjhm_Memo).isEmpty())
-        stageMemo(Kjhm_Memo);
+    if (!memoLines(drawNumberMemo).isEmpty())
+        stageMemo(drawNumberMemo);
 }
 
 void SetPages::stageMemo(const QPlainTextEdit *memo)
 {
     const QStringList numbers = Numbers_Of_Memo(memoLines(memo));
     TF_Jiaoji_Frm *d = dialog();
-    d->Jiao_Ji_Name->setCurrentText(QStringLiteral("奖号大底") + QString::number(m_staged.size() + 1));
+    d->nameCombo->setCurrentText(QStringLiteral("奖号大底") + QString::number(m_staged.size() + 1));
     d->setCount(numbers.size());
-    d->Jiao_Ji_LeiBie->setCurrentIndex(0);
+    d->categoryCombo->setCurrentIndex(0);
     d->setStaging(true);
     const bool ok = d->ask(m_window);
     d->setStaging(false);
     if (!ok)
         return;
     Add_Staged_Set(d->name(), numbers);
-    m_window->bsSkinPageControl2->setCurrentIndex(TabStaging);
+    m_window->pageTabs->setCurrentIndex(TabStaging);
 }
 
 std::optional<QStringList> SetPages::openNumberFile()
@@ -644,28 +653,28 @@ std::optional<QStringList> SetPages::openNumberFile()
     return Read_Number_File(chosen);
 }
 
-void SetPages::Label15Click()
+void SetPages::openStagedSet()
 {
     const std::optional<QStringList> numbers = openNumberFile();
     if (!numbers)
         return;
     TF_Jiaoji_Frm *d = dialog();
-    d->Jiao_Ji_Name->setCurrentText(QStringLiteral("奖号大底") + QString::number(m_staged.size() + 1));
+    d->nameCombo->setCurrentText(QStringLiteral("奖号大底") + QString::number(m_staged.size() + 1));
     d->setCount(numbers->size());
-    d->Jiao_Ji_LeiBie->setCurrentIndex(0);
-    d->Jiao_Ji_LeiBie->setEnabled(false);
+    d->categoryCombo->setCurrentIndex(0);
+    d->categoryCombo->setEnabled(false);
     const bool ok = d->ask(m_window);
-    d->Jiao_Ji_LeiBie->setEnabled(true);
+    d->categoryCombo->setEnabled(true);
     if (ok)
         Add_Staged_Set(d->name(), *numbers);
 }
 
-void SetPages::Label17Click()
+void SetPages::deleteSelectedStagedSet()
 {
-    Remove_Staged_Set(selectedRow(Zan_Cun_Listview));
+    Remove_Staged_Set(selectedRow(stagedList));
 }
 
-void SetPages::Label18Click()
+void SetPages::clearStagedSets()
 {
     m_staged.clear();
     syncStaged();
@@ -675,11 +684,11 @@ void SetPages::stagedRowSelected(int row)
 {
     if (row < 0 || row >= m_staged.size())
         return;
-    Layout_Numbers(m_staged[row].numbers, Zan_C_Memo, columnCount(ZanCun_List));
-    GroupBox_ZcResult->setTitle(countCaption(QStringLiteral("暂存号码"), m_staged[row].numbers.size()));
+    Layout_Numbers(m_staged[row].numbers, stagedMemo, columnCount(stagedColumns));
+    stagedResultGroup->setTitle(countCaption(QStringLiteral("暂存号码"), m_staged[row].numbers.size()));
 }
 
-void SetPages::Jiang_Hao_ZhuanCunClick()
+void SetPages::moveStagedToIntersection()
 {
     int moved = 0;
     for (const StagedSet &s : std::as_const(m_staged)) {
@@ -691,28 +700,28 @@ void SetPages::Jiang_Hao_ZhuanCunClick()
     if (moved == 0)
         return;
     Msg::info(m_window, QStringLiteral("共转入 ") + QString::number(moved) + QStringLiteral(" 个奖号大底"));
-    m_window->bsSkinPageControl2->setCurrentIndex(TabIntersection);
+    m_window->pageTabs->setCurrentIndex(TabIntersection);
 }
 
 // --- draw numbers ---------------------------------------------------------
 
 void SetPages::setDrawNumberResult(const QStringList &numbers)
 {
-    Layout_Numbers(numbers, Kjhm_Memo, columnCount(Kj_hm_List));
-    GroupBox_Kjhm->setTitle(countCaption(QStringLiteral("开奖号码"), numbers.size()));
+    Layout_Numbers(numbers, drawNumberMemo, columnCount(drawNumberColumns));
+    drawNumberGroup->setTitle(countCaption(QStringLiteral("开奖号码"), numbers.size()));
 }
 
-void SetPages::Kj_hm_menu_04Click()
+void SetPages::drawNumbersToStraight()
 {
-    setDrawNumberResult(Group_To_Straight(Numbers_Of_Memo(memoLines(Kjhm_Memo))));
+    setDrawNumberResult(Group_To_Straight(Numbers_Of_Memo(memoLines(drawNumberMemo))));
 }
 
-void SetPages::Kj_hm_menu_05Click()
+void SetPages::drawNumbersToGroup()
 {
-    setDrawNumberResult(Straight_To_Group(Numbers_Of_Memo(memoLines(Kjhm_Memo))));
+    setDrawNumberResult(Straight_To_Group(Numbers_Of_Memo(memoLines(drawNumberMemo))));
 }
 
-void SetPages::bsSkinSpeedButton1Click()
+void SetPages::openDrawNumberGenerator()
 {
     TF_VennorConvert *d = m_drawNumberDialog;
     d->setGenerate([this](int category) { return generateDrawNumbers(category); });
@@ -731,9 +740,9 @@ bool SetPages::generateDrawNumbers(int category)
         return false;
     }
     const DrawNumberConversion converted = Convert_To_Draw_Numbers(m_window->betNumbers(), *value);
-    Layout_Numbers(converted.numbers, Kjhm_Memo, 10);
-    m_window->bsSkinPageControl2->setCurrentIndex(TabDrawNumbers);
-    GroupBox_Kjhm->setTitle(countCaption(QStringLiteral("开奖号码"), converted.numbers.size()));
+    Layout_Numbers(converted.numbers, drawNumberMemo, 10);
+    m_window->pageTabs->setCurrentIndex(TabDrawNumbers);
+    drawNumberGroup->setTitle(countCaption(QStringLiteral("开奖号码"), converted.numbers.size()));
     if (converted.skipped > 0)
         Msg::info(m_window, QStringLiteral("已跳过 ") + QString::number(converted.skipped) +
                                 QStringLiteral(" 个不是三位数字的号码"));

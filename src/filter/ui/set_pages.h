@@ -84,66 +84,66 @@ class SetPages : public QObject
     void release();
 
     // --- commands (public so that tests drive them as the controls do) --
-    void Tou_zhu_Cmd_D0Click(); // 加入交集区, from the bet list
-    void Label9Click();         // 打开 a base
-    void Label10Click();        // 删除 the selected base
-    void Label11Click();        // 清空 the bases
-    void JiaoJi_BtnClick();     // 交集
-    void Jiao_Ji_ErrCuoClick();
-    void resultImport();            // 结果过滤, from the current page's memo
-    void saveMemo(QPlainTextEdit *memo); // 另存为
+    void addBetListToIntersection(); // 加入交集区, from the bet list
+    void openBase();                 // 打开 a base
+    void deleteSelectedBase();       // 删除 the selected base
+    void clearBases();               // 清空 the bases
+    void runIntersection();          // 交集
+    void intersectionToleranceToggled();
+    void resultImport();                  // 结果过滤, from the current page's memo
+    void saveMemo(QPlainTextEdit *memo);  // 另存为
     void printMemo(QPlainTextEdit *memo); // 打印
-    void AddJj_ZanCunClick();       // 转入暂存区 from the intersection result
-    void Add_ZanCunClick();         // 转入暂存区 from the draw numbers
-    void Label15Click();            // 打开 a staged set
-    void Label17Click();            // 删除 the selected staged set
-    void Label18Click();            // 清空 the staged sets
+    void stageIntersectionResult();       // 转入暂存区 from the intersection result
+    void stageDrawNumbers();              // 转入暂存区 from the draw numbers
+    void openStagedSet();                 // 打开 a staged set
+    void deleteSelectedStagedSet();       // 删除 the selected staged set
+    void clearStagedSets();               // 清空 the staged sets
     void stagedRowSelected(int row);
-    void Jiang_Hao_ZhuanCunClick(); // 转入交集区
+    void moveStagedToIntersection(); // 转入交集区
     void columnCountClicked(QComboBox *combo, QPlainTextEdit *memo);
-    void Kj_hm_menu_04Click(); // 组变单
-    void Kj_hm_menu_05Click(); // 单变组
+    void drawNumbersToStraight(); // 组变单
+    void drawNumbersToGroup();    // 单变组
     // 生成开奖号码: opens the generator, whose "生成" calls generateDrawNumbers.
-    void bsSkinSpeedButton1Click();
+    void openDrawNumberGenerator();
     bool generateDrawNumbers(int category);
 
     // --- controls ------------------------------------------------------
-    QTreeWidget *Jiao_Ji_ListView = nullptr;
-    QPushButton *JiaoJi_Btn = nullptr;
-    QCheckBox *Jiao_Ji_ErrCuo = nullptr;
-    QSpinBox *JJi_ECuo_BegValue = nullptr;
-    QSpinBox *JJi_ECuo_EndValue = nullptr;
-    QGroupBox *GroupBox_JjResult = nullptr;
-    QPlainTextEdit *Jiao_Ji_JieGuo = nullptr;
-    QComboBox *JiaoJi_List = nullptr;
-    QPushButton *JiaoJi_GuoLV = nullptr;
-    QPushButton *Jiao_Ji_OutputTxt = nullptr;
-    QPushButton *bsSkinSpeedButton5 = nullptr;
-    QPushButton *AddJj_ZanCun = nullptr;
-    LinkLabel *Label9 = nullptr;
-    LinkLabel *Label10 = nullptr;
-    LinkLabel *Label11 = nullptr;
+    QTreeWidget *baseList = nullptr;
+    QPushButton *intersectButton = nullptr;
+    QCheckBox *intersectionToleranceCheck = nullptr;
+    QSpinBox *intersectionToleranceFrom = nullptr;
+    QSpinBox *intersectionToleranceTo = nullptr;
+    QGroupBox *intersectionResultGroup = nullptr;
+    QPlainTextEdit *intersectionMemo = nullptr;
+    QComboBox *intersectionColumns = nullptr;
+    QPushButton *intersectionImportButton = nullptr;
+    QPushButton *intersectionSaveButton = nullptr;
+    QPushButton *intersectionPrintButton = nullptr;
+    QPushButton *intersectionStageButton = nullptr;
+    LinkLabel *openBaseLink = nullptr;
+    LinkLabel *deleteBaseLink = nullptr;
+    LinkLabel *clearBasesLink = nullptr;
 
-    QTreeWidget *Zan_Cun_Listview = nullptr;
-    QPushButton *Jiang_Hao_ZhuanCun = nullptr;
-    QGroupBox *GroupBox_ZcResult = nullptr;
-    QPlainTextEdit *Zan_C_Memo = nullptr;
-    QComboBox *ZanCun_List = nullptr;
-    QPushButton *bsSkinSpeedButton3 = nullptr;
-    QPushButton *ZanCun_OutputTxt = nullptr;
-    QPushButton *bsSkinSpeedButton6 = nullptr;
-    LinkLabel *Label15 = nullptr;
-    LinkLabel *Label17 = nullptr;
-    LinkLabel *Label18 = nullptr;
+    QTreeWidget *stagedList = nullptr;
+    QPushButton *moveToIntersectionButton = nullptr;
+    QGroupBox *stagedResultGroup = nullptr;
+    QPlainTextEdit *stagedMemo = nullptr;
+    QComboBox *stagedColumns = nullptr;
+    QPushButton *stagedImportButton = nullptr;
+    QPushButton *stagedSaveButton = nullptr;
+    QPushButton *stagedPrintButton = nullptr;
+    LinkLabel *openStagedLink = nullptr;
+    LinkLabel *deleteStagedLink = nullptr;
+    LinkLabel *clearStagedLink = nullptr;
 
-    QGroupBox *GroupBox_Kjhm = nullptr;
-    QPlainTextEdit *Kjhm_Memo = nullptr;
-    QComboBox *Kj_hm_List = nullptr;
-    QPushButton *Kj_hm_MenuBtn = nullptr; // 结果处理
-    QMenu *Kj_hm_Menu = nullptr;
-    QPushButton *Add_ZanCun = nullptr;
+    QGroupBox *drawNumberGroup = nullptr;
+    QPlainTextEdit *drawNumberMemo = nullptr;
+    QComboBox *drawNumberColumns = nullptr;
+    QPushButton *drawNumberMenuButton = nullptr; // 结果处理
+    QMenu *drawNumberMenu = nullptr;
+    QPushButton *drawNumberStageButton = nullptr;
 
-    QMenu *Memo_PopupMenu = nullptr;
+    QMenu *memoMenu = nullptr;
 
   private:
     QWidget *buildIntersectionPage();

@@ -98,79 +98,79 @@ TF_print::TF_print(const Session &session, QWidget *parent)
     setModal(true);
     setFont(Fonts::song(12));
 
-    Label4 = new QLabel(QStringLiteral("打印注数："), this);
-    Label4->setObjectName(QStringLiteral("Label4"));
-    Label4->setFont(Fonts::song(12, true));
+    countLabel = new QLabel(QStringLiteral("打印注数："), this);
+    countLabel->setObjectName(QStringLiteral("Label4"));
+    countLabel->setFont(Fonts::song(12, true));
 
-    Print_Title = new QLineEdit(this);
-    Print_Title->setObjectName(QStringLiteral("Print_Title"));
-    auto *titleLimit = new TypedLengthValidator(kTitleMaxTyped, Print_Title);
+    titleEdit = new QLineEdit(this);
+    titleEdit->setObjectName(QStringLiteral("Print_Title"));
+    auto *titleLimit = new TypedLengthValidator(kTitleMaxTyped, titleEdit);
     m_titleLimit = titleLimit;
-    Print_Title->setValidator(titleLimit);
-    connect(Print_Title, &QLineEdit::textChanged, this,
+    titleEdit->setValidator(titleLimit);
+    connect(titleEdit, &QLineEdit::textChanged, this,
             [titleLimit](const QString &t) { titleLimit->follow(t); });
 
-    Cmd_txt_01 = combo("Cmd_txt_01", {QStringLiteral("-"), QStringLiteral(","), QStringLiteral(" ")},
-                       QStringLiteral(","), true, this);
-    Cmd_txt_01->setItemDelegate(new SeparatorDelegate(Cmd_txt_01));
+    separatorCombo = combo("Cmd_txt_01", {QStringLiteral("-"), QStringLiteral(","), QStringLiteral(" ")},
+                           QStringLiteral(","), true, this);
+    separatorCombo->setItemDelegate(new SeparatorDelegate(separatorCombo));
     // One character at most, whichever way it gets there (typing, paste,
     // input method); the key rule below keeps a typed one from replacing it.
-    Cmd_txt_01->lineEdit()->setMaxLength(1);
-    Cmd_txt_01->lineEdit()->installEventFilter(this);
+    separatorCombo->lineEdit()->setMaxLength(1);
+    separatorCombo->lineEdit()->installEventFilter(this);
 
     QStringList columns;
     for (int i = 1; i <= 10; ++i)
         columns.append(QString::number(i));
-    Cmd_txt_02 = combo("Cmd_txt_02", columns, QStringLiteral("6"), false, this);
+    perLineCombo = combo("Cmd_txt_02", columns, QStringLiteral("6"), false, this);
 
-    Cmd_txt_03 = combo("Cmd_txt_03",
-                       {QStringLiteral("5"), QStringLiteral("10"), QStringLiteral("15"), QStringLiteral("20"),
-                        QStringLiteral("1000")},
-                       QStringLiteral("5"), true, this);
+    linesPerGroupCombo = combo("Cmd_txt_03",
+                               {QStringLiteral("5"), QStringLiteral("10"), QStringLiteral("15"),
+                                QStringLiteral("20"), QStringLiteral("1000")},
+                               QStringLiteral("5"), true, this);
     // Digits only; an empty field means no empty lines.
-    Cmd_txt_03->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,6}")), Cmd_txt_03));
+    linesPerGroupCombo->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("[0-9]{0,6}")), linesPerGroupCombo));
 
-    Xu_hao = new QCheckBox(QStringLiteral("标记序号"), this);
-    Xu_hao->setObjectName(QStringLiteral("Xu_hao"));
-    connect(Xu_hao, &QCheckBox::toggled, this, [this](bool on) {
-        QFont f = Xu_hao->font();
+    numberingCheck = new QCheckBox(QStringLiteral("标记序号"), this);
+    numberingCheck->setObjectName(QStringLiteral("Xu_hao"));
+    connect(numberingCheck, &QCheckBox::toggled, this, [this](bool on) {
+        QFont f = numberingCheck->font();
         f.setBold(on);
-        Xu_hao->setFont(f);
+        numberingCheck->setFont(f);
     });
 
-    bsSkinSpeedButton2 = namedButton(QStringLiteral("打印"), "bsSkinSpeedButton2", this);
-    bsSkinSpeedButton1 = namedButton(QStringLiteral("取消"), "bsSkinSpeedButton1", this);
-    connect(bsSkinSpeedButton2, &QPushButton::clicked, this, [this] { printClicked(); });
-    connect(bsSkinSpeedButton1, &QPushButton::clicked, this, &QDialog::reject);
+    printButton = namedButton(QStringLiteral("打印"), "bsSkinSpeedButton2", this);
+    cancelButton = namedButton(QStringLiteral("取消"), "bsSkinSpeedButton1", this);
+    connect(printButton, &QPushButton::clicked, this, [this] { printClicked(); });
+    connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
 
-    for (QComboBox *c : {Cmd_txt_01, Cmd_txt_02, Cmd_txt_03})
+    for (QComboBox *c : {separatorCombo, perLineCombo, linesPerGroupCombo})
         c->setMinimumWidth(64);
 
     auto *grid = new QGridLayout;
     grid->setHorizontalSpacing(6);
     grid->setVerticalSpacing(8);
-    grid->addWidget(caption(QStringLiteral("标题："), Print_Title, this), 0, 0);
-    grid->addWidget(Print_Title, 0, 1, 1, 3);
-    grid->addWidget(caption(QStringLiteral("号码分隔符："), Cmd_txt_01, this), 1, 0);
-    grid->addWidget(Cmd_txt_01, 1, 1);
-    grid->addWidget(caption(QStringLiteral("列数："), Cmd_txt_02, this), 1, 2);
-    grid->addWidget(Cmd_txt_02, 1, 3);
-    grid->addWidget(caption(QStringLiteral("空行间隔："), Cmd_txt_03, this), 2, 0);
-    grid->addWidget(Cmd_txt_03, 2, 1);
-    grid->addWidget(Xu_hao, 2, 2, 1, 2, Qt::AlignCenter);
+    grid->addWidget(caption(QStringLiteral("标题："), titleEdit, this), 0, 0);
+    grid->addWidget(titleEdit, 0, 1, 1, 3);
+    grid->addWidget(caption(QStringLiteral("号码分隔符："), separatorCombo, this), 1, 0);
+    grid->addWidget(separatorCombo, 1, 1);
+    grid->addWidget(caption(QStringLiteral("列数："), perLineCombo, this), 1, 2);
+    grid->addWidget(perLineCombo, 1, 3);
+    grid->addWidget(caption(QStringLiteral("空行间隔："), linesPerGroupCombo, this), 2, 0);
+    grid->addWidget(linesPerGroupCombo, 2, 1);
+    grid->addWidget(numberingCheck, 2, 2, 1, 2, Qt::AlignCenter);
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(3, 1);
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
-    buttons->addWidget(bsSkinSpeedButton2);
-    buttons->addWidget(bsSkinSpeedButton1);
+    buttons->addWidget(printButton);
+    buttons->addWidget(cancelButton);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(14, 12, 14, 12);
     layout->setSpacing(10);
-    layout->addWidget(Label4);
+    layout->addWidget(countLabel);
     layout->addLayout(grid);
     layout->addLayout(buttons);
     setFixedSize(sizeHint().expandedTo(QSize(320, 0)));
@@ -180,12 +180,12 @@ void TF_print::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     if (!event->spontaneous())
-        FormShow();
+        refreshCountAndTitle();
 }
 
-void TF_print::FormShow()
+void TF_print::refreshCountAndTitle()
 {
-    Label4->setText(QStringLiteral("共：") + QString::number(m_numbers.size()) + QStringLiteral("注"));
+    countLabel->setText(QStringLiteral("共：") + QString::number(m_numbers.size()) + QStringLiteral("注"));
     const GridData &grid = m_session.drawGrid();
     const QString issue = grid.cell(DrawGrid::newestDrawRow(grid), 0);
     setTitle(printTitle(m_session.history().lottery.name, issue));
@@ -194,17 +194,17 @@ void TF_print::FormShow()
 void TF_print::setTitle(const QString &title)
 {
     static_cast<TypedLengthValidator *>(m_titleLimit)->follow(title);
-    Print_Title->setText(title);
-    Print_Title->setCursorPosition(0);
+    titleEdit->setText(title);
+    titleEdit->setCursorPosition(0);
 }
 
 bool TF_print::printClicked()
 {
     const QStringList lines =
-        Print_Lines(m_numbers, Cmd_txt_01->currentText(), printCountValue(Cmd_txt_02->currentText()),
-                    printCountValue(Cmd_txt_03->currentText()), Xu_hao->isChecked());
+        Print_Lines(m_numbers, separatorCombo->currentText(), printCountValue(perLineCombo->currentText()),
+                    printCountValue(linesPerGroupCombo->currentText()), numberingCheck->isChecked());
     QString error;
-    if (!Write_Print_Data(m_session.App_Path(), lines, Print_Title->text(), int(m_numbers.size()), &error)) {
+    if (!Write_Print_Data(m_session.App_Path(), lines, titleEdit->text(), int(m_numbers.size()), &error)) {
         Msg::critical(this, error);
         return false;
     }
@@ -214,13 +214,13 @@ bool TF_print::printClicked()
 
 bool TF_print::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == Cmd_txt_01->lineEdit() && event->type() == QEvent::KeyPress) {
+    if (watched == separatorCombo->lineEdit() && event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
         // Delete stays the way to clear the field; every other key that
         // types or erases a character waits until it is empty.
         const bool typesOrErases =
             key->key() == Qt::Key_Backspace || (!key->text().isEmpty() && key->text().front().isPrint());
-        if (key->key() != Qt::Key_Delete && typesOrErases && !Cmd_txt_01->currentText().isEmpty())
+        if (key->key() != Qt::Key_Delete && typesOrErases && !separatorCombo->currentText().isEmpty())
             return true;
     }
     return QDialog::eventFilter(watched, event);

@@ -31,19 +31,19 @@ class TF_print : public QDialog
     const QStringList &numbers() const { return m_numbers; }
 
     // Every time the window is shown: the count and a fresh title.
-    void FormShow();
+    void refreshCountAndTitle();
     // "打印": writes the lines and the settings and starts Print. A write
     // failure is shown and Print is not started; returns false then.
     bool printClicked();
 
-    QLabel *Label4 = nullptr;
-    QLineEdit *Print_Title = nullptr;
-    QComboBox *Cmd_txt_01 = nullptr; // separator
-    QComboBox *Cmd_txt_02 = nullptr; // items per line
-    QComboBox *Cmd_txt_03 = nullptr; // lines per group
-    QCheckBox *Xu_hao = nullptr;
-    QPushButton *bsSkinSpeedButton2 = nullptr; // 打印
-    QPushButton *bsSkinSpeedButton1 = nullptr; // 取消
+    QLabel *countLabel = nullptr; // 打印注数, then "共：N注"
+    QLineEdit *titleEdit = nullptr;
+    QComboBox *separatorCombo = nullptr;     // 号码分隔符
+    QComboBox *perLineCombo = nullptr;       // 列数: numbers per line
+    QComboBox *linesPerGroupCombo = nullptr; // 空行间隔: an empty line after so many
+    QCheckBox *numberingCheck = nullptr;     // 标记序号
+    QPushButton *printButton = nullptr;      // 打印
+    QPushButton *cancelButton = nullptr;     // 取消
 
   protected:
     void showEvent(QShowEvent *event) override;

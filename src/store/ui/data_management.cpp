@@ -36,18 +36,18 @@ TF_DataGL::TF_DataGL(DrawStore *store, QWidget *parent)
     setObjectName(QStringLiteral("TF_DataGL"));
     setWindowTitle(QStringLiteral("数据管理"));
 
-    View_SG = new StringGrid(this);
-    View_SG->setObjectName(QStringLiteral("View_SG"));
-    View_SG->setColCount(2);
-    View_SG->setRowCount(2);
-    View_SG->setFixedRows(1);
-    View_SG->setFixedCols(0);
-    View_SG->setColWidth(0, 60);
-    View_SG->setColWidth(1, 90);
-    View_SG->setDefaultRowHeight(20);
-    View_SG->setRowSelect(true);
-    View_SG->setDefaultDrawing(false);
-    View_SG->setDrawCell([this](QPainter &p, int row, int col, const QRect &r, StringGrid::CellState state) {
+    drawGrid = new StringGrid(this);
+    drawGrid->setObjectName(QStringLiteral("View_SG"));
+    drawGrid->setColCount(2);
+    drawGrid->setRowCount(2);
+    drawGrid->setFixedRows(1);
+    drawGrid->setFixedCols(0);
+    drawGrid->setColWidth(0, 60);
+    drawGrid->setColWidth(1, 90);
+    drawGrid->setDefaultRowHeight(20);
+    drawGrid->setRowSelect(true);
+    drawGrid->setDefaultDrawing(false);
+    drawGrid->setDrawCell([this](QPainter &p, int row, int col, const QRect &r, StringGrid::CellState state) {
         QFont f = font();
         f.setBold(true);
         p.setFont(f);
@@ -64,11 +64,11 @@ TF_DataGL::TF_DataGL(DrawStore *store, QWidget *parent)
         }
         p.setPen(Qt::black);
         p.drawText(r.adjusted(2, 0, -2, 0), Qt::AlignVCenter | (row == 0 ? Qt::AlignHCenter : Qt::AlignLeft),
-                   View_SG->cell(row, col));
+                   drawGrid->cell(row, col));
     });
-    connect(View_SG, &StringGrid::cellDoubleClicked, this, [this](int row, int) {
+    connect(drawGrid, &StringGrid::cellDoubleClicked, this, [this](int row, int) {
         if (row > 0)
-            Btn_ChangeClick();
+            changeSelectedDraw();
     });
 
     struct
@@ -77,13 +77,13 @@ TF_DataGL::TF_DataGL(DrawStore *store, QWidget *parent)
         const char *name;
         void (TF_DataGL::*slot)();
     } const actions[] = {
-        {u"新增", "Btn_Add", &TF_DataGL::Btn_AddClick},
-        {u"修改", "Btn_Change", &TF_DataGL::Btn_ChangeClick},
-        {u"删除", "Btn_Delete", &TF_DataGL::Btn_DeleteClick},
-        {u"清空", "Btn_Clear", &TF_DataGL::Btn_ClearClick},
-        {u"导出", "Btn_Export", &TF_DataGL::Btn_ExportClick},
-        {u"导入", "Btn_Import", &TF_DataGL::Btn_ImportClick},
-        {u"网上更新", "Btn_Online", &TF_DataGL::Btn_OnlineClick},
+        {u"新增", "Btn_Add", &TF_DataGL::enterNewDraw},
+        {u"修改", "Btn_Change", &TF_DataGL::changeSelectedDraw},
+        {u"删除", "Btn_Delete", &TF_DataGL::deleteSelectedDraw},
+        {u"清空", "Btn_Clear", &TF_DataGL::clearAllDraws},
+        {u"导出", "Btn_Export", &TF_DataGL::exportDraws},
+        {u"导入", "Btn_Import", &TF_DataGL::importDraws},
+        {u"网上更新", "Btn_Online", &TF_DataGL::downloadNewDraws},
     };
     auto *buttons = new QVBoxLayout;
     for (const auto &a : actions) {
@@ -96,20 +96,20 @@ TF_DataGL::TF_DataGL(DrawStore *store, QWidget *parent)
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
     buttons->addWidget(close);
 
-    Status_Label = new QLabel(this);
-    Status_Label->setObjectName(QStringLiteral("Status_Label"));
-    Gauge = new QProgressBar(this);
-    Gauge->setRange(0, 100);
-    Gauge->hide();
-    Wait_Label = new QLabel(QStringLiteral("请稍等......"), this);
-    Wait_Label->hide();
+    statusLabel = new QLabel(this);
+    statusLabel->setObjectName(QStringLiteral("Status_Label"));
+    progressBar = new QProgressBar(this);
+    progressBar->setRange(0, 100);
+    progressBar->hide();
+    waitLabel = new QLabel(QStringLiteral("请稍等......"), this);
+    waitLabel->hide();
     auto *status = new QHBoxLayout;
-    status->addWidget(Status_Label);
-    status->addWidget(Gauge, 1);
-    status->addWidget(Wait_Label);
+    status->addWidget(statusLabel);
+    status->addWidget(progressBar, 1);
+    status->addWidget(waitLabel);
 
     auto *grid = new QGridLayout(this);
-    grid->addWidget(View_SG, 0, 0);
+    grid->addWidget(drawGrid, 0, 0);
     grid->addLayout(buttons, 0, 1);
     grid->addLayout(status, 1, 0, 1, 2);
     resize(300, 460);
@@ -128,8 +128,8 @@ void TF_DataGL::prepare(const LotteryInfo &lottery, const QStringList &draws, co
 void TF_DataGL::fill(const QStringList &lines)
 {
     const int n = int(lines.size());
-    View_SG->setRowCount(std::max(n, 1) + 1);
-    GridData &d = View_SG->data();
+    drawGrid->setRowCount(std::max(n, 1) + 1);
+    GridData &d = drawGrid->data();
     d.clearCells();
     d.setCell(0, 0, QStringLiteral("期号"));
     d.setCell(0, 1, QStringLiteral("开奖号码"));
@@ -138,103 +138,103 @@ void TF_DataGL::fill(const QStringList &lines)
         d.setCell(i + 1, 0, draw.issue);
         d.setCell(i + 1, 1, draw.number);
     }
-    View_SG->dataChanged();
-    View_SG->setCurrentCell(View_SG->rowCount() - 1, 0);
-    View_SG->scrollToRow(View_SG->rowCount() - 1);
+    drawGrid->dataChanged();
+    drawGrid->setCurrentCell(drawGrid->rowCount() - 1, 0);
+    drawGrid->scrollToRow(drawGrid->rowCount() - 1);
     updateStatus();
 }
 
 bool TF_DataGL::isEmpty() const
 {
-    return View_SG->rowCount() <= 2 && View_SG->cell(1, 0).isEmpty();
+    return drawGrid->rowCount() <= 2 && drawGrid->cell(1, 0).isEmpty();
 }
 
 QString TF_DataGL::currentNumber() const
 {
-    return View_SG->cell(View_SG->row(), 1);
+    return drawGrid->cell(drawGrid->row(), 1);
 }
 
 void TF_DataGL::updateStatus()
 {
-    Status_Label->setText(QStringLiteral("共: ") + QString::number(isEmpty() ? 0 : View_SG->rowCount() - 1) +
-                          QStringLiteral(" 期"));
+    statusLabel->setText(QStringLiteral("共: ") + QString::number(isEmpty() ? 0 : drawGrid->rowCount() - 1) +
+                         QStringLiteral(" 期"));
 }
 
 QStringList TF_DataGL::drawLines() const
 {
     QStringList lines;
-    for (int r = 1; r < View_SG->rowCount(); ++r)
-        if (!View_SG->cell(r, 0).isEmpty())
-            lines.append(View_SG->cell(r, 0) + QLatin1Char(' ') + View_SG->cell(r, 1));
+    for (int r = 1; r < drawGrid->rowCount(); ++r)
+        if (!drawGrid->cell(r, 0).isEmpty())
+            lines.append(drawGrid->cell(r, 0) + QLatin1Char(' ') + drawGrid->cell(r, 1));
     return lines;
 }
 
-void TF_DataGL::Btn_AddClick()
+void TF_DataGL::enterNewDraw()
 {
     TF_DataAdd dialog(m_store, m_lottery, TF_DataAdd::Mode::Add, this, this);
     if (!isEmpty())
-        dialog.prefill(Next_Issue(View_SG->cell(View_SG->rowCount() - 1, 0)));
+        dialog.prefill(Next_Issue(drawGrid->cell(drawGrid->rowCount() - 1, 0)));
     dialog.exec();
 }
 
-void TF_DataGL::Btn_ChangeClick()
+void TF_DataGL::changeSelectedDraw()
 {
-    const int row = View_SG->row();
-    if (row < 1 || View_SG->cell(row, 0).isEmpty())
+    const int row = drawGrid->row();
+    if (row < 1 || drawGrid->cell(row, 0).isEmpty())
         return;
     TF_DataAdd dialog(m_store, m_lottery, TF_DataAdd::Mode::Change, this, this);
-    dialog.prefill(View_SG->cell(row, 0), View_SG->cell(row, 1));
+    dialog.prefill(drawGrid->cell(row, 0), drawGrid->cell(row, 1));
     dialog.exec();
     updateStatus();
 }
 
 void TF_DataGL::entryStored(bool changeMode, const QString &issue, const QString &number)
 {
-    int row = View_SG->row();
+    int row = drawGrid->row();
     if (!changeMode) {
         if (isEmpty()) {
             row = 1;
         } else {
-            View_SG->setRowCount(View_SG->rowCount() + 1);
-            row = View_SG->rowCount() - 1;
+            drawGrid->setRowCount(drawGrid->rowCount() + 1);
+            row = drawGrid->rowCount() - 1;
         }
         m_changed = true;
     } else {
         m_changed = true; // the grid now differs from the draws shown in the main window
     }
-    View_SG->setCell(row, 0, issue);
-    View_SG->setCell(row, 1, number);
-    View_SG->setCurrentCell(row, 0);
-    View_SG->scrollToRow(row);
+    drawGrid->setCell(row, 0, issue);
+    drawGrid->setCell(row, 1, number);
+    drawGrid->setCurrentCell(row, 0);
+    drawGrid->scrollToRow(row);
     updateStatus();
 }
 
-void TF_DataGL::Btn_DeleteClick()
+void TF_DataGL::deleteSelectedDraw()
 {
-    const int row = View_SG->row();
+    const int row = drawGrid->row();
     if (isEmpty() || row < 1)
         return;
-    if (const Status deleted = m_store->deleteDraw(m_lottery, View_SG->cell(row, 0), View_SG->cell(row, 1));
+    if (const Status deleted = m_store->deleteDraw(m_lottery, drawGrid->cell(row, 0), drawGrid->cell(row, 1));
         !deleted) {
         Msg::critical(this, deleted.error());
         return;
     }
-    GridData &d = View_SG->data();
+    GridData &d = drawGrid->data();
     for (int r = row; r + 1 < d.rowCount(); ++r) {
         d.setCell(r, 0, d.cell(r + 1, 0));
         d.setCell(r, 1, d.cell(r + 1, 1));
     }
     if (d.rowCount() > 2)
-        View_SG->setRowCount(d.rowCount() - 1);
+        drawGrid->setRowCount(d.rowCount() - 1);
     else
         d.clearRow(1);
-    View_SG->dataChanged();
-    View_SG->setCurrentCell(std::min(row, View_SG->rowCount() - 1), 0);
+    drawGrid->dataChanged();
+    drawGrid->setCurrentCell(std::min(row, drawGrid->rowCount() - 1), 0);
     updateStatus();
     m_changed = true;
 }
 
-void TF_DataGL::Btn_ClearClick()
+void TF_DataGL::clearAllDraws()
 {
     if (isEmpty())
         return;
@@ -246,7 +246,7 @@ void TF_DataGL::Btn_ClearClick()
     m_changed = true;
 }
 
-void TF_DataGL::Btn_ExportClick()
+void TF_DataGL::exportDraws()
 {
     QString path = Dialogs::saveFile(this, QStringLiteral("导出"), QString(), QStringLiteral("*.txt"));
     if (path.isEmpty())
@@ -258,7 +258,7 @@ void TF_DataGL::Btn_ExportClick()
         Msg::critical(this, error);
 }
 
-void TF_DataGL::Btn_ImportClick()
+void TF_DataGL::importDraws()
 {
     const QString path = Dialogs::openFile(this, QStringLiteral("导入"), QString(), QStringLiteral("*.txt"));
     if (path.isEmpty())
@@ -276,26 +276,26 @@ void TF_DataGL::Btn_ImportClick()
 
 void TF_DataGL::importLines(const QStringList &lines, bool replace)
 {
-    Gauge->setValue(0);
-    Gauge->show();
-    Wait_Label->show();
+    progressBar->setValue(0);
+    progressBar->show();
+    waitLabel->show();
     int step = 0;
     const ImportResult r =
         Import_Draws(*m_store, m_lottery, lines, replace, replace ? QStringList() : drawLines(),
                      [this, &step](int percent) {
-                         Gauge->setValue(percent);
+                         progressBar->setValue(percent);
                          if (step++ % 20 == 0)
                              QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
                      });
-    Gauge->hide();
-    Wait_Label->hide();
+    progressBar->hide();
+    waitLabel->hide();
     fill(r.lines);
     m_changed = true;
     if (!r.error.isEmpty())
         Msg::info(this, r.error);
 }
 
-void TF_DataGL::Btn_OnlineClick()
+void TF_DataGL::downloadNewDraws()
 {
     if (!m_network)
         m_network = new QNetworkAccessManager(this);
@@ -318,7 +318,7 @@ void TF_DataGL::onDownloaded(bool ok, const QByteArray &body)
         emit onlineUpdateFinished();
         return;
     }
-    const QString lastIssue = isEmpty() ? QString() : View_SG->cell(View_SG->rowCount() - 1, 0);
+    const QString lastIssue = isEmpty() ? QString() : drawGrid->cell(drawGrid->rowCount() - 1, 0);
     QString error;
     const QStringList fresh =
         Select_New_Draws(TextFile::splitLines(TextFile::decode(body)), lastIssue, &error);
@@ -341,23 +341,23 @@ TF_DataAdd::TF_DataAdd(DrawStore *store, const LotteryInfo &lottery, Mode mode, 
 {
     setObjectName(QStringLiteral("TF_DataAdd"));
     setWindowTitle(mode == Mode::Change ? QStringLiteral("修改") : QStringLiteral("新增奖号"));
-    Qhao = new QLineEdit(this);
-    Qhao->setObjectName(QStringLiteral("Qhao"));
-    Qhao->setEnabled(mode == Mode::Add);
-    K_Haom = new QLineEdit(this);
-    K_Haom->setObjectName(QStringLiteral("K_Haom"));
-    K_Haom->setMaxLength(5);
-    connect(K_Haom, &QLineEdit::returnPressed, this, &TF_DataAdd::Btn_OkClick);
+    issueEdit = new QLineEdit(this);
+    issueEdit->setObjectName(QStringLiteral("Qhao"));
+    issueEdit->setEnabled(mode == Mode::Add);
+    numberEdit = new QLineEdit(this);
+    numberEdit->setObjectName(QStringLiteral("K_Haom"));
+    numberEdit->setMaxLength(5);
+    connect(numberEdit, &QLineEdit::returnPressed, this, &TF_DataAdd::storeDraw);
     auto *ok = namedButton(QStringLiteral("确定"), "Btn_Ok", this);
     auto *cancel = namedButton(QStringLiteral("取消"), "Btn_Cancel", this);
-    connect(ok, &QPushButton::clicked, this, &TF_DataAdd::Btn_OkClick);
+    connect(ok, &QPushButton::clicked, this, &TF_DataAdd::storeDraw);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
     auto *grid = new QGridLayout(this);
     grid->addWidget(new QLabel(QStringLiteral("期号："), this), 0, 0);
-    grid->addWidget(Qhao, 0, 1);
+    grid->addWidget(issueEdit, 0, 1);
     grid->addWidget(new QLabel(QStringLiteral("开奖号码："), this), 1, 0);
-    grid->addWidget(K_Haom, 1, 1);
+    grid->addWidget(numberEdit, 1, 1);
     grid->addWidget(new QLabel(QStringLiteral("格式: 1234   (输入后 直接按 Enter)"), this), 2, 0, 1, 2);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -369,18 +369,18 @@ TF_DataAdd::TF_DataAdd(DrawStore *store, const LotteryInfo &lottery, Mode mode, 
 void TF_DataAdd::prefill(const QString &issue, const QString &number)
 {
     m_prefilled = !issue.isEmpty();
-    Qhao->setText(issue);
-    K_Haom->setText(number);
+    issueEdit->setText(issue);
+    numberEdit->setText(number);
     if (m_mode == Mode::Add && m_prefilled)
         setWindowTitle(QStringLiteral("新增"));
     if (m_prefilled)
-        K_Haom->setFocus();
+        numberEdit->setFocus();
 }
 
-void TF_DataAdd::Btn_OkClick()
+void TF_DataAdd::storeDraw()
 {
-    const QString issue = Qhao->text().trimmed();
-    const QString number = K_Haom->text().trimmed();
+    const QString issue = issueEdit->text().trimmed();
+    const QString number = numberEdit->text().trimmed();
     if (issue.isEmpty() || number.isEmpty()) {
         Msg::info(this, QStringLiteral("请正确输入!"));
         return;
@@ -409,9 +409,9 @@ void TF_DataAdd::Btn_OkClick()
     m_owner->entryStored(m_mode == Mode::Change, issue, number);
     if (m_mode == Mode::Add && m_prefilled) {
         // Ready for the next draw without reopening.
-        Qhao->setText(Next_Issue(issue));
-        K_Haom->clear();
-        K_Haom->setFocus();
+        issueEdit->setText(Next_Issue(issue));
+        numberEdit->clear();
+        numberEdit->setFocus();
         return;
     }
     accept();

@@ -29,18 +29,18 @@ class TF_DataGL : public QDialog
     QStringList drawLines() const;
     const LotteryInfo &lottery() const { return m_lottery; }
 
-    StringGrid *View_SG = nullptr;
-    QLabel *Status_Label = nullptr;
-    QProgressBar *Gauge = nullptr;
-    QLabel *Wait_Label = nullptr;
+    StringGrid *drawGrid = nullptr;
+    QLabel *statusLabel = nullptr;
+    QProgressBar *progressBar = nullptr;
+    QLabel *waitLabel = nullptr;
 
-    void Btn_AddClick();
-    void Btn_ChangeClick();
-    void Btn_DeleteClick();
-    void Btn_ClearClick();
-    void Btn_ExportClick();
-    void Btn_ImportClick();
-    void Btn_OnlineClick();
+    void enterNewDraw();
+    void changeSelectedDraw();
+    void deleteSelectedDraw();
+    void clearAllDraws();
+    void exportDraws();
+    void importDraws();
+    void downloadNewDraws();
 
     // Used by the entry dialog.
     void entryStored(bool changeMode, const QString &issue, const QString &number);
@@ -83,9 +83,9 @@ class TF_DataAdd : public QDialog
     QString storedIssue() const { return m_issue; }
     QString storedNumber() const { return m_number; }
 
-    QLineEdit *Qhao = nullptr;
-    QLineEdit *K_Haom = nullptr;
-    void Btn_OkClick();
+    QLineEdit *issueEdit = nullptr;
+    QLineEdit *numberEdit = nullptr;
+    void storeDraw();
 
   private:
     DrawStore *m_store;

@@ -45,31 +45,31 @@ TF_SelectCP::TF_SelectCP(DrawStore *store, QWidget *parent)
 {
     setObjectName(QStringLiteral("TF_SelectCP"));
     setWindowTitle(QStringLiteral("彩票选择"));
-    ListView_Tj = new QTreeWidget(this);
-    ListView_Tj->setObjectName(QStringLiteral("ListView_Tj"));
-    ListView_Tj->setRootIsDecorated(false);
-    ListView_Tj->setSelectionMode(QAbstractItemView::SingleSelection);
-    ListView_Tj->setSelectionBehavior(QAbstractItemView::SelectRows);
-    ListView_Tj->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    ListView_Tj->setHeaderLabels({QStringLiteral("序号"), QStringLiteral("彩票名称"), QStringLiteral("类别"),
+    lotteryList = new QTreeWidget(this);
+    lotteryList->setObjectName(QStringLiteral("ListView_Tj"));
+    lotteryList->setRootIsDecorated(false);
+    lotteryList->setSelectionMode(QAbstractItemView::SingleSelection);
+    lotteryList->setSelectionBehavior(QAbstractItemView::SelectRows);
+    lotteryList->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    lotteryList->setHeaderLabels({QStringLiteral("序号"), QStringLiteral("彩票名称"), QStringLiteral("类别"),
                                   QStringLiteral("唯1标识码"), QStringLiteral("号码个数")});
-    ListView_Tj->setItemDelegate(new CatalogueDelegate(ListView_Tj));
-    ListView_Tj->setColumnWidth(ColNumber, 40);
-    ListView_Tj->setColumnWidth(ColName, 180);
-    ListView_Tj->setColumnWidth(ColCategory, 60);
-    ListView_Tj->hideColumn(ColId);
-    ListView_Tj->hideColumn(ColDigits);
-    ListView_Tj->headerItem()->setTextAlignment(ColName, Qt::AlignCenter);
-    ListView_Tj->headerItem()->setTextAlignment(ColCategory, Qt::AlignCenter);
-    connect(ListView_Tj, &QTreeWidget::itemDoubleClicked, this, [this] { Btn_OkClick(); });
+    lotteryList->setItemDelegate(new CatalogueDelegate(lotteryList));
+    lotteryList->setColumnWidth(ColNumber, 40);
+    lotteryList->setColumnWidth(ColName, 180);
+    lotteryList->setColumnWidth(ColCategory, 60);
+    lotteryList->hideColumn(ColId);
+    lotteryList->hideColumn(ColDigits);
+    lotteryList->headerItem()->setTextAlignment(ColName, Qt::AlignCenter);
+    lotteryList->headerItem()->setTextAlignment(ColCategory, Qt::AlignCenter);
+    connect(lotteryList, &QTreeWidget::itemDoubleClicked, this, [this] { openSelectedLottery(); });
 
     auto *ok = namedButton(QStringLiteral("确认"), "Btn_Ok", this);
     auto *add = namedButton(QStringLiteral("新增"), "Btn_Add", this);
     auto *del = namedButton(QStringLiteral("删除"), "Btn_Delete", this);
     auto *cancel = namedButton(QStringLiteral("取消"), "Btn_Cancel", this);
-    connect(ok, &QPushButton::clicked, this, &TF_SelectCP::Btn_OkClick);
-    connect(add, &QPushButton::clicked, this, &TF_SelectCP::Btn_AddClick);
-    connect(del, &QPushButton::clicked, this, &TF_SelectCP::Btn_DeleteClick);
+    connect(ok, &QPushButton::clicked, this, &TF_SelectCP::openSelectedLottery);
+    connect(add, &QPushButton::clicked, this, &TF_SelectCP::askNewLottery);
+    connect(del, &QPushButton::clicked, this, &TF_SelectCP::deleteSelectedLottery);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
     auto *buttons = new QHBoxLayout;
@@ -79,7 +79,7 @@ TF_SelectCP::TF_SelectCP(DrawStore *store, QWidget *parent)
     buttons->addStretch();
     buttons->addWidget(cancel);
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(ListView_Tj);
+    layout->addWidget(lotteryList);
     layout->addLayout(buttons);
     resize(340, 300);
 }
@@ -94,13 +94,13 @@ void TF_SelectCP::prepare(const QString &currentName)
 void TF_SelectCP::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    ListView_Tj->setFocus();
+    lotteryList->setFocus();
 }
 
 void TF_SelectCP::appendItem(const LotteryInfo &info, bool withDigits)
 {
-    auto *item = new QTreeWidgetItem(ListView_Tj);
-    item->setText(ColNumber, QString::number(ListView_Tj->topLevelItemCount()));
+    auto *item = new QTreeWidgetItem(lotteryList);
+    item->setText(ColNumber, QString::number(lotteryList->topLevelItemCount()));
     item->setText(ColName, info.name);
     item->setText(ColCategory, info.category);
     item->setText(ColId, QString::number(info.id));
@@ -112,7 +112,7 @@ void TF_SelectCP::appendItem(const LotteryInfo &info, bool withDigits)
 
 void TF_SelectCP::fillList()
 {
-    ListView_Tj->clear();
+    lotteryList->clear();
     const Result<QList<LotteryInfo>> rows = m_store->listCatalogue();
     if (!rows) {
         Msg::critical(this, rows.error());
@@ -120,17 +120,17 @@ void TF_SelectCP::fillList()
     }
     for (const LotteryInfo &row : *rows)
         appendItem(row, true);
-    for (int i = 0; i < ListView_Tj->topLevelItemCount(); ++i) {
-        if (ListView_Tj->topLevelItem(i)->text(ColName) == m_currentName) {
-            ListView_Tj->setCurrentItem(ListView_Tj->topLevelItem(i));
+    for (int i = 0; i < lotteryList->topLevelItemCount(); ++i) {
+        if (lotteryList->topLevelItem(i)->text(ColName) == m_currentName) {
+            lotteryList->setCurrentItem(lotteryList->topLevelItem(i));
             break;
         }
     }
 }
 
-void TF_SelectCP::Btn_OkClick()
+void TF_SelectCP::openSelectedLottery()
 {
-    QTreeWidgetItem *item = ListView_Tj->currentItem();
+    QTreeWidgetItem *item = lotteryList->currentItem();
     if (!item || !item->isSelected()) {
         Msg::info(this, QStringLiteral("请选择 要调出的彩种!"));
         return;
@@ -149,17 +149,17 @@ void TF_SelectCP::Btn_OkClick()
     accept();
 }
 
-void TF_SelectCP::Btn_AddClick()
+void TF_SelectCP::askNewLottery()
 {
     if (!m_add)
         m_add = new TF_Cpadd(this);
-    m_add->Cp_Name->clear();
+    m_add->nameEdit->clear();
     m_add->exec();
 }
 
-void TF_SelectCP::Btn_DeleteClick()
+void TF_SelectCP::deleteSelectedLottery()
 {
-    QTreeWidgetItem *item = ListView_Tj->currentItem();
+    QTreeWidgetItem *item = lotteryList->currentItem();
     if (!item || !item->isSelected()) {
         Msg::info(this, QStringLiteral("没有选择任何 需要删除的数据"));
         return;
@@ -176,15 +176,15 @@ void TF_SelectCP::Btn_DeleteClick()
 
 bool TF_SelectCP::nameListed(const QString &name) const
 {
-    for (int i = 0; i < ListView_Tj->topLevelItemCount(); ++i)
-        if (ListView_Tj->topLevelItem(i)->text(ColName) == name)
+    for (int i = 0; i < lotteryList->topLevelItemCount(); ++i)
+        if (lotteryList->topLevelItem(i)->text(ColName) == name)
             return true;
     return false;
 }
 
 bool TF_SelectCP::addLottery(const QString &name, const QString &category)
 {
-    qint64 id = ListView_Tj->topLevelItemCount();
+    qint64 id = lotteryList->topLevelItemCount();
     for (;;) {
         const Result<bool> used = m_store->idExists(id);
         if (!used) {
@@ -209,19 +209,19 @@ TF_Cpadd::TF_Cpadd(TF_SelectCP *owner)
 {
     setObjectName(QStringLiteral("TF_Cpadd"));
     setWindowTitle(QStringLiteral("新增彩票"));
-    Cp_Name = new QLineEdit(this);
-    Cp_Name->setObjectName(QStringLiteral("Cp_Name"));
-    Cp_Name->setMaxLength(20);
-    Cp_LeiBie = new QComboBox(this);
-    Cp_LeiBie->setObjectName(QStringLiteral("Cp_LeiBie"));
-    Cp_LeiBie->addItems({QStringLiteral("体彩"), QStringLiteral("福彩")});
+    nameEdit = new QLineEdit(this);
+    nameEdit->setObjectName(QStringLiteral("Cp_Name"));
+    nameEdit->setMaxLength(20);
+    categoryCombo = new QComboBox(this);
+    categoryCombo->setObjectName(QStringLiteral("Cp_LeiBie"));
+    categoryCombo->addItems({QStringLiteral("体彩"), QStringLiteral("福彩")});
     auto *ok = namedButton(QStringLiteral("确定"), "Btn_Ok", this);
     auto *cancel = namedButton(QStringLiteral("取消"), "Btn_Cancel", this);
-    connect(ok, &QPushButton::clicked, this, &TF_Cpadd::Btn_OkClick);
+    connect(ok, &QPushButton::clicked, this, &TF_Cpadd::confirm);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     auto *form = new QFormLayout;
-    form->addRow(QStringLiteral("彩票名称："), Cp_Name);
-    form->addRow(QStringLiteral("类别："), Cp_LeiBie);
+    form->addRow(QStringLiteral("彩票名称："), nameEdit);
+    form->addRow(QStringLiteral("类别："), categoryCombo);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(ok);
@@ -231,9 +231,9 @@ TF_Cpadd::TF_Cpadd(TF_SelectCP *owner)
     layout->addLayout(buttons);
 }
 
-void TF_Cpadd::Btn_OkClick()
+void TF_Cpadd::confirm()
 {
-    const QString name = Cp_Name->text();
+    const QString name = nameEdit->text();
     if (name.isEmpty()) {
         Msg::info(this, QStringLiteral("请输入 彩票名称!"));
         return;
@@ -242,6 +242,6 @@ void TF_Cpadd::Btn_OkClick()
         Msg::info(this, QStringLiteral("彩票名称 有重复!"), QStringLiteral("提醒"));
         return;
     }
-    if (m_owner->addLottery(name, Cp_LeiBie->currentText()))
+    if (m_owner->addLottery(name, categoryCombo->currentText()))
         accept();
 }

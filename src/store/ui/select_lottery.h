@@ -25,11 +25,11 @@ class TF_SelectCP : public QDialog
     // The lottery the user chose to open (set when the dialog is accepted).
     const std::optional<LotteryInfo> &chosen() const { return m_chosen; }
 
-    QTreeWidget *ListView_Tj = nullptr;
+    QTreeWidget *lotteryList = nullptr;
 
-    void Btn_OkClick();
-    void Btn_AddClick();
-    void Btn_DeleteClick();
+    void openSelectedLottery();
+    void askNewLottery();
+    void deleteSelectedLottery();
     // Used by the add dialog.
     bool nameListed(const QString &name) const;
     bool addLottery(const QString &name, const QString &category);
@@ -52,9 +52,9 @@ class TF_Cpadd : public QDialog
     Q_OBJECT
   public:
     explicit TF_Cpadd(TF_SelectCP *owner);
-    QLineEdit *Cp_Name = nullptr;
-    QComboBox *Cp_LeiBie = nullptr;
-    void Btn_OkClick();
+    QLineEdit *nameEdit = nullptr;
+    QComboBox *categoryCombo = nullptr;
+    void confirm();
 
   private:
     TF_SelectCP *m_owner;

@@ -34,7 +34,7 @@ QString resultText(ReleaseUpdater::EntryResult result)
 
 } // namespace
 
-TForm1::TForm1(const QString &appPath, QWidget *parent)
+UpdateWindow::UpdateWindow(const QString &appPath, QWidget *parent)
     : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint)
     , m_updater(appPath)
     , m_openUrl([](const QUrl &url) { return QDesktopServices::openUrl(url); })
@@ -44,73 +44,73 @@ TForm1::TForm1(const QString &appPath, QWidget *parent)
     setFixedSize(kWidth, kHeight);
     setFont(Fonts::song(12));
 
-    update_List = new QListWidget(this);
-    update_List->setObjectName(QStringLiteral("update_List"));
-    update_List->setGeometry(0, 0, kWidth, kHeight - kStripHeight);
+    fileList = new QListWidget(this);
+    fileList->setObjectName(QStringLiteral("update_List"));
+    fileList->setGeometry(0, 0, kWidth, kHeight - kStripHeight);
 
-    P_B = new QProgressBar(this);
-    P_B->setObjectName(QStringLiteral("P_B"));
-    P_B->setGeometry(0, kHeight - kStripHeight, kBarWidth, kStripHeight);
-    P_B->setRange(0, 100);
-    P_B->setValue(0);
-    P_B->setTextVisible(false);
+    progressBar = new QProgressBar(this);
+    progressBar->setObjectName(QStringLiteral("P_B"));
+    progressBar->setGeometry(0, kHeight - kStripHeight, kBarWidth, kStripHeight);
+    progressBar->setRange(0, 100);
+    progressBar->setValue(0);
+    progressBar->setTextVisible(false);
 
-    Label1 = new QLabel(this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setGeometry(kBarWidth, kHeight - kStripHeight, kWidth - kBarWidth, kStripHeight);
-    Label1->setAlignment(Qt::AlignCenter);
-    Label1->setFont(Fonts::song(19, true));
-    QPalette palette = Label1->palette();
+    fileCounter = new QLabel(this);
+    fileCounter->setObjectName(QStringLiteral("Label1"));
+    fileCounter->setGeometry(kBarWidth, kHeight - kStripHeight, kWidth - kBarWidth, kStripHeight);
+    fileCounter->setAlignment(Qt::AlignCenter);
+    fileCounter->setFont(Fonts::song(19, true));
+    QPalette palette = fileCounter->palette();
     palette.setColor(QPalette::WindowText, QColor(73, 102, 198));
-    Label1->setPalette(palette);
+    fileCounter->setPalette(palette);
 
-    Edit1 = new QLineEdit(this);
-    Edit1->setObjectName(QStringLiteral("Edit1"));
-    Edit1->setGeometry(-200, -200, 20, 20);
+    focusSink = new QLineEdit(this);
+    focusSink->setObjectName(QStringLiteral("Edit1"));
+    focusSink->setGeometry(-200, -200, 20, 20);
 
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName(QStringLiteral("Timer1"));
-    Timer1->setInterval(1000);
-    connect(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
-    Timer1->start();
+    startDelay = new QTimer(this);
+    startDelay->setObjectName(QStringLiteral("Timer1"));
+    startDelay->setInterval(1000);
+    connect(startDelay, &QTimer::timeout, this, &UpdateWindow::startUpdate);
+    startDelay->start();
 
-    connect(&m_updater, &ReleaseUpdater::versionAnswered, this, &TForm1::onVersionAnswered);
-    connect(&m_updater, &ReleaseUpdater::entryStarted, this, &TForm1::onEntryStarted);
-    connect(&m_updater, &ReleaseUpdater::entryProgress, this, &TForm1::onEntryProgress);
-    connect(&m_updater, &ReleaseUpdater::entryFinished, this, &TForm1::onEntryFinished);
-    connect(&m_updater, &ReleaseUpdater::finished, this, &TForm1::onFinished);
+    connect(&m_updater, &ReleaseUpdater::versionAnswered, this, &UpdateWindow::onVersionAnswered);
+    connect(&m_updater, &ReleaseUpdater::entryStarted, this, &UpdateWindow::onEntryStarted);
+    connect(&m_updater, &ReleaseUpdater::entryProgress, this, &UpdateWindow::onEntryProgress);
+    connect(&m_updater, &ReleaseUpdater::entryFinished, this, &UpdateWindow::onEntryFinished);
+    connect(&m_updater, &ReleaseUpdater::finished, this, &UpdateWindow::onFinished);
 }
 
-void TForm1::showEvent(QShowEvent *event)
+void UpdateWindow::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    Edit1->setFocus();
+    focusSink->setFocus();
 }
 
-void TForm1::Timer1Timer()
+void UpdateWindow::startUpdate()
 {
-    if (!Timer1->isActive())
+    if (!startDelay->isActive())
         return; // already started
-    Timer1->stop();
+    startDelay->stop();
     m_updater.start();
 }
 
-void TForm1::onVersionAnswered(const QString &version)
+void UpdateWindow::onVersionAnswered(const QString &version)
 {
     setWindowTitle(QStringLiteral("最新版本号：") + version);
 }
 
-void TForm1::onEntryStarted(int number, int count)
+void UpdateWindow::onEntryStarted(int number, int count)
 {
-    Label1->setText(QStringLiteral("(%1/%2)").arg(number).arg(count));
+    fileCounter->setText(QStringLiteral("(%1/%2)").arg(number).arg(count));
     m_fileLabel = QStringLiteral("文件") + QString::number(number);
-    update_List->addItem(m_fileLabel + QStringLiteral(" 当前进度: 0%"));
-    P_B->setValue(0);
+    fileList->addItem(m_fileLabel + QStringLiteral(" 当前进度: 0%"));
+    progressBar->setValue(0);
 }
 
-void TForm1::onEntryProgress(int number, int percent, qint64 received)
+void UpdateWindow::onEntryProgress(int number, int percent, qint64 received)
 {
-    QListWidgetItem *line = update_List->item(number - 1);
+    QListWidgetItem *line = fileList->item(number - 1);
     if (!line)
         return;
     if (percent < 0) {
@@ -120,18 +120,18 @@ void TForm1::onEntryProgress(int number, int percent, qint64 received)
         return;
     }
     line->setText(m_fileLabel + QStringLiteral(" 当前进度: ") + QString::number(percent) + QLatin1Char('%'));
-    P_B->setValue(percent);
+    progressBar->setValue(percent);
 }
 
-void TForm1::onEntryFinished(int number, ReleaseUpdater::EntryResult result)
+void UpdateWindow::onEntryFinished(int number, ReleaseUpdater::EntryResult result)
 {
     const QString text = resultText(result);
-    QListWidgetItem *line = update_List->item(number - 1);
+    QListWidgetItem *line = fileList->item(number - 1);
     if (line && !text.isEmpty())
         line->setText(m_fileLabel + text);
 }
 
-void TForm1::onFinished(ReleaseUpdater::Outcome outcome)
+void UpdateWindow::onFinished(ReleaseUpdater::Outcome outcome)
 {
     using O = ReleaseUpdater::Outcome;
     switch (outcome) {

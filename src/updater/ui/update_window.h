@@ -15,13 +15,13 @@ class QTimer;
 // The updater's one window: a line per release file with its progress, a
 // progress bar for the running download and a file counter. The work
 // starts a second after the window is up and the window closes when it is
-// done, which ends the program.
-class TForm1 : public QWidget
+// done, which ends the program. Its objectName stays "TForm1".
+class UpdateWindow : public QWidget
 {
     Q_OBJECT
   public:
     // appPath: the program folder, ending with '/'.
-    explicit TForm1(const QString &appPath, QWidget *parent = nullptr);
+    explicit UpdateWindow(const QString &appPath, QWidget *parent = nullptr);
 
     ReleaseUpdater *updater() { return &m_updater; }
 
@@ -29,8 +29,9 @@ class TForm1 : public QWidget
     using UrlOpener = std::function<bool(const QUrl &)>;
     void setUrlOpener(UrlOpener opener) { m_openUrl = std::move(opener); }
 
-    // Runs once: the timer stops itself and starts the update.
-    void Timer1Timer();
+    // Runs once, when the start delay ends: stops the timer and starts the
+    // update.
+    void startUpdate();
 
   protected:
     void showEvent(QShowEvent *event) override;
@@ -42,11 +43,11 @@ class TForm1 : public QWidget
     void onEntryFinished(int number, ReleaseUpdater::EntryResult result);
     void onFinished(ReleaseUpdater::Outcome outcome);
 
-    QListWidget *update_List;
-    QProgressBar *P_B;
-    QLabel *Label1;
-    QTimer *Timer1;
-    QLineEdit *Edit1; // outside the visible area: takes the keyboard focus
+    QListWidget *fileList;
+    QProgressBar *progressBar;
+    QLabel *fileCounter;
+    QTimer *startDelay;
+    QLineEdit *focusSink; // outside the visible area: takes the keyboard focus
 
     ReleaseUpdater m_updater;
     UrlOpener m_openUrl;

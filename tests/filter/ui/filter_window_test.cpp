@@ -96,20 +96,20 @@ class FilterWindowTest : public ::testing::Test
 
     static void select(TF_ZuHaoSuoShui &w, int row)
     {
-        w.ListView_Tj->setCurrentItem(w.ListView_Tj->topLevelItem(row));
+        w.conditionList->setCurrentItem(w.conditionList->topLevelItem(row));
     }
 
     // Viewport point of a condition list cell, dx pixels from the column's
     // left edge.
     static QPoint cellPoint(TF_ZuHaoSuoShui &w, int row, int column, int dx)
     {
-        const QRect item = w.ListView_Tj->visualItemRect(w.ListView_Tj->topLevelItem(row));
-        return {w.ListView_Tj->header()->sectionViewportPosition(column) + dx, item.center().y()};
+        const QRect item = w.conditionList->visualItemRect(w.conditionList->topLevelItem(row));
+        return {w.conditionList->header()->sectionViewportPosition(column) + dx, item.center().y()};
     }
 
     static int iconOffset(TF_ZuHaoSuoShui &w, int column)
     {
-        return qRound((w.ListView_Tj->header()->sectionSize(column) - 12) / 2.0);
+        return qRound((w.conditionList->header()->sectionSize(column) - 12) / 2.0);
     }
 
     static void clickCell(StringGrid *grid, int row, int col)
@@ -130,43 +130,43 @@ TEST_F(FilterWindowTest, LayoutAsDesigned)
     auto w = open();
     EXPECT_EQ(w->windowTitle(), u"Vennor缩水"_s);
     EXPECT_EQ(w->width(), TF_ZuHaoSuoShui::kWidth);
-    EXPECT_EQ(w->Label8->text(), u"共：0注"_s);
-    EXPECT_EQ(w->bsSkinPageControl2->count(), 4);
-    EXPECT_EQ(w->bsSkinPageControl2->tabText(0), u"条件过滤"_s);
-    EXPECT_GE(w->bsSkinPageControl2->width(), TF_ZuHaoSuoShui::kPageControlWidth);
+    EXPECT_EQ(w->betCountLabel->text(), u"共：0注"_s);
+    EXPECT_EQ(w->pageTabs->count(), 4);
+    EXPECT_EQ(w->pageTabs->tabText(0), u"条件过滤"_s);
+    EXPECT_GE(w->pageTabs->width(), TF_ZuHaoSuoShui::kPageControlWidth);
     const QStringList pages = {u"常用参数"_s, u"十细分参数"_s, u"两位参数"_s, u"高级参数"_s};
-    ASSERT_EQ(w->bsSkinPageControl1->count(), 4);
+    ASSERT_EQ(w->kindTabs->count(), 4);
     for (int i = 0; i < 4; ++i)
-        EXPECT_EQ(w->bsSkinPageControl1->tabText(i), pages[i]);
+        EXPECT_EQ(w->kindTabs->tabText(i), pages[i]);
 
-    ASSERT_EQ(w->ListView_Tj->columnCount(), 7);
-    EXPECT_TRUE(w->ListView_Tj->isColumnHidden(Col::ColContent));
-    EXPECT_EQ(w->ListView_Tj->headerItem()->text(Col::ColCounts), u"条件数|容错数|本级容错"_s);
-    EXPECT_EQ(w->TZ_List->columnCount(), 2);
-    EXPECT_EQ(w->TZ_List->columnWidth(0), 35);
-    EXPECT_EQ(w->TZ_List->columnWidth(1), 60);
+    ASSERT_EQ(w->conditionList->columnCount(), 7);
+    EXPECT_TRUE(w->conditionList->isColumnHidden(Col::ColContent));
+    EXPECT_EQ(w->conditionList->headerItem()->text(Col::ColCounts), u"条件数|容错数|本级容错"_s);
+    EXPECT_EQ(w->betList->columnCount(), 2);
+    EXPECT_EQ(w->betList->columnWidth(0), 35);
+    EXPECT_EQ(w->betList->columnWidth(1), 60);
 
-    for (QComboBox *box : {w->Bai_Box_Style, w->Shi_Box_Style, w->Ge_Box_Style})
+    for (QComboBox *box : {w->hundredsQuickSelection, w->tensQuickSelection, w->unitsQuickSelection})
         EXPECT_EQ(box->count(), 16);
-    EXPECT_TRUE(w->Tz_L_3->isChecked());
-    EXPECT_TRUE(w->Tz_L_3->font().bold());
-    EXPECT_FALSE(w->Tz_L_1->font().bold());
-    w->Tz_L_1->click();
-    EXPECT_TRUE(w->Tz_L_1->font().bold());
-    EXPECT_FALSE(w->Tz_L_3->font().bold());
+    EXPECT_TRUE(w->allCombinationsRadio->isChecked());
+    EXPECT_TRUE(w->allCombinationsRadio->font().bold());
+    EXPECT_FALSE(w->group3Radio->font().bold());
+    w->group3Radio->click();
+    EXPECT_TRUE(w->group3Radio->font().bold());
+    EXPECT_FALSE(w->allCombinationsRadio->font().bold());
 
-    EXPECT_EQ(w->Tou_zhu_Cmd_D0->toolTip(), u"将当前的投注结果加入交集列表区"_s);
-    EXPECT_EQ(w->bsSkinSpeedButton1->toolTip(), u"将Vennor条件过滤的结果生成开奖号码"_s);
+    EXPECT_EQ(w->addToIntersectionButton->toolTip(), u"将当前的投注结果加入交集列表区"_s);
+    EXPECT_EQ(w->generateDrawNumbersButton->toolTip(), u"将Vennor条件过滤的结果生成开奖号码"_s);
     for (int p = 0; p < 3; ++p)
         EXPECT_EQ(w->selectedDigits(p), u"0123456789"_s);
 
     // The step labels follow the selection group and the page panel.
-    EXPECT_EQ(w->Label_Step2->x(), w->GroupBox9->width() + 20);
-    EXPECT_EQ(w->Label8->x(), w->Label_Step3->x() + 120);
-    EXPECT_EQ(w->Label_Step3->x(), w->GroupBox9->width() + w->m_pagePanel->width() + 20);
+    EXPECT_EQ(w->filterStepLabel->x(), w->selectionGroup->width() + 20);
+    EXPECT_EQ(w->betCountLabel->x(), w->resultStepLabel->x() + 120);
+    EXPECT_EQ(w->resultStepLabel->x(), w->selectionGroup->width() + w->m_pagePanel->width() + 20);
     EXPECT_EQ(w->m_pagePanel->width(), TF_ZuHaoSuoShui::kPageControlWidth);
-    w->bsSkinPageControl2->setCurrentIndex(0);
-    EXPECT_EQ(w->Label_Step2->text(), u"二：（过滤）"_s);
+    w->pageTabs->setCurrentIndex(0);
+    EXPECT_EQ(w->filterStepLabel->text(), u"二：（过滤）"_s);
 }
 
 TEST_F(FilterWindowTest, KindButtonsAskForTheirBuilder)
@@ -174,7 +174,7 @@ TEST_F(FilterWindowTest, KindButtonsAskForTheirBuilder)
     auto w = open();
     QList<int> asked;
     w->hooks().newCondition = [&](int kind) { asked.append(kind); };
-    const QList<QPushButton *> buttons = w->bsSkinPageControl1->findChildren<QPushButton *>();
+    const QList<QPushButton *> buttons = w->kindTabs->findChildren<QPushButton *>();
     ASSERT_EQ(buttons.size(), 25);
     for (QPushButton *b : buttons) {
         SCOPED_TRACE(b->objectName().toStdString());
@@ -213,17 +213,18 @@ TEST_F(FilterWindowTest, GeneratesEachBetType)
         const char16_t *first;
         const char16_t *last;
     };
-    for (const Case &c : {Case{w->Tz_L_3, 1000, u"000", u"999"}, Case{w->Tz_L_1, 270, u"001", u"998"},
-                          Case{w->Tz_L_2, 720, u"012", u"987"}}) {
+    for (const Case &c :
+         {Case{w->allCombinationsRadio, 1000, u"000", u"999"}, Case{w->group3Radio, 270, u"001", u"998"},
+          Case{w->group6Radio, 720, u"012", u"987"}}) {
         SCOPED_TRACE(c.radio->text().toStdString());
         c.radio->click();
-        w->Tou_Zhu_Btn->click();
+        w->betButton->click();
         const QStringList bets = w->betNumbers();
         ASSERT_EQ(bets.size(), c.count);
         EXPECT_EQ(bets.first(), QString::fromUtf16(c.first));
         EXPECT_EQ(bets.last(), QString::fromUtf16(c.last));
-        EXPECT_EQ(w->Label8->text(), betCountText(c.count));
-        EXPECT_EQ(w->TZ_List->topLevelItem(c.count - 1)->text(0), QString::number(c.count));
+        EXPECT_EQ(w->betCountLabel->text(), betCountText(c.count));
+        EXPECT_EQ(w->betList->topLevelItem(c.count - 1)->text(0), QString::number(c.count));
     }
     EXPECT_TRUE(msgs.shown.isEmpty());
 }
@@ -231,26 +232,26 @@ TEST_F(FilterWindowTest, GeneratesEachBetType)
 TEST_F(FilterWindowTest, GenerationNeedsEveryPosition)
 {
     auto w = open();
-    w->Tou_Zhu_Btn->click();
+    w->betButton->click();
     ASSERT_EQ(w->betNumbers().size(), 1000);
-    emit w->Shi_Box_Style->activated(quickSelectionItems().indexOf(u"全清"_s));
+    emit w->tensQuickSelection->activated(quickSelectionItems().indexOf(u"全清"_s));
     EXPECT_EQ(w->selectedDigits(1), QString());
-    w->Tou_Zhu_Btn->click();
+    w->betButton->click();
     EXPECT_EQ(msgs.texts(), QStringList{u"请正确选择"_s});
     EXPECT_EQ(msgs.shown.first().caption, u"提示"_s);
     EXPECT_EQ(w->betNumbers().size(), 1000) << "the list stays";
 
     // One digit each, 组6直选: nothing left, and the count says so.
-    for (QComboBox *box : {w->Bai_Box_Style, w->Shi_Box_Style, w->Ge_Box_Style})
+    for (QComboBox *box : {w->hundredsQuickSelection, w->tensQuickSelection, w->unitsQuickSelection})
         emit box->activated(quickSelectionItems().indexOf(u"全清"_s));
-    clickCell(w->Grid_B, 0, 1);
-    clickCell(w->Grid_S, 0, 1);
-    clickCell(w->Grid_G, 0, 1);
-    EXPECT_EQ(w->Grid_B->cell(0, 1), u"Y1"_s);
-    w->Tz_L_2->click();
-    w->Tou_Zhu_Btn->click();
+    clickCell(w->hundredsGrid, 0, 1);
+    clickCell(w->tensGrid, 0, 1);
+    clickCell(w->unitsGrid, 0, 1);
+    EXPECT_EQ(w->hundredsGrid->cell(0, 1), u"Y1"_s);
+    w->group6Radio->click();
+    w->betButton->click();
     EXPECT_TRUE(w->betNumbers().isEmpty());
-    EXPECT_EQ(w->Label8->text(), betCountText(0));
+    EXPECT_EQ(w->betCountLabel->text(), betCountText(0));
 }
 
 TEST_F(FilterWindowTest, QuickSelectionsAndCellClicks)
@@ -262,14 +263,14 @@ TEST_F(FilterWindowTest, QuickSelectionsAndCellClicks)
         box->setCurrentIndex(index);
         emit box->activated(index);
     };
-    choose(w->Shi_Box_Style, u"奇数"_s);
+    choose(w->tensQuickSelection, u"奇数"_s);
     EXPECT_EQ(w->selectedDigits(1), u"13579"_s);
-    choose(w->Shi_Box_Style, u"反选"_s);
+    choose(w->tensQuickSelection, u"反选"_s);
     EXPECT_EQ(w->selectedDigits(1), u"02468"_s);
     EXPECT_EQ(w->selectedDigits(0), u"0123456789"_s) << "other positions keep theirs";
     EXPECT_EQ(w->selectedDigits(2), u"0123456789"_s);
-    EXPECT_EQ(w->Grid_S->cell(0, 1), u"N1"_s);
-    EXPECT_EQ(w->Grid_S->cell(1, 3), u"Y8"_s);
+    EXPECT_EQ(w->tensGrid->cell(0, 1), u"N1"_s);
+    EXPECT_EQ(w->tensGrid->cell(1, 3), u"Y8"_s);
 
     struct Case
     {
@@ -278,20 +279,20 @@ TEST_F(FilterWindowTest, QuickSelectionsAndCellClicks)
     };
     for (const Case &c : {Case{u"0路", u"0369"}, Case{u"中号", u"3456"}, Case{u"选号", u""},
                           Case{u"全选", u"0123456789"}, Case{u"反选", u""}}) {
-        choose(w->Ge_Box_Style, QString::fromUtf16(c.item));
+        choose(w->unitsQuickSelection, QString::fromUtf16(c.item));
         EXPECT_EQ(w->selectedDigits(2), QString::fromUtf16(c.digits))
             << QString::fromUtf16(c.item).toStdString();
     }
 
     // A click flips one digit; 全选 / 全清 work on all three grids.
-    clickCell(w->Grid_G, 1, 2);
+    clickCell(w->unitsGrid, 1, 2);
     EXPECT_EQ(w->selectedDigits(2), u"7"_s);
-    clickCell(w->Grid_G, 1, 2);
+    clickCell(w->unitsGrid, 1, 2);
     EXPECT_EQ(w->selectedDigits(2), QString());
-    w->B_All->click();
+    w->selectAllButton->click();
     for (int p = 0; p < 3; ++p)
         EXPECT_EQ(w->selectedDigits(p), u"0123456789"_s);
-    w->B_nulAll->click();
+    w->clearAllButton->click();
     for (int p = 0; p < 3; ++p)
         EXPECT_EQ(w->selectedDigits(p), QString());
 }
@@ -303,9 +304,9 @@ TEST_F(FilterWindowTest, AddAndDeleteNumbers)
     input.answers = {u"1-2-3"_s, u"12"_s, u""_s};
     action(*w, "N4")->trigger();
     EXPECT_EQ(w->betNumbers(), (QStringList{u"555"_s, u"123"_s}));
-    EXPECT_EQ(w->TZ_List->topLevelItem(1)->text(0), u"2"_s);
+    EXPECT_EQ(w->betList->topLevelItem(1)->text(0), u"2"_s);
     EXPECT_EQ(input.asked, QStringList{u"提示|请输入投注号码"_s});
-    EXPECT_EQ(w->Label8->text(), betCountText(1)) << "adding does not recount";
+    EXPECT_EQ(w->betCountLabel->text(), betCountText(1)) << "adding does not recount";
 
     action(*w, "N4")->trigger();
     EXPECT_EQ(msgs.texts(), QStringList{u"投注号码格式不正确!"_s});
@@ -314,14 +315,14 @@ TEST_F(FilterWindowTest, AddAndDeleteNumbers)
     EXPECT_EQ(msgs.shown.size(), 1);
     EXPECT_EQ(w->betNumbers().size(), 2);
 
-    w->TZ_List->setCurrentItem(w->TZ_List->topLevelItem(0));
+    w->betList->setCurrentItem(w->betList->topLevelItem(0));
     action(*w, "PDel_Tz_List")->trigger();
     EXPECT_EQ(w->betNumbers(), QStringList{u"123"_s});
-    EXPECT_EQ(w->TZ_List->topLevelItem(0)->text(0), u"2"_s) << "renumbered by the next count only";
+    EXPECT_EQ(w->betList->topLevelItem(0)->text(0), u"2"_s) << "renumbered by the next count only";
 
-    w->Tou_zhu_Cmd_05->click();
+    w->clearBetListButton->click();
     EXPECT_TRUE(w->betNumbers().isEmpty());
-    EXPECT_EQ(w->Label8->text(), betCountText(0));
+    EXPECT_EQ(w->betCountLabel->text(), betCountText(0));
 }
 
 TEST_F(FilterWindowTest, SavesAndLoadsBetLists)
@@ -329,21 +330,21 @@ TEST_F(FilterWindowTest, SavesAndLoadsBetLists)
     auto w = open();
     w->setBetNumbers({u"012"_s, u"987"_s});
     dialogs.saveAnswers = {folder.file(u"bets"_s)};
-    w->Tou_zhu_Cmd_01->click();
+    w->saveBetListButton->click();
     EXPECT_EQ(folder.read(u"bets.txt"_s), QByteArray("0 1 2\r\n9 8 7\r\n"));
 
     dialogs.saveAnswers = {folder.file(u"bets.lst"_s)};
-    w->Tou_zhu_Cmd_01->click();
+    w->saveBetListButton->click();
     EXPECT_TRUE(QFile::exists(folder.file(u"bets.lst"_s)));
 
-    w->Tou_zhu_Cmd_05->click();
+    w->clearBetListButton->click();
     dialogs.openAnswers = {folder.file(u"bets.txt"_s)};
-    w->Tou_zhu_Cmd_02->click();
+    w->openBetListButton->click();
     EXPECT_EQ(w->betNumbers(), (QStringList{u"012"_s, u"987"_s}));
-    EXPECT_EQ(w->Label8->text(), betCountText(2));
+    EXPECT_EQ(w->betCountLabel->text(), betCountText(2));
 
     // Cancelled: the list stays.
-    w->Tou_zhu_Cmd_02->click();
+    w->openBetListButton->click();
     EXPECT_EQ(w->betNumbers().size(), 2);
     EXPECT_TRUE(msgs.shown.isEmpty());
 }
@@ -354,11 +355,11 @@ TEST_F(FilterWindowTest, FilterRunKeepsWhatTheEngineKeeps)
     dialogs.openAnswers = {folder.file(u"scheme.ag"_s)};
     action(*w, "N26")->trigger();
     ASSERT_EQ(w->conditions().size(), 2);
-    EXPECT_EQ(w->ListView_Tj->topLevelItem(1)->text(Col::ColName), u"定位号码"_s);
-    EXPECT_EQ(w->ListView_Tj->topLevelItem(1)->text(Col::ColNo), u"2"_s);
+    EXPECT_EQ(w->conditionList->topLevelItem(1)->text(Col::ColName), u"定位号码"_s);
+    EXPECT_EQ(w->conditionList->topLevelItem(1)->text(Col::ColNo), u"2"_s);
 
-    w->Tou_Zhu_Btn->click();
-    w->Guo_Lv_Btn->click();
+    w->betButton->click();
+    w->filterButton->click();
     ConditionList rows;
     ASSERT_TRUE(Load_Condition_File(folder.file(u"scheme.ag"_s), rows));
     const FilterOutcome expected = Run_Filter(rows, allNumberTexts(), {}, nullptr);
@@ -367,39 +368,39 @@ TEST_F(FilterWindowTest, FilterRunKeepsWhatTheEngineKeeps)
     EXPECT_TRUE(w->betNumbers().contains(u"105"_s));
     EXPECT_FALSE(w->betNumbers().contains(u"005"_s));
     EXPECT_FALSE(w->betNumbers().contains(u"199"_s));
-    EXPECT_EQ(w->Label8->text(), betCountText(expected.kept.size()));
-    EXPECT_EQ(w->TZ_List->topLevelItem(0)->text(0), u"1"_s);
+    EXPECT_EQ(w->betCountLabel->text(), betCountText(expected.kept.size()));
+    EXPECT_EQ(w->betList->topLevelItem(0)->text(0), u"1"_s);
     EXPECT_TRUE(msgs.shown.isEmpty());
 }
 
 TEST_F(FilterWindowTest, TotalToleranceWeighsRowMisses)
 {
     auto w = open();
-    EXPECT_FALSE(w->Z_Err_Beg_m->isEnabled());
-    EXPECT_EQ(w->Z_Err_End_m->maximum(), 100);
-    w->Z_RCuo->click();
-    EXPECT_TRUE(w->Z_Err_Beg_m->isEnabled());
-    EXPECT_TRUE(w->Z_Err_End_m->isEnabled());
-    EXPECT_TRUE(w->Z_RCuo->font().bold());
+    EXPECT_FALSE(w->totalToleranceFrom->isEnabled());
+    EXPECT_EQ(w->totalToleranceTo->maximum(), 100);
+    w->totalToleranceCheck->click();
+    EXPECT_TRUE(w->totalToleranceFrom->isEnabled());
+    EXPECT_TRUE(w->totalToleranceTo->isEnabled());
+    EXPECT_TRUE(w->totalToleranceCheck->font().bold());
 
     // Two tolerant rows; exactly one of them must miss.
     ConditionRow a = sumRow(u"1"_s);
     ConditionRow b = sumRow(u"2"_s);
     a.tolerant = b.tolerant = u"1"_s;
     w->setConditions({a, b});
-    w->Z_Err_Beg_m->setValue(1);
-    w->Z_Err_End_m->setValue(1);
+    w->totalToleranceFrom->setValue(1);
+    w->totalToleranceTo->setValue(1);
     w->setBetNumbers({u"001"_s, u"002"_s, u"003"_s, u"000"_s});
-    w->Guo_Lv_Btn->click();
+    w->filterButton->click();
     EXPECT_EQ(w->betNumbers(), (QStringList{u"001"_s, u"002"_s}));
     const TotalTolerance total{true, 1, 1};
     EXPECT_EQ(w->betNumbers(),
               Run_Filter({a, b}, {u"001"_s, u"002"_s, u"003"_s, u"000"_s}, total, nullptr).kept);
 
-    w->Z_RCuo->click();
-    EXPECT_FALSE(w->Z_Err_Beg_m->isEnabled());
-    EXPECT_FALSE(w->Z_RCuo->font().bold());
-    w->Guo_Lv_Btn->click();
+    w->totalToleranceCheck->click();
+    EXPECT_FALSE(w->totalToleranceFrom->isEnabled());
+    EXPECT_FALSE(w->totalToleranceCheck->font().bold());
+    w->filterButton->click();
     EXPECT_TRUE(w->betNumbers().isEmpty()) << "unchecked: every miss rejects";
 }
 
@@ -407,9 +408,9 @@ TEST_F(FilterWindowTest, RunMessages)
 {
     auto w = open();
     w->setBetNumbers({u"123"_s});
-    w->Guo_Lv_Btn->click();
+    w->filterButton->click();
     w->setConditions({sumRow(u"6"_s, u"0"_s)});
-    w->Guo_Lv_Btn->click();
+    w->filterButton->click();
     EXPECT_EQ(msgs.texts(), (QStringList{u"没有可供过滤的条件"_s, u"请选择条件"_s}));
     for (const Msg::Shown &s : msgs.shown) {
         EXPECT_EQ(s.caption, u"提示"_s);
@@ -422,7 +423,7 @@ TEST_F(FilterWindowTest, RunMessages)
     bad.content = u"和值"_s;
     w->setConditions({bad});
     msgs.shown.clear();
-    w->Guo_Lv_Btn->click();
+    w->filterButton->click();
     ASSERT_EQ(msgs.shown.size(), 1);
     EXPECT_EQ(msgs.shown.first().text, Run_Filter({bad}, {u"123"_s}, {}, nullptr).message());
     EXPECT_EQ(w->betNumbers(), QStringList{u"123"_s});
@@ -447,12 +448,12 @@ TEST_F(FilterWindowTest, FlagsToggleOnlyInsideTheIcon)
         SCOPED_TRACE(::testing::Message() << "column " << c.column << " dx " << c.dx);
         const ConditionList before = w->conditions();
         const QPoint p = cellPoint(*w, 1, c.column, iconOffset(*w, c.column) + c.dx);
-        QMouseEvent move(QEvent::MouseMove, p, w->ListView_Tj->viewport()->mapToGlobal(p), Qt::NoButton,
+        QMouseEvent move(QEvent::MouseMove, p, w->conditionList->viewport()->mapToGlobal(p), Qt::NoButton,
                          Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(w->ListView_Tj->viewport(), &move);
-        EXPECT_EQ(w->ListView_Tj->viewport()->cursor().shape(),
+        QApplication::sendEvent(w->conditionList->viewport(), &move);
+        EXPECT_EQ(w->conditionList->viewport()->cursor().shape(),
                   c.toggles ? Qt::PointingHandCursor : Qt::ArrowCursor);
-        QTest::mouseClick(w->ListView_Tj->viewport(), Qt::LeftButton, {}, p);
+        QTest::mouseClick(w->conditionList->viewport(), Qt::LeftButton, {}, p);
         ConditionList after = before;
         if (c.toggles) {
             QString &cell = c.column == Col::ColUse    ? after[1].use
@@ -461,9 +462,9 @@ TEST_F(FilterWindowTest, FlagsToggleOnlyInsideTheIcon)
             cell = cell == u"0" ? u"1"_s : u"0"_s;
         }
         EXPECT_EQ(w->conditions(), after);
-        EXPECT_EQ(w->ListView_Tj->topLevelItem(1)->text(Col::ColUse), after[1].use);
-        EXPECT_EQ(w->ListView_Tj->topLevelItem(1)->text(Col::ColKeep), after[1].keep);
-        EXPECT_EQ(w->ListView_Tj->topLevelItem(1)->text(Col::ColTolerant), after[1].tolerant);
+        EXPECT_EQ(w->conditionList->topLevelItem(1)->text(Col::ColUse), after[1].use);
+        EXPECT_EQ(w->conditionList->topLevelItem(1)->text(Col::ColKeep), after[1].keep);
+        EXPECT_EQ(w->conditionList->topLevelItem(1)->text(Col::ColTolerant), after[1].tolerant);
         EXPECT_EQ(w->conditions()[0], sumRow(u"6"_s)) << "the other row stays";
     }
     // The toggles reached the working copy.
@@ -484,7 +485,7 @@ TEST_F(FilterWindowTest, PopupCommands)
     action(*w, "N16")->trigger();
     ASSERT_EQ(w->conditions().size(), 2);
     EXPECT_EQ(w->conditions()[1], three[2]);
-    EXPECT_EQ(w->ListView_Tj->topLevelItem(1)->text(Col::ColNo), u"2"_s);
+    EXPECT_EQ(w->conditionList->topLevelItem(1)->text(Col::ColNo), u"2"_s);
 
     action(*w, "N20")->trigger();
     for (const ConditionRow &r : w->conditions())
@@ -498,7 +499,7 @@ TEST_F(FilterWindowTest, PopupCommands)
     action(*w, "N23")->trigger();
     for (const ConditionRow &r : w->conditions())
         EXPECT_EQ(r.tolerant, u"0"_s);
-    EXPECT_EQ(w->ListView_Tj->topLevelItem(0)->text(Col::ColTolerant), u"0"_s);
+    EXPECT_EQ(w->conditionList->topLevelItem(0)->text(Col::ColTolerant), u"0"_s);
 
     // 另存为当前方案: ".ag" only when the name has no dot.
     dialogs.saveAnswers = {folder.file(u"plan"_s), folder.file(u"plan.txt"_s), QString()};
@@ -513,7 +514,7 @@ TEST_F(FilterWindowTest, PopupCommands)
 
     action(*w, "N17")->trigger();
     EXPECT_TRUE(w->conditions().isEmpty());
-    EXPECT_EQ(w->ListView_Tj->topLevelItemCount(), 0);
+    EXPECT_EQ(w->conditionList->topLevelItemCount(), 0);
 
     dialogs.openAnswers = {folder.file(u"plan.ag"_s), folder.file(u"missing.ag"_s)};
     action(*w, "N26")->trigger();
@@ -524,14 +525,14 @@ TEST_F(FilterWindowTest, PopupCommands)
     EXPECT_EQ(msgs.shown.size(), 1);
 
     // 删除当前行 without a selection does nothing.
-    w->ListView_Tj->clearSelection();
+    w->conditionList->clearSelection();
     action(*w, "N16")->trigger();
     EXPECT_EQ(w->conditions().size(), 2);
 
     // "命令" opens the same menu.
-    w->Tj_Menu_Btn->click();
-    EXPECT_TRUE(w->ListView_Tj_PopupMenu->isVisible());
-    w->ListView_Tj_PopupMenu->hide();
+    w->conditionMenuButton->click();
+    EXPECT_TRUE(w->conditionMenu->isVisible());
+    w->conditionMenu->hide();
 }
 
 TEST_F(FilterWindowTest, EditAsksForTheBuilderOfTheRow)
@@ -550,19 +551,19 @@ TEST_F(FilterWindowTest, EditAsksForTheBuilderOfTheRow)
 
     select(*w, 0);
     action(*w, "Edit_Tj_Selct")->trigger();
-    const QRect rect = w->ListView_Tj->visualItemRect(w->ListView_Tj->topLevelItem(0));
-    const QPoint p(w->ListView_Tj->header()->sectionViewportPosition(Col::ColName) + 5, rect.center().y());
+    const QRect rect = w->conditionList->visualItemRect(w->conditionList->topLevelItem(0));
+    const QPoint p(w->conditionList->header()->sectionViewportPosition(Col::ColName) + 5, rect.center().y());
     // A double click starts with a press on the same row.
-    QTest::mousePress(w->ListView_Tj->viewport(), Qt::LeftButton, {}, p);
-    QTest::mouseRelease(w->ListView_Tj->viewport(), Qt::LeftButton, {}, p);
-    QTest::mouseDClick(w->ListView_Tj->viewport(), Qt::LeftButton, {}, p);
+    QTest::mousePress(w->conditionList->viewport(), Qt::LeftButton, {}, p);
+    QTest::mouseRelease(w->conditionList->viewport(), Qt::LeftButton, {}, p);
+    QTest::mouseDClick(w->conditionList->viewport(), Qt::LeftButton, {}, p);
     EXPECT_EQ(asked, (QList<std::pair<int, int>>{{6, 0}, {6, 0}}));
 
     // The builder writes through the window.
     w->replaceCondition(0, sumRow(u"9"_s));
     w->appendCondition(sumRow(u"10"_s));
-    EXPECT_EQ(w->ListView_Tj->topLevelItemCount(), 3);
-    EXPECT_EQ(w->ListView_Tj->topLevelItem(2)->text(Col::ColNo), u"3"_s);
+    EXPECT_EQ(w->conditionList->topLevelItemCount(), 3);
+    EXPECT_EQ(w->conditionList->topLevelItem(2)->text(Col::ColNo), u"3"_s);
     EXPECT_EQ(w->conditions()[0].content, u"和值~9~1~0&"_s);
 }
 
@@ -622,9 +623,9 @@ TEST_F(FilterWindowTest, Picture)
     auto w = open();
     dialogs.openAnswers = {folder.file(u"scheme.ag"_s)};
     action(*w, "N26")->trigger();
-    w->Tou_Zhu_Btn->click();
-    w->Guo_Lv_Btn->click();
-    w->Z_RCuo->click();
+    w->betButton->click();
+    w->filterButton->click();
+    w->totalToleranceCheck->click();
     const QPixmap shot = w->grab();
     EXPECT_EQ(shot.width(), TF_ZuHaoSuoShui::kWidth);
     const QString path = qEnvironmentVariable("NUMYRA_FILTER_SHOT");

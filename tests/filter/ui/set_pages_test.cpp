@@ -114,8 +114,8 @@ class SetPagesTest : public ::testing::Test
     {
         whenShown<TF_Jiaoji_Frm>([name](TF_Jiaoji_Frm &d) {
             if (!name.isNull())
-                d.Jiao_Ji_Name->setCurrentText(name);
-            d.Btn_Ok->click();
+                d.nameCombo->setCurrentText(name);
+            d.okButton->click();
         });
     }
 
@@ -147,26 +147,26 @@ class SetPagesTest : public ::testing::Test
 
 TEST_F(SetPagesTest, PagesAndStepLabel)
 {
-    ASSERT_EQ(w->bsSkinPageControl2->count(), 4);
+    ASSERT_EQ(w->pageTabs->count(), 4);
     const QString captions[] = {u"条件过滤"_s, u"直选大底交集"_s, u"奖号暂存区"_s, u"开奖号码"_s};
     for (int i = 3; i >= 0; --i) {
-        EXPECT_EQ(w->bsSkinPageControl2->tabText(i), captions[i]);
-        w->bsSkinPageControl2->setCurrentIndex(i);
-        EXPECT_EQ(w->Label_Step2->text(), i == 0 ? u"二：（过滤）"_s : captions[i]);
+        EXPECT_EQ(w->pageTabs->tabText(i), captions[i]);
+        w->pageTabs->setCurrentIndex(i);
+        EXPECT_EQ(w->filterStepLabel->text(), i == 0 ? u"二：（过滤）"_s : captions[i]);
     }
-    for (QComboBox *c : {sets().JiaoJi_List, sets().ZanCun_List, sets().Kj_hm_List}) {
+    for (QComboBox *c : {sets().intersectionColumns, sets().stagedColumns, sets().drawNumberColumns}) {
         EXPECT_EQ(c->count(), 10);
         EXPECT_EQ(c->currentText(), u"10"_s);
     }
-    EXPECT_FALSE(sets().JJi_ECuo_BegValue->isEnabled());
-    sets().Jiao_Ji_ErrCuo->setChecked(true);
-    EXPECT_TRUE(sets().JJi_ECuo_BegValue->isEnabled());
-    EXPECT_TRUE(sets().JJi_ECuo_EndValue->isEnabled());
-    EXPECT_TRUE(sets().Jiao_Ji_ErrCuo->font().bold());
+    EXPECT_FALSE(sets().intersectionToleranceFrom->isEnabled());
+    sets().intersectionToleranceCheck->setChecked(true);
+    EXPECT_TRUE(sets().intersectionToleranceFrom->isEnabled());
+    EXPECT_TRUE(sets().intersectionToleranceTo->isEnabled());
+    EXPECT_TRUE(sets().intersectionToleranceCheck->font().bold());
 
     // Link labels turn bold under the pointer.
-    for (LinkLabel *l : {sets().Label9, sets().Label10, sets().Label11, sets().Label15, sets().Label17,
-                         sets().Label18}) {
+    for (LinkLabel *l : {sets().openBaseLink, sets().deleteBaseLink, sets().clearBasesLink,
+                         sets().openStagedLink, sets().deleteStagedLink, sets().clearStagedLink}) {
         QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), QPointF(2, 2));
         QApplication::sendEvent(l, &enter);
         EXPECT_TRUE(l->font().bold()) << l->text().toStdString();
@@ -183,50 +183,50 @@ TEST_F(SetPagesTest, BetListJoinsTheIntersection)
     w->setConditions({{u"1"_s, kindName(16), u"1|0|无设置"_s, u"1"_s, u"0"_s, u"x~1~1~0&0^1^2%2"_s}});
     QString proposed;
     whenShown<TF_Jiaoji_Frm>([&](TF_Jiaoji_Frm &d) {
-        proposed = d.Jiao_Ji_Name->currentText() + u' ' + d.Jiao_Ji_LeiBie->currentText() + u' ' +
-                   d.zhu_shu_value->text();
-        d.Btn_Ok->click();
+        proposed =
+            d.nameCombo->currentText() + u' ' + d.categoryCombo->currentText() + u' ' + d.countLabel->text();
+        d.okButton->click();
     });
-    w->Tou_zhu_Cmd_D0->click();
+    w->addToIntersectionButton->click();
     EXPECT_EQ(proposed, u"D2 Vennor2 共: 2 注"_s);
-    EXPECT_EQ(w->bsSkinPageControl2->currentIndex(), 1);
-    ASSERT_EQ(sets().Jiao_Ji_ListView->topLevelItemCount(), 1);
-    EXPECT_EQ(rowTexts(sets().Jiao_Ji_ListView, 0),
+    EXPECT_EQ(w->pageTabs->currentIndex(), 1);
+    ASSERT_EQ(sets().baseList->topLevelItemCount(), 1);
+    EXPECT_EQ(rowTexts(sets().baseList, 0),
               (QStringList{u"1"_s, u"1"_s, u"D2"_s, u"Vennor2"_s, u"2"_s, u"1"_s, u"0"_s}));
 
     // An empty name is refused and the dialog stays; cancelling adds nothing.
     w->setConditions({});
     w->setBetNumbers({});
     whenShown<TF_Jiaoji_Frm>([&](TF_Jiaoji_Frm &d) {
-        EXPECT_EQ(d.Jiao_Ji_Name->currentText(), u"D0"_s);
-        d.Jiao_Ji_Name->setCurrentText(u"   "_s);
-        d.Btn_Ok->click();
+        EXPECT_EQ(d.nameCombo->currentText(), u"D0"_s);
+        d.nameCombo->setCurrentText(u"   "_s);
+        d.okButton->click();
         EXPECT_TRUE(d.isVisible());
         QTest::keyClick(&d, Qt::Key_Escape);
     });
-    w->Tou_zhu_Cmd_D0->click();
+    w->addToIntersectionButton->click();
     EXPECT_EQ(msgs.texts(), QStringList{u"请输入 交集名称"_s});
     EXPECT_EQ(sets().bases().size(), 1);
 
     // An empty bet list still makes a base; intersecting with it gives nothing.
     confirmBase(u" 空底 "_s);
-    w->Tou_zhu_Cmd_D0->click();
+    w->addToIntersectionButton->click();
     ASSERT_EQ(sets().bases().size(), 2);
     EXPECT_EQ(sets().bases()[1].name, u"空底"_s);
-    EXPECT_EQ(rowTexts(sets().Jiao_Ji_ListView, 1)[4], u"0"_s);
-    sets().JiaoJi_BtnClick();
-    EXPECT_TRUE(sets().Jiao_Ji_JieGuo->toPlainText().isEmpty());
-    EXPECT_EQ(sets().GroupBox_JjResult->title(), u"交集结果为开奖号码 (共:0注)"_s);
+    EXPECT_EQ(rowTexts(sets().baseList, 1)[4], u"0"_s);
+    sets().runIntersection();
+    EXPECT_TRUE(sets().intersectionMemo->toPlainText().isEmpty());
+    EXPECT_EQ(sets().intersectionResultGroup->title(), u"交集结果为开奖号码 (共:0注)"_s);
 }
 
 TEST_F(SetPagesTest, IntersectionWithFlagsAndCategories)
 {
     sets().Add_Intersection_Base(u"A"_s, u"开奖号码"_s, {u"001"_s, u"002"_s, u"003"_s});
     sets().Add_Intersection_Base(u"B"_s, u"Vennor2"_s, {u"000"_s, u"951"_s, u"843"_s}); // 159, 000, 902
-    w->bsSkinPageControl2->setCurrentIndex(1);
+    w->pageTabs->setCurrentIndex(1);
 
     // Switch B's 保留 off with a click on its picture: A minus B.
-    QTreeWidget *list = sets().Jiao_Ji_ListView;
+    QTreeWidget *list = sets().baseList;
     const QRect item = list->visualItemRect(list->topLevelItem(1));
     const QPoint p(list->header()->sectionViewportPosition(SetPages::BKeep) +
                        list->header()->sectionSize(SetPages::BKeep) / 2,
@@ -235,8 +235,8 @@ TEST_F(SetPagesTest, IntersectionWithFlagsAndCategories)
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, p);
     EXPECT_EQ(sets().bases()[1].keep, u"0"_s);
     EXPECT_EQ(list->topLevelItem(1)->text(SetPages::BKeep), u"0"_s);
-    sets().JiaoJi_Btn->click();
-    EXPECT_EQ(sets().Jiao_Ji_JieGuo->toPlainText(), u"001 002 003 "_s);
+    sets().intersectButton->click();
+    EXPECT_EQ(sets().intersectionMemo->toPlainText(), u"001 002 003 "_s);
     sets().Add_Intersection_Base(u"C"_s, u"开奖号码"_s, {u"000"_s});
     sets().Add_Intersection_Base(u"C"_s, u"开奖号码"_s, {u"000"_s});
     sets().Remove_Intersection_Base(2);
@@ -246,74 +246,74 @@ TEST_F(SetPagesTest, IntersectionWithFlagsAndCategories)
     // Both kept: 159 and 000 are not in A, so nothing; a category without a
     // forecast is refused and the last result stays.
     sets().Add_Intersection_Base(u"D9"_s, u"Vennor9"_s, {u"123"_s});
-    sets().JiaoJi_Btn->click();
+    sets().intersectButton->click();
     ASSERT_EQ(msgs.shown.size(), 1);
     EXPECT_TRUE(msgs.shown[0].text.contains(u"Vennor9"_s));
-    EXPECT_EQ(sets().Jiao_Ji_JieGuo->toPlainText(), u"001 002 003 "_s);
+    EXPECT_EQ(sets().intersectionMemo->toPlainText(), u"001 002 003 "_s);
 
     // Nothing enabled.
     msgs.shown.clear();
-    sets().Label11Click();
+    sets().clearBases();
     EXPECT_EQ(list->topLevelItemCount(), 0);
-    sets().JiaoJi_Btn->click();
+    sets().intersectButton->click();
     EXPECT_EQ(msgs.texts(), QStringList{u"请选择要交集的组合"_s});
 }
 
 TEST_F(SetPagesTest, StagingAndBack)
 {
     // Nothing to stage yet.
-    sets().AddJj_ZanCun->click();
+    sets().intersectionStageButton->click();
     EXPECT_EQ(msgs.texts(), QStringList{u"没有号码"_s});
     msgs.shown.clear();
 
     sets().Add_Intersection_Base(u"A"_s, u"开奖号码"_s, {u"100"_s, u"200"_s, u"300"_s, u"400"_s});
-    sets().JiaoJi_BtnClick();
+    sets().runIntersection();
     QString seen;
     whenShown<TF_Jiaoji_Frm>([&](TF_Jiaoji_Frm &d) {
-        seen = d.windowTitle() + u'|' + d.Label_Name->text() + u'|' + d.Jiao_Ji_Name->currentText() + u'|' +
-               d.zhu_shu_value->text() + u'|' + (d.Jiao_Ji_LeiBie->isVisible() ? u"shown"_s : u"hidden"_s);
-        d.Btn_Ok->click();
+        seen = d.windowTitle() + u'|' + d.nameLabel->text() + u'|' + d.nameCombo->currentText() + u'|' +
+               d.countLabel->text() + u'|' + (d.categoryCombo->isVisible() ? u"shown"_s : u"hidden"_s);
+        d.okButton->click();
     });
-    sets().AddJj_ZanCun->click();
+    sets().intersectionStageButton->click();
     EXPECT_EQ(seen, u"转入暂存区|名称|奖号大底1|共: 4 注|hidden"_s);
     TF_Jiaoji_Frm *d = QApplication::activeModalWidget() ? nullptr : base.get();
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(d->windowTitle(), u"大底交集"_s) << "labels restored";
-    EXPECT_EQ(d->Label_Name->text(), u"交集名称："_s);
-    EXPECT_FALSE(d->Jiao_Ji_LeiBie->isHidden());
-    EXPECT_EQ(w->bsSkinPageControl2->currentIndex(), 2);
+    EXPECT_EQ(d->nameLabel->text(), u"交集名称："_s);
+    EXPECT_FALSE(d->categoryCombo->isHidden());
+    EXPECT_EQ(w->pageTabs->currentIndex(), 2);
     ASSERT_EQ(sets().stagedSets().size(), 1);
-    EXPECT_EQ(rowTexts(sets().Zan_Cun_Listview, 0), (QStringList{u"1"_s, u"1"_s, u"奖号大底1"_s, u"4"_s}));
+    EXPECT_EQ(rowTexts(sets().stagedList, 0), (QStringList{u"1"_s, u"1"_s, u"奖号大底1"_s, u"4"_s}));
 
     // Selecting it shows its numbers with the page's column count.
-    sets().ZanCun_List->setCurrentIndex(2);
-    sets().Zan_Cun_Listview->setCurrentItem(sets().Zan_Cun_Listview->topLevelItem(0));
-    EXPECT_EQ(sets().Zan_C_Memo->toPlainText(), u"100 200 300\n400 "_s);
-    EXPECT_EQ(sets().GroupBox_ZcResult->title(), u"暂存号码 (共:4注)"_s);
+    sets().stagedColumns->setCurrentIndex(2);
+    sets().stagedList->setCurrentItem(sets().stagedList->topLevelItem(0));
+    EXPECT_EQ(sets().stagedMemo->toPlainText(), u"100 200 300\n400 "_s);
+    EXPECT_EQ(sets().stagedResultGroup->title(), u"暂存号码 (共:4注)"_s);
 
     // A file joins the staging area with the category fixed to draw numbers.
     ASSERT_TRUE(folder.write(u"base.txt"_s, "1 2 3\r\n456 789\r\n"));
     dialogs.openAnswers = {folder.file(u"base.txt"_s)};
     bool categoryEnabled = true;
     whenShown<TF_Jiaoji_Frm>([&](TF_Jiaoji_Frm &dd) {
-        categoryEnabled = dd.Jiao_Ji_LeiBie->isEnabled();
-        EXPECT_EQ(dd.Jiao_Ji_Name->currentText(), u"奖号大底2"_s);
-        dd.Btn_Ok->click();
+        categoryEnabled = dd.categoryCombo->isEnabled();
+        EXPECT_EQ(dd.nameCombo->currentText(), u"奖号大底2"_s);
+        dd.okButton->click();
     });
-    sets().Label15Click();
+    sets().openStagedSet();
     EXPECT_FALSE(categoryEnabled);
-    EXPECT_TRUE(d->Jiao_Ji_LeiBie->isEnabled());
+    EXPECT_TRUE(d->categoryCombo->isEnabled());
     ASSERT_EQ(sets().stagedSets().size(), 2);
     EXPECT_EQ(sets().stagedSets()[1].numbers, (QStringList{u"123"_s, u"456"_s, u"789"_s}));
 
     // Only the staged sets in use move on, as draw-number bases.
-    sets().Label11Click();
+    sets().clearBases();
     sets().Add_Staged_Set(u"off"_s, {u"999"_s});
     sets().Remove_Staged_Set(0);
     QList<SetPages::StagedSet> before = sets().stagedSets();
     ASSERT_EQ(before.size(), 2);
     EXPECT_EQ(before[1].name, u"off"_s);
-    QTreeWidget *list = sets().Zan_Cun_Listview;
+    QTreeWidget *list = sets().stagedList;
     const QPoint p(list->header()->sectionViewportPosition(SetPages::SUse) +
                        list->header()->sectionSize(SetPages::SUse) / 2,
                    list->visualItemRect(list->topLevelItem(1)).center().y());
@@ -321,9 +321,9 @@ TEST_F(SetPagesTest, StagingAndBack)
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, p);
     EXPECT_EQ(sets().stagedSets()[1].use, u"0"_s);
     msgs.shown.clear();
-    sets().Jiang_Hao_ZhuanCun->click();
+    sets().moveToIntersectionButton->click();
     EXPECT_EQ(msgs.texts(), QStringList{u"共转入 1 个奖号大底"_s});
-    EXPECT_EQ(w->bsSkinPageControl2->currentIndex(), 1);
+    EXPECT_EQ(w->pageTabs->currentIndex(), 1);
     ASSERT_EQ(sets().bases().size(), 1);
     EXPECT_EQ(sets().bases()[0].name, u"奖号大底2"_s);
     EXPECT_EQ(sets().bases()[0].category, u"开奖号码"_s);
@@ -332,8 +332,8 @@ TEST_F(SetPagesTest, StagingAndBack)
     w->release();
     EXPECT_TRUE(sets().bases().isEmpty());
     EXPECT_TRUE(sets().stagedSets().isEmpty());
-    EXPECT_EQ(sets().Jiao_Ji_ListView->topLevelItemCount(), 0);
-    EXPECT_EQ(sets().Zan_Cun_Listview->topLevelItemCount(), 0);
+    EXPECT_EQ(sets().baseList->topLevelItemCount(), 0);
+    EXPECT_EQ(sets().stagedList->topLevelItemCount(), 0);
 }
 
 TEST_F(SetPagesTest, DrawNumberGenerator)
@@ -341,42 +341,42 @@ TEST_F(SetPagesTest, DrawNumberGenerator)
     w->setBetNumbers({u"951"_s, u"000"_s, u"500"_s});
     TF_VennorConvert generator;
     sets().setDrawNumberDialog(&generator);
-    EXPECT_EQ(generator.Jiao_Ji_LeiBie->count(), 19);
-    EXPECT_TRUE(generator.Memo1->toPlainText().contains(u"生成开奖号码：系统根据Vennor参数"_s));
+    EXPECT_EQ(generator.categoryCombo->count(), 19);
+    EXPECT_TRUE(generator.helpText->toPlainText().contains(u"生成开奖号码：系统根据Vennor参数"_s));
 
     // A category beyond the forecasts: refused, the dialog stays open.
     whenShown<TF_VennorConvert>([&](TF_VennorConvert &d) {
-        d.Jiao_Ji_LeiBie->setCurrentIndex(18);
-        d.Guo_Lv_Btn->click();
+        d.categoryCombo->setCurrentIndex(18);
+        d.generateButton->click();
         EXPECT_TRUE(d.isVisible());
-        d.Jiao_Ji_LeiBie->setCurrentIndex(2);
-        d.Guo_Lv_Btn->click();
+        d.categoryCombo->setCurrentIndex(2);
+        d.generateButton->click();
     });
-    w->bsSkinSpeedButton1->click();
+    w->generateDrawNumbersButton->click();
     ASSERT_EQ(msgs.shown.size(), 1);
     EXPECT_TRUE(msgs.shown[0].text.contains(u"Vennor18"_s));
     EXPECT_FALSE(generator.isVisible());
-    EXPECT_EQ(sets().Kjhm_Memo->toPlainText(), u"000 159 659 "_s);
-    EXPECT_EQ(w->bsSkinPageControl2->currentIndex(), 3);
-    EXPECT_EQ(sets().GroupBox_Kjhm->title(), u"开奖号码 (共:3注)"_s);
+    EXPECT_EQ(sets().drawNumberMemo->toPlainText(), u"000 159 659 "_s);
+    EXPECT_EQ(w->pageTabs->currentIndex(), 3);
+    EXPECT_EQ(sets().drawNumberGroup->title(), u"开奖号码 (共:3注)"_s);
 }
 
 TEST_F(SetPagesTest, DrawNumberMemoCommands)
 {
-    w->bsSkinPageControl2->setCurrentIndex(3);
-    QPlainTextEdit *memo = sets().Kjhm_Memo;
+    w->pageTabs->setCurrentIndex(3);
+    QPlainTextEdit *memo = sets().drawNumberMemo;
     memo->setPlainText(u"321 123\n312"_s);
     action("Kj_hm_menu_05")->trigger(); // 单变组
     EXPECT_EQ(memo->toPlainText(), u"123 "_s);
-    EXPECT_EQ(sets().GroupBox_Kjhm->title(), u"开奖号码 (共:1注)"_s);
+    EXPECT_EQ(sets().drawNumberGroup->title(), u"开奖号码 (共:1注)"_s);
 
     memo->setPlainText(u"112 122 123"_s);
     action("Kj_hm_menu_04")->trigger(); // 组变单
     EXPECT_EQ(memo->toPlainText(), u"112 121 122 123 132 211 212 213 221 231\n312 321 "_s);
 
     // Three per line, same order.
-    sets().Kj_hm_List->setCurrentIndex(2);
-    sets().columnCountClicked(sets().Kj_hm_List, memo);
+    sets().drawNumberColumns->setCurrentIndex(2);
+    sets().columnCountClicked(sets().drawNumberColumns, memo);
     EXPECT_EQ(memo->toPlainText().split(u'\n').first(), u"112 121 122"_s);
     EXPECT_EQ(memo->toPlainText().split(u'\n').size(), 4);
 
@@ -384,7 +384,7 @@ TEST_F(SetPagesTest, DrawNumberMemoCommands)
     memo->setPlainText(u"12 345"_s);
     action("Kj_hm_menu_03")->trigger();
     EXPECT_EQ(w->betNumbers(), (QStringList{u"12"_s, u"345"_s}));
-    EXPECT_EQ(w->Label8->text(), u"共: 2 注"_s);
+    EXPECT_EQ(w->betCountLabel->text(), u"共: 2 注"_s);
     EXPECT_EQ(msgs.texts(), QStringList{u"已导入投注区"_s});
 
     // 打印 hands the memo's numbers over, 另存为 writes its lines.
@@ -398,19 +398,19 @@ TEST_F(SetPagesTest, DrawNumberMemoCommands)
     // Memo pop-up: copy, then clear.
     msgs.shown.clear();
     contextMenu(memo);
-    sets().Memo_PopupMenu->hide();
+    sets().memoMenu->hide();
     action("N3")->trigger();
     EXPECT_EQ(QApplication::clipboard()->text(), u"001 002\n003 "_s);
     EXPECT_EQ(msgs.texts(), QStringList{u"已复制"_s});
     action("N1")->trigger();
     EXPECT_TRUE(memo->toPlainText().isEmpty());
     // An empty memo: the pop-up offers nothing, the commands do nothing.
-    sets().Memo_PopupMenu->hide();
+    sets().memoMenu->hide();
     contextMenu(memo);
     EXPECT_FALSE(action("N1")->isEnabled());
     EXPECT_FALSE(action("N3")->isEnabled());
-    sets().Memo_PopupMenu->hide();
-    sets().Add_ZanCun->click();
+    sets().memoMenu->hide();
+    sets().drawNumberStageButton->click();
     EXPECT_TRUE(sets().stagedSets().isEmpty());
 }
 
@@ -419,27 +419,27 @@ TEST_F(SetPagesTest, OpenedBaseTakesTheLastCategory)
     ASSERT_TRUE(folder.write(u"d.txt"_s, "123 456\r\n"));
     dialogs.openAnswers = {folder.file(u"d.txt"_s)};
     whenShown<TF_Jiaoji_Frm>([](TF_Jiaoji_Frm &d) {
-        EXPECT_EQ(d.Jiao_Ji_Name->currentText(), u"交集1"_s);
-        EXPECT_EQ(d.zhu_shu_value->text(), u"共: 2 注"_s);
-        d.Jiao_Ji_LeiBie->setCurrentIndex(4);
-        d.Jiao_Ji_LeiBieChange(4); // as a choice of the user does
-        EXPECT_EQ(d.Jiao_Ji_Name->currentText(), u"D4"_s);
-        d.Btn_Ok->click();
+        EXPECT_EQ(d.nameCombo->currentText(), u"交集1"_s);
+        EXPECT_EQ(d.countLabel->text(), u"共: 2 注"_s);
+        d.categoryCombo->setCurrentIndex(4);
+        d.categoryChosen(4); // as a choice of the user does
+        EXPECT_EQ(d.nameCombo->currentText(), u"D4"_s);
+        d.okButton->click();
     });
-    sets().Label9Click();
+    sets().openBase();
     dialogs.openAnswers = {folder.file(u"d.txt"_s)};
     whenShown<TF_Jiaoji_Frm>([](TF_Jiaoji_Frm &d) {
-        EXPECT_EQ(d.Jiao_Ji_Name->currentText(), u"交集2"_s);
-        EXPECT_EQ(d.Jiao_Ji_LeiBie->currentText(), u"Vennor4"_s);
-        d.Btn_Ok->click();
+        EXPECT_EQ(d.nameCombo->currentText(), u"交集2"_s);
+        EXPECT_EQ(d.categoryCombo->currentText(), u"Vennor4"_s);
+        d.okButton->click();
     });
-    sets().Label9Click();
+    sets().openBase();
     ASSERT_EQ(sets().bases().size(), 2);
     EXPECT_EQ(sets().bases()[1].category, u"Vennor4"_s);
     EXPECT_EQ(sets().bases()[1].numbers, (QStringList{u"123"_s, u"456"_s}));
-    sets().Jiao_Ji_ListView->setCurrentItem(sets().Jiao_Ji_ListView->topLevelItem(0));
-    sets().Label10Click();
-    EXPECT_EQ(rowTexts(sets().Jiao_Ji_ListView, 0)[2], u"交集2"_s);
+    sets().baseList->setCurrentItem(sets().baseList->topLevelItem(0));
+    sets().deleteSelectedBase();
+    EXPECT_EQ(rowTexts(sets().baseList, 0)[2], u"交集2"_s);
 }
 
 // The look of the pages, for a person to check; written only when
@@ -456,16 +456,16 @@ TEST_F(SetPagesTest, Picture)
     sets().Add_Intersection_Base(u"D0"_s, u"开奖号码"_s, bets);
     sets().Add_Intersection_Base(u"D2"_s, u"Vennor2"_s, bets.mid(0, 60));
     sets().Add_Intersection_Base(u"组六120注表"_s, u"开奖号码"_s, bets.mid(20, 90));
-    sets().Jiao_Ji_ErrCuo->setChecked(true);
-    sets().JJi_ECuo_EndValue->setValue(1);
+    sets().intersectionToleranceCheck->setChecked(true);
+    sets().intersectionToleranceTo->setValue(1);
     sets().Add_Staged_Set(u"奖号大底1"_s, bets.mid(0, 40));
     sets().Add_Staged_Set(u"奖号大底2"_s, bets.mid(40, 25));
-    sets().JiaoJi_BtnClick();
+    sets().runIntersection();
     sets().generateDrawNumbers(1);
     for (int tab = 1; tab <= 3; ++tab) {
-        w->bsSkinPageControl2->setCurrentIndex(tab);
+        w->pageTabs->setCurrentIndex(tab);
         if (tab == 2)
-            sets().Zan_Cun_Listview->setCurrentItem(sets().Zan_Cun_Listview->topLevelItem(0));
+            sets().stagedList->setCurrentItem(sets().stagedList->topLevelItem(0));
         QApplication::processEvents();
         w->grab().save(prefix + QString::number(tab) + u".png"_s);
     }

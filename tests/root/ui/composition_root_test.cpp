@@ -144,8 +144,8 @@ TEST_F(CompositionRootTest, ChoosingALotteryLoadsItAndRefreshesIt)
     onNextModal([](QWidget *d) {
         auto *select = qobject_cast<TF_SelectCP *>(d);
         ASSERT_NE(select, nullptr);
-        select->ListView_Tj->setCurrentItem(select->ListView_Tj->topLevelItem(1));
-        select->Btn_OkClick();
+        select->lotteryList->setCurrentItem(select->lotteryList->topLevelItem(1));
+        select->openSelectedLottery();
     });
     click("Select_Btn");
     EXPECT_EQ(session->history().lottery.name, kFc.name);
@@ -162,9 +162,9 @@ TEST_F(CompositionRootTest, NewDrawFromTheToolBarIsStoredAndShown)
     onNextModal([](QWidget *d) {
         auto *entry = qobject_cast<TF_DataAdd *>(d);
         ASSERT_NE(entry, nullptr);
-        EXPECT_EQ(entry->Qhao->text(), QStringLiteral("2024003"));
-        entry->K_Haom->setText(QStringLiteral("321"));
-        entry->Btn_OkClick();
+        EXPECT_EQ(entry->issueEdit->text(), QStringLiteral("2024003"));
+        entry->numberEdit->setText(QStringLiteral("321"));
+        entry->storeDraw();
     });
     click("Add_Btn");
     EXPECT_EQ(session->history().draws.last(), QStringLiteral("2024003 321"));
@@ -178,7 +178,7 @@ TEST_F(CompositionRootTest, ChangesInTheDrawManagementRebuildTheGrid)
     onNextModal([](QWidget *d) {
         auto *gl = qobject_cast<TF_DataGL *>(d);
         ASSERT_NE(gl, nullptr);
-        gl->Btn_DeleteClick(); // the last draw is current
+        gl->deleteSelectedDraw(); // the last draw is current
         gl->accept();
     });
     click("Data_Btn");

@@ -59,14 +59,14 @@ TEST_F(LotteryWindows, SelectionOpensTheChosenLotteryOrAsksForOne)
 {
     TF_SelectCP w(&store);
     w.prepare(QStringLiteral("不存在"));
-    EXPECT_EQ(w.ListView_Tj->topLevelItemCount(), 6);
-    w.Btn_OkClick();
+    EXPECT_EQ(w.lotteryList->topLevelItemCount(), 6);
+    w.openSelectedLottery();
     EXPECT_EQ(msgs.texts(), QStringList{QStringLiteral("请选择 要调出的彩种!")});
     EXPECT_FALSE(w.chosen().has_value());
 
     w.prepare(kPl3.name);
-    ASSERT_NE(w.ListView_Tj->currentItem(), nullptr);
-    w.Btn_OkClick();
+    ASSERT_NE(w.lotteryList->currentItem(), nullptr);
+    w.openSelectedLottery();
     ASSERT_TRUE(w.chosen().has_value());
     EXPECT_EQ(w.chosen()->name, kPl3.name);
     EXPECT_EQ(w.chosen()->id, kPl3.id);
@@ -80,7 +80,7 @@ TEST_F(LotteryWindows, AddProbesForAFreeIdentifierAndRefusesDuplicates)
     // Ids 0 … 4 and 99 are used; with 3 items listed probing tries 3 and 4
     // (both taken) and settles on 5.
     for (int i = 0; i < 3; ++i)
-        delete w.ListView_Tj->topLevelItem(0);
+        delete w.lotteryList->topLevelItem(0);
     ASSERT_TRUE(w.addLottery(QStringLiteral("新彩"), QStringLiteral("福彩")));
     const Result<std::optional<LotteryInfo>> info = store.lookupLottery(QStringLiteral("新彩"));
     ASSERT_TRUE(info);
@@ -91,13 +91,13 @@ TEST_F(LotteryWindows, AddProbesForAFreeIdentifierAndRefusesDuplicates)
     onNextModal([](QWidget *d) {
         auto *add = qobject_cast<TF_Cpadd *>(d);
         ASSERT_NE(add, nullptr);
-        add->Btn_OkClick(); // empty name
-        add->Cp_Name->setText(QStringLiteral("新彩"));
-        add->Btn_OkClick(); // duplicate
-        add->Cp_Name->setText(QStringLiteral("体彩排列3x"));
-        add->Btn_OkClick();
+        add->confirm(); // empty name
+        add->nameEdit->setText(QStringLiteral("新彩"));
+        add->confirm(); // duplicate
+        add->nameEdit->setText(QStringLiteral("体彩排列3x"));
+        add->confirm();
     });
-    w.Btn_AddClick();
+    w.askNewLottery();
     ASSERT_EQ(msgs.shown.size(), 2);
     EXPECT_EQ(msgs.shown[0].text, QStringLiteral("请输入 彩票名称!"));
     EXPECT_EQ(msgs.shown[1].text, QStringLiteral("彩票名称 有重复!"));
@@ -106,8 +106,8 @@ TEST_F(LotteryWindows, AddProbesForAFreeIdentifierAndRefusesDuplicates)
     ASSERT_TRUE(added);
     EXPECT_TRUE(added->has_value());
     // An item added since the list was filled opens with the catalogue's digit count.
-    w.ListView_Tj->setCurrentItem(w.ListView_Tj->topLevelItem(w.ListView_Tj->topLevelItemCount() - 1));
-    w.Btn_OkClick();
+    w.lotteryList->setCurrentItem(w.lotteryList->topLevelItem(w.lotteryList->topLevelItemCount() - 1));
+    w.openSelectedLottery();
     ASSERT_TRUE(w.chosen().has_value());
     EXPECT_EQ(w.chosen()->digits, 3);
 }
@@ -118,12 +118,12 @@ TEST_F(LotteryWindows, DeleteAsksAndCancelChangesNothing)
     TF_SelectCP w(&store);
     w.prepare(kPl3.name);
     msgs.answers = {false};
-    w.Btn_DeleteClick();
-    EXPECT_EQ(w.ListView_Tj->topLevelItemCount(), 6);
+    w.deleteSelectedLottery();
+    EXPECT_EQ(w.lotteryList->topLevelItemCount(), 6);
     EXPECT_EQ(stored(kPl3).size(), 1);
     msgs.answers = {true};
-    w.Btn_DeleteClick();
-    EXPECT_EQ(w.ListView_Tj->topLevelItemCount(), 5);
+    w.deleteSelectedLottery();
+    EXPECT_EQ(w.lotteryList->topLevelItemCount(), 5);
     EXPECT_TRUE(stored(kPl3).isEmpty());
     const Result<std::optional<LotteryInfo>> info = store.lookupLottery(kPl3.name);
     ASSERT_TRUE(info);
@@ -138,25 +138,25 @@ TEST_F(LotteryWindows, EntryDialogAddsDrawsOneAfterAnother)
     onNextModal([&](QWidget *d) {
         auto *add = qobject_cast<TF_DataAdd *>(d);
         ASSERT_NE(add, nullptr);
-        EXPECT_EQ(add->Qhao->text(), QStringLiteral("00100"));
-        add->K_Haom->setText(QStringLiteral("12"));
-        add->Btn_OkClick();
+        EXPECT_EQ(add->issueEdit->text(), QStringLiteral("00100"));
+        add->numberEdit->setText(QStringLiteral("12"));
+        add->storeDraw();
         EXPECT_EQ(msgs.texts().last(), QStringLiteral("奖号位数不正确!"));
-        add->K_Haom->setText(QStringLiteral("456"));
-        QTest::keyClick(add->K_Haom, Qt::Key_Return);
+        add->numberEdit->setText(QStringLiteral("456"));
+        QTest::keyClick(add->numberEdit, Qt::Key_Return);
         // Stays open, ready for the next issue.
-        EXPECT_EQ(add->Qhao->text(), QStringLiteral("00101"));
-        EXPECT_TRUE(add->K_Haom->text().isEmpty());
-        add->K_Haom->setText(QStringLiteral("789"));
-        add->Btn_OkClick();
+        EXPECT_EQ(add->issueEdit->text(), QStringLiteral("00101"));
+        EXPECT_TRUE(add->numberEdit->text().isEmpty());
+        add->numberEdit->setText(QStringLiteral("789"));
+        add->storeDraw();
         add->reject();
     });
-    w.Btn_AddClick();
+    w.enterNewDraw();
     EXPECT_TRUE(w.changed());
     EXPECT_EQ(w.drawLines(), (QStringList{QStringLiteral("0099 123"), QStringLiteral("00100 456"),
                                           QStringLiteral("00101 789")}));
     EXPECT_EQ(stored(kPl3).size(), 3);
-    EXPECT_EQ(w.Status_Label->text(), QStringLiteral("共: 3 期"));
+    EXPECT_EQ(w.statusLabel->text(), QStringLiteral("共: 3 期"));
 }
 
 TEST_F(LotteryWindows, DeletingTheOnlyDrawLeavesOneEmptyRow)
@@ -164,12 +164,12 @@ TEST_F(LotteryWindows, DeletingTheOnlyDrawLeavesOneEmptyRow)
     ASSERT_TRUE(store.addDraw(kPl3, QStringLiteral("1"), QStringLiteral("123")));
     TF_DataGL w(&store);
     w.prepare(kPl3, {QStringLiteral("1 123")}, dir.path(), QString());
-    w.Btn_DeleteClick();
-    EXPECT_EQ(w.View_SG->rowCount(), 2);
+    w.deleteSelectedDraw();
+    EXPECT_EQ(w.drawGrid->rowCount(), 2);
     EXPECT_TRUE(w.isEmpty());
     EXPECT_TRUE(stored(kPl3).isEmpty());
     EXPECT_TRUE(w.changed());
-    EXPECT_EQ(w.Status_Label->text(), QStringLiteral("共: 0 期"));
+    EXPECT_EQ(w.statusLabel->text(), QStringLiteral("共: 0 期"));
 }
 
 TEST_F(LotteryWindows, ImportReplacesAndKeepsTheLinesBeforeABadOne)
@@ -181,14 +181,14 @@ TEST_F(LotteryWindows, ImportReplacesAndKeepsTheLinesBeforeABadOne)
     msgs.answers = {true};
     TF_DataGL w(&store);
     w.prepare(kPl3, {QStringLiteral("1 111")}, dir.path(), QString());
-    w.Btn_ImportClick();
+    w.importDraws();
     EXPECT_EQ(msgs.shown.first().caption, QStringLiteral("询问"));
     EXPECT_EQ(msgs.texts().last(), QStringLiteral("第2024002期 奖号格式有问题"));
     EXPECT_EQ(w.drawLines(), QStringList{QStringLiteral("2024001 381")});
     EXPECT_EQ(stored(kPl3), w.drawLines());
 
     files.saveAnswers = {dir.file(QStringLiteral("out"))};
-    w.Btn_ExportClick();
+    w.exportDraws();
     EXPECT_EQ(dir.read(QStringLiteral("out.txt")), QByteArray("2024001 381\r\n"));
 }
 
@@ -201,14 +201,14 @@ TEST_F(LotteryWindows, OnlineUpdateStoresOnlyNewDrawsAndAlwaysSaysSo)
     QSignalSpy done(&w, &TF_DataGL::onlineUpdateFinished);
 
     server.setBody(QStringLiteral("down/体彩排列3.txt"), "2024001 123\r\n");
-    w.Btn_OnlineClick();
+    w.downloadNewDraws();
     ASSERT_TRUE(done.wait(30000));
     EXPECT_EQ(msgs.texts(), QStringList{QStringLiteral("更新成功")});
     EXPECT_FALSE(w.changed());
     EXPECT_EQ(stored(kPl3).size(), 1);
 
     server.setBody(QStringLiteral("down/体彩排列3.txt"), "2024001 123\r\n2024002 4 5 6\r\n");
-    w.Btn_OnlineClick();
+    w.downloadNewDraws();
     ASSERT_TRUE(done.wait(30000));
     EXPECT_EQ(w.drawLines(), (QStringList{QStringLiteral("2024001 123"), QStringLiteral("2024002 456")}));
     EXPECT_EQ(stored(kPl3), w.drawLines());
@@ -216,7 +216,7 @@ TEST_F(LotteryWindows, OnlineUpdateStoresOnlyNewDrawsAndAlwaysSaysSo)
 
     server.setStatus(QStringLiteral("down/体彩排列3.txt"), 404);
     msgs.shown.clear();
-    w.Btn_OnlineClick();
+    w.downloadNewDraws();
     ASSERT_TRUE(done.wait(30000));
     ASSERT_EQ(msgs.shown.size(), 1);
     EXPECT_EQ(msgs.shown[0].text, QStringLiteral("无法连接Numyra服务器 可能网站目前无法正常防问!"));

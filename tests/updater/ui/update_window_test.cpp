@@ -40,9 +40,9 @@ class UpdateWindowTest : public ::testing::Test
     }
 
     // Shows the window, lets its timer fire at once and waits for the end.
-    std::unique_ptr<TForm1> runWindow()
+    std::unique_ptr<UpdateWindow> runWindow()
     {
-        auto w = std::make_unique<TForm1>(dir.path());
+        auto w = std::make_unique<UpdateWindow>(dir.path());
         w->updater()->setTransferTimeout(300);
         w->setUrlOpener([this](const QUrl &url) {
             opened.append(url);
@@ -51,12 +51,12 @@ class UpdateWindowTest : public ::testing::Test
         w->show();
         EXPECT_TRUE(w->isVisible());
         QSignalSpy done(w->updater(), &ReleaseUpdater::finished);
-        w->Timer1Timer();
+        w->startUpdate();
         EXPECT_TRUE(done.wait(20000));
         return w;
     }
 
-    static QStringList lines(TForm1 &w)
+    static QStringList lines(UpdateWindow &w)
     {
         QStringList out;
         const auto *list = w.findChild<QListWidget *>(QStringLiteral("update_List"));
@@ -175,7 +175,7 @@ TEST_F(UpdateWindowTest, ProgressLinesFollowTheDownload)
 {
     // Progress reports are driven by hand: how the network chunks a
     // download is not under the test's control.
-    TForm1 w(dir.path());
+    UpdateWindow w(dir.path());
     ReleaseUpdater *u = w.updater();
     auto *bar = w.findChild<QProgressBar *>(QStringLiteral("P_B"));
     emit u->entryStarted(1, 3);
