@@ -1,7 +1,7 @@
 #include "attributes/vennor.h"
-#include "filter/condition_samples.h"
 #include "filter/filter_run.h"
 #include "session/draw_grid.h"
+#include "support/condition_samples.h"
 
 #include <benchmark/benchmark.h>
 

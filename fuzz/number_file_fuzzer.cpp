@@ -1,5 +1,5 @@
 // libFuzzer target: arbitrary bytes as a number file (see fuzz/README.md).
-#include "fuzz_entries.h"
+#include "support/fuzz_entries.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,5 +1,5 @@
-# Shared by run.sh and test.sh: install what the build needs (Debian 12),
-# then configure and build into ./build.
+# Shared by run.sh, test.sh and the scripts here: install what the build
+# needs (Debian 12), then configure and build into ./build.
 set -euo pipefail
 
 NUMYRA_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -14,8 +14,13 @@ NUMYRA_PACKAGES=(
 )
 
 numyra_install() {
+  numyra_install_packages "${NUMYRA_PACKAGES[@]}"
+}
+
+# Installs the Debian packages named that are not installed yet.
+numyra_install_packages() {
   local missing=()
-  for p in "${NUMYRA_PACKAGES[@]}"; do
+  for p in "$@"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
   done
   if [ ${#missing[@]} -gt 0 ]; then
@@ -33,4 +38,9 @@ numyra_build() {
     cmake -S "$NUMYRA_ROOT" -B "$NUMYRA_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNUMYRA_WERROR=ON
   fi
   cmake --build "$NUMYRA_BUILD" --parallel "$(nproc)"
+}
+
+# Every C++ file of ours that clang-format lays out, one per line.
+numyra_cxx_files() {
+  (cd "$NUMYRA_ROOT" && find src app tests bench fuzz -type f \( -name '*.cpp' -o -name '*.h' \) | sort)
 }

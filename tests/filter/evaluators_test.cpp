@@ -1,9 +1,9 @@
 #include "attributes/vennor.h"
-#include "condition_samples.h"
 #include "filter/condition_row.h"
 #include "filter/evaluators.h"
-#include "reference_evaluator.h"
 #include "session/draw_grid.h"
+#include "support/condition_samples.h"
+#include "support/reference_evaluator.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 #include "attributes/vennor.h"
-#include "condition_samples.h"
 #include "filter/condition_file.h"
 #include "filter/filter_run.h"
 #include "filter/number_sets.h"
 #include "filter/tolerance.h"
 #include "session/draw_grid.h"
+#include "support/condition_samples.h"
 
 #include <gtest/gtest.h>
 

@@ -12,6 +12,11 @@ QString builtProgramFolder()
     return QStringLiteral(NUMYRA_PROGRAM_DIR "/");
 }
 
+QString sourceFolder()
+{
+    return QStringLiteral(NUMYRA_SOURCE_DIR "/");
+}
+
 TempFolder::TempFolder()
     : m_dir(std::make_unique<QTemporaryDir>())
 {

@@ -10,6 +10,8 @@ namespace TestSupport {
 
 // The program folder the build produced (with its generated data).
 QString builtProgramFolder();
+// The project's own folder (with fuzz/corpus, data, ...), ending with '/'.
+QString sourceFolder();
 
 // A fresh, empty temporary folder, removed when the object dies. path()
 // ends with '/', like App_Path.

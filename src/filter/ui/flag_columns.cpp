@@ -53,6 +53,7 @@ FlagColumns::FlagColumns(QTreeWidget *list, QList<int> columns, const QPixmap *o
                          std::function<void(int, int)> toggled)
     : QObject(list)
     , m_list(list)
+    , m_viewport(list->viewport())
     , m_columns(std::move(columns))
     , m_on(on)
     , m_off(off)
@@ -60,8 +61,17 @@ FlagColumns::FlagColumns(QTreeWidget *list, QList<int> columns, const QPixmap *o
 {
     list->setItemDelegate(new FlagDelegate(this, list));
     list->setMouseTracking(true);
-    list->viewport()->setMouseTracking(true);
-    list->viewport()->installEventFilter(this);
+    m_viewport->setMouseTracking(true);
+    m_viewport->installEventFilter(this);
+    // The list says destroyed() when only its QWidget part is left, before
+    // it deletes its viewport and this object; the viewport still gets
+    // events while it goes (its Destroy event among them), and none of
+    // them may reach the half-destroyed list.
+    connect(list, &QObject::destroyed, this, [this] {
+        if (m_viewport)
+            m_viewport->removeEventFilter(this);
+        m_list = nullptr;
+    });
 }
 
 QRect FlagColumns::iconRect(int column, const QRect &cellRect) const
@@ -108,7 +118,9 @@ bool FlagColumns::toggle()
 
 bool FlagColumns::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_list->viewport()) {
+    // While the list is being destroyed, before destroyed(), at most a Leave
+    // comes (the pointer leaving the list), and it touches the viewport only.
+    if (m_list && watched == m_viewport) {
         switch (event->type()) {
         case QEvent::MouseMove: hover(static_cast<QMouseEvent *>(event)->position().toPoint()); break;
         case QEvent::MouseButtonPress:
@@ -120,7 +132,7 @@ bool FlagColumns::eventFilter(QObject *watched, QEvent *event)
             break;
         case QEvent::Leave:
             m_handShown = false;
-            m_list->viewport()->unsetCursor();
+            m_viewport->unsetCursor();
             break;
         default: break;
         }

@@ -2,11 +2,13 @@
 
 #include <QObject>
 #include <QPoint>
+#include <QPointer>
 #include <QRect>
 #include <functional>
 
 class QPixmap;
 class QTreeWidget;
+class QWidget;
 
 // Flag cells ("1"/"0") of a list: drawn as the pictures 1.bmp/0.bmp and
 // toggled by a click on the picture only, with the hand cursor while the
@@ -36,7 +38,9 @@ class FlagColumns : public QObject
     bool eventFilter(QObject *watched, QEvent *event) override;
 
   private:
+    // Null once the list is being destroyed.
     QTreeWidget *m_list;
+    QPointer<QWidget> m_viewport;
     QList<int> m_columns;
     const QPixmap *m_on;
     const QPixmap *m_off;

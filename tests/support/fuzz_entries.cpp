@@ -1,13 +1,13 @@
-#include "fuzz_entries.h"
+#include "support/fuzz_entries.h"
 
 #include "attributes/get_fun_class.h"
 #include "attributes/vennor.h"
 #include "common/text_file.h"
 #include "filter/condition_file.h"
-#include "filter/condition_samples.h"
 #include "filter/filter_run.h"
-#include "filter/reference_evaluator.h"
 #include "session/draw_grid.h"
+#include "support/condition_samples.h"
+#include "support/reference_evaluator.h"
 #include "tools/number_file.h"
 
 #include <QCoreApplication>

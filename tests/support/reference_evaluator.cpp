@@ -1,4 +1,4 @@
-#include "reference_evaluator.h"
+#include "support/reference_evaluator.h"
 
 #include "attributes/vennor.h"
 

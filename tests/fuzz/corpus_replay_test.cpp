@@ -1,7 +1,8 @@
 // Replays the fuzz targets' corpus (fuzz/corpus) through their own entry
 // functions, so that every input that once mattered keeps being checked by
 // the ordinary test run.
-#include "fuzz_entries.h"
+#include "support/fuzz_entries.h"
+#include "support/test_support.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,7 +15,7 @@ using Entry = QString (*)(const uint8_t *, size_t);
 int replay(const QString &folder, Entry entry)
 {
     int files = 0;
-    const QDir dir(QStringLiteral(NUMYRA_FUZZ_CORPUS "/") + folder);
+    const QDir dir(TestSupport::sourceFolder() + QStringLiteral("fuzz/corpus/") + folder);
     for (const QString &name : dir.entryList(QDir::Files, QDir::Name)) {
         QFile f(dir.filePath(name));
         EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << name.toStdString();

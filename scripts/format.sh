@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Lays out every .cpp and .h under src, app, tests, bench and fuzz (or only
+# the files named) in place as .clang-format says; scripts/check_format.sh
+# checks the same files the same way.
+source "$(dirname "$0")/common.sh"
+numyra_install_packages clang-format
+
+if [ $# -gt 0 ]; then
+  files=("$@")
+else
+  mapfile -t files < <(numyra_cxx_files)
+  files=("${files[@]/#/$NUMYRA_ROOT/}")
+fi
+clang-format --style="file:$NUMYRA_ROOT/.clang-format" -i "${files[@]}"
+echo "Formatted ${#files[@]} files with $(clang-format --version)"
