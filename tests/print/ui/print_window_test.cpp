@@ -4,6 +4,7 @@
 #include "print/ui/print_window.h"
 #include "session/session.h"
 #include "common/ui/shell_open.h"
+#include "support/modal.h"
 #include "support/test_support.h"
 
 #include <QAbstractItemView>
@@ -37,16 +38,7 @@ QStringList drawGrid(const QString &newestIssue)
     return {u"2024121 121"_s, u"2024122 122"_s, newestIssue + u" 123"_s};
 }
 
-// Runs `act` on the next modal dialog that opens (the code under test
-// calls exec(), which would otherwise block the test).
-void onNextModal(std::function<void(QWidget *)> act)
-{
-    QTimer::singleShot(0, [act] {
-        QWidget *w = QApplication::activeModalWidget();
-        ASSERT_NE(w, nullptr);
-        act(w);
-    });
-}
+using TestSupport::onNextModal;
 
 class PrintWindow : public ::testing::Test
 {

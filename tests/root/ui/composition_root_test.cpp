@@ -16,6 +16,7 @@
 #include "store/ui/data_management.h"
 #include "store/ui/select_lottery.h"
 #include "support/http_test_server.h"
+#include "support/modal.h"
 #include "support/test_support.h"
 
 #include <QApplication>
@@ -39,14 +40,7 @@ constexpr int kWaitMs = 30000;
 const LotteryInfo kPl3{QStringLiteral("体彩排列3"), QStringLiteral("体彩"), 1, 3};
 const LotteryInfo kFc{QStringLiteral("福彩3D"), QStringLiteral("福彩"), 2, 3};
 
-void onNextModal(std::function<void(QWidget *)> act)
-{
-    QTimer::singleShot(0, [act] {
-        QWidget *w = QApplication::activeModalWidget();
-        ASSERT_NE(w, nullptr);
-        act(w);
-    });
-}
+using TestSupport::onNextModal;
 
 class CompositionRootTest : public ::testing::Test
 {

@@ -4,6 +4,7 @@
 #include "store/ui/data_management.h"
 #include "store/ui/select_lottery.h"
 #include "support/http_test_server.h"
+#include "support/modal.h"
 #include "support/test_support.h"
 
 #include <QApplication>
@@ -22,16 +23,7 @@ namespace {
 
 const LotteryInfo kPl3{QStringLiteral("体彩排列3"), QStringLiteral("体彩"), 2, 3};
 
-// Runs `act` on the next modal dialog that opens (the code under test
-// calls exec(), which would otherwise block the test).
-void onNextModal(std::function<void(QWidget *)> act)
-{
-    QTimer::singleShot(0, [act] {
-        QWidget *w = QApplication::activeModalWidget();
-        ASSERT_NE(w, nullptr);
-        act(w);
-    });
-}
+using TestSupport::onNextModal;
 
 class LotteryWindows : public ::testing::Test
 {
