@@ -7,12 +7,7 @@
 source "$(dirname "$0")/common.sh"
 numyra_install_packages clang-format
 
-if [ $# -gt 0 ]; then
-  files=("$@")
-else
-  mapfile -t files < <(numyra_cxx_files)
-  files=("${files[@]/#/$NUMYRA_ROOT/}")
-fi
+mapfile -t files < <(numyra_layout_files "$@")
 echo "Checking the layout of ${#files[@]} files with $(clang-format --version)"
 unformatted=0
 for f in "${files[@]}"; do

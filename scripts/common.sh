@@ -44,3 +44,13 @@ numyra_build() {
 numyra_cxx_files() {
   (cd "$NUMYRA_ROOT" && find src app tests bench fuzz -type f \( -name '*.cpp' -o -name '*.h' \) | sort)
 }
+
+# The files the layout scripts work on, one per line: those named, else
+# every C++ file with its whole path.
+numyra_layout_files() {
+  if [ $# -gt 0 ]; then
+    printf '%s\n' "$@"
+  else
+    numyra_cxx_files | sed "s#^#$NUMYRA_ROOT/#"
+  fi
+}

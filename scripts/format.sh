@@ -5,11 +5,6 @@
 source "$(dirname "$0")/common.sh"
 numyra_install_packages clang-format
 
-if [ $# -gt 0 ]; then
-  files=("$@")
-else
-  mapfile -t files < <(numyra_cxx_files)
-  files=("${files[@]/#/$NUMYRA_ROOT/}")
-fi
+mapfile -t files < <(numyra_layout_files "$@")
 clang-format --style="file:$NUMYRA_ROOT/.clang-format" -i "${files[@]}"
 echo "Formatted ${#files[@]} files with $(clang-format --version)"
