@@ -7,8 +7,7 @@
 
 // A store that could not be set up would time nothing: the benchmark is
 // skipped with the store's message instead.
-template <typename T>
-static bool ready(benchmark::State &state, const Result<T> &step)
+template <typename T> static bool ready(benchmark::State &state, const Result<T> &step)
 {
     if (!step)
         state.SkipWithError(step.error().toStdString().c_str());
@@ -24,7 +23,8 @@ static void BM_LoadLottery10000(benchmark::State &state)
     const LotteryInfo info{QStringLiteral("体彩排列3"), QStringLiteral("体彩"), 2, 3};
     QList<DrawEntry> draws;
     for (int i = 0; i < 10000; ++i)
-        draws.append({QString::number(2000000 + i), QStringLiteral("%1").arg(i * 7 % 1000, 3, 10, QLatin1Char('0'))});
+        draws.append(
+            {QString::number(2000000 + i), QStringLiteral("%1").arg(i * 7 % 1000, 3, 10, QLatin1Char('0'))});
     if (ready(state, DrawStore::createDatabase(path)) && ready(state, store.addLottery(info)))
         ready(state, store.appendDraws(info, draws));
     for (auto _ : state) {

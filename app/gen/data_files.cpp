@@ -66,14 +66,9 @@ bool writeDefaultSettings(const QString &programDir, QString *error)
     if (QFileInfo::exists(path))
         return true; // the user's settings are never replaced
     const QStringList lines = {
-        QStringLiteral("[DangQianCp]"),
-        QStringLiteral("Cpname=体彩排列3"),
-        QString(),
-        QStringLiteral("[软件版本号]"),
-        QStringLiteral("软件编号=NMY3"),
-        QStringLiteral("版本号=1.0"),
-        QStringLiteral("更新列表=tmp.txt"),
-        QStringLiteral("升级网页说明="),
+        QStringLiteral("[DangQianCp]"),     QStringLiteral("Cpname=体彩排列3"), QString(),
+        QStringLiteral("[软件版本号]"),     QStringLiteral("软件编号=NMY3"),    QStringLiteral("版本号=1.0"),
+        QStringLiteral("更新列表=tmp.txt"), QStringLiteral("升级网页说明="),
     };
     return TextFile::writeLines(path, lines, error);
 }

@@ -6,7 +6,10 @@
 namespace {
 
 // True for the characters that Delphi's Trim removes: spaces and controls.
-bool isTrimmed(QChar c) { return c.unicode() <= 0x20; }
+bool isTrimmed(QChar c)
+{
+    return c.unicode() <= 0x20;
+}
 
 bool isBlank(QStringView s)
 {
@@ -22,7 +25,10 @@ std::array<qint8, 3> sorted3(Digits d)
     return s;
 }
 
-QString digitsOf(const std::array<qint8, 3> &s) { return digitsText(Digits(s.data(), s.size())); }
+QString digitsOf(const std::array<qint8, 3> &s)
+{
+    return digitsText(Digits(s.data(), s.size()));
+}
 
 bool isSequence(const std::array<qint8, 3> &s)
 {
@@ -49,12 +55,12 @@ QString countedLabel(int x, int y, int z, const char16_t *const labels[10])
     return QString();
 }
 
-const char16_t *const kRepeatLabels[10] = {u"3复", u"2复1隔", u"2复1中", u"1复2隔", u"1复1隔1中",
-                                           u"1复2中", u"3隔", u"2隔1中", u"1隔2中", u"3中"};
-const char16_t *const kNeighbourLabels[10] = {u"3邻", u"2邻1孤", u"2邻1传", u"1邻2孤", u"1邻1孤1传",
-                                              u"1邻2传", u"3孤", u"2孤1传", u"1孤2传", u"3传"};
-const char16_t *const kHeatLabels[10] = {u"3热", u"2热1温", u"2热1冷", u"1热2温", u"1热1温1冷",
-                                         u"1热2冷", u"3温", u"2温1冷", u"1温2冷", u"3冷"};
+const char16_t *const kRepeatLabels[10] = {u"3复",    u"2复1隔", u"2复1中", u"1复2隔", u"1复1隔1中",
+                                           u"1复2中", u"3隔",    u"2隔1中", u"1隔2中", u"3中"};
+const char16_t *const kNeighbourLabels[10] = {u"3邻",    u"2邻1孤", u"2邻1传", u"1邻2孤", u"1邻1孤1传",
+                                              u"1邻2传", u"3孤",    u"2孤1传", u"1孤2传", u"3传"};
+const char16_t *const kHeatLabels[10] = {u"3热",    u"2热1温", u"2热1冷", u"1热2温", u"1热1温1冷",
+                                         u"1热2冷", u"3温",    u"2温1冷", u"1温2冷", u"3冷"};
 
 // Counts the three class characters of a pattern and labels them.
 QString countPattern(const QString &pattern, QChar x, QChar y, QChar z, const char16_t *const labels[10])
@@ -179,8 +185,8 @@ qint8 Get_Fun_Class::Get_Span(Digits d)
 QString Get_Fun_Class::Get_Road_Shape(Digits d)
 {
     const QString number = digitsText(d.first(std::min<size_t>(d.size(), 3)));
-    const int key = Count_In_Set(number, u"0369") * 100 + Count_In_Set(number, u"147") * 10
-                    + Count_In_Set(number, u"258");
+    const int key = Count_In_Set(number, u"0369") * 100 + Count_In_Set(number, u"147") * 10 +
+                    Count_In_Set(number, u"258");
     static const int keys[10] = {300, 210, 201, 120, 111, 102, 30, 21, 12, 3};
     for (int i = 0; i < 10; ++i)
         if (keys[i] == key)
@@ -331,8 +337,9 @@ QString Get_Fun_Class::Get_Bias_Class(Digits d)
     };
     static const BiasClass classes[] = {
         {u"三重偏", "666 888 668 688 555 777 557 577 999 222 000 444 004 044 111 333 113 133"},
-        {u"两重偏", "115 155 117 177 335 355 337 377 135 137 157 357 006 066 008 088 446 466 448 488 046 048 "
-                    "068 468 559 599 779 799 579 224 244 002 022 024 669 699 889 899 689 223 233 112 122 123"},
+        {u"两重偏",
+         "115 155 117 177 335 355 337 377 135 137 157 357 006 066 008 088 446 466 448 488 046 048 "
+         "068 468 559 599 779 799 579 224 244 002 022 024 669 699 889 899 689 223 233 112 122 123"},
         {u"偏大", "556 566 558 588 667 677 778 788 567 589 568 678 569 679 578 789"},
         {u"偏小", "001 011 003 033 114 144 334 344 012 034 013 124 014 134 023 234"},
         {u"偏偶", "226 266 228 288 026 028 246 248 268"},

@@ -14,12 +14,11 @@ using Digits = std::span<const qint8>;
 // are pure; only App_Path is state.
 class Get_Fun_Class
 {
-public:
+  public:
     Get_Fun_Class() = default;
     explicit Get_Fun_Class(QString appPath)
         : App_Path(std::move(appPath))
-    {
-    }
+    {}
 
     // The program folder, always ending with '/'.
     QString App_Path;

@@ -11,26 +11,26 @@ namespace StatItems {
 const QStringList &Stat_Item_Names()
 {
     static const QStringList names = {
-        QStringLiteral("百位号"),       QStringLiteral("十位号"),       QStringLiteral("个位号"),
-        QStringLiteral("最小数"),       QStringLiteral("中间数"),       QStringLiteral("最大数"),
-        QStringLiteral("大小直选"),     QStringLiteral("大小组选"),     QStringLiteral("奇偶直选"),
-        QStringLiteral("奇偶组选"),     QStringLiteral("质合直选"),     QStringLiteral("质合组选"),
-        QStringLiteral("和值"),         QStringLiteral("合值"),         QStringLiteral("跨度"),
-        QStringLiteral("群号"),         QStringLiteral("连号"),         QStringLiteral("组选012路"),
-        QStringLiteral("单选012路"),    QStringLiteral("组选大中小"),   QStringLiteral("直选大中小"),
-        QStringLiteral("任意位和"),     QStringLiteral("(百+十)位和"),  QStringLiteral("(百+个)位和"),
-        QStringLiteral("(十+个)位和"),  QStringLiteral("任意位合"),     QStringLiteral("(百+十)位合"),
-        QStringLiteral("(百+个)位合"),  QStringLiteral("(十+个)位合"),  QStringLiteral("位合二码组合"),
-        QStringLiteral("任意位差"),     QStringLiteral("百位减十位"),   QStringLiteral("百位减个位"),
-        QStringLiteral("十位减个位"),   QStringLiteral("任意位差绝对值"), QStringLiteral("(百减十)绝对值"),
+        QStringLiteral("百位号"),         QStringLiteral("十位号"),         QStringLiteral("个位号"),
+        QStringLiteral("最小数"),         QStringLiteral("中间数"),         QStringLiteral("最大数"),
+        QStringLiteral("大小直选"),       QStringLiteral("大小组选"),       QStringLiteral("奇偶直选"),
+        QStringLiteral("奇偶组选"),       QStringLiteral("质合直选"),       QStringLiteral("质合组选"),
+        QStringLiteral("和值"),           QStringLiteral("合值"),           QStringLiteral("跨度"),
+        QStringLiteral("群号"),           QStringLiteral("连号"),           QStringLiteral("组选012路"),
+        QStringLiteral("单选012路"),      QStringLiteral("组选大中小"),     QStringLiteral("直选大中小"),
+        QStringLiteral("任意位和"),       QStringLiteral("(百+十)位和"),    QStringLiteral("(百+个)位和"),
+        QStringLiteral("(十+个)位和"),    QStringLiteral("任意位合"),       QStringLiteral("(百+十)位合"),
+        QStringLiteral("(百+个)位合"),    QStringLiteral("(十+个)位合"),    QStringLiteral("位合二码组合"),
+        QStringLiteral("任意位差"),       QStringLiteral("百位减十位"),     QStringLiteral("百位减个位"),
+        QStringLiteral("十位减个位"),     QStringLiteral("任意位差绝对值"), QStringLiteral("(百减十)绝对值"),
         QStringLiteral("(百减个)绝对值"), QStringLiteral("(十减个)绝对值"), QStringLiteral("偏态二细分"),
-        QStringLiteral("偏态三细分"),   QStringLiteral("偏态细分"),     QStringLiteral("百十二码"),
-        QStringLiteral("百个二码"),     QStringLiteral("十个二码"),     QStringLiteral("任意二码"),
-        QStringLiteral("直选三码"),     QStringLiteral("组六4码"),      QStringLiteral("组六5码"),
-        QStringLiteral("组六6码"),      QStringLiteral("组六7码"),      QStringLiteral("组六8码"),
-        QStringLiteral("组三4码"),      QStringLiteral("组三5码"),      QStringLiteral("组三6码"),
-        QStringLiteral("组三7码"),      QStringLiteral("组三8码"),      QStringLiteral("复式4码"),
-        QStringLiteral("复式5码"),      QStringLiteral("复式6码"),      QStringLiteral("复式7码"),
+        QStringLiteral("偏态三细分"),     QStringLiteral("偏态细分"),       QStringLiteral("百十二码"),
+        QStringLiteral("百个二码"),       QStringLiteral("十个二码"),       QStringLiteral("任意二码"),
+        QStringLiteral("直选三码"),       QStringLiteral("组六4码"),        QStringLiteral("组六5码"),
+        QStringLiteral("组六6码"),        QStringLiteral("组六7码"),        QStringLiteral("组六8码"),
+        QStringLiteral("组三4码"),        QStringLiteral("组三5码"),        QStringLiteral("组三6码"),
+        QStringLiteral("组三7码"),        QStringLiteral("组三8码"),        QStringLiteral("复式4码"),
+        QStringLiteral("复式5码"),        QStringLiteral("复式6码"),        QStringLiteral("复式7码"),
         QStringLiteral("复式8码"),
     };
     return names;
@@ -43,13 +43,16 @@ QString itemName(int type)
 
 bool isMultiValued(int type)
 {
-    return type == 22 || type == 26 || type == 30 || type == 31 || type == 35 || type == 45
-           || (type >= 47 && type <= 61);
+    return type == 22 || type == 26 || type == 30 || type == 31 || type == 35 || type == 45 ||
+           (type >= 47 && type <= 61);
 }
 
 namespace {
 
-QString num(int v) { return QString::number(v); }
+QString num(int v)
+{
+    return QString::number(v);
+}
 
 QString joined3(int x, int y, int z)
 {
@@ -88,10 +91,9 @@ QString combinationsContaining(int n, std::array<bool, 10> need)
     return out.join(QLatin1Char(' '));
 }
 
-const char16_t *const kShapeCodeNames[10] = {u"0.豹子",       u"1.顺子",       u"2.偶点半顺组六",
-                                             u"3.奇点半顺组六", u"4.偶点杂六",    u"5.奇点杂六",
-                                             u"6.偶点半顺组三", u"7.奇点半顺组三", u"8.偶点组三",
-                                             u"9.奇点组三"};
+const char16_t *const kShapeCodeNames[10] = {
+    u"0.豹子",     u"1.顺子",         u"2.偶点半顺组六", u"3.奇点半顺组六", u"4.偶点杂六",
+    u"5.奇点杂六", u"6.偶点半顺组三", u"7.奇点半顺组三", u"8.偶点组三",     u"9.奇点组三"};
 
 QString sizeClassName(const QString &key)
 {
@@ -99,11 +101,11 @@ QString sizeClassName(const QString &key)
                                      QStringLiteral("030"), QStringLiteral("102"), QStringLiteral("111"),
                                      QStringLiteral("120"), QStringLiteral("201"), QStringLiteral("210"),
                                      QStringLiteral("300")};
-    static const QStringList names = {QStringLiteral("3小"),     QStringLiteral("1中2小"),
-                                      QStringLiteral("2中1小"),  QStringLiteral("3中"),
-                                      QStringLiteral("1大2小"),  QStringLiteral("1大1中1小"),
-                                      QStringLiteral("1大2中"),  QStringLiteral("2大1小"),
-                                      QStringLiteral("2大1中"),  QStringLiteral("3大")};
+    static const QStringList names = {QStringLiteral("3小"),    QStringLiteral("1中2小"),
+                                      QStringLiteral("2中1小"), QStringLiteral("3中"),
+                                      QStringLiteral("1大2小"), QStringLiteral("1大1中1小"),
+                                      QStringLiteral("1大2中"), QStringLiteral("2大1小"),
+                                      QStringLiteral("2大1中"), QStringLiteral("3大")};
     const qsizetype i = keys.indexOf(key);
     return i < 0 ? QString() : names.at(i);
 }
@@ -140,12 +142,12 @@ QString Item_Value(int type, int a, int b, int c)
     case 16: return F::Get_Order_Code(d);
     case 17: return QString::fromUtf16(kShapeCodeNames[F::Get_Shape_Code(d)]);
     case 18:
-        return num(F::Count_In_Set(number, u"0369")) + num(F::Count_In_Set(number, u"147"))
-               + num(F::Count_In_Set(number, u"258"));
+        return num(F::Count_In_Set(number, u"0369")) + num(F::Count_In_Set(number, u"147")) +
+               num(F::Count_In_Set(number, u"258"));
     case 19: return num(a % 3) + num(b % 3) + num(c % 3);
     case 20:
-        return sizeClassName(num(F::Count_In_Set(number, u"789")) + num(F::Count_In_Set(number, u"3456"))
-                             + num(F::Count_In_Set(number, u"012")));
+        return sizeClassName(num(F::Count_In_Set(number, u"789")) + num(F::Count_In_Set(number, u"3456")) +
+                             num(F::Count_In_Set(number, u"012")));
     case 21: return F::Get_Size3_Pattern(d);
     case 22: return joined3(a + b, a + c, b + c);
     case 23: return num(a + b);
@@ -165,7 +167,8 @@ QString Item_Value(int type, int a, int b, int c)
     case 37: return num(std::abs(a - c));
     case 38: return num(std::abs(b - c));
     case 39:
-        return F::Get_Bias_Class(d) == QStringLiteral("真正") ? QStringLiteral("真正") : QStringLiteral("偏假");
+        return F::Get_Bias_Class(d) == QStringLiteral("真正") ? QStringLiteral("真正")
+                                                              : QStringLiteral("偏假");
     case 40: {
         const QString cls = F::Get_Bias_Class(d);
         if (cls.contains(QStringLiteral("假对子")))
@@ -177,8 +180,8 @@ QString Item_Value(int type, int a, int b, int c)
     case 43: return num(a) + num(c);
     case 44: return num(b) + num(c);
     case 45:
-        return num(s[0]) + num(s[1]) + QLatin1Char(' ') + num(s[0]) + num(s[2]) + QLatin1Char(' ') + num(s[1])
-               + num(s[2]);
+        return num(s[0]) + num(s[1]) + QLatin1Char(' ') + num(s[0]) + num(s[2]) + QLatin1Char(' ') +
+               num(s[1]) + num(s[2]);
     case 46: return number;
     default: break;
     }

@@ -10,7 +10,7 @@
 // and out-of-range writes are ignored.
 class GridData
 {
-public:
+  public:
     GridData() = default;
     GridData(int rows, int cols) { resize(rows, cols); }
 
@@ -42,7 +42,7 @@ public:
     int colWidth(int col) const;
     void setColWidth(int col, int width);
 
-private:
+  private:
     static const QString &empty();
     int m_rows = 0;
     int m_cols = 0;

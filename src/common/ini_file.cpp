@@ -41,8 +41,7 @@ bool splitEntry(QStringView line, QStringView &key, QStringView &value)
 
 IniFile::IniFile(QString path)
     : m_path(std::move(path))
-{
-}
+{}
 
 QStringList IniFile::load() const
 {

@@ -14,7 +14,7 @@ inline const QString kSettingsFileName = QStringLiteral("Sys_Set.ini");
 
 class IniFile
 {
-public:
+  public:
     explicit IniFile(QString path);
 
     const QString &path() const { return m_path; }
@@ -33,10 +33,9 @@ public:
     // Editing of a text already in memory; the file variants call these.
     static QString lookup(const QStringList &lines, const QString &section, const QString &key,
                           bool *found = nullptr);
-    static void assign(QStringList &lines, const QString &section, const QString &key,
-                       const QString &value);
+    static void assign(QStringList &lines, const QString &section, const QString &key, const QString &value);
 
-private:
+  private:
     QStringList load() const;
     QString m_path;
 };

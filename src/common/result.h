@@ -27,8 +27,7 @@ struct Failure
     QString message;
 };
 
-template <typename T>
-class [[nodiscard]] Result
+template <typename T> class [[nodiscard]] Result
 {
   public:
     Result(T value)
@@ -60,8 +59,7 @@ class [[nodiscard]] Result
     std::variant<T, QString> m_state;
 };
 
-template <>
-class [[nodiscard]] Result<void>
+template <> class [[nodiscard]] Result<void>
 {
   public:
     Result() = default;

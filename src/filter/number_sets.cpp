@@ -89,7 +89,8 @@ std::optional<QString> categoryOffset(const QString &category, const QStringList
         else if (forecast.isEmpty())
             *error = QStringLiteral("没有Vennor预测值 (当前彩票没有开奖数据), 无法换算 ") + category;
         else
-            *error = QStringLiteral("Vennor参数 ") + category + QStringLiteral(" 没有预测值 (当前只有 Vennor1 至 Vennor") +
+            *error = QStringLiteral("Vennor参数 ") + category +
+                     QStringLiteral(" 没有预测值 (当前只有 Vennor1 至 Vennor") +
                      QString::number(forecast.size()) + QStringLiteral("), 无法换算");
     }
     return std::nullopt;
@@ -128,8 +129,7 @@ IntersectionOutcome Intersect_Bases(const QList<IntersectionBase> &bases, const 
         return outcome;
     }
     for (int candidate = 0; candidate < 1000; ++candidate) {
-        ToleranceTally tally =
-            tolerance.on ? ToleranceTally(tolerance.beg, tolerance.end) : ToleranceTally();
+        ToleranceTally tally = tolerance.on ? ToleranceTally(tolerance.beg, tolerance.end) : ToleranceTally();
         bool rejected = false;
         for (const Working &w : working) {
             const bool missed = w.numbers.test(size_t(candidate)) != w.keep;
@@ -196,7 +196,8 @@ QStringList Group_To_Straight(const QStringList &words)
             // The pair and the single digit, the single in each place.
             const int pair = d[1];
             const int single = d[0] == d[1] ? d[2] : d[0];
-            numbers.insert(numbers.end(), {num(single, pair, pair), num(pair, single, pair), num(pair, pair, single)});
+            numbers.insert(numbers.end(),
+                           {num(single, pair, pair), num(pair, single, pair), num(pair, pair, single)});
         } else {
             do
                 numbers.push_back(num(d[0], d[1], d[2]));

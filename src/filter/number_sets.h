@@ -30,8 +30,7 @@ QString Add_Digit_Offset(const QString &number, const QString &value);
 // forecast of level k for "Vennor" + k. A category the analysis has no
 // forecast for (the combos go up to Vennor18) has no value; error then
 // names it.
-std::optional<QString> categoryOffset(const QString &category, const QStringList &forecast,
-                                      QString *error);
+std::optional<QString> categoryOffset(const QString &category, const QStringList &forecast, QString *error);
 
 // A base of the intersection: the numbers as added, with the list's flag
 // cells ("1"/"0").

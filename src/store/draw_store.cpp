@@ -19,9 +19,7 @@ QRecursiveMutex &storeMutex()
 
 QString connectionName(const QString &path)
 {
-    return QStringLiteral("numyra-store:%1:%2")
-        .arg(path)
-        .arg(quintptr(QThread::currentThreadId()));
+    return QStringLiteral("numyra-store:%1:%2").arg(path).arg(quintptr(QThread::currentThreadId()));
 }
 
 const char *const kSchema[] = {
@@ -56,8 +54,7 @@ Status run(QSqlQuery &q, const QString &sql, const QVariantList &values)
 
 DrawStore::DrawStore(QString databasePath)
     : m_path(std::move(databasePath))
-{
-}
+{}
 
 QString DrawStore::drawTable(const QString &category)
 {
@@ -187,9 +184,10 @@ Status DrawStore::addLottery(const QString &name, const QString &category, qint6
 
 Status DrawStore::addLottery(const LotteryInfo &info)
 {
-    return exec(QStringLiteral(
-                    "INSERT INTO Table_LeiBie (Cp_name, Cp_LeiBie, Cp_only_ID, Cp_hmGeshu) VALUES (?, ?, ?, ?)"),
-                {info.name, info.category, info.id, info.digits});
+    return exec(
+        QStringLiteral(
+            "INSERT INTO Table_LeiBie (Cp_name, Cp_LeiBie, Cp_only_ID, Cp_hmGeshu) VALUES (?, ?, ?, ?)"),
+        {info.name, info.category, info.id, info.digits});
 }
 
 Status DrawStore::deleteLottery(const LotteryInfo &info)
@@ -257,10 +255,11 @@ Status DrawStore::changeDraw(const LotteryInfo &info, const QString &issue, cons
     const Result<qint64> n = parseIssue(issue);
     if (!n)
         return Failure(n.error());
-    return exec(QStringLiteral("UPDATE %1 SET Cp_QHao = ?, Cp_Hm = ? WHERE Cp_only_ID = ? AND Cp_QHao = ? AND "
-                               "Cp_Hm = ?")
-                    .arg(drawTable(info.category)),
-                {*n, newNumber, info.id, *n, oldNumber});
+    return exec(
+        QStringLiteral("UPDATE %1 SET Cp_QHao = ?, Cp_Hm = ? WHERE Cp_only_ID = ? AND Cp_QHao = ? AND "
+                       "Cp_Hm = ?")
+            .arg(drawTable(info.category)),
+        {*n, newNumber, info.id, *n, oldNumber});
 }
 
 Status DrawStore::deleteDraw(const LotteryInfo &info, const QString &issue, const QString &number)
@@ -275,7 +274,8 @@ Status DrawStore::deleteDraw(const LotteryInfo &info, const QString &issue, cons
 
 Status DrawStore::clearLottery(const LotteryInfo &info)
 {
-    return exec(QStringLiteral("DELETE FROM %1 WHERE Cp_only_ID = ?").arg(drawTable(info.category)), {info.id});
+    return exec(QStringLiteral("DELETE FROM %1 WHERE Cp_only_ID = ?").arg(drawTable(info.category)),
+                {info.id});
 }
 
 Status DrawStore::appendDraws(const LotteryInfo &info, const QList<DrawEntry> &draws)
@@ -335,7 +335,8 @@ Result<std::optional<QString>> DrawStore::chartHelp(const QString &caption)
 
 Status DrawStore::setChartHelp(const QString &caption, const QString &text)
 {
-    return exec(QStringLiteral("INSERT INTO TuBiao_Table (Cmd_name, Cmd_Help) VALUES (?, ?)"), {caption, text});
+    return exec(QStringLiteral("INSERT INTO TuBiao_Table (Cmd_name, Cmd_Help) VALUES (?, ?)"),
+                {caption, text});
 }
 
 Status DrawStore::createDatabase(const QString &path)

@@ -36,7 +36,7 @@ using DrawEntry = QPair<QString, QString>;
 // the user's history with an empty one.
 class DrawStore
 {
-public:
+  public:
     explicit DrawStore(QString databasePath);
 
     const QString &path() const { return m_path; }
@@ -84,7 +84,7 @@ public:
     // Drops this thread's connection (call before a worker thread ends).
     void closeThreadConnection();
 
-private:
+  private:
     QSqlDatabase connection();
     Status exec(const QString &sql, const QVariantList &values);
     // Opens the store and runs a query whose rows the caller then reads;

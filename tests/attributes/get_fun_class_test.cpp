@@ -6,17 +6,25 @@ using F = Get_Fun_Class;
 
 namespace {
 
-std::vector<qint8> dg(const char *digits) { return toDigits(QString::fromLatin1(digits)); }
-QString s(const char16_t *t) { return QString::fromUtf16(t); }
+std::vector<qint8> dg(const char *digits)
+{
+    return toDigits(QString::fromLatin1(digits));
+}
+QString s(const char16_t *t)
+{
+    return QString::fromUtf16(t);
+}
 
 } // namespace
 
 TEST(SplitStr, DropsBlankPiecesUnlessAskedToKeepThem)
 {
     const QString text = QStringLiteral("  5 12  ");
-    EXPECT_EQ(F::Split_Str(QStringLiteral(" "), text), (QStringList{QStringLiteral("5"), QStringLiteral("12")}));
-    EXPECT_EQ(F::Split_Str(QStringLiteral(" "), text, true),
-              (QStringList{QString(), QString(), QStringLiteral("5"), QStringLiteral("12"), QString(), QString()}));
+    EXPECT_EQ(F::Split_Str(QStringLiteral(" "), text),
+              (QStringList{QStringLiteral("5"), QStringLiteral("12")}));
+    EXPECT_EQ(
+        F::Split_Str(QStringLiteral(" "), text, true),
+        (QStringList{QString(), QString(), QStringLiteral("5"), QStringLiteral("12"), QString(), QString()}));
     EXPECT_EQ(F::Split_Str(QStringLiteral(" "), QStringLiteral("a  b")),
               (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
     EXPECT_TRUE(F::Split_Str(QStringLiteral(" "), QString()).isEmpty());
@@ -38,9 +46,9 @@ TEST(HasWord, OnlySpacesDelimitWords)
         const char *word, *list;
         bool expected;
     } cases[] = {
-        {"12", "112 12", true},  {"12", "112 123", false}, {"12", "12,13", false}, {"12", "12", true},
-        {"12", "5 12 7", true},  {"12", "", false},        {"", "12", false},      {"-1", "0 -1 2", true},
-        {"1", "11 21 1", true},  {"1", "11 21", false},    {"57", "55 57 57", true},
+        {"12", "112 12", true}, {"12", "112 123", false}, {"12", "12,13", false},   {"12", "12", true},
+        {"12", "5 12 7", true}, {"12", "", false},        {"", "12", false},        {"-1", "0 -1 2", true},
+        {"1", "11 21 1", true}, {"1", "11 21", false},    {"57", "55 57 57", true},
     };
     for (const Case &c : cases)
         EXPECT_EQ(F::Has_Word(QLatin1String(c.word), QLatin1String(c.list)), c.expected)
@@ -77,16 +85,16 @@ TEST(Attributes, ShapesOfThreeDigits)
         const char *road;
         int span;
     } cases[] = {
-        {"555", u"豹子", 0, u"0号", "0", "J", 0},   {"123", u"顺子", 1, u"1号", "3", "E", 2},
-        {"321", u"顺子", 1, u"6号", "3", "E", 2},   {"089", u"顺子", 1, u"1号", "2", "C", 9},
-        {"901", u"顺子", 1, u"5号", "2", "B", 9},   {"095", u"半顺", 2, u"2号", "0", "C", 9},
-        {"009", u"组三", 7, u"7号", "0", "A", 9},   {"121", u"组三", 6, u"8号", "2", "H", 1},
-        {"113", u"组三", 9, u"7号", "0", "D", 2},   {"244", u"组三", 8, u"9号", "0", "H", 2},
-        {"147", u"杂六", 4, u"1号", "0", "G", 6},   {"036", u"杂六", 5, u"1号", "0", "A", 6},
-        {"258", u"杂六", 5, u"1号", "0", "J", 6},   {"012", u"顺子", 1, u"1号", "3", "E", 2},
-        {"124", u"半顺", 3, u"1号", "2", "H", 3},   {"213", u"顺子", 1, u"3号", "3", "E", 2},
-        {"132", u"顺子", 1, u"2号", "3", "E", 2},   {"231", u"顺子", 1, u"4号", "3", "E", 2},
-        {"312", u"顺子", 1, u"5号", "3", "E", 2},   {"019", u"顺子", 1, u"1号", "2", "B", 9},
+        {"555", u"豹子", 0, u"0号", "0", "J", 0}, {"123", u"顺子", 1, u"1号", "3", "E", 2},
+        {"321", u"顺子", 1, u"6号", "3", "E", 2}, {"089", u"顺子", 1, u"1号", "2", "C", 9},
+        {"901", u"顺子", 1, u"5号", "2", "B", 9}, {"095", u"半顺", 2, u"2号", "0", "C", 9},
+        {"009", u"组三", 7, u"7号", "0", "A", 9}, {"121", u"组三", 6, u"8号", "2", "H", 1},
+        {"113", u"组三", 9, u"7号", "0", "D", 2}, {"244", u"组三", 8, u"9号", "0", "H", 2},
+        {"147", u"杂六", 4, u"1号", "0", "G", 6}, {"036", u"杂六", 5, u"1号", "0", "A", 6},
+        {"258", u"杂六", 5, u"1号", "0", "J", 6}, {"012", u"顺子", 1, u"1号", "3", "E", 2},
+        {"124", u"半顺", 3, u"1号", "2", "H", 3}, {"213", u"顺子", 1, u"3号", "3", "E", 2},
+        {"132", u"顺子", 1, u"2号", "3", "E", 2}, {"231", u"顺子", 1, u"4号", "3", "E", 2},
+        {"312", u"顺子", 1, u"5号", "3", "E", 2}, {"019", u"顺子", 1, u"1号", "2", "B", 9},
     };
     for (const Case &c : cases) {
         const auto d = dg(c.digits);
@@ -136,9 +144,12 @@ TEST(Attributes, ClassPatterns)
 TEST(Attributes, PickByPattern)
 {
     const QString pattern = QStringLiteral("大小大");
-    EXPECT_EQ(F::Pick_By_Pattern(QStringLiteral("大"), pattern, QStringLiteral("729"), false), QStringLiteral("79"));
-    EXPECT_EQ(F::Pick_By_Pattern(QStringLiteral("大"), pattern, QStringLiteral("729"), true), QStringLiteral("2"));
-    EXPECT_EQ(F::Pick_By_Pattern(QStringLiteral("中"), pattern, QStringLiteral("729"), true), QStringLiteral("0"));
+    EXPECT_EQ(F::Pick_By_Pattern(QStringLiteral("大"), pattern, QStringLiteral("729"), false),
+              QStringLiteral("79"));
+    EXPECT_EQ(F::Pick_By_Pattern(QStringLiteral("大"), pattern, QStringLiteral("729"), true),
+              QStringLiteral("2"));
+    EXPECT_EQ(F::Pick_By_Pattern(QStringLiteral("中"), pattern, QStringLiteral("729"), true),
+              QStringLiteral("0"));
     EXPECT_EQ(F::Pick_By_Pattern(QStringLiteral("中"), pattern, QStringLiteral("729"), false), QString());
 }
 
@@ -149,10 +160,11 @@ TEST(Attributes, BiasClasses)
         const char *digits;
         const char16_t *cls;
     } cases[] = {
-        {"666", u"三重偏"}, {"133", u"三重偏"},   {"321", u"两重偏"},   {"987", u"偏大"},     {"210", u"偏小"},
-        {"862", u"偏偶"},   {"931", u"偏奇"},     {"532", u"偏质"},     {"980", u"偏合"},     {"721", u"假质"},
-        {"940", u"假合"},   {"550", u"假对子05"}, {"611", u"假对子16"}, {"720", u"假对子27"}, {"883", u"假对子38"},
-        {"941", u"假对子49"}, {"019", u"真正"},   {"158", u"真正"},
+        {"666", u"三重偏"},   {"133", u"三重偏"},   {"321", u"两重偏"},   {"987", u"偏大"},
+        {"210", u"偏小"},     {"862", u"偏偶"},     {"931", u"偏奇"},     {"532", u"偏质"},
+        {"980", u"偏合"},     {"721", u"假质"},     {"940", u"假合"},     {"550", u"假对子05"},
+        {"611", u"假对子16"}, {"720", u"假对子27"}, {"883", u"假对子38"}, {"941", u"假对子49"},
+        {"019", u"真正"},     {"158", u"真正"},
     };
     for (const auto &c : cases)
         EXPECT_EQ(F::Get_Bias_Class(dg(c.digits)), s(c.cls)) << c.digits;
@@ -163,17 +175,23 @@ TEST(Relations, NeighboursAndPatterns)
     EXPECT_EQ(F::Get_Neighbours(QStringLiteral("09")), QStringLiteral("1908"));
     EXPECT_EQ(F::Get_Neighbours(QStringLiteral("35")), QStringLiteral("2446"));
 
-    EXPECT_EQ(F::Get_Neighbour_Pattern(QStringLiteral("901"), QStringLiteral("000"), false), QStringLiteral("邻传邻"));
-    EXPECT_EQ(F::Get_Neighbour_Pattern(QStringLiteral("901"), QStringLiteral("000"), true), QStringLiteral("2邻1传"));
-    EXPECT_EQ(F::Get_Neighbour_Pattern(QStringLiteral("555"), QStringLiteral("123"), true), QStringLiteral("3孤"));
+    EXPECT_EQ(F::Get_Neighbour_Pattern(QStringLiteral("901"), QStringLiteral("000"), false),
+              QStringLiteral("邻传邻"));
+    EXPECT_EQ(F::Get_Neighbour_Pattern(QStringLiteral("901"), QStringLiteral("000"), true),
+              QStringLiteral("2邻1传"));
+    EXPECT_EQ(F::Get_Neighbour_Pattern(QStringLiteral("555"), QStringLiteral("123"), true),
+              QStringLiteral("3孤"));
 
-    EXPECT_EQ(F::Get_Repeat_Pattern(QStringLiteral("127"), QStringLiteral("189"), QStringLiteral("245"), false),
-              QStringLiteral("复隔中"));
-    EXPECT_EQ(F::Get_Repeat_Pattern(QStringLiteral("127"), QStringLiteral("189"), QStringLiteral("245"), true),
-              QStringLiteral("1复1隔1中"));
+    EXPECT_EQ(
+        F::Get_Repeat_Pattern(QStringLiteral("127"), QStringLiteral("189"), QStringLiteral("245"), false),
+        QStringLiteral("复隔中"));
+    EXPECT_EQ(
+        F::Get_Repeat_Pattern(QStringLiteral("127"), QStringLiteral("189"), QStringLiteral("245"), true),
+        QStringLiteral("1复1隔1中"));
     // A digit that occurs twice in the number is classified twice.
-    EXPECT_EQ(F::Get_Repeat_Pattern(QStringLiteral("113"), QStringLiteral("100"), QStringLiteral("000"), true),
-              QStringLiteral("2复1中"));
+    EXPECT_EQ(
+        F::Get_Repeat_Pattern(QStringLiteral("113"), QStringLiteral("100"), QStringLiteral("000"), true),
+        QStringLiteral("2复1中"));
 
     const QStringList earlier = {QStringLiteral("112"), QStringLiteral("345"), QStringLiteral("367"),
                                  QStringLiteral("388")};
@@ -202,6 +220,7 @@ TEST(Attributes, EveryNumberHasExactlyOneOfEachClassification)
         else
             EXPECT_EQ(name, code <= 3 ? QStringLiteral("半顺") : QStringLiteral("杂六"));
         EXPECT_FALSE(F::Get_Road_Shape(d).isEmpty());
-        EXPECT_FALSE(F::Get_Repeat_Pattern(number, QStringLiteral("123"), QStringLiteral("456"), true).isEmpty());
+        EXPECT_FALSE(
+            F::Get_Repeat_Pattern(number, QStringLiteral("123"), QStringLiteral("456"), true).isEmpty());
     }
 }

@@ -45,8 +45,8 @@ TEST(FilterCli, PrintsWhatTheRunKeeps)
     ASSERT_NE(expected.kept, Run_Filter(rows, bets, total, noDrawsGrid()).kept);
     ASSERT_NE(expected.kept, Run_Filter(rows, bets, {}, grid).kept);
 
-    const CliRun r = runFilterCli({dir.file(u"plan.ag"_s), u"--bets"_s, dir.file(u"bets.txt"_s),
-                                         u"--draws"_s, dir.file(u"draws.txt"_s), u"--total"_s, u"0-1"_s});
+    const CliRun r = runFilterCli({dir.file(u"plan.ag"_s), u"--bets"_s, dir.file(u"bets.txt"_s), u"--draws"_s,
+                                   dir.file(u"draws.txt"_s), u"--total"_s, u"0-1"_s});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     EXPECT_EQ(r.out, expected.kept.join(u'\n') + u'\n');
     EXPECT_TRUE(r.err.isEmpty()) << r.err.toStdString();

@@ -1,5 +1,5 @@
-#include "session/draw_grid.h"
 #include "cli_run.h"
+#include "session/draw_grid.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>

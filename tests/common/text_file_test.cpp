@@ -74,7 +74,8 @@ TEST(TextFile, FailedWriteLeavesTheOldFileIntact)
     dir.write(QStringLiteral("keep.txt"), "old\r\n");
     // Writing into a folder that does not exist fails without touching anything.
     QString error;
-    EXPECT_FALSE(TextFile::writeLines(dir.file(QStringLiteral("no/such/x.txt")), {QStringLiteral("x")}, &error));
+    EXPECT_FALSE(
+        TextFile::writeLines(dir.file(QStringLiteral("no/such/x.txt")), {QStringLiteral("x")}, &error));
     EXPECT_FALSE(error.isEmpty());
     EXPECT_EQ(dir.read(QStringLiteral("keep.txt")), QByteArray("old\r\n"));
 }

@@ -389,8 +389,12 @@ TEST(Evaluators, RecentDrawsPeriodAsTheBuilderWritesIt)
         int draws; // how many of the newest draws it looks at
     };
     const Case cases[] = {
-        {u""_s, 0},   {u"   "_s, 0}, {u"abc"_s, 0},    {u"0"_s, 0},  {u"-5"_s, 0},  {u"1"_s, 1},
-        {u" 2"_s, 2}, {u"3 "_s, 3},  {u"3期"_s, 3},    {u"4x9"_s, 4}, {u"２"_s, 2}, // full-width digit
+        {u""_s, 0},     {u"   "_s, 0},
+        {u"abc"_s, 0},  {u"0"_s, 0},
+        {u"-5"_s, 0},   {u"1"_s, 1},
+        {u" 2"_s, 2},   {u"3 "_s, 3},
+        {u"3期"_s, 3},  {u"4x9"_s, 4},
+        {u"２"_s, 2}, // full-width digit
         {u"150"_s, 30}, {u"99999999999999"_s, 30},
     };
     const QString newest[4] = {u"444"_s, u"333"_s, u"222"_s, u"111"_s};
@@ -407,8 +411,8 @@ TEST(Evaluators, RecentDrawsPeriodAsTheBuilderWritesIt)
             drawn[size_t(historyNumbers().at(historyNumbers().size() - 1 - i).toInt())] = true;
         EXPECT_EQ(kept->numbers(), drawn) << c.period.toStdString();
         // 排除 (the builder's default) keeps exactly the others.
-        const std::optional<PreparedCondition> dropped =
-            PreparedCondition::prepare(25, u"无设置"_s, u"已出号码~"_s + c.period + u"^0~0~0&%0"_s, historyGrid());
+        const std::optional<PreparedCondition> dropped = PreparedCondition::prepare(
+            25, u"无设置"_s, u"已出号码~"_s + c.period + u"^0~0~0&%0"_s, historyGrid());
         ASSERT_TRUE(dropped.has_value());
         EXPECT_EQ(dropped->numbers(), ~kept->numbers()) << c.period.toStdString();
     }
@@ -449,7 +453,8 @@ TEST(Evaluators, EngineAgreesWithPlainReading)
             ConditionProblem::Kind referenceProblem{};
             const std::optional<NumberSet> reference =
                 referenceNumbers(kind, range, content, historyGrid(), &referenceProblem);
-            const std::string what = std::to_string(kind) + " [" + range.toStdString() + "] " + content.toStdString();
+            const std::string what =
+                std::to_string(kind) + " [" + range.toStdString() + "] " + content.toStdString();
             // Whatever a builder writes runs.
             if (!damaged) {
                 EXPECT_TRUE(engine.has_value()) << what << " " << problem.detail.toStdString();
@@ -476,10 +481,11 @@ TEST(Evaluators, EngineAgreesWithPlainReading)
 TEST(Evaluators, NamesNoBuilderWritesAreRefused)
 {
     const std::pair<int, QString> refused[] = {
-        {2, u"最小数~1~1~0&"_s},       {7, u"千位~1~1~0&"_s},          {10, u"合值尾~1~1~0&"_s},
-        {11, u"跨度~1~1~0&跨度值~1~1~0&"_s}, {14, u"3路个数~1~1~0&"_s},   {15, u"大数~1~1~0&"_s},
-        {19, u"百+千~1~1~0&"_s},       {20, u"百+十~1~1~0&"_s},       {21, u"热码个数~1~1~0&^^"_s},
-        {22, u"百-千~1~1~0&"_s},
+        {2, u"最小数~1~1~0&"_s},      {7, u"千位~1~1~0&"_s},
+        {10, u"合值尾~1~1~0&"_s},     {11, u"跨度~1~1~0&跨度值~1~1~0&"_s},
+        {14, u"3路个数~1~1~0&"_s},    {15, u"大数~1~1~0&"_s},
+        {19, u"百+千~1~1~0&"_s},      {20, u"百+十~1~1~0&"_s},
+        {21, u"热码个数~1~1~0&^^"_s}, {22, u"百-千~1~1~0&"_s},
     };
     for (const auto &[kind, content] : refused) {
         ConditionProblem problem;
@@ -488,9 +494,9 @@ TEST(Evaluators, NamesNoBuilderWritesAreRefused)
         EXPECT_EQ(problem.kind, ConditionProblem::Kind::Record) << content.toStdString();
     }
     const std::pair<int, QString> read[] = {
-        {1, u"任意~豹子号~1~0&"_s},     {3, u"大小~大小大~1~0&"_s},    {6, u"和~9~1~0&"_s},
-        {8, u"复式~1^0/1/2^3~1~0&"_s}, {9, u"组~1^12^2^1~1~0&"_s},   {16, u"排列~复复复~1~0&1^2^3%0"_s},
-        {23, u"细分~偏大~1~0&"_s},      {24, u"二码~12~1~0&"_s},       {25, u"近期~10^0~0~0&%0"_s},
+        {1, u"任意~豹子号~1~0&"_s},    {3, u"大小~大小大~1~0&"_s}, {6, u"和~9~1~0&"_s},
+        {8, u"复式~1^0/1/2^3~1~0&"_s}, {9, u"组~1^12^2^1~1~0&"_s}, {16, u"排列~复复复~1~0&1^2^3%0"_s},
+        {23, u"细分~偏大~1~0&"_s},     {24, u"二码~12~1~0&"_s},    {25, u"近期~10^0~0~0&%0"_s},
     };
     for (const auto &[kind, content] : read)
         EXPECT_TRUE(PreparedCondition::prepare(kind, u"无设置"_s, content, noDrawsGrid()))
@@ -538,7 +544,8 @@ TEST(Evaluators, UnreadableContentIsRefused)
     };
     for (const Bad &b : cases) {
         ConditionProblem problem;
-        EXPECT_FALSE(PreparedCondition::prepare(b.kind, b.range, b.content, noDrawsGrid(), &problem).has_value())
+        EXPECT_FALSE(
+            PreparedCondition::prepare(b.kind, b.range, b.content, noDrawsGrid(), &problem).has_value())
             << b.kind << " " << b.content.toStdString();
         EXPECT_EQ(int(problem.kind), int(b.problem)) << b.kind << " " << b.content.toStdString();
         EXPECT_FALSE(eval(b.kind, u"123"_s, b.content, b.range).has_value());

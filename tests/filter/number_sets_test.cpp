@@ -14,8 +14,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-IntersectionBase base(const QStringList &numbers, const QString &keep = u"1"_s, const QString &tolerant = u"0"_s,
-                      const QString &category = u"开奖号码"_s)
+IntersectionBase base(const QStringList &numbers, const QString &keep = u"1"_s,
+                      const QString &tolerant = u"0"_s, const QString &category = u"开奖号码"_s)
 {
     IntersectionBase b;
     b.name = u"D0"_s;
@@ -112,8 +112,8 @@ TEST(Intersection, AgreesWithAListBasedReading)
                 numbers.append(u"%1"_s.arg(rng.bounded(1000), 3, 10, QLatin1Char('0')));
             if (rng.bounded(10) == 0)
                 numbers.append(u"ab"_s);
-            IntersectionBase b = base(numbers, rng.bounded(2) ? u"1"_s : u"0"_s, rng.bounded(2) ? u"1"_s : u"0"_s,
-                                      categoryText(rng.bounded(7)));
+            IntersectionBase b = base(numbers, rng.bounded(2) ? u"1"_s : u"0"_s,
+                                      rng.bounded(2) ? u"1"_s : u"0"_s, categoryText(rng.bounded(7)));
             b.use = rng.bounded(5) ? u"1"_s : u"0"_s;
             bases.append(b);
         }
@@ -187,7 +187,8 @@ TEST(GroupForms, StraightToGroupAndBack)
         {u"1x2", {}},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(Group_To_Straight({QString::fromUtf16(c.group)}), c.straight) << c.straight.join(u' ').toStdString();
+        EXPECT_EQ(Group_To_Straight({QString::fromUtf16(c.group)}), c.straight)
+            << c.straight.join(u' ').toStdString();
     // Sorted over all words, duplicates kept.
     EXPECT_EQ(Group_To_Straight({u"777"_s, u"112"_s, u"121"_s}),
               (QStringList{u"112"_s, u"112"_s, u"121"_s, u"121"_s, u"211"_s, u"211"_s, u"777"_s}));
@@ -198,7 +199,8 @@ TEST(DrawNumbers, ConvertedAndSorted)
     const DrawNumberConversion c = Convert_To_Draw_Numbers({u"951"_s, u"000"_s, u"12"_s, u"500"_s}, u"159"_s);
     EXPECT_EQ(c.numbers, (QStringList{u"000"_s, u"159"_s, u"659"_s}));
     EXPECT_EQ(c.skipped, 1);
-    EXPECT_EQ(Convert_To_Draw_Numbers({u"090"_s, u"009"_s}, u"000"_s).numbers, (QStringList{u"009"_s, u"090"_s}));
+    EXPECT_EQ(Convert_To_Draw_Numbers({u"090"_s, u"009"_s}, u"000"_s).numbers,
+              (QStringList{u"009"_s, u"090"_s}));
 }
 
 TEST(Categories, TextsAndOffsets)

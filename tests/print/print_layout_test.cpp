@@ -33,23 +33,69 @@ TEST(PrintLayout, LinesFollowColumnsGroupsSeparatorAndNumbering)
         bool numbering;
         QStringList expected;
     } cases[] = {
-        {"two full lines, a group break, the rest", kSeven, u","_s, 3, 2, false,
+        {"two full lines, a group break, the rest",
+         kSeven,
+         u","_s,
+         3,
+         2,
+         false,
          {u"   1,2,3   4,5,6   7,8,9"_s, u"   0,1,2   3,4,5   6,7,8"_s, QString(), u"   9,0,1"_s}},
-        {"a group ending with the list still gets its empty line", kSeven.mid(0, 6), u","_s, 3, 2, false,
+        {"a group ending with the list still gets its empty line",
+         kSeven.mid(0, 6),
+         u","_s,
+         3,
+         2,
+         false,
          {u"   1,2,3   4,5,6   7,8,9"_s, u"   0,1,2   3,4,5   6,7,8"_s, QString()}},
-        {"one line per group", kSeven.mid(0, 3), u"-"_s, 2, 1, false,
+        {"one line per group",
+         kSeven.mid(0, 3),
+         u"-"_s,
+         2,
+         1,
+         false,
          {u"   1-2-3   4-5-6"_s, QString(), u"   7-8-9"_s}},
-        {"numbering pads to eight characters", kSeven.mid(0, 2), u"-"_s, 6, 5, true,
+        {"numbering pads to eight characters",
+         kSeven.mid(0, 2),
+         u"-"_s,
+         6,
+         5,
+         true,
          {u"     1: 1-2-3     2: 4-5-6"_s}},
-        {"empty separator writes the digits together", kSeven.mid(0, 2), QString(), 6, 5, false,
+        {"empty separator writes the digits together",
+         kSeven.mid(0, 2),
+         QString(),
+         6,
+         5,
+         false,
          {u"   123   456"_s}},
         {"blank separator", kSeven.mid(0, 1), u" "_s, 6, 5, false, {u"   1 2 3"_s}},
-        {"per_group 0: no empty lines", kSeven.mid(0, 3), u","_s, 1, 0, false,
+        {"per_group 0: no empty lines",
+         kSeven.mid(0, 3),
+         u","_s,
+         1,
+         0,
+         false,
          {u"   1,2,3"_s, u"   4,5,6"_s, u"   7,8,9"_s}},
-        {"negative per_group: no empty lines", kSeven.mid(0, 2), u","_s, 1, -3, false,
+        {"negative per_group: no empty lines",
+         kSeven.mid(0, 2),
+         u","_s,
+         1,
+         -3,
+         false,
          {u"   1,2,3"_s, u"   4,5,6"_s}},
-        {"per_line below 1 counts as 1", kSeven.mid(0, 2), u","_s, 0, 0, false, {u"   1,2,3"_s, u"   4,5,6"_s}},
-        {"hand-made entries keep all their characters", {u"12"_s, u"1234"_s, u"5"_s}, u","_s, 6, 5, false,
+        {"per_line below 1 counts as 1",
+         kSeven.mid(0, 2),
+         u","_s,
+         0,
+         0,
+         false,
+         {u"   1,2,3"_s, u"   4,5,6"_s}},
+        {"hand-made entries keep all their characters",
+         {u"12"_s, u"1234"_s, u"5"_s},
+         u","_s,
+         6,
+         5,
+         false,
          {u"   1,2   1,2,3,4   5"_s}},
         {"nothing to print", {}, u","_s, 6, 5, false, {}},
     };
@@ -64,11 +110,8 @@ TEST(PrintLayout, NumberingPrefixKeepsLongIndexesWhole)
         qint64 index;
         QString expected;
     } cases[] = {
-        {1, u"     1: 1,2,3"_s},
-        {10, u"    10: 1,2,3"_s},
-        {123456, u"123456: 1,2,3"_s},
-        {1234567, u"1234567: 1,2,3"_s},
-        {12345678, u"12345678: 1,2,3"_s},
+        {1, u"     1: 1,2,3"_s},        {10, u"    10: 1,2,3"_s},         {123456, u"123456: 1,2,3"_s},
+        {1234567, u"1234567: 1,2,3"_s}, {12345678, u"12345678: 1,2,3"_s},
     };
     for (const auto &c : cases)
         EXPECT_EQ(Print_Item(c.index, u"123"_s, u","_s, true), c.expected) << c.index;
@@ -103,7 +146,8 @@ TEST(PrintLayout, TitleNamesTheIssueAfterTheNewest)
         {u"-5"_s, u"-4"_s},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(printTitle(u"福彩3D"_s, c.cell), u"福彩3D 第"_s + c.issue + u" 期投注结果"_s) << c.cell.toStdString();
+        EXPECT_EQ(printTitle(u"福彩3D"_s, c.cell), u"福彩3D 第"_s + c.issue + u" 期投注结果"_s)
+            << c.cell.toStdString();
 }
 
 TEST(PrintLayout, CountFieldValues)

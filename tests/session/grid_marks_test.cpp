@@ -1,5 +1,5 @@
-#include "session/chart_words.h"
 #include "common/y_cells.h"
+#include "session/chart_words.h"
 
 #include <QStringList>
 #include <gtest/gtest.h>

@@ -17,8 +17,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // Counts a signal's emissions.
-template <typename Signal>
-std::shared_ptr<int> countOf(Session &session, Signal signal)
+template <typename Signal> std::shared_ptr<int> countOf(Session &session, Signal signal)
 {
     auto count = std::make_shared<int>(0);
     QObject::connect(&session, signal, [count] { ++*count; });
@@ -29,7 +28,8 @@ QStringList draws(int count, int first = 2024001)
 {
     QStringList lines;
     for (int i = 0; i < count; ++i)
-        lines.append(QString::number(first + i) + u' ' + u"%1"_s.arg((i * 37) % 1000, 3, 10, QLatin1Char('0')));
+        lines.append(QString::number(first + i) + u' ' +
+                     u"%1"_s.arg((i * 37) % 1000, 3, 10, QLatin1Char('0')));
     return lines;
 }
 

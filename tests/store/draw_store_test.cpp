@@ -16,7 +16,7 @@ const LotteryInfo kOdd{QStringLiteral("地方彩"), QStringLiteral("其它"), 7,
 // A fresh database with three lotteries in a temporary folder.
 class StoreTest : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         const Status created = DrawStore::createDatabase(path());
@@ -39,7 +39,8 @@ protected:
     {
         LotteryInfo probe;
         probe.id = id;
-        probe.category = table == QStringLiteral("FuCai_Table") ? QStringLiteral("福彩") : QStringLiteral("体彩");
+        probe.category =
+            table == QStringLiteral("FuCai_Table") ? QStringLiteral("福彩") : QStringLiteral("体彩");
         return int(store.loadDraws(probe).valueOr({}).size());
     }
 
@@ -74,8 +75,8 @@ TEST_F(StoreTest, DrawsComeBackSortedByIssueAsIntegers)
 
 TEST_F(StoreTest, ChangeAndDeleteMatchIssueAndNumber)
 {
-    ASSERT_TRUE(store.appendDraws(kPl3, {{QStringLiteral("1"), QStringLiteral("111")},
-                                         {QStringLiteral("2"), QStringLiteral("222")}}));
+    ASSERT_TRUE(store.appendDraws(
+        kPl3, {{QStringLiteral("1"), QStringLiteral("111")}, {QStringLiteral("2"), QStringLiteral("222")}}));
     ASSERT_TRUE(store.changeDraw(kPl3, QStringLiteral("2"), QStringLiteral("222"), QStringLiteral("333")));
     ASSERT_TRUE(store.changeDraw(kPl3, QStringLiteral("1"), QStringLiteral("999"), QStringLiteral("000")));
     EXPECT_EQ(draws(kPl3), (QStringList{QStringLiteral("1 111"), QStringLiteral("2 333")}));
@@ -88,8 +89,11 @@ TEST_F(StoreTest, ChangeAndDeleteMatchIssueAndNumber)
 TEST_F(StoreTest, HostileIssueTextIsRefusedAndChangesNothing)
 {
     ASSERT_TRUE(store.addDraw(kPl3, QStringLiteral("2024001"), QStringLiteral("123")));
-    const QString hostile[] = {QStringLiteral("1; DELETE FROM TiCai_Table"), QStringLiteral("1 OR 1=1"),
-                               QStringLiteral("2024-001"), QStringLiteral("12a"), QString(),
+    const QString hostile[] = {QStringLiteral("1; DELETE FROM TiCai_Table"),
+                               QStringLiteral("1 OR 1=1"),
+                               QStringLiteral("2024-001"),
+                               QStringLiteral("12a"),
+                               QString(),
                                QStringLiteral("99999999999999999999999")};
     for (const QString &issue : hostile) {
         const Status added = store.addDraw(kPl3, issue, QStringLiteral("456"));
@@ -158,7 +162,8 @@ TEST_F(StoreTest, LoadLotteryByNameFallsBackToTheFirstLottery)
     ASSERT_TRUE(first);
     EXPECT_EQ(first->lottery.name, kFc.name);
     EXPECT_TRUE(first->draws.isEmpty());
-    EXPECT_EQ(first->statusTexts(), (QStringList{kFc.name, QStringLiteral("第期 "), QStringLiteral("共: 0 期")}));
+    EXPECT_EQ(first->statusTexts(),
+              (QStringList{kFc.name, QStringLiteral("第期 "), QStringLiteral("共: 0 期")}));
 }
 
 TEST(Store, MissingDatabaseIsNeverCreated)

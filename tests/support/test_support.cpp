@@ -19,8 +19,7 @@ QString sourceFolder()
 
 TempFolder::TempFolder()
     : m_dir(std::make_unique<QTemporaryDir>())
-{
-}
+{}
 
 QString TempFolder::path() const
 {

@@ -17,7 +17,7 @@ QString sourceFolder();
 // ends with '/', like App_Path.
 class TempFolder
 {
-public:
+  public:
     TempFolder();
     QString path() const;
     QString file(const QString &relative) const { return path() + relative; }
@@ -26,7 +26,7 @@ public:
     // Copies files of the built program folder (names relative to it).
     bool copyBuilt(const QStringList &relative) const;
 
-private:
+  private:
     std::unique_ptr<QTemporaryDir> m_dir;
 };
 
@@ -34,7 +34,7 @@ private:
 // that must not touch the build's own folder.
 class TempProgramFolder : public TempFolder
 {
-public:
+  public:
     TempProgramFolder();
 };
 

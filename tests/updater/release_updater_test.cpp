@@ -1,8 +1,8 @@
 #include "common/ini_file.h"
+#include "common/server_urls.h"
 #include "common/text_file.h"
 #include "support/http_test_server.h"
 #include "support/test_support.h"
-#include "common/server_urls.h"
 #include "updater/release_updater.h"
 
 #include <QCryptographicHash>
@@ -140,10 +140,9 @@ TEST_F(ReleaseUpdaterTest, AGoodUpdateReplacesTheFilesAndThenRecordsTheVersion)
     EXPECT_EQ(r.outcome, Outcome::Complete);
     EXPECT_EQ(r.caption, QStringLiteral("1.1"));
     EXPECT_EQ(r.counts, QList<int>({4, 4, 4, 4}));
-    EXPECT_EQ(
-        r.results,
-        (std::map<int, Entry>{
-            {1, Entry::Installed}, {2, Entry::Installed}, {3, Entry::Skipped}, {4, Entry::Installed}}));
+    EXPECT_EQ(r.results,
+              (std::map<int, Entry>{
+                  {1, Entry::Installed}, {2, Entry::Installed}, {3, Entry::Skipped}, {4, Entry::Installed}}));
     for (const int n : {1, 2, 4}) {
         ASSERT_FALSE(r.progress.at(n).isEmpty());
         EXPECT_EQ(r.progress.at(n).last().first, 100) << "entry " << n;
@@ -273,10 +272,10 @@ TEST_F(ReleaseUpdaterTest, UnsafeAndBrokenLinesAreRefusedWhileTheOthersInstall)
     ASSERT_TRUE(r.finished);
     EXPECT_EQ(r.outcome, Outcome::Incomplete);
     EXPECT_EQ(r.results, (std::map<int, Entry>{{1, Entry::UnsafePath},
-                                                {2, Entry::UnsafePath},
-                                                {3, Entry::UnsafePath},
-                                                {4, Entry::NoLocalName},
-                                                {5, Entry::Installed}}));
+                                               {2, Entry::UnsafePath},
+                                               {3, Entry::UnsafePath},
+                                               {4, Entry::NoLocalName},
+                                               {5, Entry::Installed}}));
     EXPECT_EQ(read(QStringLiteral("ok.txt")), "ok");
     EXPECT_FALSE(QFile::exists(root.file(QStringLiteral("escaped.txt"))));
     EXPECT_TRUE(QDir(outside).isEmpty());

@@ -76,7 +76,8 @@ TEST(ServerUrls, PathsStayBelowTheBase)
     }
     // Without the separator the host would be taken from the path.
     EXPECT_EQ(
-        urlBelow(QStringLiteral("https://update.numyra.example/"), QStringLiteral("@elsewhere.example/x")).host(),
+        urlBelow(QStringLiteral("https://update.numyra.example/"), QStringLiteral("@elsewhere.example/x"))
+            .host(),
         QStringLiteral("update.numyra.example"));
 }
 
@@ -87,8 +88,9 @@ TEST(ServerUrls, VersionCheckSendsTheProductNumberIntact)
               QStringLiteral("https://update.numyra.example/Soft_Ban_Bencheck.asp?Hao=1.0"));
     EXPECT_EQ(versionCheckUrl(base, QString()).toString(QUrl::FullyEncoded),
               QStringLiteral("https://update.numyra.example/Soft_Ban_Bencheck.asp?Hao="));
-    EXPECT_EQ(versionCheckUrl(base, QStringLiteral("a&b=c 数")).toString(QUrl::FullyEncoded),
-              QStringLiteral("https://update.numyra.example/Soft_Ban_Bencheck.asp?Hao=a%26b%3Dc%20%E6%95%B0"));
+    EXPECT_EQ(
+        versionCheckUrl(base, QStringLiteral("a&b=c 数")).toString(QUrl::FullyEncoded),
+        QStringLiteral("https://update.numyra.example/Soft_Ban_Bencheck.asp?Hao=a%26b%3Dc%20%E6%95%B0"));
 }
 
 TEST(ServerUrls, VersionAnswersLoseTrailingLineBreaksAndBlanks)

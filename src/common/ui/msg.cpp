@@ -14,24 +14,20 @@ bool showBox(QWidget *parent, Icon icon, const QString &caption, const QString &
         return g_handler->show(parent, icon, caption, text, ask);
     if (ask)
         return QMessageBox::question(parent, caption, text, QMessageBox::Yes | QMessageBox::No,
-                                     QMessageBox::No)
-               == QMessageBox::Yes;
+                                     QMessageBox::No) == QMessageBox::Yes;
     switch (icon) {
-    case Icon::Warning:
-        QMessageBox::warning(parent, caption, text);
-        break;
-    case Icon::Critical:
-        QMessageBox::critical(parent, caption, text);
-        break;
-    default:
-        QMessageBox::information(parent, caption, text);
-        break;
+    case Icon::Warning: QMessageBox::warning(parent, caption, text); break;
+    case Icon::Critical: QMessageBox::critical(parent, caption, text); break;
+    default: QMessageBox::information(parent, caption, text); break;
     }
     return true;
 }
 } // namespace
 
-void setHandler(Handler *handler) { g_handler = handler; }
+void setHandler(Handler *handler)
+{
+    g_handler = handler;
+}
 
 void info(QWidget *parent, const QString &text, const QString &caption)
 {
@@ -61,7 +57,10 @@ namespace {
 Handler *g_handler = nullptr;
 }
 
-void setHandler(Handler *handler) { g_handler = handler; }
+void setHandler(Handler *handler)
+{
+    g_handler = handler;
+}
 
 QString openFile(QWidget *parent, const QString &caption, const QString &dir, const QString &filter)
 {

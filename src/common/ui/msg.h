@@ -21,7 +21,7 @@ struct Shown
 
 class Handler
 {
-public:
+  public:
     virtual ~Handler() = default;
     // Returns true for "yes"/"ok" where a choice is asked.
     virtual bool show(QWidget *parent, Icon icon, const QString &caption, const QString &text,
@@ -40,7 +40,7 @@ bool question(QWidget *parent, const QString &text, const QString &caption = QSt
 // (true when the queue is empty).
 class Recorder : public Handler
 {
-public:
+  public:
     Recorder() { setHandler(this); }
     ~Recorder() override { setHandler(nullptr); }
     bool show(QWidget *, Icon icon, const QString &caption, const QString &text, bool askYesNo) override
@@ -68,7 +68,7 @@ namespace Dialogs {
 
 class Handler
 {
-public:
+  public:
     virtual ~Handler() = default;
     virtual QString openFile(QWidget *parent, const QString &caption, const QString &dir,
                              const QString &filter) = 0;
@@ -79,14 +79,16 @@ public:
 void setHandler(Handler *handler);
 
 // An empty result means the user cancelled.
-QString openFile(QWidget *parent, const QString &caption, const QString &dir = {}, const QString &filter = {});
-QString saveFile(QWidget *parent, const QString &caption, const QString &dir = {}, const QString &filter = {});
+QString openFile(QWidget *parent, const QString &caption, const QString &dir = {},
+                 const QString &filter = {});
+QString saveFile(QWidget *parent, const QString &caption, const QString &dir = {},
+                 const QString &filter = {});
 
 // Test handler: answers from queues of paths (empty: cancelled) and keeps
 // the captions it was asked with.
 class Recorder : public Handler
 {
-public:
+  public:
     Recorder() { setHandler(this); }
     ~Recorder() override { setHandler(nullptr); }
     QString openFile(QWidget *, const QString &caption, const QString &, const QString &) override

@@ -277,8 +277,8 @@ void StringGrid::rebuildRows() const
     a.uniform = m_defaultRowHeight;
     a.prefix.clear();
     const int own = std::min(a.count, int(m_rowHeights.size()));
-    const bool custom = std::any_of(m_rowHeights.begin(), m_rowHeights.begin() + own,
-                                    [](int h) { return h >= 0; });
+    const bool custom =
+        std::any_of(m_rowHeights.begin(), m_rowHeights.begin() + own, [](int h) { return h >= 0; });
     if (custom) {
         a.prefix.resize(size_t(a.count) + 1);
         int p = 0;
@@ -518,8 +518,8 @@ QRect StringGrid::scrollingArea() const
 {
     ensureGeometry();
     const QRect all(QPoint(0, 0), viewport()->size());
-    return all.intersected(QRect(QPoint(m_colAxis.fixedExtent(), m_rowAxis.fixedExtent()),
-                                 QPoint(all.right(), all.bottom())));
+    return all.intersected(
+        QRect(QPoint(m_colAxis.fixedExtent(), m_rowAxis.fixedExtent()), QPoint(all.right(), all.bottom())));
 }
 
 QSize StringGrid::viewportSizeHint() const
@@ -683,8 +683,8 @@ void StringGrid::updateCellRange(const QRect &cells)
         return true;
     };
     int x0, x1, y0, y1;
-    if (span(m_colAxis, cells.left(), cells.right(), viewport()->width(), x0, x1)
-        && span(m_rowAxis, cells.top(), cells.bottom(), viewport()->height(), y0, y1))
+    if (span(m_colAxis, cells.left(), cells.right(), viewport()->width(), x0, x1) &&
+        span(m_rowAxis, cells.top(), cells.bottom(), viewport()->height(), y0, y1))
         viewport()->update(QRect(x0, y0, x1 - x0, y1 - y0));
 }
 
@@ -811,7 +811,8 @@ void StringGrid::drawCell(QPainter &painter, int row, int col, const QRect &rect
         m_drawCell(painter, row, col, rect, state);
 }
 
-void StringGrid::drawDefaultCell(QPainter &painter, int row, int col, const QRect &rect, CellState state) const
+void StringGrid::drawDefaultCell(QPainter &painter, int row, int col, const QRect &rect,
+                                 CellState state) const
 {
     const bool fixed = state.testFlag(Fixed);
     const bool highlighted = !fixed && m_selectionVisible && state.testFlag(Selected);
@@ -859,12 +860,8 @@ void StringGrid::keyPressEvent(QKeyEvent *event)
     const int lastCol = m_colAxis.count - 1;
 
     switch (event->key()) {
-    case Qt::Key_Up:
-        ctrl ? --top : --r;
-        break;
-    case Qt::Key_Down:
-        ctrl ? ++top : ++r;
-        break;
+    case Qt::Key_Up: ctrl ? --top : --r; break;
+    case Qt::Key_Down: ctrl ? ++top : ++r; break;
     case Qt::Key_Left:
         if (ctrl)
             --left;
@@ -901,9 +898,7 @@ void StringGrid::keyPressEvent(QKeyEvent *event)
             m_rowSelect ? r = lastRow : c = lastCol;
         }
         break;
-    default:
-        QAbstractScrollArea::keyPressEvent(event);
-        return;
+    default: QAbstractScrollArea::keyPressEvent(event); return;
     }
     event->accept();
     // As in TStringGrid: move the view first, then the cell (which

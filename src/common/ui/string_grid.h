@@ -56,7 +56,7 @@ class QPainter;
 class StringGrid : public QAbstractScrollArea
 {
     Q_OBJECT
-public:
+  public:
     enum CellStateFlag {
         Normal = 0x0,
         Fixed = 0x1,    // a fixed row or column
@@ -79,8 +79,7 @@ public:
     // painter's font, clip or transform must restore it. Pen and brush may
     // be left changed. Cells are painted row by row, left to right, so a
     // later cell covers what an earlier one drew over its edge.
-    using DrawCellFn =
-        std::function<void(QPainter &, int row, int col, const QRect &rect, CellState state)>;
+    using DrawCellFn = std::function<void(QPainter &, int row, int col, const QRect &rect, CellState state)>;
     // Paints over the finished cells (trend lines, merged captions).
     using DrawOverlayFn = std::function<void(QPainter &)>;
 
@@ -194,7 +193,7 @@ public:
     bool colSizing() const { return m_colSizing; }
     void setColSizing(bool on);
 
-signals:
+  signals:
     // Before the current cell changes; set *allow = false to veto.
     void cellSelecting(int row, int col, bool *allow);
     void cellSelected(int row, int col);
@@ -210,7 +209,7 @@ signals:
     void mouseMovedOverCell(int row, int col, QPoint pos);
     void colWidthChanged(int col, int width);
 
-protected:
+  protected:
     // Whether the current cell may move to (row, col); emits cellSelecting.
     virtual bool selectCell(int row, int col);
     // Paints one visible cell: default drawing and/or the DrawCellFn.
@@ -231,7 +230,7 @@ protected:
     bool viewportEvent(QEvent *event) override;
     QSize viewportSizeHint() const override;
 
-private:
+  private:
     // Positions along one direction (rows or columns). Item i covers
     // [pos(i), pos(i) + size(i)) and is followed by `line` pixels of grid
     // line. Uniform items need no array; otherwise `prefix` holds count+1
@@ -252,14 +251,14 @@ private:
         }
         int total() const { return pos(count); }
         int fixedExtent() const { return pos(fixed); }
-        int indexAt(int p) const;               // p in [0, total())
-        int virtualStart(int i) const;          // viewport coordinate, even off screen
-        int viewStart(int i) const;             // viewport coordinate or kHidden
+        int indexAt(int p) const;                 // p in [0, total())
+        int virtualStart(int i) const;            // viewport coordinate, even off screen
+        int viewStart(int i) const;               // viewport coordinate or kHidden
         int indexAtView(int v, int extent) const; // -1 outside items
         int firstToShow(int i, int extent) const; // least first showing i entirely
         int maxFirst(int extent) const;
-        int lastFullyVisible(int extent) const;   // first - 1 when none
-        int viewEnd(int extent) const;            // end of the drawn items
+        int lastFullyVisible(int extent) const; // first - 1 when none
+        int viewEnd(int extent) const;          // end of the drawn items
     };
     struct Span
     {

@@ -1,7 +1,9 @@
 #include "filter/ui/filter_window.h"
 
 #include "common/text_file.h"
+#include "common/ui/grid_drawing.h"
 #include "common/ui/msg.h"
+#include "common/ui/picture_sets.h"
 #include "common/ui/string_grid.h"
 #include "filter/condition_file.h"
 #include "filter/filter_run.h"
@@ -9,8 +11,6 @@
 #include "filter/ui/input_box.h"
 #include "filter/ui/set_pages.h"
 #include "session/session.h"
-#include "common/ui/grid_drawing.h"
-#include "common/ui/picture_sets.h"
 #include "tools/number_file.h"
 
 #include <QCheckBox>

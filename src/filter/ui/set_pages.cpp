@@ -216,8 +216,8 @@ void setColumnWidths(QTreeWidget *list, std::initializer_list<int> widths)
 
 } // namespace
 
-QGroupBox *SetPages::resultGroup(const QString &title, const char *name, QPlainTextEdit *memo, QComboBox *combo,
-                                 std::initializer_list<QPushButton *> buttons)
+QGroupBox *SetPages::resultGroup(const QString &title, const char *name, QPlainTextEdit *memo,
+                                 QComboBox *combo, std::initializer_list<QPushButton *> buttons)
 {
     auto *group = new QGroupBox(title);
     group->setObjectName(QLatin1String(name));
@@ -397,8 +397,8 @@ void SetPages::syncBases()
     QList<QStringList> rows;
     for (qsizetype i = 0; i < m_bases.size(); ++i) {
         const IntersectionBase &b = m_bases[i];
-        rows.append({QString::number(i + 1), b.use, b.name, b.category, QString::number(b.numbers.size()), b.keep,
-                     b.tolerant});
+        rows.append({QString::number(i + 1), b.use, b.name, b.category, QString::number(b.numbers.size()),
+                     b.keep, b.tolerant});
     }
     syncRows(baseList, rows);
 }
@@ -541,7 +541,6 @@ void SetPages::printMemo(QPlainTextEdit *memo)
 }
 
 // --- base dialog --------------------------------------------------------
-
 
 void SetPages::addBetListToIntersection()
 {

@@ -26,7 +26,8 @@ class TF_ZuHaoSuoShui;
 class LinkLabel : public QLabel
 {
   public:
-    LinkLabel(const QString &text, const QString &name, std::function<void()> onClick, QWidget *parent = nullptr);
+    LinkLabel(const QString &text, const QString &name, std::function<void()> onClick,
+              QWidget *parent = nullptr);
 
   protected:
     void enterEvent(QEnterEvent *event) override;
@@ -152,8 +153,8 @@ class SetPages : public QObject
     QPlainTextEdit *buildMemo(const char *name);
     QComboBox *buildColumnCombo(const char *name, QPlainTextEdit *memo);
     // A memo with the "列数：" combo and the page's buttons below it.
-    static QGroupBox *resultGroup(const QString &title, const char *name, QPlainTextEdit *memo, QComboBox *combo,
-                                  std::initializer_list<QPushButton *> buttons);
+    static QGroupBox *resultGroup(const QString &title, const char *name, QPlainTextEdit *memo,
+                                  QComboBox *combo, std::initializer_list<QPushButton *> buttons);
     void showMemoMenu(QPlainTextEdit *memo, const QPoint &globalPos);
     QPlainTextEdit *currentMemo() const;
     static int columnCount(const QComboBox *combo);

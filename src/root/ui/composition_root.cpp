@@ -141,9 +141,8 @@ void CompositionRoot::addDraw()
 void CompositionRoot::connectShutdown()
 {
     TF_Main &main = *m_main;
-    connect(&main, &TF_Main::shuttingDown, this, [this] {
-        m_filter->Save_Condition_File(m_session.App_Path() + kConditionFile);
-    });
+    connect(&main, &TF_Main::shuttingDown, this,
+            [this] { m_filter->Save_Condition_File(m_session.App_Path() + kConditionFile); });
     // What the windows read stays valid but empty until the program ends.
     connect(&main, &TF_Main::shuttingDown, &m_session, &Session::release);
     connect(&main, &TF_Main::shuttingDown, m_filter, &TF_ZuHaoSuoShui::release);

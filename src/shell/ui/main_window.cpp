@@ -2,12 +2,12 @@
 
 #include "common/server_urls.h"
 #include "common/ui/fonts.h"
-#include "common/ui/msg.h"
-#include "session/draw_grid.h"
-#include "session/session.h"
 #include "common/ui/full_screen.h"
 #include "common/ui/grid_drawing.h"
+#include "common/ui/msg.h"
 #include "common/ui/shell_open.h"
+#include "session/draw_grid.h"
+#include "session/session.h"
 #include "shell/version_check.h"
 
 #include <QApplication>
@@ -223,7 +223,7 @@ void TF_Main::buildGrid(QWidget *parent)
     m_drawGrid->setThumbTracking(true);
     m_drawGrid->setDefaultDrawing(false);
     m_drawGrid->setDrawCell([this](QPainter &p, int row, int col, const QRect &rect,
-                               StringGrid::CellState state) { paintDrawCell(p, row, col, rect, state); });
+                                   StringGrid::CellState state) { paintDrawCell(p, row, col, rect, state); });
     connect(m_drawGrid, &StringGrid::mouseMovedOverCell, this,
             [this](int row, int col, QPoint) { hoverDrawCell(row, col); });
     connect(m_drawGrid, &StringGrid::cellPressed, this,

@@ -94,12 +94,12 @@ class TF_Main : public QMainWindow
     // may begin.
     void startFinished();
     // The tool bar and the menus ask for the other windows.
-    void selectLotteryRequested();  // "选择彩票"
-    void manageDataRequested();     // "数据管理"
-    void filterRequested();         // "Vennor缩水"
-    void addDrawRequested();        // "新增奖号"
-    void setStatisticsRequested();  // "集合统计"
-    void stakePlanRequested();      // "倍投计算"
+    void selectLotteryRequested();                             // "选择彩票"
+    void manageDataRequested();                                // "数据管理"
+    void filterRequested();                                    // "Vennor缩水"
+    void addDrawRequested();                                   // "新增奖号"
+    void setStatisticsRequested();                             // "集合统计"
+    void stakePlanRequested();                                 // "倍投计算"
     void chartRequested(const TF_Main::ChartRequest &request); // chart words of the grid
     // The window is closing: the program's shutdown steps are connected
     // here, in the order they must run (receivers run in connection order).
@@ -161,8 +161,8 @@ class TF_Main : public QMainWindow
     QMenu *m_gridMenu = nullptr;
     QAction *m_fullScreenAction = nullptr;
     QFrame *m_pickPanel = nullptr;
-    StringGrid *m_picker = nullptr; // "View_SG"
-    QPushButton *m_clearPickButton = nullptr; // "Clear_Btn"
+    StringGrid *m_picker = nullptr;             // "View_SG"
+    QPushButton *m_clearPickButton = nullptr;   // "Clear_Btn"
     QPushButton *m_closePickerButton = nullptr; // "Close_Btn"
     QLabel *m_statusPanels[3] = {};
     QProgressBar *m_gauge = nullptr;

@@ -26,7 +26,6 @@ const QColor kHeaderColor(232, 240, 249);
 const QColor kIssueColor(228, 236, 247);
 const QColor kIssueBorder(144, 180, 228);
 
-
 } // namespace
 
 TF_DataGL::TF_DataGL(DrawStore *store, QWidget *parent)

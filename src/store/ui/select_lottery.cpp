@@ -36,7 +36,6 @@ class CatalogueDelegate : public QStyledItemDelegate
     }
 };
 
-
 } // namespace
 
 TF_SelectCP::TF_SelectCP(DrawStore *store, QWidget *parent)

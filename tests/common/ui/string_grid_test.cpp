@@ -2,11 +2,11 @@
 
 #include <QApplication>
 #include <QImage>
-#include <QWheelEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
 
 #include <map>
@@ -94,8 +94,8 @@ TEST(StringGrid, CellRectAndCellAtRoundTripWithFixedCellsAndScrolling)
         {2, 1, 2, 1, QRect(fixedW, fixedH, 64, 24)},
         {2, 1, 5, 2, QRect(2 * kColStep, 5 * kRowStep, 64, 24)},
         {2, 1, 11, 0, QRect(0, 11 * kRowStep, 64, 24)}, // partly visible bottom row
-        {2, 1, 12, 0, QRect()},                          // starts at y = 300
-        {2, 1, 3, 7, QRect()},                           // starts at x = 455
+        {2, 1, 12, 0, QRect()},                         // starts at y = 300
+        {2, 1, 3, 7, QRect()},                          // starts at x = 455
         // scrolled to row 10, column 5
         {10, 5, 10, 5, QRect(fixedW, fixedH, 64, 24)},
         {10, 5, 12, 6, QRect(fixedW + kColStep, fixedH + 2 * kRowStep, 64, 24)},
@@ -112,8 +112,8 @@ TEST(StringGrid, CellRectAndCellAtRoundTripWithFixedCellsAndScrolling)
         {95, 19, 90, 15, QRect(fixedW, fixedH, 64, 24)},
     };
     for (const RectCase &c : cases) {
-        SCOPED_TRACE(testing::Message() << "top " << c.top << " left " << c.left << " cell " << c.row
-                                        << "," << c.col);
+        SCOPED_TRACE(testing::Message()
+                     << "top " << c.top << " left " << c.left << " cell " << c.row << "," << c.col);
         grid->setTopRow(c.top);
         grid->setLeftCol(c.left);
         const QRect r = grid->cellRect(c.row, c.col);
@@ -175,14 +175,14 @@ TEST(StringGrid, FixedRowsAndColumnsStayInPlaceWhenScrolled)
     EXPECT_EQ(grid->cellRect(0, 1), fixedBefore.at({0, 1}));
     EXPECT_EQ(drawn.at({0, 0}), QRect(0, 0, 64, 24));
     EXPECT_EQ(drawn.at({0, 1}), QRect(kColStep, 0, 64, 24));
-    EXPECT_EQ(drawn.at({0, 20}), QRect(2 * kColStep, 0, 64, 24));    // header of leftCol
-    EXPECT_EQ(drawn.at({500, 0}), QRect(0, kRowStep, 64, 24));       // row caption of topRow
+    EXPECT_EQ(drawn.at({0, 20}), QRect(2 * kColStep, 0, 64, 24)); // header of leftCol
+    EXPECT_EQ(drawn.at({500, 0}), QRect(0, kRowStep, 64, 24));    // row caption of topRow
     EXPECT_EQ(drawn.at({500, 20}), QRect(2 * kColStep, kRowStep, 64, 24));
     EXPECT_TRUE(states.at({0, 20}).testFlag(StringGrid::Fixed));
     EXPECT_TRUE(states.at({500, 1}).testFlag(StringGrid::Fixed));
     EXPECT_FALSE(states.at({500, 20}).testFlag(StringGrid::Fixed));
-    EXPECT_EQ(drawn.count({5, 0}), 0u);  // scrolled away
-    EXPECT_EQ(drawn.count({0, 2}), 0u);  // scrolled away
+    EXPECT_EQ(drawn.count({5, 0}), 0u); // scrolled away
+    EXPECT_EQ(drawn.count({0, 2}), 0u); // scrolled away
     // Rows between the fixed ones and topRow are not drawn under them.
     for (const auto &[cell, rect] : drawn)
         EXPECT_TRUE(cell.first == 0 || cell.first >= 500) << cell.first;
@@ -334,8 +334,8 @@ TEST(StringGrid, ClickOnFixedCellDoesNotSelect)
     selected.clear();
     selecting.clear();
 
-    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, centre(*grid, 0, 3)); // column header
-    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, centre(*grid, 6, 0)); // row caption
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, centre(*grid, 0, 3));  // column header
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, centre(*grid, 6, 0));  // row caption
     QTest::mouseClick(grid->viewport(), Qt::RightButton, {}, centre(*grid, 7, 4)); // right button
     EXPECT_EQ(selecting.count(), 0);
     EXPECT_EQ(selected.count(), 0);
@@ -539,9 +539,9 @@ TEST(StringGrid, DefaultDrawingAndOwnerDraw)
     ASSERT_TRUE(grid->setCurrentCell(3, 3));
 
     QImage img = render(*grid);
-    EXPECT_EQ(img.pixelColor(centre(*grid, 0, 4)), QColor(0, 0, 255));  // fixed
+    EXPECT_EQ(img.pixelColor(centre(*grid, 0, 4)), QColor(0, 0, 255)); // fixed
     EXPECT_EQ(img.pixelColor(centre(*grid, 5, 5)), QColor(Qt::white)); // normal
-    EXPECT_EQ(img.pixelColor(centre(*grid, 3, 3)), QColor(255, 0, 0));  // selected
+    EXPECT_EQ(img.pixelColor(centre(*grid, 3, 3)), QColor(255, 0, 0)); // selected
     EXPECT_EQ(img.pixelColor(64, 30), QColor(0, 255, 0));              // vertical line
     EXPECT_EQ(img.pixelColor(30, 24), QColor(0, 255, 0));              // horizontal line
     // Text starts at (left + 2, top + 2): the cell has dark pixels there,

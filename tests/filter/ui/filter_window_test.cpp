@@ -2,12 +2,12 @@
 
 #include "common/text_file.h"
 #include "common/ui/msg.h"
+#include "common/ui/picture_sets.h"
 #include "common/ui/string_grid.h"
 #include "filter/condition_file.h"
 #include "filter/filter_run.h"
 #include "filter/number_sets.h"
 #include "filter/ui/input_box.h"
-#include "common/ui/picture_sets.h"
 #include "filter/ui/set_dialogs.h"
 #include "session/session.h"
 #include "support/test_support.h"

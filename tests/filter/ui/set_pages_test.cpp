@@ -2,9 +2,9 @@
 
 #include "common/text_file.h"
 #include "common/ui/msg.h"
+#include "common/ui/picture_sets.h"
 #include "filter/ui/filter_window.h"
 #include "filter/ui/set_dialogs.h"
-#include "common/ui/picture_sets.h"
 #include "session/session.h"
 #include "support/test_support.h"
 
@@ -101,8 +101,7 @@ class SetPagesTest : public ::testing::Test
     SetPages &sets() { return w->sets(); }
 
     // Acts on the modal dialog a command opens, once it is up.
-    template <typename Dialog>
-    void whenShown(std::function<void(Dialog &)> act)
+    template <typename Dialog> void whenShown(std::function<void(Dialog &)> act)
     {
         QTimer::singleShot(0, [act] {
             auto *d = qobject_cast<Dialog *>(QApplication::activeModalWidget());

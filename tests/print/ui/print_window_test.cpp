@@ -1,9 +1,9 @@
 #include "common/ini_file.h"
 #include "common/text_file.h"
 #include "common/ui/msg.h"
+#include "common/ui/shell_open.h"
 #include "print/ui/print_window.h"
 #include "session/session.h"
-#include "common/ui/shell_open.h"
 #include "support/modal.h"
 #include "support/test_support.h"
 
@@ -77,7 +77,10 @@ TEST_F(PrintWindow, ControlsStartWithTheirDefaults)
         QString current;
     } combos[] = {
         {w.separatorCombo, true, {u"-"_s, u","_s, u" "_s}, u","_s},
-        {w.perLineCombo, false, {u"1"_s, u"2"_s, u"3"_s, u"4"_s, u"5"_s, u"6"_s, u"7"_s, u"8"_s, u"9"_s, u"10"_s}, u"6"_s},
+        {w.perLineCombo,
+         false,
+         {u"1"_s, u"2"_s, u"3"_s, u"4"_s, u"5"_s, u"6"_s, u"7"_s, u"8"_s, u"9"_s, u"10"_s},
+         u"6"_s},
         {w.linesPerGroupCombo, true, {u"5"_s, u"10"_s, u"15"_s, u"20"_s, u"1000"_s}, u"5"_s},
     };
     for (const auto &c : combos) {

@@ -28,7 +28,8 @@ QStringList numbers(int n)
 
 PrintData printData(int count, int perLine, bool numbering)
 {
-    return {Print_Lines(numbers(count), u","_s, perLine, 5, numbering), u"福彩3D 第2024124 期投注结果"_s, count};
+    return {Print_Lines(numbers(count), u","_s, perLine, 5, numbering), u"福彩3D 第2024124 期投注结果"_s,
+            count};
 }
 
 int pdfPages(const QByteArray &pdf)
@@ -95,7 +96,8 @@ TEST(Printout, WideLinesShrinkToThePageWidth)
         const Printout::Layout layout = printout.layout(writer);
         EXPECT_EQ(layout.textFont.pointSizeF() < Printout::kTextPt, c.shrinks) << c.what;
         EXPECT_GE(layout.textFont.pointSizeF(), Printout::kMinTextPt) << c.what;
-        const qreal widest = QFontMetricsF(layout.textFont, &writer).horizontalAdvance(printout.data().lines[0]);
+        const qreal widest =
+            QFontMetricsF(layout.textFont, &writer).horizontalAdvance(printout.data().lines[0]);
         EXPECT_LE(widest, layout.area.width()) << c.what;
     }
 }
@@ -165,7 +167,11 @@ TEST(PrintProgram, RefusesWithAReasonOnStderr)
         {"no print_data.txt", {}, {u"--pdf"_s, dir.file(u"out.pdf"_s)}, 1, u"没有可打印的数据"_s},
         {"only blank lines", "\r\n  \r\n", {u"--pdf"_s, dir.file(u"out.pdf"_s)}, 1, u"没有可打印的数据"_s},
         {"--pdf without a file", "   1,2,3\r\n", {u"--pdf"_s}, 2, u"用法"_s},
-        {"unwritable output", "   1,2,3\r\n", {u"--pdf"_s, dir.file(u"no/such/dir/out.pdf"_s)}, 3, u"无法写入"_s},
+        {"unwritable output",
+         "   1,2,3\r\n",
+         {u"--pdf"_s, dir.file(u"no/such/dir/out.pdf"_s)},
+         3,
+         u"无法写入"_s},
     };
     for (const auto &c : cases) {
         QFile::remove(dir.file(u"print_data.txt"_s));

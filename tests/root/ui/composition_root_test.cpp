@@ -10,8 +10,8 @@
 #include "filter/ui/set_dialogs.h"
 #include "filter/ui/set_pages.h"
 #include "print/ui/print_window.h"
-#include "session/session.h"
 #include "session/draw_grid.h"
+#include "session/session.h"
 #include "shell/ui/main_window.h"
 #include "store/ui/data_management.h"
 #include "store/ui/select_lottery.h"
@@ -25,9 +25,9 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QToolButton>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -113,7 +113,8 @@ TEST_F(CompositionRootTest, ANewDrawOnTheServerReachesTheGridWithoutUserAction)
     start();
     ASSERT_TRUE(QTest::qWaitFor([&] { return session->history().draws.size() == 3; }, kWaitMs));
     EXPECT_EQ(session->history().draws.last(), QStringLiteral("2024003 789"));
-    EXPECT_EQ(session->drawGrid().cell(DrawGrid::newestDrawRow(session->drawGrid()), 0), QStringLiteral("2024003"));
+    EXPECT_EQ(session->drawGrid().cell(DrawGrid::newestDrawRow(session->drawGrid()), 0),
+              QStringLiteral("2024003"));
     EXPECT_EQ(root->mainWindow().statusText(2), QStringLiteral("共: 3 期"));
     ASSERT_NE(notice(), nullptr);
     EXPECT_TRUE(notice()->isVisible());
@@ -194,7 +195,8 @@ TEST_F(CompositionRootTest, AnUnfinishedUpdateSkipsOneHandOverThenRetries)
 
     TF_Main &again = make().mainWindow();
     again.show();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return again.startStage() == TF_Main::StartStage::HandedOver; }, kWaitMs));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return again.startStage() == TF_Main::StartStage::HandedOver; }, kWaitMs));
     EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("软件有新版本,准备为您更新!")});
 }
 
@@ -243,7 +245,8 @@ TEST_F(CompositionRootTest, ShutdownSavesTheConditionsThenReleases)
     TF_ZuHaoSuoShui &filter = root->filterWindow();
     filter.appendCondition({QStringLiteral("1"), QStringLiteral("和值"), QStringLiteral("1|0|无设置"),
                             QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("和值~6~1~0&")});
-    filter.sets().Add_Intersection_Base(QStringLiteral("D0"), QStringLiteral("开奖号码"), {QStringLiteral("123")});
+    filter.sets().Add_Intersection_Base(QStringLiteral("D0"), QStringLiteral("开奖号码"),
+                                        {QStringLiteral("123")});
     QFile::remove(folder.file(QStringLiteral("~tmp_tj.ag")));
     ASSERT_FALSE(session->history().draws.isEmpty());
 

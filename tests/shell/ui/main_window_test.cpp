@@ -2,11 +2,11 @@
 
 #include "common/ini_file.h"
 #include "common/text_file.h"
+#include "common/ui/full_screen.h"
 #include "common/ui/msg.h"
+#include "common/ui/shell_open.h"
 #include "session/draw_grid.h"
 #include "session/session.h"
-#include "common/ui/full_screen.h"
-#include "common/ui/shell_open.h"
 #include "support/http_test_server.h"
 #include "support/test_support.h"
 
