@@ -276,10 +276,7 @@ QWidget *TF_ZuHaoSuoShui::buildPageControl()
     SetPages::Env sets;
     sets.forecast = [this] { return m_session.vennor().Vennor_Forecast; };
     sets.baseDialog = &m_baseDialog;
-    sets.print = [this](const QStringList &numbers) {
-        if (m_hooks.print)
-            m_hooks.print(numbers, false);
-    };
+    sets.print = [this](const QStringList &numbers) { emit printRequested(numbers, false); };
     m_sets = new SetPages(this, std::move(sets), &m_flagOn, &m_flagOff);
     m_sets->addPages();
     connect(pageTabs, &QTabWidget::currentChanged, this, &TF_ZuHaoSuoShui::updatePageCaption);
@@ -514,10 +511,8 @@ QWidget *TF_ZuHaoSuoShui::buildResultGroup()
             [this] { m_sets->addBetListToIntersection(); });
     connect(generateDrawNumbersButton, &QPushButton::clicked, this,
             [this] { m_sets->openDrawNumberGenerator(); });
-    connect(printBetListButton, &QPushButton::clicked, this, [this] {
-        if (m_hooks.print)
-            m_hooks.print(betNumbers(), true);
-    });
+    connect(printBetListButton, &QPushButton::clicked, this,
+            [this] { emit printRequested(betNumbers(), true); });
     for (QPushButton *b : {saveBetListButton, openBetListButton, clearBetListButton}) {
         b->setMinimumHeight(26);
         buttons->addWidget(b);
@@ -924,9 +919,9 @@ void TF_ZuHaoSuoShui::editCurrentCondition()
     if (row < 0)
         return;
     const int kind = Kind_Of_Name(m_rows[row].name);
-    if (kind == 0 || !m_hooks.editCondition)
+    if (kind == 0)
         return;
-    m_hooks.editCondition(kind, row);
+    emit editConditionRequested(kind, row);
 }
 
 void TF_ZuHaoSuoShui::deleteCurrentCondition()
@@ -978,9 +973,9 @@ void TF_ZuHaoSuoShui::openConditionBuilder(QPushButton *button)
 {
     const QString name = button->objectName();
     const int kind = name.startsWith(u"Tj_Cmd_1_") ? name.right(2).toInt() : Kind_Of_Name(button->text());
-    if (kind < 1 || kind > kKindCount || !m_hooks.newCondition)
+    if (kind < 1 || kind > kKindCount)
         return;
-    m_hooks.newCondition(kind);
+    emit newConditionRequested(kind);
     // The common-parameter builder leaves this window behind others.
     if (kind <= 9 || kind == 24 || kind == 25) {
         raise();

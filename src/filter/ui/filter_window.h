@@ -8,7 +8,6 @@
 #include <QPoint>
 #include <QString>
 #include <QWidget>
-#include <functional>
 
 class QAction;
 class QCheckBox;
@@ -50,19 +49,6 @@ class TF_ZuHaoSuoShui : public QWidget
     // Condition list columns; 条件内容 is never shown.
     enum ConditionColumn { ColNo, ColUse, ColName, ColCounts, ColKeep, ColTolerant, ColContent, ColCount };
 
-    // Where the windows of later features plug in; empty hooks do nothing.
-    struct Hooks
-    {
-        // A kind button: the builder of that kind, for a new row.
-        std::function<void(int kind)> newCondition;
-        // Double click / "修改当前条件": the builder of the kind for row
-        // (0-based), which it rewrites through replaceCondition().
-        std::function<void(int kind, int row)> editCondition;
-        // "打印" under the bet list (betList true: an empty list is
-        // refused there) and under the memos of the set pages.
-        std::function<void(const QStringList &numbers, bool betList)> print;
-    };
-
     // session: the program folder (working copy, flag pictures), the main
     // draw grid (kind 25 reads it) and the Vennor forecast (bases of a
     // Vennor category are turned into draw numbers with it). valuePictures:
@@ -72,7 +58,6 @@ class TF_ZuHaoSuoShui : public QWidget
                     QWidget *parent = nullptr);
     ~TF_ZuHaoSuoShui() override;
 
-    Hooks &hooks() { return m_hooks; }
     // The intersection, staging and draw-number pages.
     SetPages &sets() { return *m_sets; }
     QString workingCopyPath() const;
@@ -164,6 +149,18 @@ class TF_ZuHaoSuoShui : public QWidget
     QLabel *resultStepLabel = nullptr;
     QLabel *betCountLabel = nullptr;
 
+  signals:
+    // What the windows of other features answer (the composition root
+    // connects them); nothing happens while no one listens.
+    // A kind button: the builder of that kind, for a new row.
+    void newConditionRequested(int kind);
+    // Double click / "修改当前条件": the builder of the kind for row
+    // (0-based), which it rewrites through replaceCondition().
+    void editConditionRequested(int kind, int row);
+    // "打印" under the bet list (betList true: an empty list is refused
+    // there) and under the memos of the set pages.
+    void printRequested(const QStringList &numbers, bool betList);
+
   protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
@@ -200,7 +197,6 @@ class TF_ZuHaoSuoShui : public QWidget
     Session &m_session;
     const Get_Bmp_Inf &m_valuePictures;
     TF_Jiaoji_Frm &m_baseDialog;
-    Hooks m_hooks;
     ConditionList m_rows;
     QPixmap m_flagOn;  // "1.bmp"
     QPixmap m_flagOff; // "0.bmp"

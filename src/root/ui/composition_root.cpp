@@ -31,7 +31,7 @@ CompositionRoot::CompositionRoot(Session &session)
     // 5. The filter window, hidden until "Vennor缩水".
     m_filter = new TF_ZuHaoSuoShui(session, main.guoLvPictures(), *m_baseDialog, &main);
     connect(&main, &TF_Main::filterRequested, this, &CompositionRoot::showFilterWindow);
-    m_filter->hooks().print = [this](const QStringList &numbers, bool betList) { print(numbers, betList); };
+    connect(m_filter, &TF_ZuHaoSuoShui::printRequested, this, &CompositionRoot::print);
 
     // 6. The draw-number generator, opened from the bet list.
     m_drawNumberDialog = new TF_VennorConvert(&main);

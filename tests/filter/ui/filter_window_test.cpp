@@ -173,7 +173,8 @@ TEST_F(FilterWindowTest, KindButtonsAskForTheirBuilder)
 {
     auto w = open();
     QList<int> asked;
-    w->hooks().newCondition = [&](int kind) { asked.append(kind); };
+    const QMetaObject::Connection builder = QObject::connect(w.get(), &TF_ZuHaoSuoShui::newConditionRequested,
+                                                             [&](int kind) { asked.append(kind); });
     const QList<QPushButton *> buttons = w->kindTabs->findChildren<QPushButton *>();
     ASSERT_EQ(buttons.size(), 25);
     for (QPushButton *b : buttons) {
@@ -198,7 +199,7 @@ TEST_F(FilterWindowTest, KindButtonsAskForTheirBuilder)
         EXPECT_EQ(asked, QList<int>{c.kind}) << c.name;
     }
     // Without a builder nothing happens.
-    w->hooks().newCondition = nullptr;
+    QObject::disconnect(builder);
     w->findChild<QPushButton *>(u"Tj_Cmd_1_06"_s)->click();
     EXPECT_TRUE(msgs.shown.isEmpty());
 }
@@ -542,7 +543,9 @@ TEST_F(FilterWindowTest, EditAsksForTheBuilderOfTheRow)
     unknown.name = u"自定义"_s;
     w->setConditions({sumRow(u"6"_s), unknown});
     QList<std::pair<int, int>> asked;
-    w->hooks().editCondition = [&](int kind, int row) { asked.append({kind, row}); };
+    QObject::connect(w.get(), &TF_ZuHaoSuoShui::editConditionRequested, [&](int kind, int row) {
+        asked.append({kind, row});
+    });
 
     action(*w, "Edit_Tj_Selct")->trigger(); // nothing selected
     select(*w, 1);

@@ -91,9 +91,10 @@ class SetPagesTest : public ::testing::Test
         ASSERT_EQ(session->vennor().Vennor_Forecast, kForecast);
         base = std::make_unique<TF_Jiaoji_Frm>();
         w = std::make_unique<TF_ZuHaoSuoShui>(*session, noPictures, *base);
-        w->hooks().print = [this](const QStringList &numbers, bool betList) {
-            printed.append(numbers.join(u' ') + (betList ? u" (bets)"_s : QString()));
-        };
+        QObject::connect(w.get(), &TF_ZuHaoSuoShui::printRequested,
+                         [this](const QStringList &numbers, bool betList) {
+                             printed.append(numbers.join(u' ') + (betList ? u" (bets)"_s : QString()));
+                         });
         w->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
     }
