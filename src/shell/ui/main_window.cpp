@@ -57,11 +57,13 @@ QString creditLine()
     return QStringLiteral("Numyra 数字3 缩水工作台");
 }
 
+// A panel at least width wide that grows with its text: a five-digit
+// number or a long lottery name is never cut.
 QLabel *statusPanel(QWidget *parent, int width, const QString &name)
 {
     auto *label = new QLabel(parent);
     label->setObjectName(name);
-    label->setFixedWidth(width);
+    label->setMinimumWidth(width);
     label->setFrameShape(QFrame::Panel);
     label->setFrameShadow(QFrame::Sunken);
     label->setContentsMargins(3, 0, 3, 0);

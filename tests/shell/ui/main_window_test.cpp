@@ -251,6 +251,24 @@ TEST_F(MainWindowTest, StartLoadsTheDefaultOrFirstLottery)
     }
 }
 
+// Every status panel shows its whole text, the five-digit number of the
+// newest draw and a long lottery name included.
+TEST_F(MainWindowTest, StatusPanelsShowTheirWholeText)
+{
+    folder.setLottery(kPl5.name);
+    TF_Main &w = start();
+    for (int i = 0; i < 3; ++i) {
+        auto *panel = w.findChild<QLabel *>(u"Status_Panel_%1"_s.arg(i));
+        ASSERT_NE(panel, nullptr);
+        QApplication::processEvents();
+        const int needed = panel->fontMetrics().horizontalAdvance(panel->text()) +
+                           panel->contentsMargins().left() + panel->contentsMargins().right() +
+                           2 * panel->frameWidth();
+        EXPECT_GE(panel->width(), needed) << panel->text().toStdString();
+    }
+    EXPECT_TRUE(w.statusText(1).endsWith(drawsOf(kPl5).last().second));
+}
+
 TEST_F(MainWindowTest, PickerWritesTheWhatIfIntoEveryGroup)
 {
     folder.setLottery(kPl3.name);
