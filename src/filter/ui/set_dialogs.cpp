@@ -9,7 +9,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -166,16 +165,12 @@ TF_VennorConvert::TF_VennorConvert(QWidget *parent)
     generateButton = new QPushButton(QStringLiteral("生成"), this);
     generateButton->setObjectName(QStringLiteral("Guo_Lv_Btn"));
     generateButton->setDefault(true);
-    helpText = new QPlainTextEdit(this);
+    helpText = new QLabel(QStringLiteral("生成开奖号码：系统根据Vennor参数和Vennor号码智能搜索到开奖号码"
+                                         "（生成的结果会自动显示在 开奖号码 区）"),
+                          this);
     helpText->setObjectName(QStringLiteral("Memo1"));
-    helpText->setReadOnly(true);
-    helpText->setFrameShape(QFrame::NoFrame);
-    helpText->viewport()->setAutoFillBackground(false);
-    helpText->setPlainText(QStringLiteral("生成开奖号码：系统根据Vennor参数和Vennor号码智能搜索到开\n"
-                                          "奖号码（生成的结果会自动显示在 开奖号码 区）"));
+    helpText->setWordWrap(true);
     helpText->setStyleSheet(QStringLiteral("color: rgb(22, 77, 137);"));
-    helpText->setFixedHeight(48);
-    helpText->setFocusPolicy(Qt::NoFocus);
 
     auto *row = new QHBoxLayout;
     row->addWidget(label);
@@ -185,7 +180,9 @@ TF_VennorConvert::TF_VennorConvert(QWidget *parent)
     v->setContentsMargins(12, 12, 12, 8);
     v->addLayout(row);
     v->addWidget(helpText);
-    setFixedSize(400, sizeHint().height());
+    // As high as the wrapped explanation needs at the dialog's width.
+    setFixedWidth(kWidth);
+    setFixedHeight(v->totalHeightForWidth(kWidth));
 
     connect(generateButton, &QPushButton::clicked, this, &TF_VennorConvert::generateNumbers);
 }

@@ -5,7 +5,6 @@
 
 class QComboBox;
 class QLabel;
-class QPlainTextEdit;
 class QPushButton;
 
 // "大底交集": the name and Vennor category of a number set joining the
@@ -60,6 +59,8 @@ class TF_VennorConvert : public QDialog
 {
     Q_OBJECT
   public:
+    static constexpr int kWidth = 400;
+
     explicit TF_VennorConvert(QWidget *parent = nullptr);
 
     void setGenerate(std::function<bool(int category)> generate) { m_generate = std::move(generate); }
@@ -67,7 +68,7 @@ class TF_VennorConvert : public QDialog
 
     QComboBox *categoryCombo = nullptr;
     QPushButton *generateButton = nullptr;
-    QPlainTextEdit *helpText = nullptr;
+    QLabel *helpText = nullptr; // shown whole, wrapped to the dialog's width
 
   private:
     std::function<bool(int)> m_generate;

@@ -336,13 +336,25 @@ TEST_F(SetPagesTest, StagingAndBack)
     EXPECT_EQ(sets().stagedList->topLevelItemCount(), 0);
 }
 
+// The explanation is shown whole, without scrolling.
+TEST_F(SetPagesTest, DrawNumberGeneratorShowsItsWholeExplanation)
+{
+    TF_VennorConvert generator;
+    generator.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&generator));
+    const QLabel *text = generator.helpText;
+    EXPECT_GE(text->height(), text->heightForWidth(text->width()));
+    EXPECT_LE(text->geometry().bottom(), generator.rect().bottom());
+    EXPECT_EQ(generator.width(), TF_VennorConvert::kWidth);
+}
+
 TEST_F(SetPagesTest, DrawNumberGenerator)
 {
     w->setBetNumbers({u"951"_s, u"000"_s, u"500"_s});
     TF_VennorConvert generator;
     sets().setDrawNumberDialog(&generator);
     EXPECT_EQ(generator.categoryCombo->count(), 19);
-    EXPECT_TRUE(generator.helpText->toPlainText().contains(u"生成开奖号码：系统根据Vennor参数"_s));
+    EXPECT_TRUE(generator.helpText->text().contains(u"生成开奖号码：系统根据Vennor参数"_s));
 
     // A category beyond the forecasts: refused, the dialog stays open.
     whenShown<TF_VennorConvert>([&](TF_VennorConvert &d) {
