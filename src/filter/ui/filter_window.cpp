@@ -588,6 +588,12 @@ StringGrid *TF_ZuHaoSuoShui::gridOf(int position) const
     }
 }
 
+QComboBox *TF_ZuHaoSuoShui::quickSelectionOf(int position) const
+{
+    QComboBox *const boxes[3] = {hundredsQuickSelection, tensQuickSelection, unitsQuickSelection};
+    return position >= 0 && position < 3 ? boxes[position] : nullptr;
+}
+
 void TF_ZuHaoSuoShui::drawDigitCell(StringGrid *grid, QPainter &painter, int row, int col, const QRect &rect)
 {
     painter.fillRect(rect, grid->palette().base());
@@ -612,6 +618,10 @@ void TF_ZuHaoSuoShui::flipDigitCell(StringGrid *grid, int row, int col)
         return;
     grid->setCell(row, col,
                   (text.startsWith(u'Y') ? QStringLiteral("N") : QStringLiteral("Y")) + text.mid(1));
+    // The grid no longer shows the quick selection its combo names.
+    for (int position = 0; position < 3; ++position)
+        if (gridOf(position) == grid)
+            quickSelectionOf(position)->setCurrentIndex(0);
 }
 
 QString TF_ZuHaoSuoShui::selectedDigits(int position) const
@@ -625,6 +635,8 @@ void TF_ZuHaoSuoShui::setAllDigits(bool select)
     const QString words = select ? digitWords(QStringLiteral("0123456789")) : QString();
     for (StringGrid *g : {hundredsGrid, tensGrid, unitsGrid})
         Mark_Y_Cells(*g, words);
+    for (int position = 0; position < 3; ++position)
+        quickSelectionOf(position)->setCurrentIndex(0);
 }
 
 void TF_ZuHaoSuoShui::applyQuickSelection(int position, int item)

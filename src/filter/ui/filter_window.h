@@ -176,6 +176,7 @@ class TF_ZuHaoSuoShui : public QWidget
     void updateBetTypeFonts();
 
     StringGrid *gridOf(int position) const;
+    QComboBox *quickSelectionOf(int position) const;
     void drawDigitCell(StringGrid *grid, QPainter &painter, int row, int col, const QRect &rect);
     void flipDigitCell(StringGrid *grid, int row, int col);
 

@@ -298,6 +298,37 @@ TEST_F(FilterWindowTest, QuickSelectionsAndCellClicks)
         EXPECT_EQ(w->selectedDigits(p), QString());
 }
 
+// A combo names the quick selection only while its grid shows it: a click
+// in that grid, 全选 or 全清 bring it back to "选号".
+TEST_F(FilterWindowTest, QuickSelectionCombosFollowTheGrids)
+{
+    auto w = open();
+    QComboBox *const boxes[3] = {w->hundredsQuickSelection, w->tensQuickSelection, w->unitsQuickSelection};
+    auto choose = [&](QComboBox *box, const QString &item) {
+        box->setCurrentIndex(quickSelectionItems().indexOf(item));
+        emit box->activated(box->currentIndex());
+    };
+    auto shown = [&] {
+        QStringList texts;
+        for (QComboBox *box : boxes)
+            texts.append(box->currentText());
+        return texts;
+    };
+
+    choose(boxes[0], u"合数"_s);
+    choose(boxes[2], u"奇数"_s);
+    clickCell(w->unitsGrid, 0, 1);
+    EXPECT_EQ(shown(), (QStringList{u"合数"_s, u"选号"_s, u"选号"_s})) << "only the clicked grid's combo";
+    EXPECT_EQ(w->selectedDigits(2), u"3579"_s);
+
+    for (QPushButton *button : {w->selectAllButton, w->clearAllButton}) {
+        choose(boxes[0], u"合数"_s);
+        choose(boxes[1], u"大号"_s);
+        button->click();
+        EXPECT_EQ(shown(), (QStringList{u"选号"_s, u"选号"_s, u"选号"_s})) << button->text().toStdString();
+    }
+}
+
 TEST_F(FilterWindowTest, AddAndDeleteNumbers)
 {
     auto w = open();
