@@ -78,6 +78,9 @@ void runFullScreen(StringGrid *grid, QWidget *home, QWidget *picker, QWidget *pi
         QTimer::singleShot(0, &fullScreen, shown);
 
     fullScreen.exec();
+    // The picker returns as the user left it: opened or closed meanwhile.
+    // (The closed window hides its children, so ask for their own state.)
+    const bool pickerOpen = picker && !picker->isHidden();
 
     tool->release();
     tool->close();
@@ -99,7 +102,7 @@ void runFullScreen(StringGrid *grid, QWidget *home, QWidget *picker, QWidget *pi
     if (picker) {
         picker->setParent(pickerHome ? pickerHome : home->window());
         picker->setGeometry(pickerGeometry);
-        picker->setVisible(pickerShown);
+        picker->setVisible(pickerOpen);
         picker->raise();
     }
 }

@@ -724,8 +724,12 @@ void TF_Main::Show_Full_Screen(StringGrid *grid, QWidget *home, bool withPicker)
     };
     runFullScreen(grid, home, withPicker ? m_pickPanel : nullptr, this,
                   withPicker ? std::function<void()>(followCell) : nullptr);
-    if (ownGrid)
+    if (ownGrid) {
         m_fullScreenAction->setEnabled(true);
+        // Back with the newest draws and the forecast row in view, wherever
+        // the user scrolled meanwhile.
+        m_drawGrid->scrollToRow(DrawGrid::lastRow(m_drawGrid->data()));
+    }
     if (withPicker)
         followCell();
 }

@@ -457,6 +457,37 @@ TEST_F(MainWindowTest, FullScreenAndBack)
     EXPECT_LE(panel.bottom(), w.height());
 }
 
+// Wherever the user scrolled in full screen, the window comes back with
+// the newest draws and the forecast row in view, and with the picker as the
+// user left it: opened in full screen, it is open afterwards.
+TEST_F(MainWindowTest, LeavingFullScreenShowsTheNewestRowsAndThePicker)
+{
+    folder.setLottery(kPl3.name);
+    TF_Main &w = start();
+    ASSERT_FALSE(pickPanel()->isVisible());
+    bool checked = false;
+    QTimer::singleShot(0, [&] {
+        QWidget *full = grid()->window();
+        ASSERT_NE(full, &w);
+        QCoreApplication::processEvents();
+        grid()->scrollToRow(DrawGrid::lastRow(grid()->data()));
+        clickCell(grid(), forecastRow(), Group_First_Col(2));
+        EXPECT_TRUE(pickPanel()->isVisible()) << "opened in full screen";
+        grid()->scrollToRow(0);
+        checked = true;
+        QTest::mouseClick(full->findChild<FullScreenTool *>()->exitButton(), Qt::LeftButton);
+    });
+    w.fullScreenAction()->trigger();
+    ASSERT_TRUE(checked);
+    QCoreApplication::processEvents();
+
+    const GridData &shown = grid()->data();
+    for (int row : {DrawGrid::newestDrawRow(shown), DrawGrid::forecastRow(shown)})
+        EXPECT_FALSE(grid()->cellRect(row, Group_First_Col(2)).isEmpty()) << "row " << row;
+    EXPECT_TRUE(pickPanel()->isVisible());
+    EXPECT_EQ(pickPanel()->parentWidget(), &w);
+}
+
 TEST_F(MainWindowTest, VersionCheckHandsOverOnlyForAnotherVersion)
 {
     struct Case
