@@ -376,16 +376,23 @@ void TF_DataAdd::prefill(const QString &issue, const QString &number)
         numberEdit->setFocus();
 }
 
+void TF_DataAdd::refuse(QLineEdit *field, const QString &message)
+{
+    Msg::info(this, message);
+    field->setFocus();
+    field->selectAll();
+}
+
 void TF_DataAdd::storeDraw()
 {
     const QString issue = issueEdit->text().trimmed();
     const QString number = numberEdit->text().trimmed();
     if (issue.isEmpty() || number.isEmpty()) {
-        Msg::info(this, QStringLiteral("请正确输入!"));
+        refuse(issue.isEmpty() ? issueEdit : numberEdit, QStringLiteral("请正确输入!"));
         return;
     }
     if (!DrawText::isValidNumber(number, m_lottery.digits)) {
-        Msg::info(this, QStringLiteral("奖号位数不正确!"));
+        refuse(numberEdit, QStringLiteral("奖号位数不正确!"));
         return;
     }
     const Status stored =
@@ -395,7 +402,7 @@ void TF_DataAdd::storeDraw()
     if (!stored) {
         // A refused issue (not a whole number) or a database failure: the
         // entry stays in the dialog so nothing typed is lost.
-        Msg::info(this, stored.error());
+        refuse(DrawStore::parseIssue(issue) ? numberEdit : issueEdit, stored.error());
         return;
     }
     m_stored = true;

@@ -88,6 +88,10 @@ class TF_DataAdd : public QDialog
     void storeDraw();
 
   private:
+    // Shows why the entry was refused, then hands the keyboard back to the
+    // field to correct, its text selected.
+    void refuse(QLineEdit *field, const QString &message);
+
     DrawStore *m_store;
     LotteryInfo m_lottery;
     Mode m_mode;

@@ -47,6 +47,41 @@ class LotteryWindows : public ::testing::Test
 
 } // namespace
 
+// After the message that refuses an entry, the keyboard is back in the
+// field to correct, its text selected.
+TEST_F(LotteryWindows, ARefusedEntryHandsTheKeyboardBackToItsField)
+{
+    struct Case
+    {
+        const char *issue;
+        const char *number;
+        QLineEdit *TF_DataAdd::*field;
+    };
+    const Case cases[] = {
+        {"", "123", &TF_DataAdd::issueEdit},
+        {"2024001", "", &TF_DataAdd::numberEdit},
+        {"2024001", "12", &TF_DataAdd::numberEdit},
+        {"20x4001", "123", &TF_DataAdd::issueEdit},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.issue) + " " + c.number);
+        TF_DataAdd entry(&store, kPl3, TF_DataAdd::Mode::Add, nullptr, nullptr);
+        entry.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&entry));
+        entry.issueEdit->setText(QString::fromUtf8(c.issue));
+        entry.numberEdit->setText(QString::fromUtf8(c.number));
+        // The focus sits elsewhere when the user confirms.
+        QLineEdit *other = entry.*c.field == entry.issueEdit ? entry.numberEdit : entry.issueEdit;
+        other->setFocus();
+        msgs.shown.clear();
+        entry.storeDraw();
+        ASSERT_EQ(msgs.shown.size(), 1);
+        EXPECT_TRUE(stored(kPl3).isEmpty());
+        EXPECT_EQ(QApplication::focusWidget(), entry.*c.field);
+        EXPECT_EQ((entry.*c.field)->selectedText(), (entry.*c.field)->text());
+    }
+}
+
 TEST_F(LotteryWindows, SelectionOpensTheChosenLotteryOrAsksForOne)
 {
     TF_SelectCP w(&store);
