@@ -697,6 +697,12 @@ void StringGrid::setDrawCell(DrawCellFn fn)
     viewport()->update();
 }
 
+void StringGrid::setMergedBlocks(MergedBlockFn fn)
+{
+    m_mergedBlock = std::move(fn);
+    viewport()->update();
+}
+
 void StringGrid::setDefaultDrawing(bool on)
 {
     m_defaultDrawing = on;
@@ -789,11 +795,25 @@ void StringGrid::paintEvent(QPaintEvent *event)
     const int gridRight = m_colAxis.viewEnd(vw);
     const int gridBottom = m_rowAxis.viewEnd(vh);
     const int line = m_gridLineWidth;
-    if (line > 0) {
+    if (line > 0 && !m_mergedBlock) {
         for (const Span &cs : m_colSpans)
             p.fillRect(QRect(cs.start + cs.size, 0, line, gridBottom), m_paint.lines);
         for (const Span &rs : m_rowSpans)
             p.fillRect(QRect(0, rs.start + rs.size, gridRight, line), m_paint.lines);
+    } else if (line > 0) {
+        // Line by cell edge, left out between two cells of one block.
+        const auto sameBlock = [this](int row, int col, int nextRow, int nextCol) {
+            const QRect block = m_mergedBlock(row, col);
+            return !block.isEmpty() && block.contains(nextCol, nextRow) &&
+                   m_mergedBlock(nextRow, nextCol) == block;
+        };
+        for (const Span &rs : m_rowSpans)
+            for (const Span &cs : m_colSpans) {
+                if (!sameBlock(rs.index, cs.index, rs.index, cs.index + 1))
+                    p.fillRect(QRect(cs.start + cs.size, rs.start, line, rs.size + line), m_paint.lines);
+                if (!sameBlock(rs.index, cs.index, rs.index + 1, cs.index))
+                    p.fillRect(QRect(cs.start, rs.start + rs.size, cs.size + line, line), m_paint.lines);
+            }
     }
     if (gridRight < vw)
         p.fillRect(QRect(gridRight, 0, vw - gridRight, vh), m_paint.base);

@@ -82,6 +82,10 @@ class StringGrid : public QAbstractScrollArea
     using DrawCellFn = std::function<void(QPainter &, int row, int col, const QRect &rect, CellState state)>;
     // Paints over the finished cells (trend lines, merged captions).
     using DrawOverlayFn = std::function<void(QPainter &)>;
+    // The block of cells that show one merged caption, as columns
+    // left() … right() and rows top() … bottom(), for a cell inside one;
+    // an empty rectangle for any other cell.
+    using MergedBlockFn = std::function<QRect(int row, int col)>;
 
     explicit StringGrid(QWidget *parent = nullptr);
     ~StringGrid() override;
@@ -184,6 +188,8 @@ class StringGrid : public QAbstractScrollArea
     bool defaultDrawing() const { return m_defaultDrawing; }
     void setDefaultDrawing(bool on);
     void setDrawOverlay(DrawOverlayFn fn);
+    // Grid lines are not drawn inside merged blocks.
+    void setMergedBlocks(MergedBlockFn fn);
     // The default look of a cell: background, text at (left+2, top+2),
     // focus rectangle. Callbacks may call it; only valid while painting.
     void drawDefaultCell(QPainter &painter, int row, int col, const QRect &rect, CellState state) const;
@@ -319,6 +325,7 @@ class StringGrid : public QAbstractScrollArea
     bool m_selectionVisible = true;
 
     DrawCellFn m_drawCell;
+    MergedBlockFn m_mergedBlock;
     DrawOverlayFn m_drawOverlay;
     bool m_defaultDrawing = true;
     PaintCache m_paint;

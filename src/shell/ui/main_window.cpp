@@ -226,6 +226,13 @@ void TF_Main::buildGrid(QWidget *parent)
     m_drawGrid->setDefaultDrawing(false);
     m_drawGrid->setDrawCell([this](QPainter &p, int row, int col, const QRect &rect,
                                    StringGrid::CellState state) { paintDrawCell(p, row, col, rect, state); });
+    // The captions' blocks are drawn whole, without grid lines through them.
+    m_drawGrid->setMergedBlocks([this](int row, int col) {
+        const std::optional<DrawGrid::CaptionSpan> span =
+            DrawGrid::captionSpan(m_drawGrid->rowCount(), row, col);
+        return span ? QRect(QPoint(span->firstCol, span->firstRow), QPoint(span->lastCol, span->lastRow))
+                    : QRect();
+    });
     connect(m_drawGrid, &StringGrid::mouseMovedOverCell, this,
             [this](int row, int col, QPoint) { hoverDrawCell(row, col); });
     connect(m_drawGrid, &StringGrid::cellPressed, this,

@@ -526,6 +526,44 @@ TEST(StringGrid, OwnerDrawIsCalledOnlyForVisibleCells)
     EXPECT_EQ(rows, std::set<int>{3});
 }
 
+// Grid lines stop at merged blocks: none between two cells of one block,
+// as usual everywhere else (and around the block).
+TEST(StringGrid, NoGridLinesInsideMergedBlocks)
+{
+    auto grid = makeGrid(6, 6, 1, 1);
+    const QColor lines(0, 255, 0);
+    grid->setGridLineColor(lines);
+    grid->setFixedColor(QColor(0, 0, 255));
+    QPalette pal = grid->palette();
+    pal.setColor(QPalette::Base, Qt::white);
+    grid->setPalette(pal);
+    // Columns 1 … 3 of row 0, and rows 2 … 3 of column 4.
+    grid->setMergedBlocks([](int row, int col) {
+        if (row == 0 && col >= 1 && col <= 3)
+            return QRect(QPoint(1, 0), QPoint(3, 0));
+        if (col == 4 && row >= 2 && row <= 3)
+            return QRect(QPoint(4, 2), QPoint(4, 3));
+        return QRect();
+    });
+    const QImage img = render(*grid);
+    const auto rightEdge = [&](int row, int col) {
+        const QRect r = grid->cellRect(row, col);
+        return img.pixelColor(r.right() + 1, r.center().y());
+    };
+    const auto bottomEdge = [&](int row, int col) {
+        const QRect r = grid->cellRect(row, col);
+        return img.pixelColor(r.center().x(), r.bottom() + 1);
+    };
+    EXPECT_NE(rightEdge(0, 1), lines);
+    EXPECT_NE(rightEdge(0, 2), lines);
+    EXPECT_EQ(rightEdge(0, 3), lines) << "the block's own edge";
+    EXPECT_EQ(rightEdge(0, 0), lines);
+    EXPECT_EQ(rightEdge(1, 1), lines) << "the row below is not merged";
+    EXPECT_NE(bottomEdge(2, 4), lines);
+    EXPECT_EQ(bottomEdge(3, 4), lines);
+    EXPECT_EQ(bottomEdge(2, 3), lines);
+}
+
 TEST(StringGrid, DefaultDrawingAndOwnerDraw)
 {
     auto grid = makeGrid(20, 10, 1, 1);
