@@ -1,6 +1,7 @@
 #include "common/text_file.h"
 #include "common/ui/fonts.h"
 #include "common/ui/msg.h"
+#include "common/ui/translations.h"
 #include "root/ui/composition_root.h"
 #include "session/session.h"
 #include "shell/ui/app_start.h"
@@ -15,6 +16,7 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(applicationTitle());
     QApplication::setStyle(new HintTimingStyle);
     Fonts::install();
+    Translations::install(app);
     if (!TextFile::gbkAvailable()) {
         Msg::critical(nullptr, QStringLiteral("系统缺少 GBK 编码支持, 无法读写数据文件。"));
         return 1;

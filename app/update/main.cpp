@@ -1,6 +1,7 @@
 #include "common/text_file.h"
 #include "common/ui/fonts.h"
 #include "common/ui/msg.h"
+#include "common/ui/translations.h"
 #include "updater/ui/update_window.h"
 
 #include <QApplication>
@@ -12,6 +13,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Update"));
     Fonts::install();
+    Translations::install(app);
     if (!TextFile::gbkAvailable()) {
         Msg::critical(nullptr, QStringLiteral("系统缺少 GBK 编码支持, 无法读写数据文件。"));
         return 1;

@@ -2,25 +2,50 @@
 
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace Msg {
 
 namespace {
 Handler *g_handler = nullptr;
 
-bool showBox(QWidget *parent, Icon icon, const QString &caption, const QString &text, bool ask)
+QMessageBox::Icon boxIcon(Icon icon)
+{
+    switch (icon) {
+    case Icon::Warning: return QMessageBox::Warning;
+    case Icon::Critical: return QMessageBox::Critical;
+    case Icon::Question: return QMessageBox::Question;
+    default: return QMessageBox::Information;
+    }
+}
+
+bool showBox(QWidget *parent, Icon icon, const QString &caption, const QString &text, Buttons buttons)
 {
     if (g_handler)
-        return g_handler->show(parent, icon, caption, text, ask);
-    if (ask)
-        return QMessageBox::question(parent, caption, text, QMessageBox::Yes | QMessageBox::No,
-                                     QMessageBox::No) == QMessageBox::Yes;
-    switch (icon) {
-    case Icon::Warning: QMessageBox::warning(parent, caption, text); break;
-    case Icon::Critical: QMessageBox::critical(parent, caption, text); break;
-    default: QMessageBox::information(parent, caption, text); break;
+        return g_handler->show(parent, icon, caption, text, buttons);
+    QMessageBox box(boxIcon(icon), caption, text, QMessageBox::NoButton, parent);
+    // The texts are set here rather than left to Qt's translations, so that
+    // the buttons read Chinese even where those are not installed.
+    const auto add = [&box](QMessageBox::StandardButton which, const QString &label) {
+        box.addButton(which)->setText(label);
+    };
+    QMessageBox::StandardButton yes = QMessageBox::Ok;
+    switch (buttons) {
+    case Buttons::Ok: add(QMessageBox::Ok, QStringLiteral("确定")); break;
+    case Buttons::YesNo:
+        yes = QMessageBox::Yes;
+        add(QMessageBox::Yes, QStringLiteral("是"));
+        add(QMessageBox::No, QStringLiteral("否"));
+        box.setDefaultButton(QMessageBox::No);
+        break;
+    case Buttons::OkCancel:
+        add(QMessageBox::Ok, QStringLiteral("确定"));
+        add(QMessageBox::Cancel, QStringLiteral("取消"));
+        box.setDefaultButton(QMessageBox::Cancel);
+        break;
     }
-    return true;
+    const int answer = box.exec();
+    return buttons == Buttons::Ok || answer == yes;
 }
 } // namespace
 
@@ -31,22 +56,22 @@ void setHandler(Handler *handler)
 
 void info(QWidget *parent, const QString &text, const QString &caption)
 {
-    showBox(parent, Icon::Information, caption, text, false);
+    showBox(parent, Icon::Information, caption, text, Buttons::Ok);
 }
 
 void warning(QWidget *parent, const QString &text, const QString &caption)
 {
-    showBox(parent, Icon::Warning, caption, text, false);
+    showBox(parent, Icon::Warning, caption, text, Buttons::Ok);
 }
 
 void critical(QWidget *parent, const QString &text, const QString &caption)
 {
-    showBox(parent, Icon::Critical, caption, text, false);
+    showBox(parent, Icon::Critical, caption, text, Buttons::Ok);
 }
 
-bool question(QWidget *parent, const QString &text, const QString &caption)
+bool question(QWidget *parent, const QString &text, const QString &caption, Buttons buttons)
 {
-    return showBox(parent, Icon::Question, caption, text, true);
+    return showBox(parent, Icon::Question, caption, text, buttons);
 }
 
 } // namespace Msg
@@ -55,7 +80,29 @@ namespace Dialogs {
 
 namespace {
 Handler *g_handler = nullptr;
+
+// Qt's own dialog rather than the desktop's: a desktop dialog (GTK, portal)
+// speaks the desktop's language and ignores our fonts, while Qt's is
+// Chinese with the translations loaded at start; the labels set here keep
+// it Chinese without them.
+QString runFileDialog(QWidget *parent, const QString &caption, const QString &dir, const QString &filter,
+                      QFileDialog::AcceptMode mode)
+{
+    QFileDialog dialog(parent, caption, dir, filter);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(mode);
+    const bool open = mode == QFileDialog::AcceptOpen;
+    dialog.setFileMode(open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    dialog.setLabelText(QFileDialog::LookIn, QStringLiteral("查找范围:"));
+    dialog.setLabelText(QFileDialog::FileName, QStringLiteral("文件名:"));
+    dialog.setLabelText(QFileDialog::FileType, QStringLiteral("文件类型:"));
+    dialog.setLabelText(QFileDialog::Accept, open ? QStringLiteral("打开") : QStringLiteral("保存"));
+    dialog.setLabelText(QFileDialog::Reject, QStringLiteral("取消"));
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    return dialog.selectedFiles().value(0);
 }
+} // namespace
 
 void setHandler(Handler *handler)
 {
@@ -66,14 +113,14 @@ QString openFile(QWidget *parent, const QString &caption, const QString &dir, co
 {
     if (g_handler)
         return g_handler->openFile(parent, caption, dir, filter);
-    return QFileDialog::getOpenFileName(parent, caption, dir, filter);
+    return runFileDialog(parent, caption, dir, filter, QFileDialog::AcceptOpen);
 }
 
 QString saveFile(QWidget *parent, const QString &caption, const QString &dir, const QString &filter)
 {
     if (g_handler)
         return g_handler->saveFile(parent, caption, dir, filter);
-    return QFileDialog::getSaveFileName(parent, caption, dir, filter);
+    return runFileDialog(parent, caption, dir, filter, QFileDialog::AcceptSave);
 }
 
 } // namespace Dialogs

@@ -12,20 +12,25 @@ namespace Msg {
 
 enum class Icon { Information, Warning, Critical, Question };
 
+// The buttons of a box: a plain message has "确定" only; a question asks
+// with the buttons its text names, "是"/"否" or "确定"/"取消".
+enum class Buttons { Ok, YesNo, OkCancel };
+
 struct Shown
 {
     Icon icon;
     QString caption;
     QString text;
+    Buttons buttons = Buttons::Ok;
 };
 
 class Handler
 {
   public:
     virtual ~Handler() = default;
-    // Returns true for "yes"/"ok" where a choice is asked.
+    // Returns true for "是"/"确定" where a choice is asked.
     virtual bool show(QWidget *parent, Icon icon, const QString &caption, const QString &text,
-                      bool askYesNo) = 0;
+                      Buttons buttons) = 0;
 };
 
 // Installs a handler (nullptr restores the real message boxes).
@@ -34,7 +39,8 @@ void setHandler(Handler *handler);
 void info(QWidget *parent, const QString &text, const QString &caption = QStringLiteral("提示"));
 void warning(QWidget *parent, const QString &text, const QString &caption = QStringLiteral("提示"));
 void critical(QWidget *parent, const QString &text, const QString &caption = QStringLiteral("错误"));
-bool question(QWidget *parent, const QString &text, const QString &caption = QStringLiteral("提示"));
+bool question(QWidget *parent, const QString &text, const QString &caption = QStringLiteral("提示"),
+              Buttons buttons = Buttons::YesNo);
 
 // Test handler: records every box and answers questions from a queue
 // (true when the queue is empty).
@@ -43,10 +49,10 @@ class Recorder : public Handler
   public:
     Recorder() { setHandler(this); }
     ~Recorder() override { setHandler(nullptr); }
-    bool show(QWidget *, Icon icon, const QString &caption, const QString &text, bool askYesNo) override
+    bool show(QWidget *, Icon icon, const QString &caption, const QString &text, Buttons buttons) override
     {
-        shown.append({icon, caption, text});
-        if (askYesNo && !answers.isEmpty())
+        shown.append({icon, caption, text, buttons});
+        if (buttons != Buttons::Ok && !answers.isEmpty())
             return answers.takeFirst();
         return true;
     }

@@ -163,7 +163,8 @@ void TF_SelectCP::deleteSelectedLottery()
         Msg::info(this, QStringLiteral("没有选择任何 需要删除的数据"));
         return;
     }
-    if (!Msg::question(this, QStringLiteral("您确定要删除吗?")))
+    if (!Msg::question(this, QStringLiteral("您确定要删除吗?"), QStringLiteral("提示"),
+                       Msg::Buttons::OkCancel))
         return;
     const LotteryInfo info{item->text(ColName), item->text(ColCategory), item->text(ColId).toLongLong(), 3};
     if (const Status deleted = m_store->deleteLottery(info); !deleted) {

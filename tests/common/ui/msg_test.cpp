@@ -1,0 +1,142 @@
+#include "common/ui/msg.h"
+
+#include "support/modal.h"
+
+#include <QAbstractButton>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+// One real box shown through Msg without a handler: the button texts it
+// must show and the button the user presses.
+struct BoxCase
+{
+    const char *name;
+    std::function<bool()> show;
+    QStringList buttons; // in any order
+    QString press;
+    bool answer;
+};
+
+// Shows the box, reads its buttons, presses `press`; returns the answer.
+bool pressOnRealBox(const BoxCase &c, QStringList &seen)
+{
+    TestSupport::onNextModal([&c, &seen](QWidget *w) {
+        auto *box = qobject_cast<QMessageBox *>(w);
+        if (!box) {
+            w->close();
+            FAIL() << "no message box";
+        }
+        QAbstractButton *pressed = nullptr;
+        for (QAbstractButton *b : box->buttons()) {
+            seen.append(b->text());
+            if (b->text() == c.press)
+                pressed = b;
+        }
+        if (pressed)
+            pressed->click();
+        else
+            box->reject();
+    });
+    const bool answer = c.show();
+    seen.sort();
+    return answer;
+}
+
+} // namespace
+
+TEST(MsgBox, ButtonsReadChineseAndAnswerAsPressed)
+{
+    const QString ok = QStringLiteral("确定"), cancel = QStringLiteral("取消");
+    const QString yes = QStringLiteral("是"), no = QStringLiteral("否");
+    const QString text = QStringLiteral("您确定要删除吗?");
+    const auto ask = [text](Msg::Buttons b) {
+        return [text, b] { return Msg::question(nullptr, text, QStringLiteral("提示"), b); };
+    };
+    using Say = void (*)(QWidget *, const QString &, const QString &);
+    const auto say = [](Say f) {
+        return [f] {
+            f(nullptr, QStringLiteral("完成"), QStringLiteral("提示"));
+            return true;
+        };
+    };
+    const BoxCase cases[] = {
+        {"info", say(Msg::info), {ok}, ok, true},
+        {"warning", say(Msg::warning), {ok}, ok, true},
+        {"critical", say(Msg::critical), {ok}, ok, true},
+        {"yes", ask(Msg::Buttons::YesNo), {no, yes}, yes, true},
+        {"no", ask(Msg::Buttons::YesNo), {no, yes}, no, false},
+        {"ok", ask(Msg::Buttons::OkCancel), {cancel, ok}, ok, true},
+        {"cancel", ask(Msg::Buttons::OkCancel), {cancel, ok}, cancel, false},
+    };
+    for (const BoxCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        QStringList expected = c.buttons;
+        expected.sort();
+        QStringList seen;
+        EXPECT_EQ(pressOnRealBox(c, seen), c.answer);
+        EXPECT_EQ(seen, expected);
+    }
+}
+
+TEST(MsgBox, RecorderKeepsTheButtonsAndAnswersOnlyQuestions)
+{
+    Msg::Recorder rec;
+    rec.answers = {false};
+    Msg::info(nullptr, QStringLiteral("完成"));
+    EXPECT_FALSE(
+        Msg::question(nullptr, QStringLiteral("删除?"), QStringLiteral("提示"), Msg::Buttons::OkCancel));
+    EXPECT_TRUE(Msg::question(nullptr, QStringLiteral("导入?")));
+    ASSERT_EQ(rec.shown.size(), 3);
+    EXPECT_EQ(rec.shown[0].buttons, Msg::Buttons::Ok);
+    EXPECT_EQ(rec.shown[1].buttons, Msg::Buttons::OkCancel);
+    EXPECT_EQ(rec.shown[2].buttons, Msg::Buttons::YesNo);
+    EXPECT_EQ(rec.shown[1].icon, Msg::Icon::Question);
+}
+
+TEST(FileDialogs, AreQtsOwnWithChineseLabels)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<QString()> show;
+        QString accept;
+    };
+    const Case cases[] = {
+        {"open",
+         [] { return Dialogs::openFile(nullptr, QStringLiteral("导入"), {}, QStringLiteral("*.txt")); },
+         QStringLiteral("打开")},
+        {"save",
+         [] { return Dialogs::saveFile(nullptr, QStringLiteral("导出"), {}, QStringLiteral("*.txt")); },
+         QStringLiteral("保存")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QStringList buttons;
+        bool ownDialog = false;
+        TestSupport::onNextModal([&](QWidget *w) {
+            auto *dialog = qobject_cast<QFileDialog *>(w);
+            if (dialog) {
+                ownDialog = dialog->testOption(QFileDialog::DontUseNativeDialog);
+                EXPECT_EQ(dialog->labelText(QFileDialog::FileName), QStringLiteral("文件名:"));
+                EXPECT_EQ(dialog->labelText(QFileDialog::FileType), QStringLiteral("文件类型:"));
+                EXPECT_EQ(dialog->labelText(QFileDialog::LookIn), QStringLiteral("查找范围:"));
+                if (auto *box = dialog->findChild<QDialogButtonBox *>())
+                    for (QAbstractButton *b : box->buttons())
+                        buttons.append(b->text());
+            }
+            w->close();
+        });
+        EXPECT_TRUE(c.show().isEmpty()); // closed: cancelled
+        EXPECT_TRUE(ownDialog);
+        buttons.sort();
+        QStringList expected = {c.accept, QStringLiteral("取消")};
+        expected.sort();
+        EXPECT_EQ(buttons, expected);
+    }
+}
