@@ -2,6 +2,8 @@
 
 #include "common/text_file.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 namespace {
@@ -37,17 +39,46 @@ bool splitEntry(QStringView line, QStringView &key, QStringView &value)
     return true;
 }
 
+QString g_failingReads; // see IniFile::failReadsForTests
+
+QString unreadable(const QString &path, const QString &reason)
+{
+    return QStringLiteral(
+               "无法读取设置文件 %1: %2\n在能读取它之前，设置不会保存到这个文件，以免覆盖其中原有的设置。")
+        .arg(QDir::toNativeSeparators(path), reason);
+}
+
 } // namespace
+
+void IniFile::failReadsForTests(const QString &path)
+{
+    g_failingReads = path;
+}
 
 IniFile::IniFile(QString path)
     : m_path(std::move(path))
 {}
 
-QStringList IniFile::load() const
+Result<QStringList> IniFile::load() const
 {
-    QStringList lines;
-    TextFile::readLines(m_path, lines); // missing file: no lines, every key at its default
-    return lines;
+    if (!g_failingReads.isEmpty() && g_failingReads == m_path)
+        return Failure(unreadable(m_path, QStringLiteral("输入/输出错误")));
+    QFile file(m_path);
+    if (!file.exists() && !QFileInfo(m_path).isSymLink())
+        return QStringList(); // missing file: no lines, every key at its default
+    if (!file.open(QIODevice::ReadOnly))
+        return Failure(unreadable(m_path, file.errorString()));
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return Failure(unreadable(m_path, file.errorString()));
+    return TextFile::splitLines(TextFile::decode(bytes));
+}
+
+Status IniFile::check() const
+{
+    if (const Result<QStringList> lines = load(); !lines)
+        return Failure(lines.error());
+    return success();
 }
 
 QString IniFile::lookup(const QStringList &lines, const QString &section, const QString &key, bool *found)
@@ -107,7 +138,7 @@ void IniFile::assign(QStringList &lines, const QString &section, const QString &
 QString IniFile::readString(const QString &section, const QString &key, const QString &def) const
 {
     bool found = false;
-    const QString v = lookup(load(), section, key, &found);
+    const QString v = lookup(load().valueOr({}), section, key, &found);
     return found ? v : def;
 }
 
@@ -120,9 +151,14 @@ int IniFile::readInteger(const QString &section, const QString &key, int def) co
 
 bool IniFile::writeString(const QString &section, const QString &key, const QString &value, QString *error)
 {
-    QStringList lines = load();
-    assign(lines, section, key, value);
-    return TextFile::writeLines(m_path, lines, error);
+    Result<QStringList> lines = load();
+    if (!lines) {
+        if (error)
+            *error = lines.error();
+        return false;
+    }
+    assign(*lines, section, key, value);
+    return TextFile::writeLines(m_path, *lines, error);
 }
 
 bool IniFile::writeInteger(const QString &section, const QString &key, int value, QString *error)
@@ -132,7 +168,8 @@ bool IniFile::writeInteger(const QString &section, const QString &key, int value
 
 bool IniFile::sectionExists(const QString &section) const
 {
-    for (const QString &line : load()) {
+    const QStringList lines = load().valueOr({});
+    for (const QString &line : lines) {
         const QStringView name = sectionName(line);
         if (!name.isNull() && sameName(name, section))
             return true;
@@ -144,7 +181,8 @@ QStringList IniFile::readSection(const QString &section) const
 {
     QStringList keys;
     bool inSection = false;
-    for (const QString &line : load()) {
+    const QStringList lines = load().valueOr({});
+    for (const QString &line : lines) {
         const QStringView name = sectionName(line);
         if (!name.isNull()) {
             inSection = sameName(name, section);

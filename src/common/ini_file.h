@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/result.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -9,6 +11,9 @@
 // two objects on the same file never work from a stale copy. Lines we do
 // not understand (comments, unknown sections and keys) are kept as they are.
 // Section and key names compare without regard to ASCII letter case.
+// A file that exists but cannot be read (no permission, an I/O error, a
+// folder in its place) reads as defaults, but is never written: a write
+// would replace every setting in it by the one key being written.
 // The settings file of Numyra, Update and Print, in the program folder.
 inline const QString kSettingsFileName = QStringLiteral("Sys_Set.ini");
 
@@ -19,8 +24,13 @@ class IniFile
 
     const QString &path() const { return m_path; }
 
+    // Fails, with a message naming the file, while the file exists but
+    // cannot be read; a missing file is fine (every key at its default).
+    Status check() const;
+
     QString readString(const QString &section, const QString &key, const QString &def = {}) const;
     int readInteger(const QString &section, const QString &key, int def = 0) const;
+    // False, with the reason in error, when the file cannot be read or written.
     bool writeString(const QString &section, const QString &key, const QString &value,
                      QString *error = nullptr);
     bool writeInteger(const QString &section, const QString &key, int value, QString *error = nullptr);
@@ -35,7 +45,11 @@ class IniFile
                           bool *found = nullptr);
     static void assign(QStringList &lines, const QString &section, const QString &key, const QString &value);
 
+    // Tests only: reads of the file at path fail as an I/O error would
+    // (tests run as root, who reads a file whatever its mode). Empty: none.
+    static void failReadsForTests(const QString &path);
+
   private:
-    QStringList load() const;
+    Result<QStringList> load() const;
     QString m_path;
 };

@@ -2,7 +2,11 @@
 #include "common/text_file.h"
 #include "support/test_support.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using TestSupport::TempFolder;
 
@@ -67,4 +71,69 @@ TEST(IniFile, ValuesAreTrimmedAndMayHoldEqualSigns)
     EXPECT_EQ(ini.readSection(QStringLiteral("a")), QStringList{QStringLiteral("url")});
     EXPECT_TRUE(ini.sectionExists(QStringLiteral("A")));
     EXPECT_FALSE(ini.sectionExists(QStringLiteral("b")));
+}
+
+// A settings file that exists but cannot be read reads as defaults, is
+// reported, and is never replaced by a write of one key.
+TEST(IniFile, UnreadableFileIsReportedAndNeverWritten)
+{
+    struct Case
+    {
+        const char *name;
+        // Makes the file at path unreadable; returns what must survive there.
+        std::function<void(TempFolder &, const QString &path)> spoil;
+    };
+    const QByteArray content = TextFile::encodeGbk(u"[DangQianCp]\r\nCpname=福彩3D\r\n[a]\r\nx=1\r\n");
+    const Case cases[] = {
+        {"a folder in its place",
+         [](TempFolder &dir, const QString &path) {
+             ASSERT_TRUE(QDir().mkpath(path));
+             ASSERT_TRUE(dir.write(QStringLiteral("Sys_Set.ini/inside.txt"), "keep"));
+         }},
+        {"an I/O error while reading",
+         [&content](TempFolder &dir, const QString &path) {
+             ASSERT_TRUE(dir.write(QStringLiteral("Sys_Set.ini"), content));
+             IniFile::failReadsForTests(path);
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder dir;
+        const QString path = dir.file(QStringLiteral("Sys_Set.ini"));
+        c.spoil(dir, path);
+        IniFile ini(path);
+
+        const Status checked = ini.check();
+        EXPECT_FALSE(checked);
+        EXPECT_TRUE(checked.error().contains(QDir::toNativeSeparators(path)))
+            << checked.error().toStdString();
+        EXPECT_EQ(
+            ini.readString(QStringLiteral("DangQianCp"), QStringLiteral("Cpname"), QStringLiteral("默认")),
+            QStringLiteral("默认"));
+        EXPECT_EQ(ini.readInteger(QStringLiteral("a"), QStringLiteral("x"), 7), 7);
+        EXPECT_FALSE(ini.sectionExists(QStringLiteral("a")));
+
+        QString error;
+        EXPECT_FALSE(ini.writeString(QStringLiteral("a"), QStringLiteral("x"), QStringLiteral("2"), &error));
+        EXPECT_EQ(error, checked.error());
+        EXPECT_FALSE(ini.writeInteger(QStringLiteral("a"), QStringLiteral("y"), 3));
+        IniFile::failReadsForTests({});
+
+        // What was there before the refused writes is there still.
+        if (QFileInfo(path).isDir()) {
+            EXPECT_EQ(dir.read(QStringLiteral("Sys_Set.ini/inside.txt")), QByteArray("keep"));
+        } else {
+            EXPECT_EQ(dir.read(QStringLiteral("Sys_Set.ini")), content);
+            EXPECT_TRUE(ini.check());
+        }
+    }
+}
+
+TEST(IniFile, MissingOrReadableFileChecksFine)
+{
+    TempFolder dir;
+    IniFile ini(dir.file(QStringLiteral("Sys_Set.ini")));
+    EXPECT_TRUE(ini.check());
+    ASSERT_TRUE(ini.writeString(QStringLiteral("a"), QStringLiteral("x"), QStringLiteral("1")));
+    EXPECT_TRUE(ini.check());
 }

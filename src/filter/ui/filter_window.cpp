@@ -10,11 +10,13 @@
 #include "filter/ui/flag_columns.h"
 #include "filter/ui/input_box.h"
 #include "filter/ui/set_pages.h"
+#include "filter/working_copy.h"
 #include "session/session.h"
 #include "tools/number_file.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QEvent>
 #include <QFile>
 #include <QGridLayout>
@@ -132,16 +134,25 @@ TF_ZuHaoSuoShui::TF_ZuHaoSuoShui(Session &session, const Get_Bmp_Inf &valuePictu
     m_splitter->setSizes({kPageControlWidth, kWidth - kPageControlWidth});
     placeStepLabels();
 
+    loadWorkingCopy();
+}
+
+void TF_ZuHaoSuoShui::loadWorkingCopy()
+{
     const QString working = workingCopyPath();
-    if (QFile::exists(working)) {
-        QString error;
-        ConditionFileReport report;
-        if (::Load_Condition_File(working, m_rows, &error, &report)) {
-            syncConditionList();
-            reportSkippedBlocks(report);
-        } else {
-            Msg::critical(this, error);
-        }
+    Result<WorkingCopy> loaded = ::loadWorkingCopy(working);
+    if (!loaded) {
+        Msg::critical(this, loaded.error());
+        return;
+    }
+    m_rows = std::move(loaded->rows);
+    syncConditionList();
+    reportSkippedBlocks(loaded->report);
+    if (!loaded->setAsidePath.isEmpty()) {
+        Msg::warning(this, QStringLiteral("无法读取上次的条件工作文件 %1 (%2)。\n"
+                                          "原文件已原样保存为 %3, 条件列表从空白开始。")
+                               .arg(QDir::toNativeSeparators(working), loaded->reason,
+                                    QDir::toNativeSeparators(loaded->setAsidePath)));
     }
 }
 

@@ -166,6 +166,9 @@ class TF_ZuHaoSuoShui : public QWidget
     void showEvent(QShowEvent *event) override;
 
   private:
+    // Start: the conditions of the working copy; an unreadable one is moved
+    // aside and the user told where.
+    void loadWorkingCopy();
     QWidget *buildSelectionGroup();
     QWidget *buildPageControl();
     QWidget *buildConditionPage();

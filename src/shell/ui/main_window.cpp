@@ -365,6 +365,11 @@ void TF_Main::startProgram()
 {
     if (m_stage != StartStage::NotStarted)
         return;
+    // Said once here: every later write of a setting is refused for the same reason.
+    if (const Status settings = m_session.settings().check(); !settings) {
+        m_settingsReported = true;
+        Msg::warning(this, settings.error());
+    }
     m_session.readServerAddresses();
     loadPictureSets();
     resetPicker();
@@ -485,7 +490,7 @@ bool TF_Main::Load_Lottery(const LotteryInfo &lottery)
         Msg::critical(this, loaded.error());
         return false;
     }
-    if (const Status remembered = m_session.rememberCurrentLottery(); !remembered)
+    if (const Status remembered = m_session.rememberCurrentLottery(); !remembered && !m_settingsReported)
         Msg::critical(this, remembered.error());
     return true;
 }

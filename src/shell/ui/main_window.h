@@ -151,6 +151,8 @@ class TF_Main : public QMainWindow
 
     // Start and shutdown
     StartStage m_stage = StartStage::NotStarted;
+    // The settings file could not be read at start and the user was told.
+    bool m_settingsReported = false;
     bool m_showHandled = false;
     QPointer<QWidget> m_splash;
     VersionChecker *m_versionCheck = nullptr;

@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -641,6 +642,83 @@ TEST_F(FilterWindowTest, IncompleteBlocksAreNamed)
     ASSERT_EQ(msgs.shown.size(), 1);
     EXPECT_EQ(msgs.shown.first().icon, Msg::Icon::Warning);
     EXPECT_TRUE(msgs.shown.first().text.contains(u"第 9 行"_s)) << msgs.shown.first().text.toStdString();
+}
+
+// A working copy that cannot be read is moved aside, byte for byte, before
+// the window starts empty, so the shutdown's empty working copy cannot
+// overwrite the user's conditions; a set-aside copy from before is kept too.
+TEST_F(FilterWindowTest, UnreadableWorkingCopyIsKeptAside)
+{
+    QByteArray random;
+    for (int i = 0; i < 256; ++i)
+        random.append(char((i * 97 + 13) % 256));
+    const QString schemeText = TextFile::decode(kScheme);
+    QByteArray utf16("\xff\xfe");
+    utf16.append(reinterpret_cast<const char *>(schemeText.utf16()), schemeText.size() * 2);
+    struct Case
+    {
+        const char *name;
+        QByteArray bytes;
+        QByteArray earlierBad; // an earlier set-aside copy, when not empty
+        qsizetype rows;
+        const char16_t *keptAs; // empty: nothing moved aside
+    };
+    const Case cases[] = {
+        {"UTF-16 text", utf16, {}, 0, u"~tmp_tj.ag.bad"},
+        {"random bytes", random, {}, 0, u"~tmp_tj.ag.bad"},
+        {"text without a block",
+         TextFile::encodeGbk(u"条件列表\r\n和值~6~1~0\r\n"),
+         {},
+         0,
+         u"~tmp_tj.ag.bad"},
+        {"only incomplete blocks",
+         TextFile::encodeGbk(u"Begin_Tianjiao\r\n1~和值~1|0\r\n和值~6\r\nEnd_Tianjiao\r\n"),
+         {},
+         0,
+         u"~tmp_tj.ag.bad"},
+        {"a second unreadable copy", random, "earlier", 0, u"~tmp_tj.ag.bad.1"},
+        {"a valid copy", kScheme, {}, 2, u""},
+        {"an empty copy", {}, {}, 0, u""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Msg::Recorder &shown = msgs;
+        shown.shown.clear();
+        const QString path = folder.file(u"~tmp_tj.ag"_s);
+        for (const QString &name : {u"~tmp_tj.ag"_s, u"~tmp_tj.ag.bad"_s, u"~tmp_tj.ag.bad.1"_s})
+            QFile::remove(folder.file(name));
+        ASSERT_TRUE(folder.write(u"~tmp_tj.ag"_s, c.bytes));
+        if (!c.earlierBad.isEmpty()) {
+            ASSERT_TRUE(folder.write(u"~tmp_tj.ag.bad"_s, c.earlierBad));
+        }
+
+        auto w = open();
+        EXPECT_EQ(w->conditions().size(), c.rows);
+        const QString keptAs = QString::fromUtf16(c.keptAs);
+        if (keptAs.isEmpty()) {
+            EXPECT_TRUE(shown.shown.isEmpty()) << shown.texts().join(u'|').toStdString();
+            EXPECT_EQ(folder.read(u"~tmp_tj.ag"_s), c.bytes);
+            EXPECT_FALSE(QFile::exists(folder.file(u"~tmp_tj.ag.bad"_s)));
+            continue;
+        }
+        ASSERT_EQ(shown.shown.size(), 1) << shown.texts().join(u'|').toStdString();
+        EXPECT_EQ(shown.shown[0].icon, Msg::Icon::Warning);
+        EXPECT_TRUE(shown.shown[0].text.contains(QDir::toNativeSeparators(path)));
+        EXPECT_TRUE(shown.shown[0].text.contains(QDir::toNativeSeparators(folder.file(keptAs))))
+            << shown.shown[0].text.toStdString();
+        EXPECT_FALSE(QFile::exists(path));
+        EXPECT_EQ(folder.read(keptAs), c.bytes);
+        if (!c.earlierBad.isEmpty()) {
+            EXPECT_EQ(folder.read(u"~tmp_tj.ag.bad"_s), c.earlierBad);
+        }
+
+        // Shutdown as the main window does it: the empty list is written,
+        // the kept copy is left alone.
+        EXPECT_TRUE(w->Save_Condition_File(w->workingCopyPath()));
+        w->release();
+        EXPECT_EQ(folder.read(u"~tmp_tj.ag"_s), QByteArray());
+        EXPECT_EQ(folder.read(keptAs), c.bytes);
+    }
 }
 
 TEST_F(FilterWindowTest, NoWorkingCopyStartsEmpty)

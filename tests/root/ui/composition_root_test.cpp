@@ -237,6 +237,22 @@ TEST_F(CompositionRootTest, OnePrintWindowIsMadeOnFirstUseAndKept)
     EXPECT_EQ(&r.printWindow(), &first);
 }
 
+// A working copy that could not be read at start is kept aside: the
+// shutdown writes the empty list without touching the kept copy.
+TEST_F(CompositionRootTest, ShutdownAfterAnUnreadableWorkingCopyKeepsTheCopyAside)
+{
+    const QByteArray garbage("\xff\xfe\x00B\x00e\x01\x02not conditions", 22);
+    ASSERT_TRUE(folder.write(QStringLiteral("~tmp_tj.ag"), garbage));
+    TF_Main &w = start();
+    root->filterWindow();
+    ASSERT_EQ(messages.shown.size(), 1) << messages.texts().join(u'|').toStdString();
+    EXPECT_TRUE(messages.shown[0].text.contains(QStringLiteral("~tmp_tj.ag.bad")));
+
+    w.close();
+    EXPECT_EQ(folder.read(QStringLiteral("~tmp_tj.ag")), QByteArray());
+    EXPECT_EQ(folder.read(QStringLiteral("~tmp_tj.ag.bad")), garbage);
+}
+
 // At shutdown the conditions are saved to the working copy first, then the
 // session and the filter window let go of what they hold.
 TEST_F(CompositionRootTest, ShutdownSavesTheConditionsThenReleases)

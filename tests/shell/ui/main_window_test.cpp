@@ -578,6 +578,24 @@ TEST_F(MainWindowTest, MissingDatabaseIsReportedAndTheWindowStillWorks)
     EXPECT_EQ(messages.shown.size(), 1);
 }
 
+TEST_F(MainWindowTest, UnreadableSettingsAreReportedOnceAtStart)
+{
+    IniFile::failReadsForTests(folder.file(u"Sys_Set.ini"_s));
+    session = std::make_unique<Session>(folder.path());
+    main = std::make_unique<TF_Main>(*session);
+    main->show();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return main->startStage() != Stage::NotStarted; }, kWaitMs));
+    IniFile::failReadsForTests({});
+
+    QStringList warnings;
+    for (const Msg::Shown &shown : messages.shown)
+        if (shown.text.contains(u"Sys_Set.ini"_s))
+            warnings.append(shown.text);
+    ASSERT_EQ(warnings.size(), 1) << messages.texts().join(u'|').toStdString();
+    EXPECT_TRUE(warnings[0].contains(u"无法读取设置文件"_s));
+    main->close();
+}
+
 TEST_F(MainWindowTest, MenusAndLinksUseTheConfiguredAddresses)
 {
     folder.settings().writeString(u"服务器"_s, u"网站"_s, u"http://web.test/"_s);
