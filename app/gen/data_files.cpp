@@ -1,5 +1,6 @@
 #include "charts/stat_items.h"
 #include "common/ini_file.h"
+#include "common/settings_keys.h"
 #include "common/text_file.h"
 #include "generator.h"
 
@@ -65,10 +66,19 @@ bool writeDefaultSettings(const QString &programDir, QString *error)
     const QString path = programDir + kSettingsFileName;
     if (QFileInfo::exists(path))
         return true; // the user's settings are never replaced
+    const auto section = [](const QString &name) { return QStringLiteral("[%1]").arg(name); };
+    const auto entry = [](const QString &key, const QString &value) {
+        return QStringLiteral("%1=%2").arg(key, value);
+    };
     const QStringList lines = {
-        QStringLiteral("[DangQianCp]"),     QStringLiteral("Cpname=体彩排列3"), QString(),
-        QStringLiteral("[软件版本号]"),     QStringLiteral("软件编号=NMY3"),    QStringLiteral("版本号=1.0"),
-        QStringLiteral("更新列表=tmp.txt"), QStringLiteral("升级网页说明="),
+        section(kLotterySection),
+        entry(kLotteryKey, kDefaultLottery),
+        QString(),
+        section(kVersionSection),
+        entry(kProductKey, kDefaultProduct),
+        entry(kVersionKey, kDefaultVersion),
+        entry(kUpdateListKey, kDefaultUpdateList),
+        entry(kReleasePageKey, QString()),
     };
     return TextFile::writeLines(path, lines, error);
 }

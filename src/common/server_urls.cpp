@@ -4,8 +4,6 @@
 
 namespace {
 
-const QString kSection = QStringLiteral("服务器");
-
 QString checkedBaseUrl(const QString &value, const QString &fallback)
 {
     if (value.isEmpty())
@@ -25,13 +23,13 @@ QString checkedBaseUrl(const QString &value, const QString &fallback)
 
 QString dataServerBaseUrl(const IniFile &settings)
 {
-    return checkedBaseUrl(settings.readString(kSection, QStringLiteral("数据服务器")),
+    return checkedBaseUrl(settings.readString(kServerSection, kDataServerKey),
                           QStringLiteral("https://update.numyra.example/"));
 }
 
 QString webSiteBaseUrl(const IniFile &settings)
 {
-    return checkedBaseUrl(settings.readString(kSection, QStringLiteral("网站")),
+    return checkedBaseUrl(settings.readString(kServerSection, kWebSiteKey),
                           QStringLiteral("https://www.numyra.example/"));
 }
 

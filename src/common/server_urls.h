@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/settings_keys.h"
+
 #include <QString>
 #include <QUrl>
 
@@ -38,10 +40,6 @@ QUrl versionCheckUrl(const QString &baseUrl, const QString &productNumber);
 // line break or another control character, is not a version: the result
 // is a null QString.
 QString versionFromAnswer(const QString &answer);
-
-// Key of section "软件版本号" where the updater notes a version it could
-// not install completely; the main program then skips one hand-off.
-inline const QString kUnfinishedVersionKey = QStringLiteral("未完成升级版本");
 
 // True when the stored version and the server's answer name the same
 // version (exact, case-sensitive, after the trimming above).

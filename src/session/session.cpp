@@ -1,6 +1,7 @@
 #include "session/session.h"
 
 #include "common/server_urls.h"
+#include "common/settings_keys.h"
 #include "session/draw_grid.h"
 
 #include <QCoreApplication>
@@ -8,9 +9,6 @@
 namespace {
 
 const QString kDatabaseFile = QStringLiteral("Data/MDB.db");
-const QString kLotterySection = QStringLiteral("DangQianCp");
-const QString kLotteryKey = QStringLiteral("Cpname");
-const QString kDefaultLottery = QStringLiteral("体彩排列3");
 
 } // namespace
 

@@ -3,6 +3,7 @@
 #include "common/http_get.h"
 #include "common/ini_file.h"
 #include "common/server_urls.h"
+#include "common/settings_keys.h"
 #include "common/text_file.h"
 #include "updater/safe_install.h"
 
@@ -10,11 +11,7 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 
-namespace {
-
-const QString kVersionSection = QStringLiteral("软件版本号");
-
-} // namespace
+namespace {} // namespace
 
 QUrl releasePageUrl(const QString &programFolder, const QString &value)
 {
@@ -62,7 +59,7 @@ QString ReleaseUpdater::settingsPath() const
 QUrl ReleaseUpdater::releasePage() const
 {
     const IniFile settings(settingsPath());
-    return releasePageUrl(m_folder, settings.readString(kVersionSection, QStringLiteral("升级网页说明")));
+    return releasePageUrl(m_folder, settings.readString(kVersionSection, kReleasePageKey));
 }
 
 void ReleaseUpdater::start()
@@ -71,8 +68,7 @@ void ReleaseUpdater::start()
         return;
     const IniFile settings(settingsPath());
     m_baseUrl = dataServerBaseUrl(settings);
-    const QString product =
-        settings.readString(kVersionSection, QStringLiteral("软件编号"), QStringLiteral("1.0"));
+    const QString product = settings.readString(kVersionSection, kProductKey, kDefaultProduct);
     m_errorText.clear();
     m_stage = Stage::Version;
     fetch(versionCheckUrl(m_baseUrl, product), m_textLimit);
@@ -145,13 +141,11 @@ void ReleaseUpdater::onVersion(const Result<QByteArray> &answer)
     m_serverVersion = version;
     emit versionAnswered(version);
     const IniFile settings(settingsPath());
-    if (sameVersion(settings.readString(kVersionSection, QStringLiteral("版本号"), QStringLiteral("1.0")),
-                    version)) {
+    if (sameVersion(settings.readString(kVersionSection, kVersionKey, kDefaultVersion), version)) {
         finish(Outcome::UpToDate);
         return;
     }
-    const QString listPath =
-        settings.readString(kVersionSection, QStringLiteral("更新列表"), QStringLiteral("tmp.txt"));
+    const QString listPath = settings.readString(kVersionSection, kUpdateListKey, kDefaultUpdateList);
     m_stage = Stage::List;
     fetch(urlBelow(m_baseUrl, listPath), m_textLimit);
 }
@@ -177,8 +171,7 @@ void ReleaseUpdater::nextEntry()
         // settings cannot be written, the next start tries again.
         IniFile settings(settingsPath());
         if (m_allInstalled) {
-            if (!settings.writeString(kVersionSection, QStringLiteral("版本号"), m_serverVersion,
-                                      &m_errorText)) {
+            if (!settings.writeString(kVersionSection, kVersionKey, m_serverVersion, &m_errorText)) {
                 finish(Outcome::Incomplete);
                 return;
             }

@@ -29,7 +29,6 @@ using Entry = ReleaseUpdater::EntryResult;
 
 namespace {
 
-const QString kVersionSection = QStringLiteral("软件版本号");
 const QString kVersionService = QStringLiteral("Soft_Ban_Bencheck.asp");
 
 QString sha256(const QByteArray &bytes)

@@ -1,6 +1,7 @@
 #include "shell/ui/main_window.h"
 
 #include "common/server_urls.h"
+#include "common/settings_keys.h"
 #include "common/ui/fonts.h"
 #include "common/ui/full_screen.h"
 #include "common/ui/grid_drawing.h"
@@ -47,10 +48,6 @@ constexpr int kSeparatorWidth = 2;
 constexpr int kPickerGap = 6; // between the forecast cell and the picker
 constexpr int kPickerCellWidth = 22;
 constexpr int kPickerCellHeight = 27;
-
-const QString kVersionSection = QStringLiteral("软件版本号");
-const QString kProductKey = QStringLiteral("软件编号");
-const QString kVersionKey = QStringLiteral("版本号");
 
 QString creditLine()
 {
@@ -385,7 +382,7 @@ void TF_Main::startProgram()
 
     // The version check answers later; the window is usable meanwhile.
     setStage(StartStage::CheckingVersion);
-    const QString product = m_session.settings().readString(kVersionSection, kProductKey);
+    const QString product = m_session.settings().readString(kVersionSection, kProductKey, kDefaultProduct);
     m_versionCheck->start(versionCheckUrl(m_session.dataServerUrl(), product));
 }
 
@@ -405,7 +402,7 @@ void TF_Main::onVersionAnswer(const QString &answer)
     if (m_stage != StartStage::CheckingVersion)
         return;
     IniFile &settings = m_session.settings();
-    const QString installed = settings.readString(kVersionSection, kVersionKey);
+    const QString installed = settings.readString(kVersionSection, kVersionKey, kDefaultVersion);
     if (!VersionCheck::isNewVersion(answer, installed)) {
         finishStart();
         return;

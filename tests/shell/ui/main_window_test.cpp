@@ -488,6 +488,18 @@ TEST_F(MainWindowTest, LeavingFullScreenShowsTheNewestRowsAndThePicker)
     EXPECT_EQ(pickPanel()->parentWidget(), &w);
 }
 
+// Settings without the release keys: Numyra asks for the product and
+// compares the version the updater would assume, so nothing is handed over.
+TEST_F(MainWindowTest, MissingReleaseKeysTakeTheSharedDefaults)
+{
+    ASSERT_TRUE(folder.write(u"Sys_Set.ini"_s, QByteArray()));
+    folder.setDataServer(folder.server.baseUrl());
+    TF_Main &w = start();
+    ASSERT_EQ(folder.server.requests().size(), 1);
+    EXPECT_EQ(folder.server.requests()[0].target, u"Soft_Ban_Bencheck.asp?Hao=NMY3"_s);
+    EXPECT_EQ(w.startStage(), Stage::Running);
+}
+
 TEST_F(MainWindowTest, VersionCheckHandsOverOnlyForAnotherVersion)
 {
     struct Case

@@ -140,7 +140,8 @@ TEST_F(UpdateWindowTest, TheWindowClosesQuietlyWhenTheVersionIsCurrent)
     EXPECT_TRUE(lines(*w).isEmpty());
     EXPECT_TRUE(opened.isEmpty());
     EXPECT_FALSE(w->isVisible());
-    EXPECT_EQ(server.targets(), QStringList{QStringLiteral("Soft_Ban_Bencheck.asp?Hao=1.0")});
+    // Without a product number in the settings, the same default as Numyra.
+    EXPECT_EQ(server.targets(), QStringList{QStringLiteral("Soft_Ban_Bencheck.asp?Hao=NMY3")});
 }
 
 TEST_F(UpdateWindowTest, AnUnreachableServerIsReported)
