@@ -7,7 +7,8 @@
 //   Print --pdf OUT.pdf    the printout straight into a PDF, without a window
 //                          (status 0 when written; otherwise the reason on
 //                          stderr: 1 nothing to print, 2 wrong arguments,
-//                          3 the PDF could not be written)
+//                          3 the PDF could not be written, 4 the system
+//                          has no GBK converter)
 #include "common/text_file.h"
 #include "common/ui/fonts.h"
 #include "common/ui/msg.h"
@@ -28,7 +29,7 @@
 
 namespace {
 
-enum Status { Ok = 0, NothingToPrint = 1, Usage = 2, WriteFailed = 3 };
+enum Status { Ok = 0, NothingToPrint = 1, Usage = 2, WriteFailed = 3, NoGbk = 4 };
 
 const QString kNothing = QStringLiteral("没有可打印的数据");
 
@@ -117,7 +118,9 @@ int main(int argc, char *argv[])
     if (!TextFile::gbkAvailable()) {
         const QString text = QStringLiteral("系统缺少 GBK 编码支持, 无法读取打印数据。");
         pdfMode ? complain(text) : Msg::critical(nullptr, text);
-        return NothingToPrint;
+        // Its own status: a script must not take a broken system for an
+        // empty print list.
+        return NoGbk;
     }
 
     // Print lives in the program folder, beside the file it prints.

@@ -135,7 +135,11 @@ int cmdFilter(const QStringList &args)
         QStringList lines;
         if (!TextFile::readLines(path, lines, &error))
             return failure(error);
-        bets = Read_Number_File(path);
+        bets = Parse_Number_Text(lines);
+        // Likewise a file with no number in it (empty, or in an encoding we
+        // do not read, such as UTF-16) is a wrong file, not an empty bet list.
+        if (bets.isEmpty())
+            return failure(QStringLiteral("投注文件 %1 中没有号码").arg(path));
     }
 
     QStringList seeds = Vennor::defaultSeeds();

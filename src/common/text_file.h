@@ -23,8 +23,14 @@ QString decodeGbk(const QByteArray &bytes);
 // does not produce an empty last line.
 QStringList splitLines(const QString &text);
 
-// Reads and decodes a whole file. A missing or unreadable file gives
-// false and, when error is given, a message naming the file.
+// No file Numyra reads comes near this size (a full draw history is well
+// under 1 MiB); anything larger is a wrong file or a device, refused before
+// it is read so it can never exhaust memory.
+inline constexpr qint64 kMaxFileBytes = 64 * 1024 * 1024;
+
+// Reads and decodes a whole file. A missing or unreadable file, or one
+// larger than kMaxFileBytes, gives false, leaves the output untouched and,
+// when error is given, a message naming the file.
 bool readLines(const QString &path, QStringList &lines, QString *error = nullptr);
 bool readText(const QString &path, QString &text, QString *error = nullptr);
 

@@ -1,6 +1,7 @@
 #include "filter/number_sets.h"
 
 #include "attributes/get_fun_class.h"
+#include "common/quote_piece.h"
 #include "filter/filter_run.h"
 #include "filter/tolerance.h"
 
@@ -85,11 +86,12 @@ std::optional<QString> categoryOffset(const QString &category, const QStringList
         return value;
     if (error) {
         if (k < 0)
-            *error = QStringLiteral("Vennor参数 \"") + category + QStringLiteral("\" 无法识别");
+            *error = QStringLiteral("Vennor参数 \"") + quotePiece(category) + QStringLiteral("\" 无法识别");
         else if (forecast.isEmpty())
-            *error = QStringLiteral("没有Vennor预测值 (当前彩票没有开奖数据), 无法换算 ") + category;
+            *error =
+                QStringLiteral("没有Vennor预测值 (当前彩票没有开奖数据), 无法换算 ") + quotePiece(category);
         else
-            *error = QStringLiteral("Vennor参数 ") + category +
+            *error = QStringLiteral("Vennor参数 ") + quotePiece(category) +
                      QStringLiteral(" 没有预测值 (当前只有 Vennor1 至 Vennor") +
                      QString::number(forecast.size()) + QStringLiteral("), 无法换算");
     }
@@ -114,7 +116,8 @@ IntersectionOutcome Intersect_Bases(const QList<IntersectionBase> &bases, const 
         const std::optional<QString> value = categoryOffset(base.category, forecast, &error);
         if (!value) {
             outcome.status = IntersectionOutcome::Status::NoOffset;
-            outcome.message = QStringLiteral("交集 \"") + base.name + QStringLiteral("\": ") + error;
+            outcome.message =
+                QStringLiteral("交集 \"") + quotePiece(base.name) + QStringLiteral("\": ") + error;
             return outcome;
         }
         QStringList converted;

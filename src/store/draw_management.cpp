@@ -1,6 +1,7 @@
 #include "store/draw_management.h"
 
 #include "attributes/get_fun_class.h"
+#include "common/quote_piece.h"
 #include "store/draw_text.h"
 
 QString Next_Issue(const QString &issue)
@@ -64,7 +65,8 @@ ImportResult Import_Draws(DrawStore &store, const LotteryInfo &lottery, const QS
         if (!line.trimmed().isEmpty()) {
             const DrawText::DrawLine draw = DrawText::splitLine(line);
             if (!DrawText::isValidNumber(draw.number, lottery.digits) || !DrawStore::parseIssue(draw.issue)) {
-                result.error = QStringLiteral("第") + draw.issue + QStringLiteral("期 奖号格式有问题");
+                result.error =
+                    QStringLiteral("第") + quotePiece(draw.issue) + QStringLiteral("期 奖号格式有问题");
                 break;
             }
             batch.append({draw.issue, draw.number});

@@ -1,5 +1,7 @@
 #include "store/draw_store.h"
 
+#include "common/quote_piece.h"
+
 #include <QFileInfo>
 #include <QRecursiveMutex>
 #include <QSqlError>
@@ -70,7 +72,7 @@ Result<qint64> DrawStore::parseIssue(const QString &text)
     });
     const qint64 issue = digitsOnly ? t.toLongLong(&ok) : 0;
     if (!ok)
-        return Failure(QStringLiteral("期号 \"%1\" 不是整数, 无法保存。").arg(text));
+        return Failure(QStringLiteral("期号 \"%1\" 不是整数, 无法保存。").arg(quotePiece(text)));
     return issue;
 }
 

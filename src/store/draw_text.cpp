@@ -1,6 +1,7 @@
 #include "store/draw_text.h"
 
 #include "attributes/get_fun_class.h"
+#include "common/quote_piece.h"
 
 #include <algorithm>
 
@@ -33,7 +34,7 @@ ParseResult parse(const QStringList &lines, int digitCount)
         const DrawLine draw = splitLine(line);
         if (!isValidNumber(draw.number, digitCount)) {
             out.badIssue = draw.issue;
-            out.error = QStringLiteral("第") + draw.issue + QStringLiteral("期 奖号格式有问题");
+            out.error = QStringLiteral("第") + quotePiece(draw.issue) + QStringLiteral("期 奖号格式有问题");
             break;
         }
         out.lines.append(draw.issue + u' ' + draw.number);

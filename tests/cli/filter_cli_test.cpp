@@ -111,6 +111,10 @@ TEST(FilterCli, RefusalsAndBadArguments)
         dir.write(u"good.ag"_s, "Begin_Tianjiao\r\n1~和值~1|0|无设置~1~0\r\n和值~0~1~0\r\nEnd_Tianjiao\r\n"));
     ASSERT_TRUE(dir.write(u"empty.ag"_s, ""));
     ASSERT_TRUE(dir.write(u"baddraws.txt"_s, "2024001 12\r\n"));
+    ASSERT_TRUE(dir.write(u"nobets.txt"_s, ""));
+    ASSERT_TRUE(
+        dir.write(u"utf16.txt"_s, QByteArray("\xFF\xFE", 2) +
+                                      QByteArray(reinterpret_cast<const char *>(u"123 456\r\n"), 18)));
 
     struct Case
     {
@@ -137,6 +141,15 @@ TEST(FilterCli, RefusalsAndBadArguments)
         {{dir.file(u"good.ag"_s), u"--draws"_s, dir.file(u"none.txt"_s)}, 2, u"none.txt"_s},
         {{dir.file(u"good.ag"_s), u"--draws"_s, dir.file(u"baddraws.txt"_s)}, 2, u"baddraws.txt"_s},
         {{dir.file(u"good.ag"_s), u"--seeds"_s, dir.file(u"none.txt"_s)}, 2, u"none.txt"_s},
+        // Files too large to be ours, and devices, are refused before they are read.
+        {{u"/dev/zero"_s}, 2, u"/dev/zero"_s},
+        {{dir.oversized(u"big.ag"_s)}, 2, u"big.ag"_s},
+        {{dir.file(u"good.ag"_s), u"--bets"_s, u"/dev/zero"_s}, 2, u"/dev/zero"_s},
+        {{dir.file(u"good.ag"_s), u"--draws"_s, dir.oversized(u"big.txt"_s)}, 2, u"big.txt"_s},
+        // A bet file without a number is a wrong file, not an empty list.
+        {{dir.file(u"good.ag"_s), u"--bets"_s, dir.file(u"nobets.txt"_s)}, 2, u"没有号码"_s},
+        {{dir.file(u"good.ag"_s), u"--bets"_s, dir.file(u"utf16.txt"_s)}, 2, u"没有号码"_s},
+        {{dir.file(u"good.ag"_s), u"--bets"_s, u"/dev/null"_s}, 2, u"没有号码"_s},
     };
     for (const Case &c : cases) {
         const CliRun r = runFilterCli(c.args);
@@ -152,6 +165,21 @@ TEST(FilterCli, RefusalsAndBadArguments)
     const CliRun none = runFilterCli({dir.file(u"good.ag"_s), u"--total"_s, u"2-1"_s});
     EXPECT_EQ(none.exitCode, 0) << none.err.toStdString();
     EXPECT_TRUE(none.out.isEmpty());
+}
+
+// A condition file can hold a field of any length; the message quotes
+// only its start.
+TEST(FilterCli, MessagesQuoteOnlyTheStartOfALongField)
+{
+    TestSupport::TempFolder dir;
+    const QString name(100000, u'x');
+    ASSERT_TRUE(Save_Condition_File(dir.file(u"long.ag"_s),
+                                    {{u"1"_s, name, u"1|0|无设置"_s, u"1"_s, u"0"_s, name + u"~1~1~0&"_s}}));
+    const CliRun r = runFilterCli({dir.file(u"long.ag"_s)});
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_TRUE(r.err.contains(u"第1条条件无法使用"_s)) << r.err.left(300).toStdString();
+    EXPECT_TRUE(r.err.contains(u"xxx…"_s)) << r.err.left(300).toStdString();
+    EXPECT_LT(r.err.size(), 200);
 }
 
 // What the run and the reader report besides the numbers goes to stderr;

@@ -79,3 +79,20 @@ TEST(TextFile, FailedWriteLeavesTheOldFileIntact)
     EXPECT_FALSE(error.isEmpty());
     EXPECT_EQ(dir.read(QStringLiteral("keep.txt")), QByteArray("old\r\n"));
 }
+
+TEST(TextFile, RefusesWhatIsLargerThanAnyRealFile)
+{
+    TempFolder dir;
+    // Nothing of the sparse file is read: its size alone refuses it.
+    const QString big = dir.oversized(QStringLiteral("big.txt"));
+    ASSERT_FALSE(big.isEmpty());
+    // A device has no size; only the bytes read past the ceiling refuse it.
+    for (const QString &path : {big, QStringLiteral("/dev/zero")}) {
+        QStringList lines{QStringLiteral("before")};
+        QString error;
+        EXPECT_FALSE(TextFile::readLines(path, lines, &error)) << path.toStdString();
+        EXPECT_TRUE(error.contains(path)) << error.toStdString();
+        EXPECT_TRUE(error.contains(QStringLiteral("太大"))) << error.toStdString();
+        EXPECT_EQ(lines, QStringList{QStringLiteral("before")});
+    }
+}

@@ -165,6 +165,14 @@ TEST(ConditionFile, FilesFromOtherEditorsAndFailures)
     EXPECT_FALSE(Load_Condition_File(dir.file(u"missing.ag"_s), rows, &error));
     EXPECT_TRUE(error.contains(u"missing.ag"_s));
     EXPECT_EQ(rows.size(), 1);
+
+    // So does one too large to be a condition file, or a device.
+    for (const QString &path : {dir.oversized(u"big.ag"_s), u"/dev/zero"_s}) {
+        error.clear();
+        EXPECT_FALSE(Load_Condition_File(path, rows, &error)) << path.toStdString();
+        EXPECT_TRUE(error.contains(path)) << error.toStdString();
+        EXPECT_EQ(rows.size(), 1);
+    }
 }
 
 TEST(ConditionFile, DefaultExtension)

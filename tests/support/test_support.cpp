@@ -1,5 +1,7 @@
 #include "support/test_support.h"
 
+#include "common/text_file.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -32,6 +34,15 @@ bool TempFolder::write(const QString &relative, const QByteArray &bytes) const
     QDir().mkpath(QFileInfo(p).absolutePath());
     QFile f(p);
     return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+QString TempFolder::oversized(const QString &relative) const
+{
+    const QString p = file(relative);
+    QFile f(p);
+    if (!f.open(QIODevice::WriteOnly) || !f.resize(TextFile::kMaxFileBytes + 1))
+        return QString();
+    return p;
 }
 
 QByteArray TempFolder::read(const QString &relative) const

@@ -22,6 +22,9 @@ class TempFolder
     QString path() const;
     QString file(const QString &relative) const { return path() + relative; }
     bool write(const QString &relative, const QByteArray &bytes) const;
+    // A sparse file one byte over TextFile::kMaxFileBytes: no disk used.
+    // Returns its path.
+    QString oversized(const QString &relative) const;
     QByteArray read(const QString &relative) const;
     // Copies files of the built program folder (names relative to it).
     bool copyBuilt(const QStringList &relative) const;

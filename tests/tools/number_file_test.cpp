@@ -40,6 +40,9 @@ TEST(NumberText, ReadsFilesInGbkOrUtf8AndMissingFilesGiveNothing)
     EXPECT_EQ(Read_Number_File(dir.file(QStringLiteral("n.txt"))),
               (QStringList{QStringLiteral("123"), QStringLiteral("456"), QStringLiteral("789")}));
     EXPECT_TRUE(Read_Number_File(dir.file(QStringLiteral("missing.txt"))).isEmpty());
+    // Neither a file too large to be a number list nor a device exhausts memory.
+    EXPECT_TRUE(Read_Number_File(dir.oversized(QStringLiteral("big.txt"))).isEmpty());
+    EXPECT_TRUE(Read_Number_File(QStringLiteral("/dev/zero")).isEmpty());
 }
 
 TEST(NumberText, WritesKPerLineWithTheShortLastLineKeepingItsBlank)

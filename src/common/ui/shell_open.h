@@ -5,9 +5,10 @@
 
 // Hands a file, a program or a web address to the desktop, the way a user
 // double-clicks it: programs are started (in their own folder), other files
-// open in their application, addresses in the browser. Outside programs
-// and pages are optional, so every failure is silent; the result only
-// tells whether the desktop accepted the request.
+// open in their application, addresses in the browser. Nothing is shown
+// here; the result tells whether the program was started (false for a
+// missing file or one that cannot run) or the desktop accepted the
+// request, so a caller that needs the program can say so.
 bool Shell_Open(const QString &target);
 
 namespace ShellOpen {
@@ -26,7 +27,8 @@ void setHandler(Handler *handler);
 bool openWithDesktop(const QString &target);
 
 // Test handler: records every request; with passThrough the request is
-// also carried out (to start a stub program).
+// also carried out (to start a stub program). With fails set, every
+// request is recorded but answered as a program that could not start.
 class Recorder : public Handler
 {
   public:
@@ -39,9 +41,12 @@ class Recorder : public Handler
     bool open(const QString &target) override
     {
         opened.append(target);
+        if (fails)
+            return false;
         return m_passThrough ? openWithDesktop(target) : true;
     }
     QStringList opened;
+    bool fails = false;
 
   private:
     bool m_passThrough;

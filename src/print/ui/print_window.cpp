@@ -208,7 +208,13 @@ bool TF_print::printClicked()
         Msg::critical(this, error);
         return false;
     }
-    Shell_Open(m_session.App_Path() + QStringLiteral("Print"));
+    // The data is written either way; without the Print program it would
+    // never reach paper, and the user must hear that rather than wait.
+    const QString program = m_session.App_Path() + QStringLiteral("Print");
+    if (!Shell_Open(program)) {
+        Msg::critical(this, QStringLiteral("无法启动打印程序 %1, 请检查它是否存在并可执行。").arg(program));
+        return false;
+    }
     return true;
 }
 

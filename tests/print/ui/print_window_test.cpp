@@ -258,6 +258,31 @@ TEST_F(PrintWindow, FailedWriteIsShownAndPrintIsNotStarted)
     EXPECT_TRUE(shell.opened.isEmpty());
 }
 
+TEST_F(PrintWindow, PrintThatCannotStartIsShown)
+{
+    TF_print w(env(nullptr));
+    w.setNumbers(kSeven);
+    const auto expectRefused = [&](const char *what) {
+        EXPECT_FALSE(w.printClicked()) << what;
+        ASSERT_EQ(msgs.shown.size(), 1) << what;
+        EXPECT_EQ(msgs.shown[0].icon, Msg::Icon::Critical) << what;
+        EXPECT_TRUE(msgs.shown[0].text.contains(u"无法启动打印程序"_s)) << what;
+        EXPECT_TRUE(msgs.shown[0].text.contains(dir.path() + u"Print"_s)) << what;
+        msgs.shown.clear();
+    };
+    {
+        // The real desktop path: no Print program in the folder.
+        ShellOpen::Recorder real(true);
+        expectRefused("missing program");
+        EXPECT_EQ(real.opened, QStringList{dir.path() + u"Print"_s});
+    }
+    // A program that is there but does not start.
+    ShellOpen::Recorder refusing;
+    refusing.fails = true;
+    expectRefused("program that does not start");
+    EXPECT_EQ(refusing.opened.size(), 1);
+}
+
 TEST_F(PrintWindow, BetListPrintNeedsNumbersMemoPrintDoesNot)
 {
     TF_print w(env(nullptr));
