@@ -241,7 +241,11 @@ TEST_F(CompositionRootTest, OnePrintWindowIsMadeOnFirstUseAndKept)
 // shutdown writes the empty list without touching the kept copy.
 TEST_F(CompositionRootTest, ShutdownAfterAnUnreadableWorkingCopyKeepsTheCopyAside)
 {
-    const QByteArray garbage("\xff\xfe\x00B\x00e\x01\x02not conditions", 22);
+    // Split literals: a letter after "\x00" would count as a hex digit.
+    const QByteArray garbage("\xff\xfe\x00"
+                             "B\x00"
+                             "e\x01\x02not conditions",
+                             22);
     ASSERT_TRUE(folder.write(QStringLiteral("~tmp_tj.ag"), garbage));
     TF_Main &w = start();
     root->filterWindow();
