@@ -142,6 +142,9 @@ void TF_ZuHaoSuoShui::loadWorkingCopy()
     const QString working = workingCopyPath();
     Result<WorkingCopy> loaded = ::loadWorkingCopy(working);
     if (!loaded) {
+        // The unreadable copy could not be moved aside: it stays where it
+        // is and nothing of this run is written over it.
+        m_keepUnreadableCopy = true;
         Msg::critical(this, loaded.error());
         return;
     }
@@ -849,6 +852,8 @@ void TF_ZuHaoSuoShui::syncConditionList()
 
 void TF_ZuHaoSuoShui::saveWorkingCopy()
 {
+    if (m_keepUnreadableCopy)
+        return;
     QString error;
     if (::Save_Condition_File(workingCopyPath(), m_rows, &error)) {
         m_workingCopyFailed = false;
@@ -897,6 +902,8 @@ int TF_ZuHaoSuoShui::selectedCondition() const
 
 bool TF_ZuHaoSuoShui::Save_Condition_File(const QString &path)
 {
+    if (m_keepUnreadableCopy && path == workingCopyPath())
+        return false; // the user was told at start
     QString error;
     if (::Save_Condition_File(path, m_rows, &error))
         return true;

@@ -207,6 +207,7 @@ class TF_ZuHaoSuoShui : public QWidget
     FlagColumns *m_conditionFlags = nullptr;
     SetPages *m_sets = nullptr;
     bool m_workingCopyFailed = false;
+    bool m_keepUnreadableCopy = false;
     bool m_released = false;
     bool m_centred = false;
 };

@@ -12,13 +12,6 @@
 #include "store/ui/data_management.h"
 #include "store/ui/select_lottery.h"
 
-namespace {
-
-// The working copy of the conditions, written at shutdown.
-const QString kConditionFile = QStringLiteral("~tmp_tj.ag");
-
-} // namespace
-
 CompositionRoot::CompositionRoot(Session &session)
     : m_session(session)
     , m_main(std::make_unique<TF_Main>(session))
@@ -142,7 +135,7 @@ void CompositionRoot::connectShutdown()
 {
     TF_Main &main = *m_main;
     connect(&main, &TF_Main::shuttingDown, this,
-            [this] { m_filter->Save_Condition_File(m_session.App_Path() + kConditionFile); });
+            [this] { m_filter->Save_Condition_File(m_filter->workingCopyPath()); });
     // What the windows read stays valid but empty until the program ends.
     connect(&main, &TF_Main::shuttingDown, &m_session, &Session::release);
     connect(&main, &TF_Main::shuttingDown, m_filter, &TF_ZuHaoSuoShui::release);
