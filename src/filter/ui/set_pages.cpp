@@ -2,10 +2,10 @@
 
 #include "common/text_file.h"
 #include "common/ui/centre.h"
+#include "common/ui/flag_columns.h"
 #include "common/ui/msg.h"
 #include "filter/bet_list.h"
 #include "filter/ui/filter_window.h"
-#include "filter/ui/flag_columns.h"
 #include "filter/ui/set_dialogs.h"
 #include "tools/number_file.h"
 

@@ -1,4 +1,4 @@
-#include "filter/ui/flag_columns.h"
+#include "common/ui/flag_columns.h"
 
 #include <QHeaderView>
 #include <QMouseEvent>
