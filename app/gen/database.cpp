@@ -1,4 +1,5 @@
 #include "attributes/vennor.h"
+#include "common/settings_keys.h"
 #include "common/text_file.h"
 #include "generator.h"
 #include "store/draw_store.h"
@@ -86,7 +87,7 @@ Status fill(DrawStore &store, const QString &dataDir)
 
 bool writeDatabase(const QString &programDir, const QString &dataDir, QString *error)
 {
-    const QString path = programDir + QStringLiteral("Data/MDB.db");
+    const QString path = programDir + kDatabaseFileName;
     if (QFileInfo::exists(path))
         return true; // the user's draws are never replaced by a rebuild
     QDir().mkpath(programDir + QStringLiteral("Data"));

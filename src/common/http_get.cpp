@@ -23,6 +23,7 @@ void HttpGet::get(const QUrl &url, qint64 maxBytes, int timeoutMs)
     m_body.clear();
     m_maxBytes = maxBytes;
     m_tooLarge = false;
+    m_endVerified = false;
     QNetworkRequest request(url);
     request.setRawHeader("Accept", "text/html, */*");
     request.setRawHeader("Cache-Control", "no-cache");
@@ -76,6 +77,8 @@ void HttpGet::onFinished()
         }
     }
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    m_endVerified = reply->header(QNetworkRequest::ContentLengthHeader).isValid() ||
+                    reply->rawHeader("Transfer-Encoding").toLower().contains("chunked");
     if (m_tooLarge)
         emit finished(false, {}, QStringLiteral("服务器的回应过大"));
     else if (reply->error() != QNetworkReply::NoError)

@@ -20,6 +20,10 @@ class HttpGet : public QObject
 
     void get(const QUrl &url, qint64 maxBytes, int timeoutMs);
     void abort();
+    // Whether the finished answer's end could be checked: the server
+    // declared its length or sent it in chunks. Without either, a closed
+    // connection looks like a complete body even when it was cut short.
+    bool endVerified() const { return m_endVerified; }
 
   signals:
     void progress(qint64 received, qint64 total);
@@ -34,4 +38,5 @@ class HttpGet : public QObject
     QByteArray m_body;
     qint64 m_maxBytes = 0;
     bool m_tooLarge = false;
+    bool m_endVerified = false;
 };

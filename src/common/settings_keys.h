@@ -6,6 +6,9 @@
 // "Sys_Set.ini") that Numyra, Update and the build's generator share. One
 // definition each, so that the programs never disagree about a default.
 
+// The draw database, relative to the program folder.
+inline const QString kDatabaseFileName = QStringLiteral("Data/MDB.db");
+
 // The installed release.
 inline const QString kVersionSection = QStringLiteral("软件版本号");
 inline const QString kProductKey = QStringLiteral("软件编号"); // asked of the version service

@@ -6,17 +6,11 @@
 
 #include <QCoreApplication>
 
-namespace {
-
-const QString kDatabaseFile = QStringLiteral("Data/MDB.db");
-
-} // namespace
-
 Session::Session(const QString &appPath, QObject *parent)
     : QObject(parent)
     , m_fun(appPath)
     , m_settings(appPath + kSettingsFileName)
-    , m_store(appPath + kDatabaseFile)
+    , m_store(appPath + kDatabaseFileName)
 {
     // Until a lottery is loaded the grid shows its captions.
     VennorResult none;

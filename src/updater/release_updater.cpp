@@ -7,11 +7,10 @@
 #include "common/text_file.h"
 #include "updater/safe_install.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-
-namespace {} // namespace
 
 QUrl releasePageUrl(const QString &programFolder, const QString &value)
 {
@@ -185,6 +184,7 @@ void ReleaseUpdater::nextEntry()
         return;
     }
     ++m_current;
+    m_backup.clear();
     emit entryStarted(m_current, int(m_entries.size()));
     const UpdateEntry &entry = m_entries.at(m_current - 1);
     switch (entry.kind) {
@@ -217,12 +217,28 @@ void ReleaseUpdater::onFile(const Result<QByteArray> &answer)
         finishEntry(EntryResult::ChecksumMismatch);
         return;
     }
+    // A connection that simply closed may have cut the file short; only a
+    // checksum can then tell, and without one the file is not installed.
+    if (entry.sha256.isEmpty() && !m_get->endVerified()) {
+        m_errorText = QStringLiteral("服务器未给出文件长度, 无法确认文件完整");
+        finishEntry(EntryResult::Unverifiable);
+        return;
+    }
     // The name is checked again right before writing: an earlier file of
     // the same list may have changed what lies on the way.
     m_target = SafeInstall::resolveInside(m_folder, entry.localName);
     if (m_target.isEmpty()) {
         finishEntry(EntryResult::UnsafePath);
         return;
+    }
+    if (isUsersOwnFile(m_target) && QFileInfo::exists(m_target)) {
+        const Result<QString> backup = SafeInstall::keepNumberedBackup(m_target);
+        if (!backup) {
+            m_errorText = backup.error();
+            finishEntry(EntryResult::WriteFailed);
+            return;
+        }
+        m_backup = QDir(m_folder).relativeFilePath(*backup);
     }
     if (const Status installed = SafeInstall::installFile(m_folder, m_target, body); !installed) {
         m_errorText = installed.error();
@@ -234,6 +250,18 @@ void ReleaseUpdater::onFile(const Result<QByteArray> &answer)
         emit entryProgress(m_current, 100, body.size());
     }
     finishEntry(EntryResult::Installed);
+}
+
+bool ReleaseUpdater::isUsersOwnFile(const QString &path) const
+{
+    const QString canonical = QFileInfo(path).canonicalFilePath();
+    if (canonical.isEmpty())
+        return false;
+    for (const QString &name : {kDatabaseFileName, kSettingsFileName}) {
+        if (QFileInfo(m_folder + name).canonicalFilePath() == canonical)
+            return true;
+    }
+    return false;
 }
 
 void ReleaseUpdater::finishEntry(EntryResult result)

@@ -27,6 +27,8 @@ QUrl releasePageUrl(const QString &programFolder, const QString &value);
 //      entry, downloads each file and installs it inside the program folder;
 //   4. records the new version only when every file was installed, so an
 //      interrupted or partly failed update is tried again at the next start.
+// The user's own files a list may name (the draw database and the
+// settings) are copied to a numbered backup before they are replaced.
 // Everything runs on the caller's event loop; the signals report progress.
 class ReleaseUpdater : public QObject
 {
@@ -48,6 +50,7 @@ class ReleaseUpdater : public QObject
         UnsafePath,       // the local name would leave the program folder
         DownloadFailed,   // network error, HTTP error, time-out, too large
         ChecksumMismatch, // the file is not the one the list describes
+        Unverifiable,     // no checksum, and the server gave no way to see the end
         WriteFailed,
     };
     Q_ENUM(EntryResult)
@@ -75,6 +78,10 @@ class ReleaseUpdater : public QObject
     // an http(s) address, or an .htm/.html/.txt file inside the program
     // folder. Invalid when none is configured or the value is not allowed.
     QUrl releasePage() const;
+    // The backup kept of the user's database or settings before the entry
+    // just finished replaced it (relative to the program folder); empty
+    // when none was needed.
+    const QString &entryBackup() const { return m_backup; }
 
   signals:
     void versionAnswered(const QString &version);
@@ -100,6 +107,7 @@ class ReleaseUpdater : public QObject
     void onFile(const Result<QByteArray> &answer);
     void nextEntry();
     void finishEntry(EntryResult result);
+    bool isUsersOwnFile(const QString &path) const;
     void finish(Outcome outcome);
 
     QString m_folder;
@@ -117,6 +125,7 @@ class ReleaseUpdater : public QObject
     QList<UpdateEntry> m_entries;
     int m_current = 0; // 1-based number of the running entry
     QString m_target;  // resolved local path of the running entry
+    QString m_backup;
     int m_lastPercent = 0;
     qint64 m_lastKilobytes = 0;
     bool m_allInstalled = true;

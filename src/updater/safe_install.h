@@ -32,4 +32,9 @@ bool isProgramName(const QString &programFolder, const QString &path);
 // Missing folders on the way are created.
 Status installFile(const QString &programFolder, const QString &path, const QByteArray &bytes);
 
+// Copies an existing file to the first free "<path>.bak.N" (N = 1, 2, …)
+// beside it, so an earlier backup is never written over. Returns the
+// backup's path.
+Result<QString> keepNumberedBackup(const QString &path);
+
 } // namespace SafeInstall

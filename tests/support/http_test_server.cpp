@@ -154,10 +154,18 @@ void HttpTestServer::answer(QTcpSocket *socket, const Response &response)
                       "\r\nContent-Type: application/octet-stream\r\n";
     if (response.mode == Mode::NoLength)
         head += "Connection: close\r\n";
+    else if (response.mode == Mode::Chunked && !generated)
+        head += "Transfer-Encoding: chunked\r\n";
     else
         head += "Content-Length: " + QByteArray::number(length) + "\r\n";
     head += "\r\n";
     socket->write(head);
+    if (response.mode == Mode::Chunked && !generated) {
+        if (!response.body.isEmpty())
+            socket->write(QByteArray::number(response.body.size(), 16) + "\r\n" + response.body + "\r\n");
+        socket->write("0\r\n\r\n");
+        return;
+    }
     if (generated) {
         m_generatedLeft.insert(socket, length);
         m_closeAfterGenerated.insert(socket, response.mode == Mode::NoLength);

@@ -25,6 +25,7 @@ class HttpTestServer : public QObject
     enum class Mode {
         Normal,   // status line, Content-Length, body; connection kept
         NoLength, // body without Content-Length; the connection closes after it
+        Chunked,  // body as one chunk of a chunked transfer; connection kept
         Silent,   // reads the request and never answers (client time-outs)
         Garbage,  // answers bytes that are not HTTP and closes
     };

@@ -317,7 +317,9 @@ TEST_F(ReleaseUpdaterTest, ProgressEndsAtAHundredWithOrWithoutASize)
 {
     server.setGenerated(QStringLiteral("down/unsized"), 300 * 1024, false);
     server.setGenerated(QStringLiteral("down/sized"), 300 * 1024, true);
-    setList(QStringLiteral("down/unsized=unsized.bin\r\ndown/sized=sized.bin"));
+    // Without a size only the checksum can show that the file is whole.
+    setList(QStringLiteral("down/unsized=unsized.bin=") + sha256(QByteArray(300 * 1024, 'x')) +
+            QStringLiteral("\r\ndown/sized=sized.bin"));
 
     const Report r = run();
     EXPECT_EQ(r.outcome, Outcome::Complete);
@@ -338,6 +340,83 @@ TEST_F(ReleaseUpdaterTest, ProgressEndsAtAHundredWithOrWithoutASize)
     for (qsizetype i = 0; i < sized.size(); ++i)
         EXPECT_GT(sized.at(i).first, i > 0 ? sized.at(i - 1).first : 0);
     EXPECT_EQ(sized.last().first, 100);
+}
+
+// A body whose end the server gives no way to check (no length, no
+// chunks, the connection just closes) may have been cut short: without a
+// checksum it is refused, never installed.
+TEST_F(ReleaseUpdaterTest, AFileWhoseEndCannotBeCheckedNeedsAChecksum)
+{
+    using Mode = HttpTestServer::Mode;
+    struct Case
+    {
+        Mode mode;
+        bool checksum;
+        Entry result;
+    };
+    const Case cases[] = {
+        {Mode::NoLength, false, Entry::Unverifiable},
+        {Mode::NoLength, true, Entry::Installed},
+        {Mode::Chunked, false, Entry::Installed},
+        {Mode::Normal, false, Entry::Installed},
+    };
+    QString list;
+    for (int i = 0; i < int(std::size(cases)); ++i) {
+        const QByteArray body = "release file " + QByteArray::number(i);
+        const QString remote = QStringLiteral("down/f%1").arg(i);
+        server.setResponse(remote, {200, body, cases[i].mode, 0, -1});
+        write(QStringLiteral("f%1.txt").arg(i), "old");
+        list += remote + QStringLiteral("=f%1.txt").arg(i) +
+                (cases[i].checksum ? QLatin1Char('=') + sha256(body) : QString()) + QStringLiteral("\r\n");
+    }
+    setList(list);
+
+    const Report r = run();
+    EXPECT_EQ(r.outcome, Outcome::Incomplete);
+    for (int i = 0; i < int(std::size(cases)); ++i) {
+        EXPECT_EQ(r.results.at(i + 1), cases[i].result) << "case " << i;
+        EXPECT_EQ(read(QStringLiteral("f%1.txt").arg(i)),
+                  cases[i].result == Entry::Installed ? QByteArray("release file " + QByteArray::number(i))
+                                                      : QByteArray("old"))
+            << "case " << i;
+    }
+    EXPECT_EQ(installedVersion(), QStringLiteral("1.0"));
+}
+
+// The user's draws and settings survive an update that replaces them: the
+// old file goes to a numbered backup first, never over an earlier one.
+TEST_F(ReleaseUpdaterTest, TheUsersDatabaseAndSettingsAreBackedUpBeforeBeingReplaced)
+{
+    write(QStringLiteral("Data/MDB.db"), "my draws");
+    write(QStringLiteral("Data/MDB.db.bak.1"), "an earlier backup");
+    write(QStringLiteral("readme.txt"), "old readme");
+    const QByteArray oldSettings = read(QStringLiteral("Sys_Set.ini"));
+    server.setBody(QStringLiteral("down/MDB.db"), "release draws");
+    server.setBody(QStringLiteral("down/Sys_Set.ini"),
+                   TextFile::encodeGbk(QStringLiteral("[软件版本号]\r\n版本号=1.0\r\n")));
+    server.setBody(QStringLiteral("down/readme.txt"), "new readme");
+    setList(QStringLiteral("down/MDB.db=Data/MDB.db\r\ndown/Sys_Set.ini=Sys_Set.ini\r\n"
+                           "down/readme.txt=readme.txt\r\n"));
+
+    ReleaseUpdater updater(program);
+    QStringList backups;
+    QObject::connect(&updater, &ReleaseUpdater::entryFinished,
+                     [&](int, Entry) { backups.append(updater.entryBackup()); });
+    QEventLoop loop;
+    QObject::connect(&updater, &ReleaseUpdater::finished, &loop, &QEventLoop::quit);
+    QTimer::singleShot(20000, &loop, &QEventLoop::quit);
+    updater.start();
+    loop.exec();
+
+    EXPECT_EQ(backups, (QStringList{QStringLiteral("Data/MDB.db.bak.2"), QStringLiteral("Sys_Set.ini.bak.1"),
+                                    QString()}));
+    EXPECT_EQ(read(QStringLiteral("Data/MDB.db")), "release draws");
+    EXPECT_EQ(read(QStringLiteral("Data/MDB.db.bak.1")), "an earlier backup");
+    EXPECT_EQ(read(QStringLiteral("Data/MDB.db.bak.2")), "my draws");
+    EXPECT_EQ(read(QStringLiteral("Sys_Set.ini.bak.1")), oldSettings);
+    EXPECT_EQ(read(QStringLiteral("readme.txt")), "new readme");
+    EXPECT_FALSE(QFile::exists(program + QStringLiteral("readme.txt.bak.1")));
+    EXPECT_EQ(installedVersion(), QStringLiteral("1.1"));
 }
 
 TEST(ReleasePage, OnlyWebAddressesAndDocumentsInsideTheFolder)

@@ -415,7 +415,17 @@ void TF_Main::onVersionAnswer(const QString &answer)
         return;
     }
     Msg::info(this, QStringLiteral("软件有新版本,准备为您更新!"));
-    Shell_Open(m_session.App_Path() + QStringLiteral("Update"));
+    // Marked before handing over: when the updater cannot finish (no list,
+    // no server, killed), the next start runs normally and the one after
+    // tries again, instead of closing on every start. A complete update
+    // clears the mark.
+    const QString announced = versionFromAnswer(answer);
+    settings.writeString(kVersionSection, kUnfinishedVersionKey, announced);
+    if (!Shell_Open(m_session.App_Path() + QStringLiteral("Update"))) {
+        Msg::warning(this, QStringLiteral("无法启动升级程序 Update, 本次继续使用当前版本, 下次启动时再试。"));
+        finishStart();
+        return;
+    }
     removeSplash();
     setStage(StartStage::HandedOver);
     // Through the normal shutdown, once this answer has been handled.

@@ -27,6 +27,7 @@ QString resultText(ReleaseUpdater::EntryResult result)
     case R::UnsafePath: return QStringLiteral("  文件路径不安全,已拒绝");
     case R::DownloadFailed: return QStringLiteral("  文件下载出错");
     case R::ChecksumMismatch: return QStringLiteral("  文件校验失败,已拒绝");
+    case R::Unverifiable: return QStringLiteral("  无法确认文件完整,已拒绝");
     case R::WriteFailed: return QStringLiteral("  文件写入出错");
     }
     return {};
@@ -47,6 +48,8 @@ UpdateWindow::UpdateWindow(const QString &appPath, QWidget *parent)
     fileList = new QListWidget(this);
     fileList->setObjectName(QStringLiteral("update_List"));
     fileList->setGeometry(0, 0, kWidth, kHeight - kStripHeight);
+    // A line naming a backup is longer than the window is wide.
+    fileList->setWordWrap(true);
 
     progressBar = new QProgressBar(this);
     progressBar->setObjectName(QStringLiteral("P_B"));
@@ -125,7 +128,9 @@ void UpdateWindow::onEntryProgress(int number, int percent, qint64 received)
 
 void UpdateWindow::onEntryFinished(int number, ReleaseUpdater::EntryResult result)
 {
-    const QString text = resultText(result);
+    QString text = resultText(result);
+    if (result == ReleaseUpdater::EntryResult::Installed && !m_updater.entryBackup().isEmpty())
+        text = QStringLiteral(" 已更新, 原文件备份为 ") + m_updater.entryBackup();
     QListWidgetItem *line = fileList->item(number - 1);
     if (line && !text.isEmpty())
         line->setText(m_fileLabel + text);

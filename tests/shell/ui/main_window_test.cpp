@@ -545,6 +545,7 @@ TEST_F(MainWindowTest, VersionCheckHandsOverOnlyForAnotherVersion)
             EXPECT_FALSE(w.isVisible());
             EXPECT_EQ(refreshes, 0);
             EXPECT_TRUE(QTest::qWaitFor([&] { return f.stubStarted(u"Update"_s); }, kWaitMs));
+            EXPECT_EQ(f.settings().readString(u"软件版本号"_s, u"未完成升级版本"_s), u"1.1"_s);
         } else {
             EXPECT_TRUE(shown.shown.isEmpty()) << c.answer;
             EXPECT_EQ(opened.opened, QStringList{f.file(u"Ad"_s)});
@@ -552,6 +553,30 @@ TEST_F(MainWindowTest, VersionCheckHandsOverOnlyForAnotherVersion)
             EXPECT_EQ(refreshes, 1);
         }
     }
+}
+
+// A new version marks itself unfinished before the hand-over, so an
+// updater that cannot finish never makes every start close; an updater
+// that cannot even be started leaves a working window and says why.
+TEST_F(MainWindowTest, AnUpdaterThatCannotStartLeavesAWorkingWindow)
+{
+    ProgramFolder f;
+    f.server.setBody(u"Soft_Ban_Bencheck.asp"_s, "1.1\r\n");
+    Msg::Recorder shown;
+    ShellOpen::Recorder opened;
+    opened.fails = true;
+    int refreshes = 0;
+    Session s(f.path());
+    TF_Main w(s);
+    QObject::connect(&w, &TF_Main::startFinished, [&] { ++refreshes; });
+    w.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return refreshes == 1; }, kWaitMs));
+    EXPECT_EQ(w.startStage(), Stage::Running);
+    EXPECT_TRUE(w.isVisible());
+    ASSERT_EQ(shown.shown.size(), 2);
+    EXPECT_EQ(shown.shown[1].text, u"无法启动升级程序 Update, 本次继续使用当前版本, 下次启动时再试。"_s);
+    EXPECT_EQ(opened.opened.first(), f.file(u"Update"_s));
+    EXPECT_EQ(f.settings().readString(u"软件版本号"_s, u"未完成升级版本"_s), u"1.1"_s);
 }
 
 // The steps themselves and their order are the composition root's; the

@@ -108,9 +108,13 @@ TEST_F(UpdateWindowTest, FailedAndRefusedFilesAreReportedOnTheirLines)
                    TextFile::encodeGbk(
                        u"down/a=a.txt\r\ndown/b=b.txt\r\ndown/a=../x.txt\r\n   \r\n"
                        u"down/a=c.txt=0000000000000000000000000000000000000000000000000000000000000000\r\n"
-                       u"down/a\r\n"));
+                       u"down/a\r\n"
+                       u"down/u=u.txt\r\n"
+                       u"down/a=Data/MDB.db\r\n"));
     server.setBody(QStringLiteral("down/a"), "a");
     server.setSilent(QStringLiteral("down/b"));
+    server.setResponse(QStringLiteral("down/u"), {200, "u", HttpTestServer::Mode::NoLength, 0, -1});
+    dir.write(QStringLiteral("Data/MDB.db"), "my draws");
 
     const auto w = runWindow();
     EXPECT_EQ(lines(*w), QStringList({
@@ -120,8 +124,11 @@ TEST_F(UpdateWindowTest, FailedAndRefusedFilesAreReportedOnTheirLines)
                              QStringLiteral("文件4  空行,已跳过"),
                              QStringLiteral("文件5  文件校验失败,已拒绝"),
                              QStringLiteral("文件6  缺少本地文件名,未更新"),
+                             QStringLiteral("文件7  无法确认文件完整,已拒绝"),
+                             QStringLiteral("文件8 已更新, 原文件备份为 Data/MDB.db.bak.1"),
                          }));
-    EXPECT_EQ(w->findChild<QLabel *>(QStringLiteral("Label1"))->text(), QStringLiteral("(6/6)"));
+    EXPECT_EQ(w->findChild<QLabel *>(QStringLiteral("Label1"))->text(), QStringLiteral("(8/8)"));
+    EXPECT_EQ(dir.read(QStringLiteral("Data/MDB.db.bak.1")), "my draws");
     EXPECT_EQ(messages.texts(),
               QStringList{QStringLiteral("软件升级未完成,部分文件未能更新,下次启动时将重新升级")});
     EXPECT_TRUE(opened.isEmpty()) << "the page belongs to a finished update";
