@@ -74,6 +74,8 @@ class RefreshWorker : public QObject
         store.closeThreadConnection();
         m_outcome.stored = r.stored;
         m_outcome.error = r.error.isEmpty() ? error : r.error;
+        if (r.writeFailed)
+            m_outcome.storeError = r.error;
     }
 
     RefreshRequest m_request;
@@ -133,6 +135,11 @@ void Auto_update_Data::onWorkerDone(const RefreshOutcome &outcome)
     }
     if (outcome.stored > 0)
         emit newDrawsStored(outcome.lottery);
+    if (!outcome.storeError.isEmpty()) {
+        emit storeFailed(outcome.lottery, outcome.lottery.name +
+                                              QStringLiteral(" 的新开奖数据已下载, 但无法存入数据库:\n") +
+                                              outcome.storeError);
+    }
     emit finished(outcome);
     runNext();
 }

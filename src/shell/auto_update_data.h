@@ -27,13 +27,19 @@ struct RefreshOutcome
     int attempts = 0;
     int stored = 0;
     QString error; // for logs and tests; the refresh itself shows nothing
+    // New draws arrived but the database refused them (read-only, full,
+    // damaged): the one failure the user must hear of, since the draws
+    // they expect are missing.
+    QString storeError;
 };
 
 // Fetches the current lottery's draw list from the data server in the
 // background and stores the draws newer than the last one shown.
 // Requests run one after the other on a worker thread with its own
 // database connection; outcomes come back on the thread that owns this
-// object. Failures are silent: the program simply keeps its draws.
+// object. Network failures are silent (the program simply keeps its
+// draws); draws that arrived but could not be stored are reported through
+// storeFailed.
 class Auto_update_Data : public QObject
 {
     Q_OBJECT
@@ -49,6 +55,8 @@ class Auto_update_Data : public QObject
   signals:
     // New draws were stored for this lottery: the window reloads it.
     void newDrawsStored(const LotteryInfo &lottery);
+    // Downloaded draws could not be stored; message is ready for the user.
+    void storeFailed(const LotteryInfo &lottery, const QString &message);
     void finished(const RefreshOutcome &outcome);
 
   private:

@@ -51,6 +51,7 @@ ImportResult Import_Draws(DrawStore &store, const LotteryInfo &lottery, const QS
     if (replace) {
         if (const Status cleared = store.clearLottery(lottery); !cleared) {
             result.error = cleared.error();
+            result.writeFailed = true;
             return result;
         }
     } else {
@@ -76,6 +77,7 @@ ImportResult Import_Draws(DrawStore &store, const LotteryInfo &lottery, const QS
     }
     if (const Status stored = store.appendDraws(lottery, batch); !stored) {
         result.error = stored.error();
+        result.writeFailed = true;
         return result;
     }
     result.stored = int(batch.size());

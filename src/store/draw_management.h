@@ -29,6 +29,8 @@ struct ImportResult
     // Empty when every line was stored; else the message for the user.
     QString error;
     int stored = 0;
+    // The database refused the draws (as opposed to a bad line in the text).
+    bool writeFailed = false;
 };
 
 // Imports a draw text into a lottery. With replace, the lottery's draws are

@@ -89,6 +89,28 @@ TEST_F(RefreshTest, KnownDrawsOnlyStoreNothingAndSignalNothing)
     EXPECT_EQ(stored(kPl3).size(), 1);
 }
 
+// The network failing is silent; new draws the database refuses are not.
+TEST_F(RefreshTest, DrawsTheDatabaseRefusesAreReported)
+{
+    store.closeThreadConnection();
+    ASSERT_TRUE(TestSupport::refuseNewRows(dbPath()));
+    QStringList reported;
+    QObject::connect(
+        &refresher, &Auto_update_Data::storeFailed,
+        [&](const LotteryInfo &l, const QString &message) { reported.append(l.name + message); });
+    server.setBody(QStringLiteral("down/体彩排列3.txt"), "2024001 123\n2024002 456\n");
+    refresher.start(request(kPl3, QStringLiteral("2024001"), server.baseUrl()));
+    waitFor(1);
+    EXPECT_EQ(outcomes[0].stored, 0);
+    EXPECT_TRUE(reloaded.isEmpty());
+    ASSERT_EQ(reported.size(), 1);
+    EXPECT_TRUE(reported[0].startsWith(kPl3.name + kPl3.name +
+                                       QStringLiteral(" 的新开奖数据已下载, 但无法存入数据库")))
+        << reported[0].toStdString();
+    EXPECT_TRUE(reported[0].contains(QStringLiteral("read-only"))) << reported[0].toStdString();
+    EXPECT_EQ(stored(kPl3), QStringList{QStringLiteral("2024001 123")});
+}
+
 TEST_F(RefreshTest, ABadLineIsNeverStored)
 {
     // "3 8 1" is one number; a line with a wrong digit count stops there.
@@ -97,6 +119,7 @@ TEST_F(RefreshTest, ABadLineIsNeverStored)
     waitFor(1);
     EXPECT_EQ(stored(kPl3), (QStringList{QStringLiteral("2024001 123"), QStringLiteral("2024002 381")}));
     EXPECT_FALSE(outcomes[0].error.isEmpty());
+    EXPECT_TRUE(outcomes[0].storeError.isEmpty());
 }
 
 TEST_F(RefreshTest, UnreachableServerIsTriedThreeTimesSilently)

@@ -6,6 +6,8 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 
 namespace TestSupport {
 
@@ -74,6 +76,30 @@ TempProgramFolder::TempProgramFolder()
         QDir().mkpath(QFileInfo(file(rel)).absolutePath());
         QFile::copy(src, file(rel));
     }
+}
+
+bool refuseNewRows(const QString &databasePath)
+{
+    const QString name = QStringLiteral("refuseNewRows");
+    bool ok = true;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(databasePath);
+        ok = db.open();
+        QStringList tables;
+        QSqlQuery q(db);
+        ok = ok && q.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"));
+        while (ok && q.next())
+            tables.append(q.value(0).toString());
+        for (const QString &table : std::as_const(tables)) {
+            ok = ok && q.exec(QStringLiteral("CREATE TRIGGER \"refuse_%1\" BEFORE INSERT ON \"%1\" "
+                                             "BEGIN SELECT RAISE(ABORT, 'database is read-only'); END")
+                                  .arg(table));
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return ok;
 }
 
 } // namespace TestSupport

@@ -13,6 +13,10 @@ QString builtProgramFolder();
 // The project's own folder (with fuzz/corpus, data, ...), ending with '/'.
 QString sourceFolder();
 
+// Makes the database at path refuse every new row (as a read-only or full
+// database would; the tests run as root, so file modes cannot do it).
+bool refuseNewRows(const QString &databasePath);
+
 // A fresh, empty temporary folder, removed when the object dies. path()
 // ends with '/', like App_Path.
 class TempFolder

@@ -1,5 +1,6 @@
 #include "root/ui/composition_root.h"
 
+#include "common/ui/msg.h"
 #include "filter/ui/filter_window.h"
 #include "filter/ui/set_dialogs.h"
 #include "filter/ui/set_pages.h"
@@ -78,6 +79,14 @@ void CompositionRoot::connectLotteryWindows()
         m_main->Load_Lottery(m_session.history().lottery);
     });
 
+    connect(m_refresher, &Auto_update_Data::storeFailed, &main,
+            [this](const LotteryInfo &, const QString &message) {
+                // Once per run: every later refresh would fail the same way.
+                if (m_refreshStoreFailureShown)
+                    return;
+                m_refreshStoreFailureShown = true;
+                Msg::warning(m_main.get(), message);
+            });
     connect(&main, &TF_Main::startFinished, this, &CompositionRoot::refreshDraws);
     connect(&main, &TF_Main::selectLotteryRequested, this, &CompositionRoot::selectLottery);
     connect(&main, &TF_Main::manageDataRequested, this, &CompositionRoot::manageData);

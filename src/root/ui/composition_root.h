@@ -68,6 +68,7 @@ class CompositionRoot : public QObject
     TF_VennorConvert *m_drawNumberDialog = nullptr;
     Auto_update_Data *m_refresher = nullptr;
     UpdateNotice *m_updateNotice = nullptr;
+    bool m_refreshStoreFailureShown = false;
     QPointer<TF_SelectCP> m_selection;
     QPointer<TF_DataGL> m_management;
     QPointer<TF_print> m_printWindow;

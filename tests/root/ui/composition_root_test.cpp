@@ -5,6 +5,7 @@
 
 #include "common/ini_file.h"
 #include "common/ui/msg.h"
+#include "common/ui/shell_open.h"
 #include "filter/condition_file.h"
 #include "filter/ui/filter_window.h"
 #include "filter/ui/set_dialogs.h"
@@ -121,6 +122,33 @@ TEST_F(CompositionRootTest, ANewDrawOnTheServerReachesTheGridWithoutUserAction)
     EXPECT_TRUE(messages.shown.isEmpty());
 }
 
+// A database that refuses the downloaded draws is told once per run, not
+// at every refresh.
+TEST_F(CompositionRootTest, DrawsThatCannotBeStoredAreToldOnce)
+{
+    ASSERT_TRUE(TestSupport::refuseNewRows(folder.file(QStringLiteral("Data/MDB.db"))));
+    server.setBody(QStringLiteral("down/体彩排列3.txt"), "2024001 123\r\n2024002 456\r\n2024003 789\r\n");
+    server.setBody(QStringLiteral("down/福彩3D.txt"), "2024001 777\r\n2024002 888\r\n");
+    start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !messages.shown.isEmpty(); }, kWaitMs));
+    EXPECT_TRUE(
+        messages.shown[0].text.startsWith(QStringLiteral("体彩排列3 的新开奖数据已下载, 但无法存入数据库")))
+        << messages.shown[0].text.toStdString();
+
+    onNextModal([](QWidget *d) {
+        auto *select = qobject_cast<TF_SelectCP *>(d);
+        ASSERT_NE(select, nullptr);
+        select->lotteryList->setCurrentItem(select->lotteryList->topLevelItem(1));
+        select->openSelectedLottery();
+    });
+    click("Select_Btn");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.targets().contains(QStringLiteral("down/福彩3D.txt")); },
+                                kWaitMs));
+    QTest::qWait(300); // a second message would show meanwhile
+    EXPECT_EQ(messages.shown.size(), 1);
+    EXPECT_EQ(session->history().draws.size(), 1);
+}
+
 TEST_F(CompositionRootTest, NothingNewShowsNothing)
 {
     server.setBody(QStringLiteral("down/体彩排列3.txt"), "2024001 123\r\n2024002 456\r\n");
@@ -193,6 +221,7 @@ TEST_F(CompositionRootTest, AnUnfinishedUpdateSkipsOneHandOverThenRetries)
     EXPECT_TRUE(ini.readString(QStringLiteral("软件版本号"), QStringLiteral("未完成升级版本")).isEmpty());
     w.close();
 
+    ShellOpen::Recorder opened; // stands for the updater program
     TF_Main &again = make().mainWindow();
     again.show();
     ASSERT_TRUE(
