@@ -35,8 +35,13 @@ Status Session::openDatabase()
     if (!opened)
         return opened;
     Result<QStringList> seeds = m_store.readSeeds();
-    if (!seeds)
-        return Failure(seeds.error());
+    if (!seeds) {
+        // The draws still open; the Vennor columns then start from no
+        // seeds, which the user must know to read them rightly.
+        m_seeds.clear();
+        return Failure(QStringLiteral("无法读取 Vennor 的种子号码, 差异分析将不带种子计算:\n") +
+                       seeds.error());
+    }
     m_seeds = std::move(*seeds);
     return success();
 }

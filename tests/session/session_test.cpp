@@ -3,6 +3,9 @@
 #include "session/draw_grid.h"
 #include "support/test_support.h"
 
+#include <QDir>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -129,6 +132,34 @@ TEST_F(SessionTest, AFailedLoadChangesNothing)
     EXPECT_EQ(session.history().lottery.name, u"福彩3D"_s);
     EXPECT_EQ(session.history().draws.size(), 4);
     EXPECT_EQ(*rebuilt, 0);
+}
+
+// A database whose seed table cannot be read still opens its draws, but
+// says so: the Vennor columns are then computed without seeds.
+TEST_F(SessionTest, UnreadableSeedsAreReportedAndTheDrawsStillOpen)
+{
+    QDir().mkpath(folder.file(u"Data"_s));
+    const QString path = folder.file(u"Data/MDB.db"_s);
+    {
+        DrawStore store(path);
+        ASSERT_TRUE(DrawStore::createDatabase(path));
+        ASSERT_TRUE(store.addLottery(lottery(u"福彩3D"_s)));
+        ASSERT_TRUE(store.addSeed(u"12345"_s));
+        store.closeThreadConnection();
+        QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"drop"_s);
+        db.setDatabaseName(path);
+        ASSERT_TRUE(db.open());
+        ASSERT_TRUE(QSqlQuery(db).exec(u"DROP TABLE Delault_Table"_s));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(u"drop"_s);
+
+    const Status opened = session.openDatabase();
+    ASSERT_FALSE(opened);
+    EXPECT_TRUE(opened.error().startsWith(u"无法读取 Vennor 的种子号码"_s)) << opened.error().toStdString();
+    EXPECT_TRUE(session.isStoreOpen());
+    EXPECT_TRUE(session.seeds().isEmpty());
+    EXPECT_TRUE(session.Load_Lottery(lottery(u"福彩3D"_s)));
 }
 
 TEST_F(SessionTest, ReleaseLeavesEmptyButReadableState)
