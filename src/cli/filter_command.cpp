@@ -130,14 +130,13 @@ int cmdFilter(const QStringList &args)
     QStringList bets = allNumberTexts();
     if (options.contains(QStringLiteral("bets"))) {
         const QString path = options.value(QStringLiteral("bets"));
-        // Read_Number_File takes an unreadable file for an empty list; here
-        // that would print nothing and look like a run that kept nothing.
-        QStringList lines;
-        if (!TextFile::readLines(path, lines, &error))
-            return failure(error);
-        bets = Parse_Number_Text(lines);
-        // Likewise a file with no number in it (empty, or in an encoding we
-        // do not read, such as UTF-16) is a wrong file, not an empty bet list.
+        Result<QStringList> read = Read_Number_File(path);
+        if (!read)
+            return failure(read.error());
+        bets = std::move(*read);
+        // A file with no number in it (empty, or in an encoding we do not
+        // read, such as UTF-16) is a wrong file, not an empty bet list: the
+        // run would print nothing and look like one that kept nothing.
         if (bets.isEmpty())
             return failure(QStringLiteral("投注文件 %1 中没有号码").arg(path));
     }

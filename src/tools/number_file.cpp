@@ -23,11 +23,12 @@ QStringList Parse_Number_Text(const QStringList &lines)
     return numbers;
 }
 
-QStringList Read_Number_File(const QString &path)
+Result<QStringList> Read_Number_File(const QString &path)
 {
     QStringList lines;
-    if (!TextFile::readLines(path, lines))
-        return {};
+    QString error;
+    if (!TextFile::readLines(path, lines, &error))
+        return Failure(error);
     return Parse_Number_Text(lines);
 }
 

@@ -210,7 +210,10 @@ QString fuzzNumberFile(const uint8_t *data, size_t size)
     const QString &path = input.path();
     if (path.isEmpty())
         return QString();
-    const QStringList numbers = Read_Number_File(path);
+    const Result<QStringList> read = Read_Number_File(path);
+    if (!read)
+        return QStringLiteral("a small file could not be read: ") + read.error();
+    const QStringList &numbers = *read;
     const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
     if (numbers != Parse_Number_Text(TextFile::splitLines(TextFile::decode(bytes))))
         return QStringLiteral("the file and its text read differently");

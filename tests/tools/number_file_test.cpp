@@ -33,16 +33,24 @@ TEST(NumberText, AcceptedFormsAndWhatIsDropped)
         EXPECT_EQ(Parse_Number_Text(c.lines), c.numbers) << c.what;
 }
 
-TEST(NumberText, ReadsFilesInGbkOrUtf8AndMissingFilesGiveNothing)
+TEST(NumberText, ReadsFilesInGbkOrUtf8AndUnreadableFilesAreFailures)
 {
     TestSupport::TempFolder dir;
     dir.write(QStringLiteral("n.txt"), TextFile::encodeGbk(u"号码 123 4 5 6\r\n789\r\n"));
-    EXPECT_EQ(Read_Number_File(dir.file(QStringLiteral("n.txt"))),
+    EXPECT_EQ(Read_Number_File(dir.file(QStringLiteral("n.txt"))).valueOr({}),
               (QStringList{QStringLiteral("123"), QStringLiteral("456"), QStringLiteral("789")}));
-    EXPECT_TRUE(Read_Number_File(dir.file(QStringLiteral("missing.txt"))).isEmpty());
-    // Neither a file too large to be a number list nor a device exhausts memory.
-    EXPECT_TRUE(Read_Number_File(dir.oversized(QStringLiteral("big.txt"))).isEmpty());
-    EXPECT_TRUE(Read_Number_File(QStringLiteral("/dev/zero")).isEmpty());
+    dir.write(QStringLiteral("empty.txt"), {});
+    const Result<QStringList> empty = Read_Number_File(dir.file(QStringLiteral("empty.txt")));
+    ASSERT_TRUE(empty);
+    EXPECT_TRUE(empty->isEmpty());
+    // Missing, too large to be a number list, a device: a reason, never an
+    // empty list, and memory is not exhausted.
+    for (const QString &path : {dir.file(QStringLiteral("missing.txt")),
+                                dir.oversized(QStringLiteral("big.txt")), QStringLiteral("/dev/zero")}) {
+        const Result<QStringList> read = Read_Number_File(path);
+        EXPECT_FALSE(read) << path.toStdString();
+        EXPECT_FALSE(read.error().isEmpty()) << path.toStdString();
+    }
 }
 
 TEST(NumberText, WritesKPerLineWithTheShortLastLineKeepingItsBlank)

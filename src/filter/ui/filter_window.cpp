@@ -741,8 +741,14 @@ void TF_ZuHaoSuoShui::openBetList()
     const QString chosen =
         Dialogs::openFile(this, QStringLiteral("打开"), QString(), QStringLiteral("*.txt (*.txt)"));
     if (!chosen.isEmpty()) {
+        const Result<QStringList> numbers = Read_Number_File(chosen);
+        if (!numbers) {
+            // The bet list stays as it was.
+            Msg::critical(this, numbers.error());
+            return;
+        }
         betList->setUpdatesEnabled(false);
-        fillBetList(Read_Number_File(chosen));
+        fillBetList(*numbers);
         betList->setUpdatesEnabled(true);
     }
     Show_Bet_Count();

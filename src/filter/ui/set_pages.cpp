@@ -649,7 +649,12 @@ std::optional<QStringList> SetPages::openNumberFile()
     const QString chosen = Dialogs::openFile(m_window, QStringLiteral("打开"), QString(), kTextFilter);
     if (chosen.isEmpty())
         return std::nullopt;
-    return Read_Number_File(chosen);
+    Result<QStringList> numbers = Read_Number_File(chosen);
+    if (!numbers) {
+        Msg::critical(m_window, numbers.error());
+        return std::nullopt;
+    }
+    return std::move(*numbers);
 }
 
 void SetPages::openStagedSet()

@@ -380,6 +380,13 @@ TEST_F(FilterWindowTest, SavesAndLoadsBetLists)
     w->openBetListButton->click();
     EXPECT_EQ(w->betNumbers().size(), 2);
     EXPECT_TRUE(msgs.shown.isEmpty());
+
+    // A file that cannot be read is said so, and the list stays.
+    dialogs.openAnswers = {u"/dev/zero"_s};
+    w->openBetListButton->click();
+    EXPECT_EQ(w->betNumbers().size(), 2);
+    ASSERT_EQ(msgs.shown.size(), 1);
+    EXPECT_EQ(msgs.shown[0].icon, Msg::Icon::Critical);
 }
 
 TEST_F(FilterWindowTest, FilterRunKeepsWhatTheEngineKeeps)
