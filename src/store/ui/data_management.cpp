@@ -262,7 +262,8 @@ void TF_DataGL::importDraws()
     const QString path = Dialogs::openFile(this, QStringLiteral("导入"), QString(), QStringLiteral("*.txt"));
     if (path.isEmpty())
         return;
-    if (!Msg::question(this, QStringLiteral("本次导入将覆盖当前数据 确定吗?"), QStringLiteral("询问")))
+    if (!Msg::question(this, QStringLiteral("本次导入将覆盖当前数据 确定吗?"), QStringLiteral("询问"),
+                       Msg::Buttons::OkCancel))
         return;
     QStringList lines;
     QString error;

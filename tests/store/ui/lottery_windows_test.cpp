@@ -212,6 +212,7 @@ TEST_F(LotteryWindows, ImportReplacesAndKeepsTheLinesBeforeABadOne)
     w.prepare(kPl3, {QStringLiteral("1 111")}, dir.path(), QString());
     w.importDraws();
     EXPECT_EQ(msgs.shown.first().caption, QStringLiteral("询问"));
+    EXPECT_EQ(msgs.shown.first().buttons, Msg::Buttons::OkCancel);
     EXPECT_EQ(msgs.texts().last(), QStringLiteral("第2024002期 奖号格式有问题"));
     EXPECT_EQ(w.drawLines(), QStringList{QStringLiteral("2024001 381")});
     EXPECT_EQ(stored(kPl3), w.drawLines());
