@@ -1,3 +1,4 @@
+#include "charts/missing_stats.h"
 #include "charts/stat_items.h"
 #include "common/ini_file.h"
 #include "common/settings_keys.h"
@@ -41,14 +42,8 @@ bool writeTheoreticalCounts(const QString &programDir, QString *error)
         QStringList firstSeen;
         QHash<QString, int> counts;
         for (int n = 0; n < 1000; ++n) {
-            const QString value = StatItems::Item_Value(type, n / 100, n / 10 % 10, n % 10);
-            QStringList words = StatItems::isMultiValued(type)
-                                    ? value.split(QLatin1Char(' '), Qt::SkipEmptyParts)
-                                    : QStringList{value};
-            words.removeDuplicates(); // a number counts once for each value it has
-            for (const QString &w : std::as_const(words)) {
-                if (w.isEmpty())
-                    continue;
+            // The words a query matches: a number counts once for each value it has.
+            for (const QString &w : MissingStats::Item_Words(type, n)) {
                 if (!counts.contains(w))
                     firstSeen.append(w);
                 ++counts[w];

@@ -1,29 +1,17 @@
 #include "cli/commands.h"
 
 #include "attributes/get_fun_class.h"
+#include "cli/arguments.h"
 #include "cli/filter_command.h"
+#include "cli/stats_command.h"
 #include "cli/vennor_commands.h"
 #include "filter/number_sets.h"
 
-#include <QTextStream>
-#include <cstdio>
 #include <functional>
 
 namespace Cli {
 
 namespace {
-
-void writeOut(const QString &text)
-{
-    const QByteArray bytes = text.toUtf8();
-    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
-}
-
-void writeErr(const QString &text)
-{
-    const QByteArray bytes = text.toUtf8();
-    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);
-}
 
 // Every attribute of every number 000 … 999, one TAB-joined line each.
 int cmdAttr(const QStringList &args)
@@ -79,6 +67,7 @@ const std::vector<Command> &commands()
         {"grid", "the main draw grid with its Vennor analysis", cmdGrid},
         {"whatif", "the forecast row after picking a digit in a Vennor group", cmdWhatIf},
         {"filter", "the numbers that pass a condition file", cmdFilter},
+        {"stats", "the missing-value statistics of attribute items", cmdStats},
     };
     return list;
 }

@@ -1,85 +1,13 @@
 #include "cli/vennor_commands.h"
 
 #include "attributes/vennor.h"
+#include "cli/arguments.h"
 #include "common/text_file.h"
 #include "session/draw_grid.h"
-#include "store/draw_text.h"
-
-#include <QMap>
-#include <cstdio>
 
 namespace Cli {
 
 namespace {
-
-void writeOut(const QString &text)
-{
-    const QByteArray bytes = text.toUtf8();
-    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
-}
-
-int fail(const QString &usage, const QString &message)
-{
-    const QByteArray bytes = (QStringLiteral("numyra-cli: ") + message + u'\n' + usage).toUtf8();
-    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);
-    return 2;
-}
-
-// One positional argument (the draw file) and --name value options.
-struct Arguments
-{
-    QString draws;
-    QMap<QString, QString> options;
-};
-
-bool parseArguments(const QStringList &args, const QStringList &known, Arguments &out, QString &error)
-{
-    for (qsizetype i = 0; i < args.size(); ++i) {
-        const QString &a = args.at(i);
-        if (a.startsWith(QLatin1String("--"))) {
-            const QString name = a.mid(2);
-            if (!known.contains(name)) {
-                error = QStringLiteral("unknown option '%1'").arg(a);
-                return false;
-            }
-            if (i + 1 >= args.size()) {
-                error = QStringLiteral("option '%1' needs a value").arg(a);
-                return false;
-            }
-            out.options.insert(name, args.at(++i));
-        } else if (out.draws.isEmpty()) {
-            out.draws = a;
-        } else {
-            error = QStringLiteral("unexpected argument '%1'").arg(a);
-            return false;
-        }
-    }
-    if (out.draws.isEmpty()) {
-        error = QStringLiteral("missing draw file");
-        return false;
-    }
-    return true;
-}
-
-bool intOption(const Arguments &args, const QString &name, int low, int high, int fallback, int &value,
-               QString &error)
-{
-    if (!args.options.contains(name)) {
-        if (fallback < low) {
-            error = QStringLiteral("missing option --%1").arg(name);
-            return false;
-        }
-        value = fallback;
-        return true;
-    }
-    bool ok = false;
-    value = args.options.value(name).toInt(&ok);
-    if (!ok || value < low || value > high) {
-        error = QStringLiteral("--%1 must be a whole number from %2 to %3").arg(name).arg(low).arg(high);
-        return false;
-    }
-    return true;
-}
 
 // What both commands need: the draws, the digit count and the seeds,
 // turned into the main grid.
@@ -93,22 +21,8 @@ struct GridInput
 
 bool loadGrid(const Arguments &args, GridInput &in, QString &error)
 {
-    const int digitsGiven = args.options.value(QStringLiteral("digits"), QStringLiteral("3")).toInt();
-    if (args.options.contains(QStringLiteral("digits")) && digitsGiven != 3 && digitsGiven != 5) {
-        error = QStringLiteral("--digits must be 3 or 5");
+    if (!readDrawFile(args, in.digitCount, in.draws, error))
         return false;
-    }
-    in.digitCount = digitsGiven;
-
-    QStringList lines;
-    if (!TextFile::readLines(args.draws, lines, &error))
-        return false;
-    const DrawText::ParseResult parsed = DrawText::parse(lines, in.digitCount);
-    if (!parsed.ok()) {
-        error = args.draws + QStringLiteral(": ") + parsed.error;
-        return false;
-    }
-    in.draws = parsed.lines;
 
     QStringList seeds = Vennor::defaultSeeds();
     if (args.options.contains(QStringLiteral("seeds"))) {

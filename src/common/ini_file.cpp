@@ -180,6 +180,14 @@ bool IniFile::sectionExists(const QString &section) const
 QStringList IniFile::readSection(const QString &section) const
 {
     QStringList keys;
+    for (const auto &entry : readSectionEntries(section))
+        keys.append(entry.first);
+    return keys;
+}
+
+QList<std::pair<QString, QString>> IniFile::readSectionEntries(const QString &section) const
+{
+    QList<std::pair<QString, QString>> entries;
     bool inSection = false;
     const QStringList lines = load().valueOr({});
     for (const QString &line : lines) {
@@ -190,7 +198,7 @@ QStringList IniFile::readSection(const QString &section) const
         }
         QStringView k, v;
         if (inSection && splitEntry(line, k, v))
-            keys.append(k.toString());
+            entries.append({k.toString(), v.toString()});
     }
-    return keys;
+    return entries;
 }

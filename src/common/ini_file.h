@@ -2,8 +2,11 @@
 
 #include "common/result.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
+
+#include <utility>
 
 // A Windows-style settings file ("[section]", "key=value") in GBK, shared
 // with other tools and with the updater. Every read looks at the file on
@@ -39,6 +42,8 @@ class IniFile
     // Keys of a section in file order (used for data files such as the
     // theoretical counts of the statistics).
     QStringList readSection(const QString &section) const;
+    // The key=value entries of a section in file order, read in one pass.
+    QList<std::pair<QString, QString>> readSectionEntries(const QString &section) const;
 
     // Editing of a text already in memory; the file variants call these.
     static QString lookup(const QStringList &lines, const QString &section, const QString &key,

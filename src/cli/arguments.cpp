@@ -1,0 +1,98 @@
+#include "cli/arguments.h"
+
+#include "common/text_file.h"
+#include "store/draw_text.h"
+
+#include <cstdio>
+
+namespace Cli {
+
+void writeOut(const QString &text)
+{
+    const QByteArray bytes = text.toUtf8();
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
+}
+
+void writeErr(const QString &text)
+{
+    const QByteArray bytes = text.toUtf8();
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);
+}
+
+int fail(const QString &usage, const QString &message)
+{
+    writeErr(QStringLiteral("numyra-cli: ") + message + u'\n' + usage);
+    return 2;
+}
+
+bool parseArguments(const QStringList &args, const QStringList &known, Arguments &out, QString &error)
+{
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString &a = args.at(i);
+        if (a.startsWith(QLatin1String("--"))) {
+            const QString name = a.mid(2);
+            if (!known.contains(name)) {
+                error = QStringLiteral("unknown option '%1'").arg(a);
+                return false;
+            }
+            if (i + 1 >= args.size()) {
+                error = QStringLiteral("option '%1' needs a value").arg(a);
+                return false;
+            }
+            out.options.insert(name, args.at(++i));
+        } else if (out.draws.isEmpty()) {
+            out.draws = a;
+        } else {
+            error = QStringLiteral("unexpected argument '%1'").arg(a);
+            return false;
+        }
+    }
+    if (out.draws.isEmpty()) {
+        error = QStringLiteral("missing draw file");
+        return false;
+    }
+    return true;
+}
+
+bool intOption(const Arguments &args, const QString &name, int low, int high, int fallback, int &value,
+               QString &error)
+{
+    if (!args.options.contains(name)) {
+        if (fallback < low) {
+            error = QStringLiteral("missing option --%1").arg(name);
+            return false;
+        }
+        value = fallback;
+        return true;
+    }
+    bool ok = false;
+    value = args.options.value(name).toInt(&ok);
+    if (!ok || value < low || value > high) {
+        error = QStringLiteral("--%1 must be a whole number from %2 to %3").arg(name).arg(low).arg(high);
+        return false;
+    }
+    return true;
+}
+
+bool readDrawFile(const Arguments &args, int &digitCount, QStringList &draws, QString &error)
+{
+    const int digitsGiven = args.options.value(QStringLiteral("digits"), QStringLiteral("3")).toInt();
+    if (args.options.contains(QStringLiteral("digits")) && digitsGiven != 3 && digitsGiven != 5) {
+        error = QStringLiteral("--digits must be 3 or 5");
+        return false;
+    }
+    digitCount = digitsGiven;
+
+    QStringList lines;
+    if (!TextFile::readLines(args.draws, lines, &error))
+        return false;
+    const DrawText::ParseResult parsed = DrawText::parse(lines, digitCount);
+    if (!parsed.ok()) {
+        error = args.draws + QStringLiteral(": ") + parsed.error;
+        return false;
+    }
+    draws = parsed.lines;
+    return true;
+}
+
+} // namespace Cli

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+// What the numyra-cli commands that read a draw file share: the arguments,
+// the draw file itself and the way a command reports.
+namespace Cli {
+
+void writeOut(const QString &text);
+void writeErr(const QString &text);
+// "numyra-cli: message" and the usage on stderr; returns exit status 2.
+int fail(const QString &usage, const QString &message);
+
+// One positional argument (the draw file) and --name value options.
+struct Arguments
+{
+    QString draws;
+    QMap<QString, QString> options;
+};
+
+bool parseArguments(const QStringList &args, const QStringList &known, Arguments &out, QString &error);
+
+// A whole-number option in [low, high]; when absent, fallback, or an error
+// when fallback is below low (the option is required).
+bool intOption(const Arguments &args, const QString &name, int low, int high, int fallback, int &value,
+               QString &error);
+
+// The draws of the file ("issue number", oldest first) with --digits 3|5
+// (default 3).
+bool readDrawFile(const Arguments &args, int &digitCount, QStringList &draws, QString &error);
+
+} // namespace Cli
