@@ -8,7 +8,7 @@ namespace Gen {
 
 // Qiu/ (chart balls), Qiu/GuoLv/ (value and picker cells), 0.bmp, 1.bmp.
 bool writePictures(const QString &programDir, QString *error);
-// Image/login.jpg and Image/ad/1.jpg … 3.jpg.
+// Image/login.jpg, the icon Image/numyra.png and Image/ad/1.jpg … 3.jpg.
 bool writeArtwork(const QString &programDir, QString *error);
 // YiLouCanShu.ini: theoretical counts of the statistics items.
 bool writeTheoreticalCounts(const QString &programDir, QString *error);

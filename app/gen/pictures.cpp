@@ -407,6 +407,26 @@ QImage splashPicture()
     return image;
 }
 
+// The desktop's icon of Numyra: the splash's three balls on its blue.
+QImage iconPicture()
+{
+    const int size = 128;
+    QImage image(size, size, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
+    QLinearGradient sky(0, 0, size, size);
+    sky.setColorAt(0.0, QColor(18, 40, 96));
+    sky.setColorAt(1.0, QColor(64, 36, 118));
+    p.setPen(Qt::NoPen);
+    p.setBrush(sky);
+    p.drawRoundedRect(QRectF(4, 4, size - 8, size - 8), 22, 22);
+    drawArtBall(p, QPointF(46, 50), 28, QColor(214, 38, 38), QStringLiteral("3"));
+    drawArtBall(p, QPointF(88, 64), 22, QColor(30, 104, 214), QStringLiteral("7"));
+    drawArtBall(p, QPointF(56, 94), 19, QColor(0, 150, 150), QStringLiteral("9"));
+    return image;
+}
+
 QImage bannerPicture(int index, const QString &tip)
 {
     const int w = 320, h = 41;
@@ -463,7 +483,8 @@ bool writeArtwork(const QString &programDir, QString *error)
     const QString image = programDir + QLatin1String("Image/");
     const QString ad = image + QLatin1String("ad/");
     if (!makeFolder(ad, error) ||
-        !savePicture(splashPicture(), image + QLatin1String("login.jpg"), "JPG", error))
+        !savePicture(splashPicture(), image + QLatin1String("login.jpg"), "JPG", error) ||
+        !savePicture(iconPicture(), image + QLatin1String("numyra.png"), "PNG", error))
         return false;
     const QStringList tips = {QStringLiteral("缩水过滤 · 容错 · 交集"), QStringLiteral("走势图表 · 遗漏统计"),
                               QStringLiteral("Vennor 差分分析 · 下期预测")};

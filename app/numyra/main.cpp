@@ -9,6 +9,7 @@
 #include "shell/ui/splash_window.h"
 
 #include <QDir>
+#include <QIcon>
 
 int main(int argc, char *argv[])
 {
@@ -22,6 +23,8 @@ int main(int argc, char *argv[])
         return 1;
     }
     const QString appPath = QDir(QCoreApplication::applicationDirPath()).absolutePath() + QLatin1Char('/');
+    // The same picture as the desktop entry's, for the task bar.
+    QApplication::setWindowIcon(QIcon(appPath + QStringLiteral("Image/numyra.png")));
 
     // The splash, painted before the windows are made.
     auto *splash = new TF_LoginPic(appPath);
