@@ -1,5 +1,6 @@
 #include "root/ui/composition_root.h"
 
+#include "builders/ui/value_chooser_window.h"
 #include "filter/ui/filter_window.h"
 #include "filter/ui/set_dialogs.h"
 #include "filter/ui/set_pages.h"
@@ -20,6 +21,9 @@ CompositionRoot::CompositionRoot(Session &session)
 
     // 1. The base dialog, reused by every command that names a set.
     m_baseDialog = new TF_Jiaoji_Frm(&main);
+
+    // 2. The value chooser, shared by the builders' value edits.
+    m_valueChooser = new TF_TjcanShu(&main);
 
     // 5. The filter window, hidden until "Vennor缩水".
     m_filter = new TF_ZuHaoSuoShui(session, main.guoLvPictures(), *m_baseDialog, &main);

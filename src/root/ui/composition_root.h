@@ -10,6 +10,7 @@ class TF_DataGL;
 class TF_Jiaoji_Frm;
 class TF_Main;
 class TF_SelectCP;
+class TF_TjcanShu;
 class TF_VennorConvert;
 class TF_ZuHaoSuoShui;
 class TF_print;
@@ -23,7 +24,7 @@ class UpdateNotice;
 // The long-lived windows are made in the order in which they rely on each
 // other, all owned by the main window:
 //   1. TF_Jiaoji_Frm    base dialog
-//   2. TF_TjcanShu      value chooser       (not yet)
+//   2. TF_TjcanShu      value chooser
 //   3. TF_TuBiao        chart window        (not yet)
 //   4. TF_LeiXinDWei    quick locate        (not yet)
 //   5. TF_ZuHaoSuoShui  filter window
@@ -45,6 +46,7 @@ class CompositionRoot : public QObject
     Session &session() { return m_session; }
     TF_Main &mainWindow() { return *m_main; }
     TF_Jiaoji_Frm &baseDialog() { return *m_baseDialog; }
+    TF_TjcanShu &valueChooser() { return *m_valueChooser; }
     TF_ZuHaoSuoShui &filterWindow() { return *m_filter; }
     TF_VennorConvert &drawNumberDialog() { return *m_drawNumberDialog; }
     Auto_update_Data &refresher() { return *m_refresher; }
@@ -64,6 +66,7 @@ class CompositionRoot : public QObject
     Session &m_session;
     std::unique_ptr<TF_Main> m_main;
     TF_Jiaoji_Frm *m_baseDialog = nullptr;
+    TF_TjcanShu *m_valueChooser = nullptr;
     TF_ZuHaoSuoShui *m_filter = nullptr;
     TF_VennorConvert *m_drawNumberDialog = nullptr;
     Auto_update_Data *m_refresher = nullptr;
