@@ -5,8 +5,10 @@
 #include <memory>
 
 class Auto_update_Data;
+class BuilderWindow;
 class Session;
 class TF_DataGL;
+class TF_GuoL_FuZhu;
 class TF_Jiaoji_Frm;
 class TF_Main;
 class TF_SelectCP;
@@ -29,8 +31,8 @@ class UpdateNotice;
 //   4. TF_LeiXinDWei    quick locate        (not yet)
 //   5. TF_ZuHaoSuoShui  filter window
 //   6. TF_VennorConvert draw-number generator
-// The lottery selection, the draw management and the print window are
-// made on first use and kept.
+// The lottery selection, the draw management, the print window and the
+// condition builders are made on first use and kept.
 //
 // A new window: make it in the constructor (or on first use), give it what
 // it reads through its constructor, connect its requests here, and, when
@@ -52,6 +54,7 @@ class CompositionRoot : public QObject
     Auto_update_Data &refresher() { return *m_refresher; }
     // Made on first use and kept.
     TF_print &printWindow();
+    TF_GuoL_FuZhu &commonBuilder();
 
   private:
     void connectLotteryWindows();
@@ -61,6 +64,10 @@ class CompositionRoot : public QObject
     void addDraw();
     void refreshDraws();
     void showFilterWindow();
+    // The builder of kind for a new row (row -1) or for rewriting the
+    // filter's row; what it writes goes into the filter's list.
+    void openBuilder(int kind, int row);
+    BuilderWindow *builderFor(int kind);
     void print(const QStringList &numbers, bool betList);
 
     Session &m_session;
@@ -74,4 +81,5 @@ class CompositionRoot : public QObject
     QPointer<TF_SelectCP> m_selection;
     QPointer<TF_DataGL> m_management;
     QPointer<TF_print> m_printWindow;
+    QPointer<TF_GuoL_FuZhu> m_commonBuilder;
 };
