@@ -27,6 +27,7 @@ constexpr int kCellWidth = 22;
 constexpr int kCellHeight = 20;
 constexpr int kPageLeft = 11;
 constexpr int kPageTop = 10;
+constexpr int kMinPageWidth = 460;
 
 } // namespace
 
@@ -241,7 +242,8 @@ void BuilderWindow::Setup_For_Kind(int kind)
         it->page->setVisible(it.key() == kind);
     QTabWidget *page = m_pages[kind].page;
     page->adjustSize();
-    page->resize(page->sizeHint().expandedTo(QSize(400, 0)));
+    // Wide enough for the bottom row (本级容错 and the two buttons).
+    page->resize(page->sizeHint().expandedTo(QSize(kMinPageWidth, 0)));
     page->move(kPageLeft, kPageTop);
     const bool range = kindSpec(kind) && kindSpec(kind)->hasRange();
     for (QWidget *w : {static_cast<QWidget *>(rangeCheck), static_cast<QWidget *>(rangeBeg),

@@ -686,8 +686,10 @@ void TF_GuoL_FuZhu::fillEntryList(int kind, const QList<QStringList> &entries)
     QTreeWidget *list = m_entries[kind].list;
     const QSignalBlocker block(list);
     list->clear();
-    for (const QStringList &cells : entries)
-        setEntryCells(new QTreeWidgetItem(list), cells, list->topLevelItemCount());
+    for (const QStringList &cells : entries) {
+        auto *item = new QTreeWidgetItem(list);
+        setEntryCells(item, cells, list->topLevelItemCount());
+    }
 }
 
 void TF_GuoL_FuZhu::readExtraChoices(Choices &c) const

@@ -411,6 +411,13 @@ TEST_F(CommonBuilderTest, GroupEntriesAndTheirRecords)
     run([&] { builder->addButton->click(); });
     ASSERT_TRUE(builder->writtenRow().has_value());
     EXPECT_EQ(builder->writtenRow()->content, u"号码组~1^9^12^1~1~0&号码组~1^0123^12^0~1~0&"_s);
+
+    // A stored row replaces the list, numbered from 1.
+    const ConditionList rows = {{u"1"_s, u"号码组"_s, u"3|0|无设置"_s, u"1"_s, u"0"_s,
+                                 u"号码组~1^5^1^1~1~0&号码组~1^6^1^1~1~0&号码组~0^7^1^1~1~0"_s}};
+    builder->prepareEdit(9, rows, 0);
+    EXPECT_EQ(listNumbers(9), (QStringList{u"1"_s, u"2"_s, u"3"_s}));
+    EXPECT_EQ(status(0), u"条件: 2条"_s);
 }
 
 } // namespace
