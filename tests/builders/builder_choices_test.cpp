@@ -1,6 +1,8 @@
 #include "builders/builder_choices.h"
 #include "builders/entry_lists.h"
 #include "builders/value_chooser.h"
+#include "filter/evaluators.h"
+#include "support/reference_evaluator.h"
 
 #include <gtest/gtest.h>
 
@@ -374,6 +376,30 @@ TEST(LoadConditionTest, WrittenRowsLoadBackToTheSameRow)
             writeRow({loaded, Recount_Conditions(loaded), kindName(wc.kind), wc.rows, wc.editedRow});
         ASSERT_TRUE(again.row.has_value()) << wc.what;
         EXPECT_EQ(*again.row, *first.row) << wc.what;
+    }
+}
+
+// What the builders write, the filter engine reads and agrees with the
+// plain reading of the rules on every number.
+TEST(LoadConditionTest, WrittenRowsFilterAsThePlainRulesSay)
+{
+    for (const WriteCase &wc : kWriteCases) {
+        if (!wc.refusal.isEmpty())
+            continue;
+        Choices choices = defaultChoices(wc.kind);
+        wc.choose(choices);
+        const Written w =
+            writeRow({choices, Recount_Conditions(choices), kindName(wc.kind), wc.rows, wc.editedRow});
+        ASSERT_TRUE(w.row.has_value()) << wc.what;
+        const QString range = rangeTextOf(*w.row);
+        ConditionProblem problem;
+        const std::optional<PreparedCondition> engine =
+            PreparedCondition::prepare(wc.kind, range, w.row->content, noDrawsGrid(), &problem);
+        ASSERT_TRUE(engine.has_value()) << wc.what << " " << problem.detail.toStdString();
+        const std::optional<NumberSet> reference =
+            referenceNumbers(wc.kind, range, w.row->content, noDrawsGrid());
+        ASSERT_TRUE(reference.has_value()) << wc.what;
+        EXPECT_EQ(engine->numbers(), *reference) << wc.what;
     }
 }
 
