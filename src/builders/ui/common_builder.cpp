@@ -13,6 +13,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -302,7 +303,10 @@ void TF_GuoL_FuZhu::buildTwoDigitPage()
 
 bool TF_GuoL_FuZhu::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::FocusIn) {
+    // The user entering the edit; not focus coming back with the window.
+    if (event->type() == QEvent::FocusIn &&
+        static_cast<QFocusEvent *>(event)->reason() != Qt::ActiveWindowFocusReason &&
+        static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason) {
         const int i = m_twoDigitEdits.indexOf(static_cast<QLineEdit *>(watched));
         // Deferred: a modal run inside the focus change would leave focus
         // half moved.
