@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -295,6 +296,31 @@ TEST_F(CommonBuilderTest, TwoDigitEditsAreFilledByTheChooser)
     builder->chooseTwoDigitCodes(0);
     EXPECT_EQ(child<QLineEdit>(u"PCTj_Cmd_1_10_01_1"_s)->text(), u"07"_s);
     EXPECT_EQ(status(0), u"条件: 2条"_s);
+}
+
+// Entering an edit opens the chooser; focus coming back with the window
+// does not.
+TEST_F(CommonBuilderTest, EnteringATwoDigitEditOpensTheChooser)
+{
+    builder->prepareNew(24, u"二码过滤"_s, {});
+    child<QCheckBox>(u"PCTj_Cmd_1_10_02"_s)->click();
+    auto *edit = child<QLineEdit>(u"PCTj_Cmd_1_10_02_1"_s);
+    QFocusEvent back(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
+    QApplication::sendEvent(edit, &back);
+    QApplication::processEvents();
+    EXPECT_FALSE(chooser.isVisible());
+
+    QFocusEvent entered(QEvent::FocusIn, Qt::MouseFocusReason);
+    QApplication::sendEvent(edit, &entered);
+    bool opened = false;
+    onNextModal([&](QWidget *w) {
+        opened = w == &chooser;
+        chooser.valueList->item(5)->setCheckState(Qt::Checked);
+        chooser.okButton->click();
+    });
+    QTest::qWait(50);
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(edit->text(), u"05"_s);
 }
 
 TEST_F(CommonBuilderTest, EscapeClosesWithoutWriting)
