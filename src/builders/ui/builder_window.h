@@ -82,7 +82,7 @@ class BuilderWindow : public QDialog
     void showChoices(const Builders::Choices &choices);
 
     // Controls of a sub-condition (kind, page order), for tests.
-    const SubConditionControls &sub(int kind, int index) const { return m_pages[kind].subs.at(index); }
+    const SubConditionControls &sub(int kind, int index) const { return m_pages.find(kind)->subs.at(index); }
     QTabWidget *page(int kind) const { return m_pages.value(kind).page; }
 
     QCheckBox *rangeCheck = nullptr; // Err_Check_Box
