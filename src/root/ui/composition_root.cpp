@@ -1,5 +1,7 @@
 #include "root/ui/composition_root.h"
 
+#include "builders/ui/common_builder.h"
+#include "builders/ui/value_chooser_window.h"
 #include "common/ui/msg.h"
 #include "filter/ui/filter_window.h"
 #include "filter/ui/set_dialogs.h"
@@ -22,10 +24,16 @@ CompositionRoot::CompositionRoot(Session &session)
     // 1. The base dialog, reused by every command that names a set.
     m_baseDialog = new TF_Jiaoji_Frm(&main);
 
+    // 2. The value chooser, shared by the builders' value edits.
+    m_valueChooser = new TF_TjcanShu(&main);
+
     // 5. The filter window, hidden until "Vennor缩水".
     m_filter = new TF_ZuHaoSuoShui(session, main.guoLvPictures(), *m_baseDialog, &main);
     connect(&main, &TF_Main::filterRequested, this, &CompositionRoot::showFilterWindow);
     connect(m_filter, &TF_ZuHaoSuoShui::printRequested, this, &CompositionRoot::print);
+    connect(m_filter, &TF_ZuHaoSuoShui::newConditionRequested, this,
+            [this](int kind) { openBuilder(kind, -1); });
+    connect(m_filter, &TF_ZuHaoSuoShui::editConditionRequested, this, &CompositionRoot::openBuilder);
 
     // 6. The draw-number generator, opened from the bet list.
     m_drawNumberDialog = new TF_VennorConvert(&main);
@@ -42,6 +50,45 @@ TF_print &CompositionRoot::printWindow()
     if (!m_printWindow)
         m_printWindow = new TF_print(m_session, m_main.get());
     return *m_printWindow;
+}
+
+TF_GuoL_FuZhu &CompositionRoot::commonBuilder()
+{
+    if (!m_commonBuilder)
+        m_commonBuilder =
+            new TF_GuoL_FuZhu(m_main->guoLvPictures(), m_session.App_Path(), *m_valueChooser, m_main.get());
+    return *m_commonBuilder;
+}
+
+BuilderWindow *CompositionRoot::builderFor(int kind)
+{
+    if (kind <= 9 || kind == 24 || kind == 25)
+        return &commonBuilder();
+    return nullptr;
+}
+
+void CompositionRoot::openBuilder(int kind, int row)
+{
+    BuilderWindow *builder = builderFor(kind);
+    if (!builder || !builder->hasKind(kind))
+        return;
+    const ConditionList rows = m_filter->conditions();
+    if (row < 0)
+        builder->prepareNew(kind, kindName(kind), rows);
+    else if (row < rows.size())
+        builder->prepareEdit(kind, rows, row);
+    else
+        return;
+    builder->exec();
+    // The filter window saves its working copy after every change.
+    if (const std::optional<ConditionRow> written = builder->writtenRow()) {
+        if (row < 0)
+            m_filter->appendCondition(*written);
+        else
+            m_filter->replaceCondition(row, *written);
+    }
+    m_filter->raise();
+    m_filter->activateWindow();
 }
 
 void CompositionRoot::print(const QStringList &numbers, bool betList)

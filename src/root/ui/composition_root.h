@@ -5,11 +5,14 @@
 #include <memory>
 
 class Auto_update_Data;
+class BuilderWindow;
 class Session;
 class TF_DataGL;
+class TF_GuoL_FuZhu;
 class TF_Jiaoji_Frm;
 class TF_Main;
 class TF_SelectCP;
+class TF_TjcanShu;
 class TF_VennorConvert;
 class TF_ZuHaoSuoShui;
 class TF_print;
@@ -23,13 +26,13 @@ class UpdateNotice;
 // The long-lived windows are made in the order in which they rely on each
 // other, all owned by the main window:
 //   1. TF_Jiaoji_Frm    base dialog
-//   2. TF_TjcanShu      value chooser       (not yet)
+//   2. TF_TjcanShu      value chooser
 //   3. TF_TuBiao        chart window        (not yet)
 //   4. TF_LeiXinDWei    quick locate        (not yet)
 //   5. TF_ZuHaoSuoShui  filter window
 //   6. TF_VennorConvert draw-number generator
-// The lottery selection, the draw management and the print window are
-// made on first use and kept.
+// The lottery selection, the draw management, the print window and the
+// condition builders are made on first use and kept.
 //
 // A new window: make it in the constructor (or on first use), give it what
 // it reads through its constructor, connect its requests here, and, when
@@ -45,11 +48,13 @@ class CompositionRoot : public QObject
     Session &session() { return m_session; }
     TF_Main &mainWindow() { return *m_main; }
     TF_Jiaoji_Frm &baseDialog() { return *m_baseDialog; }
+    TF_TjcanShu &valueChooser() { return *m_valueChooser; }
     TF_ZuHaoSuoShui &filterWindow() { return *m_filter; }
     TF_VennorConvert &drawNumberDialog() { return *m_drawNumberDialog; }
     Auto_update_Data &refresher() { return *m_refresher; }
     // Made on first use and kept.
     TF_print &printWindow();
+    TF_GuoL_FuZhu &commonBuilder();
 
   private:
     void connectLotteryWindows();
@@ -59,11 +64,16 @@ class CompositionRoot : public QObject
     void addDraw();
     void refreshDraws();
     void showFilterWindow();
+    // The builder of kind for a new row (row -1) or for rewriting the
+    // filter's row; what it writes goes into the filter's list.
+    void openBuilder(int kind, int row);
+    BuilderWindow *builderFor(int kind);
     void print(const QStringList &numbers, bool betList);
 
     Session &m_session;
     std::unique_ptr<TF_Main> m_main;
     TF_Jiaoji_Frm *m_baseDialog = nullptr;
+    TF_TjcanShu *m_valueChooser = nullptr;
     TF_ZuHaoSuoShui *m_filter = nullptr;
     TF_VennorConvert *m_drawNumberDialog = nullptr;
     Auto_update_Data *m_refresher = nullptr;
@@ -72,4 +82,5 @@ class CompositionRoot : public QObject
     QPointer<TF_SelectCP> m_selection;
     QPointer<TF_DataGL> m_management;
     QPointer<TF_print> m_printWindow;
+    QPointer<TF_GuoL_FuZhu> m_commonBuilder;
 };

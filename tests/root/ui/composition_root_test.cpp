@@ -3,7 +3,11 @@
 // user meets them, printing, and the shutdown.
 #include "root/ui/composition_root.h"
 
+#include "builders/builder_choices.h"
+#include "builders/ui/common_builder.h"
+#include "builders/ui/value_chooser_window.h"
 #include "common/ini_file.h"
+#include "common/text_file.h"
 #include "common/ui/msg.h"
 #include "common/ui/shell_open.h"
 #include "filter/condition_file.h"
@@ -238,10 +242,12 @@ TEST_F(CompositionRootTest, LongLivedWindowsAreMadeAtStartInOrder)
     // The base dialog before the filter window, the generator after it.
     const QObjectList children = r.mainWindow().children();
     const qsizetype base = children.indexOf(&r.baseDialog());
+    const qsizetype chooser = children.indexOf(&r.valueChooser());
     const qsizetype filter = children.indexOf(&r.filterWindow());
     const qsizetype generator = children.indexOf(&r.drawNumberDialog());
     EXPECT_GE(base, 0);
-    EXPECT_LT(base, filter);
+    EXPECT_LT(base, chooser);
+    EXPECT_LT(chooser, filter);
     EXPECT_LT(filter, generator);
 
     // 打印 under the bet list reaches the print window, which refuses an
@@ -306,3 +312,185 @@ TEST_F(CompositionRootTest, ShutdownSavesTheConditionsThenReleases)
     EXPECT_TRUE(session->history().draws.isEmpty());
     EXPECT_TRUE(filter.sets().bases().isEmpty());
 }
+
+// --- the common-parameter builder, as the filter window opens it -----------
+
+namespace {
+
+using namespace Builders;
+
+struct RoundTripCase
+{
+    int kind;
+    const char *button;
+    std::function<void(Choices &)> choose;
+};
+
+void PrintTo(const RoundTripCase &c, std::ostream *os)
+{
+    *os << c.button;
+}
+
+// The choices as the window reports them, with grid values trimmed.
+Choices normalised(Choices c)
+{
+    for (SubChoice &s : c.subs)
+        s.values = s.values.trimmed();
+    return c;
+}
+
+void expectSameChoices(const Choices &a, const Choices &b, const char *what)
+{
+    const Choices x = normalised(a);
+    const Choices y = normalised(b);
+    ASSERT_EQ(x.subs.size(), y.subs.size()) << what;
+    for (int i = 0; i < x.subs.size(); ++i) {
+        EXPECT_EQ(x.subs[i].checked, y.subs[i].checked) << what << " sub " << i;
+        EXPECT_EQ(x.subs[i].keep, y.subs[i].keep) << what << " sub " << i;
+        EXPECT_EQ(x.subs[i].tolerant, y.subs[i].tolerant) << what << " sub " << i;
+        EXPECT_EQ(x.subs[i].values.toStdString(), y.subs[i].values.toStdString()) << what << " sub " << i;
+        EXPECT_EQ(x.subs[i].boxes, y.subs[i].boxes) << what << " sub " << i;
+    }
+    EXPECT_EQ(x.entries, y.entries) << what;
+    EXPECT_EQ(x.rangeOn, y.rangeOn) << what;
+    if (x.rangeOn) {
+        EXPECT_EQ(x.rangeBeg, y.rangeBeg) << what;
+        EXPECT_EQ(x.rangeEnd, y.rangeEnd) << what;
+    }
+    EXPECT_EQ(x.category, y.category) << what;
+}
+
+class BuilderRoundTripTest : public CompositionRootTest, public ::testing::WithParamInterface<RoundTripCase>
+{
+};
+
+} // namespace
+
+// Composed in the builder, saved to a condition file, loaded again and
+// opened with "修改当前条件": the same choices, and "保存修改" writes the
+// same six cells.
+TEST_P(BuilderRoundTripTest, ARowComesBackAsItWasComposed)
+{
+    const RoundTripCase &c = GetParam();
+    CompositionRoot &r = make();
+    TF_ZuHaoSuoShui &filter = r.filterWindow();
+    filter.show();
+
+    Choices composed = defaultChoices(c.kind);
+    c.choose(composed);
+    onNextModal([&](QWidget *w) {
+        auto *builder = qobject_cast<TF_GuoL_FuZhu *>(w);
+        ASSERT_NE(builder, nullptr);
+        EXPECT_EQ(builder->windowTitle(), kindName(c.kind));
+        builder->showChoices(composed);
+        builder->addButton->click();
+        if (builder->isVisible()) // refused: close, so that the test goes on
+            builder->reject();
+    });
+    filter.findChild<QPushButton *>(QLatin1String(c.button))->click();
+    ASSERT_EQ(filter.conditions().size(), 1) << messages.texts().join(u'|').toStdString();
+    const ConditionRow written = filter.conditions().first();
+    EXPECT_EQ(written.name, kindName(c.kind));
+    // The working copy holds it at once.
+    EXPECT_TRUE(folder.read(QStringLiteral("~tmp_tj.ag")).contains(TextFile::encodeGbk(kindName(c.kind))));
+
+    const QString scheme = folder.file(QStringLiteral("scheme.ag"));
+    ASSERT_TRUE(filter.Save_Condition_File(scheme));
+    filter.deleteAllConditions();
+    ASSERT_TRUE(filter.Load_Condition_File(scheme));
+    ASSERT_EQ(filter.conditions().size(), 1);
+
+    // The builder is left in another state before the row is edited.
+    TF_GuoL_FuZhu &builder = r.commonBuilder();
+    builder.prepareNew(c.kind, kindName(c.kind), {});
+    builder.showChoices(defaultChoices(c.kind));
+
+    filter.conditionList->setCurrentItem(filter.conditionList->topLevelItem(0));
+    onNextModal([&](QWidget *w) {
+        ASSERT_EQ(w, &builder);
+        EXPECT_EQ(builder.addButton->text(), QStringLiteral("保存修改"));
+        expectSameChoices(builder.choices(), composed, c.button);
+        builder.addButton->click();
+        if (builder.isVisible())
+            builder.reject();
+    });
+    filter.editCurrentCondition();
+    ASSERT_EQ(filter.conditions().size(), 1);
+    EXPECT_EQ(filter.conditions().first(), written);
+    EXPECT_TRUE(messages.shown.isEmpty()) << messages.texts().join(u'|').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryKind, BuilderRoundTripTest,
+    ::testing::Values(
+        RoundTripCase{1, "Tj_Cmd_1_01",
+                      [](Choices &c) {
+                          c.subs[0].checked = true;
+                          c.subs[0].keep = false;
+                          c.subs[0].tolerant = true;
+                          c.subs[0].boxes = {true, true, true, false, true, false, true, true};
+                      }},
+        RoundTripCase{2, "Tj_Cmd_1_02",
+                      [](Choices &c) {
+                          c.subs[0] = {true, true, true, QStringLiteral("0 1"), {}};
+                          c.subs[2] = {true, false, true, QStringLiteral("9"), {}};
+                          c.rangeOn = true;
+                          c.rangeBeg = 1;
+                          c.rangeEnd = 2;
+                      }},
+        RoundTripCase{
+            3, "Tj_Cmd_1_03",
+            [](Choices &c) {
+                c.subs[0] = {true, true, false, {}, {true, false, false, true}};
+                c.subs[1] = {true, false, true, {}, {false, true, false, false, false, true, false, true}};
+            }},
+        RoundTripCase{
+            4, "Tj_Cmd_1_04",
+            [](Choices &c) {
+                c.subs[1] = {true, true, false, {}, {true, false, false, false, false, false, false, true}};
+            }},
+        RoundTripCase{5, "Tj_Cmd_1_05",
+                      [](Choices &c) {
+                          c.subs[0] = {true, false, false, {}, {false, true, true, false}};
+                      }},
+        RoundTripCase{6, "Tj_Cmd_1_06",
+                      [](Choices &c) {
+                          c.subs[0] = {true, true, true, QStringLiteral("9 10 11 27"), {}};
+                      }},
+        RoundTripCase{7, "Tj_Cmd_1_07",
+                      [](Choices &c) {
+                          c.subs[0] = {true, true, false, QStringLiteral("1 2 3"), {}};
+                          c.subs[1] = {true, true, true, QStringLiteral("0"), {}};
+                          c.subs[2] = {true, false, true, QStringLiteral("8 9"), {}};
+                          c.rangeOn = true;
+                          c.rangeBeg = 0;
+                          c.rangeEnd = 1;
+                      }},
+        RoundTripCase{8, "Tj_Cmd_1_08",
+                      [](Choices &c) {
+                          c.entries = {{QStringLiteral("1"), QStringLiteral("012/345/678"),
+                                        QStringLiteral("23"), QStringLiteral("1"), QStringLiteral("0")},
+                                       {QStringLiteral("0"), QStringLiteral("89/0123/5"), QStringLiteral("3"),
+                                        QStringLiteral("0"), QStringLiteral("1")}};
+                      }},
+        RoundTripCase{9, "Tj_Cmd_1_09",
+                      [](Choices &c) {
+                          c.entries = {{QStringLiteral("1"), QStringLiteral("0123"), QStringLiteral("12"),
+                                        QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("1")},
+                                       {QStringLiteral("1"), QStringLiteral("789"), QStringLiteral("0"),
+                                        QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0")}};
+                          c.rangeOn = true;
+                          c.rangeBeg = 0;
+                          c.rangeEnd = 1;
+                      }},
+        RoundTripCase{24, "Tj_Cmd_1_24",
+                      [](Choices &c) {
+                          c.subs[0] = {true, true, false, QStringLiteral("01 23 45"), {}};
+                          c.subs[3] = {true, false, true, QStringLiteral("00 19"), {}};
+                      }},
+        RoundTripCase{25, "Tj_Cmd_1_25", [](Choices &c) {
+                          c.subs[0].checked = true;
+                          c.subs[0].values = QStringLiteral("30");
+                          c.subs[0].tolerant = true;
+                          c.category = 2;
+                      }}));

@@ -1,0 +1,428 @@
+#include "builders/builder_choices.h"
+
+#include "attributes/get_fun_class.h"
+
+#include <map>
+
+namespace Builders {
+
+namespace {
+
+using Fun = Get_Fun_Class;
+
+QStringList words(const char16_t *text)
+{
+    return QString::fromUtf16(text).split(u' ', Qt::SkipEmptyParts);
+}
+
+SubSpec grid(const char16_t *name)
+{
+    return {QString::fromUtf16(name), ValueForm::Grid, {}};
+}
+
+SubSpec boxes(const char16_t *name, const char16_t *captions)
+{
+    return {QString::fromUtf16(name), ValueForm::Captions, words(captions)};
+}
+
+SubSpec text(const char16_t *name)
+{
+    return {QString::fromUtf16(name), ValueForm::Text, {}};
+}
+
+std::map<int, KindSpec> makeSpecs()
+{
+    std::map<int, KindSpec> s;
+    s[1] = {1,
+            {{QStringLiteral("组选类型"), ValueForm::GroupType,
+              words(u"(A)豹子号 (B)组三 带连号 不带连号 组六 (C)顺子 (D)半顺 (E)杂六")}},
+            {},
+            0};
+    s[2] = {2, {grid(u"最小号"), grid(u"中间号"), grid(u"最大号")}, {}, 0};
+    s[3] = {3,
+            {boxes(u"组选大小", u"A.3小 B.2小1大 C.2大1小 D.3大"),
+             boxes(u"直选大小", u"1.小小小 2.小小大 3.小大小 4.大小小 5.小大大 6.大小大 7.大大小 8.大大大")},
+            {},
+            0};
+    s[4] = {4,
+            {boxes(u"组选奇偶", u"A.3偶 B.2偶1奇 C.2奇1偶 D.3奇"),
+             boxes(u"直选奇偶", u"1.偶偶偶 2.偶偶奇 3.偶奇偶 4.奇偶偶 5.偶奇奇 6.奇偶奇 7.奇奇偶 8.奇奇奇")},
+            {},
+            0};
+    s[5] = {5,
+            {boxes(u"组选质合", u"A.3合 B.2合1质 C.2质1合 D.3质"),
+             boxes(u"直选质合", u"1.合合合 2.合合质 3.合质合 4.质合合 5.合质质 6.质合质 7.质质合 8.质质质")},
+            {},
+            0};
+    s[6] = {6, {grid(u"和值")}, {}, 0};
+    s[7] = {7, {grid(u"百位"), grid(u"十位"), grid(u"个位")}, {}, 0};
+    s[8] = {8, {}, QStringLiteral("按位复式"), 5};
+    s[9] = {9, {}, QStringLiteral("号码组"), 6};
+    s[24] = {24, {text(u"百十"), text(u"百个"), text(u"十个"), text(u"任意二码")}, {}, 0};
+    s[25] = {25, {{QStringLiteral("已出号码"), ValueForm::Recent, {}}}, {}, 0};
+    return s;
+}
+
+const QString kNoRange = QStringLiteral("无设置");
+
+bool isFlagOne(const QString &s)
+{
+    return s == u"1";
+}
+
+QString flag(bool on)
+{
+    return on ? QStringLiteral("1") : QStringLiteral("0");
+}
+
+QString trimRight(QString s)
+{
+    while (!s.isEmpty() && s.back() == u' ')
+        s.chop(1);
+    return s;
+}
+
+// The fields of a record; missing fields are empty.
+QStringList recordFields(const QString &record)
+{
+    QStringList f = Fun::Split_Str(QStringLiteral("~"), record);
+    while (f.size() < 4)
+        f.append(QString());
+    return f;
+}
+
+void setKeepTol(SubChoice &sub, const QString &keep, const QString &tol)
+{
+    // Set_Keep_Tol; a field the content lacks changes nothing.
+    if (!keep.isEmpty())
+        sub.keep = isFlagOne(keep);
+    if (!tol.isEmpty())
+        sub.tolerant = isFlagOne(tol);
+}
+
+QString groupTypeValue(const QList<bool> &b)
+{
+    auto on = [&b](int i) { return i < b.size() && b.at(i); };
+    QString v;
+    if (on(kLeopard))
+        v += QStringLiteral("豹子号 ");
+    if (on(kPair)) {
+        if (on(kPairRun))
+            v += QStringLiteral("组三_连 ");
+        if (on(kPairNoRun))
+            v += QStringLiteral("组三_不连 ");
+    }
+    if (on(kSix)) {
+        const QStringList six = words(u"(C)顺子 (D)半顺 (E)杂六");
+        v += Checked_Captions(six, {on(kSixRun), on(kSixHalfRun), on(kSixNoRun)});
+    }
+    return v;
+}
+
+void loadGroupType(SubChoice &sub, const QString &value)
+{
+    sub.boxes.resize(kGroupTypeBoxes);
+    sub.boxes[kLeopard] = value.contains(u"豹子号");
+    sub.boxes[kPair] = value.contains(u"组三");
+    if (sub.boxes[kPair]) {
+        sub.boxes[kPairRun] = value.contains(u"组三_连");
+        sub.boxes[kPairNoRun] = value.contains(u"组三_不连");
+    }
+    sub.boxes[kSix] = value.contains(u"顺子") || value.contains(u"半顺") || value.contains(u"杂六");
+    if (sub.boxes[kSix]) {
+        sub.boxes[kSixRun] = value.contains(u"顺子");
+        sub.boxes[kSixHalfRun] = value.contains(u"半顺");
+        sub.boxes[kSixNoRun] = value.contains(u"杂六");
+    }
+}
+
+} // namespace
+
+const KindSpec *kindSpec(int kind)
+{
+    static const std::map<int, KindSpec> specs = makeSpecs();
+    const auto it = specs.find(kind);
+    return it == specs.end() ? nullptr : &it->second;
+}
+
+Choices defaultChoices(int kind)
+{
+    Choices c;
+    c.kind = kind;
+    const KindSpec *spec = kindSpec(kind);
+    if (!spec)
+        return c;
+    for (const SubSpec &s : spec->subs) {
+        SubChoice sub;
+        sub.boxes = QList<bool>(s.captions.size(), false);
+        if (s.form == ValueForm::GroupType) {
+            for (int i : {kPairRun, kPairNoRun, kSixRun, kSixHalfRun, kSixNoRun})
+                sub.boxes[i] = true;
+        }
+        if (s.form == ValueForm::Recent)
+            sub.keep = false;
+        c.subs.append(sub);
+    }
+    return c;
+}
+
+Counts Recount_Conditions(const Choices &choices)
+{
+    Counts c;
+    const KindSpec *spec = kindSpec(choices.kind);
+    if (!spec)
+        return c;
+    if (spec->isEntryList()) {
+        for (const QStringList &e : choices.entries) {
+            if (!e.isEmpty() && isFlagOne(e.first())) {
+                ++c.n;
+                if (isFlagOne(e.value(spec->entryFields - 1)))
+                    ++c.m;
+            }
+        }
+        return c;
+    }
+    for (const SubChoice &s : choices.subs) {
+        if (!s.checked)
+            continue;
+        ++c.n;
+        // A single kind's 容错 box is the row's flag, not an in-kind count.
+        if (s.tolerant && !spec->single())
+            ++c.m;
+    }
+    return c;
+}
+
+QString conditionStatusText(int n)
+{
+    return QStringLiteral("条件: %1条").arg(n);
+}
+
+QString toleranceStatusText(int m)
+{
+    return QStringLiteral("容错: %1个").arg(m);
+}
+
+int countFromStatusText(const QString &text)
+{
+    const int colon = text.indexOf(u':');
+    if (colon < 0)
+        return 0;
+    QString digits;
+    for (QChar ch : QStringView(text).mid(colon + 1)) {
+        if (ch.isDigit())
+            digits += ch;
+        else if (!digits.isEmpty())
+            break;
+    }
+    return digits.toInt();
+}
+
+QString captionWord(const QString &caption)
+{
+    int cut = caption.indexOf(u')');
+    if (cut < 0)
+        cut = caption.indexOf(u'.');
+    return caption.mid(cut + 1);
+}
+
+QString Checked_Captions(const QStringList &captions, const QList<bool> &checked)
+{
+    QString out;
+    for (int i = 0; i < captions.size(); ++i) {
+        if (i < checked.size() && checked.at(i))
+            out += captionWord(captions.at(i)) + u' ';
+    }
+    return out;
+}
+
+QList<bool> Check_By_Captions(const QStringList &captions, const QString &value)
+{
+    QList<bool> out;
+    for (const QString &c : captions)
+        out.append(value.contains(captionWord(c)));
+    return out;
+}
+
+void RecordBuilder::Add_Sub_Condition(const QString &name, const QString &value, bool keep, bool tolerant)
+{
+    Add_Sub_Condition(name, value, flag(keep), flag(tolerant));
+}
+
+void RecordBuilder::Add_Sub_Condition(const QString &name, const QString &value, const QString &keep,
+                                      const QString &tolerant)
+{
+    if (m_failed)
+        return;
+    if (value.isEmpty()) {
+        m_failed = true;
+        m_message = QStringLiteral("请限定 ") + name + QStringLiteral(" 条件值");
+        return;
+    }
+    m_records.append({name, value, keep, tolerant});
+}
+
+QString RecordBuilder::content() const
+{
+    QString out;
+    for (const Record &r : m_records)
+        out += r.name + u'~' + trimRight(r.value) + u'~' + r.keep + u'~' + r.tolerant + u'&';
+    return out;
+}
+
+QString subValue(const SubSpec &spec, const SubChoice &sub, int category)
+{
+    switch (spec.form) {
+    case ValueForm::Grid:
+    case ValueForm::Text: return sub.values;
+    case ValueForm::Captions: return Checked_Captions(spec.captions, sub.boxes);
+    case ValueForm::GroupType: return groupTypeValue(sub.boxes);
+    case ValueForm::Recent: return sub.values + u'^' + QString::number(category);
+    }
+    return {};
+}
+
+Written writeRow(const WriteRequest &request)
+{
+    const Choices &choices = request.choices;
+    const KindSpec *spec = kindSpec(choices.kind);
+    const Counts counts = request.counts;
+    if (!spec || counts.n == 0)
+        return {std::nullopt, {QStringLiteral("请选择条件")}};
+    if (spec->hasRange() && choices.rangeOn && counts.m < choices.rangeEnd) {
+        return {std::nullopt,
+                {QStringLiteral("请检查您设置的本级容错,容错最大值为: ") + QString::number(choices.rangeEnd) +
+                 QStringLiteral("个  允许容错的条件为：") + QString::number(counts.m) +
+                 QStringLiteral(" 个")}};
+    }
+    if (choices.kind == 25) {
+        const VennorCategoryHit hit = Find_Vennor_Category(request.rows, request.editedRow);
+        if (hit.category != -1 && hit.category != choices.category) {
+            QString text;
+            if (hit.category > 0)
+                text = QStringLiteral("您的过滤条件区已经存在其它Vennor参数 条件序号") +
+                       QString::number(hit.rowNumber) + QStringLiteral(" 为Vennor") +
+                       QString::number(hit.category);
+            else
+                text = QStringLiteral("您的过滤条件区已经存在其它Vennor参数  条件序号") +
+                       QString::number(hit.rowNumber) + QStringLiteral(" 为正常号码");
+            return {std::nullopt, {text, QStringLiteral("条件区不允许有不同的Vennor参数")}};
+        }
+    }
+
+    RecordBuilder records;
+    if (spec->isEntryList()) {
+        const int k = spec->entryFields;
+        for (QStringList e : choices.entries) {
+            while (e.size() < k)
+                e.append(QString());
+            records.Add_Sub_Condition(spec->entryName, e.mid(0, k - 2).join(u'^'), e.at(k - 2), e.at(k - 1));
+        }
+    } else {
+        for (int i = 0; i < spec->subs.size() && i < choices.subs.size(); ++i) {
+            const SubChoice &sub = choices.subs.at(i);
+            if (sub.checked)
+                records.Add_Sub_Condition(spec->subs.at(i).name,
+                                          subValue(spec->subs.at(i), sub, choices.category), sub.keep,
+                                          sub.tolerant);
+        }
+    }
+    if (records.failed())
+        return {std::nullopt, {records.message()}};
+
+    QString content = records.content();
+    if (choices.kind == 25)
+        content += u'%' + QString::number(choices.category);
+
+    ConditionRow row;
+    row.use = QStringLiteral("1");
+    row.name = request.caption;
+    QString range = kNoRange;
+    if (spec->hasRange() && choices.rangeOn)
+        range = QString::number(choices.rangeBeg) + u'-' + QString::number(choices.rangeEnd);
+    row.counts = QString::number(counts.n) + u'|' + QString::number(counts.m) + u'|' + range;
+    row.keep = QStringLiteral("1");
+    row.tolerant = flag(spec->single() && !choices.subs.isEmpty() && choices.subs.first().checked &&
+                        choices.subs.first().tolerant);
+    row.content = content;
+    return {row, {}};
+}
+
+void Load_Condition(Choices &choices, const ConditionRow &row)
+{
+    const KindSpec *spec = kindSpec(choices.kind);
+    if (!spec)
+        return;
+    while (choices.subs.size() < spec->subs.size())
+        choices.subs.append(defaultChoices(choices.kind).subs.at(choices.subs.size()));
+
+    if (spec->isEntryList()) {
+        choices.entries.clear();
+        const int k = spec->entryFields;
+        for (const QString &record : Fun::Split_Str(QStringLiteral("&"), row.content)) {
+            const QStringList f = recordFields(record);
+            QStringList cells = Fun::Split_Str(QStringLiteral("^"), f.at(1), true);
+            while (cells.size() < k - 2)
+                cells.append(QString());
+            cells = cells.mid(0, k - 2);
+            cells << f.at(2) << f.at(3);
+            choices.entries.append(cells);
+        }
+    } else if (spec->single()) {
+        // One record; the row's 容错 cell is the flag that counts.
+        SubChoice &sub = choices.subs[0];
+        sub.checked = true;
+        const QStringList f = recordFields(Fun::Split_Str(QStringLiteral("&"), row.content).value(0));
+        switch (spec->subs.first().form) {
+        case ValueForm::GroupType: loadGroupType(sub, f.at(1)); break;
+        case ValueForm::Recent: {
+            QString value = f.at(1);
+            const int caret = value.indexOf(u'^');
+            sub.values = caret < 0 ? value : value.left(caret);
+            bool ok = false;
+            const int category = caret < 0 ? -1 : value.mid(caret + 1).trimmed().toInt(&ok);
+            if (ok && category >= 0 && category <= 18)
+                choices.category = category;
+            break;
+        }
+        default: sub.values = f.at(1); break;
+        }
+        setKeepTol(sub, f.at(2), f.at(3).left(1));
+        sub.tolerant = isFlagOne(row.tolerant);
+    } else {
+        for (SubChoice &sub : choices.subs)
+            sub.checked = false;
+        for (const QString &record : Fun::Split_Str(QStringLiteral("&"), row.content)) {
+            const QStringList f = recordFields(record);
+            for (int i = 0; i < spec->subs.size(); ++i) {
+                const SubSpec &s = spec->subs.at(i);
+                if (s.name != f.at(0))
+                    continue;
+                SubChoice &sub = choices.subs[i];
+                sub.checked = true;
+                if (s.form == ValueForm::Captions)
+                    sub.boxes = Check_By_Captions(s.captions, f.at(1));
+                else
+                    sub.values = f.at(1);
+                setKeepTol(sub, f.at(2), f.at(3));
+            }
+        }
+    }
+
+    if (spec->hasRange()) {
+        const QString range = Fun::Split_Str(QStringLiteral("|"), row.counts).value(2).trimmed();
+        choices.rangeOn = !range.isEmpty() && range != kNoRange;
+        if (choices.rangeOn) {
+            const int dash = range.indexOf(u'-');
+            bool okBeg = false, okEnd = false;
+            const int beg = range.left(dash).trimmed().toInt(&okBeg);
+            const int end = dash < 0 ? 0 : range.mid(dash + 1).trimmed().toInt(&okEnd);
+            if (okBeg)
+                choices.rangeBeg = beg;
+            if (okEnd)
+                choices.rangeEnd = end;
+        }
+    }
+}
+
+} // namespace Builders

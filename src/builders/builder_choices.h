@@ -1,0 +1,175 @@
+#pragma once
+
+#include "filter/condition_row.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+// What the user chose in a condition builder, as plain data, and the two
+// directions between those choices and a condition row. The builder
+// windows only move choices between their controls and these functions, so
+// every builder (and anything else that composes rows) writes and reads
+// rows the same way.
+namespace Builders {
+
+// How the value of a sub-condition is chosen on its page.
+enum class ValueForm : quint8 {
+    Grid,      // a value grid: the chosen values, blank-separated
+    Captions,  // a set of check boxes: the words of the checked captions
+    Text,      // an edit the value chooser fills
+    GroupType, // kind 1: the nested boxes of 组选类型
+    Recent,    // kind 25: the number of recent draws
+};
+
+struct SubSpec
+{
+    QString name; // the record name, also the main box's caption
+    ValueForm form = ValueForm::Grid;
+    // Captions: the captions of the boxes; GroupType: the eight boxes in
+    // the order kGroupType* below.
+    QStringList captions;
+};
+
+// The eight boxes of kind 1, in this order.
+enum GroupTypeBox {
+    kLeopard,    // (A)豹子号
+    kPair,       // (B)组三
+    kPairRun,    // 带连号
+    kPairNoRun,  // 不带连号
+    kSix,        // 组六
+    kSixRun,     // (C)顺子
+    kSixHalfRun, // (D)半顺
+    kSixNoRun,   // (E)杂六
+    kGroupTypeBoxes
+};
+
+struct KindSpec
+{
+    int kind = 0;
+    // The fixed sub-conditions in page order; empty for entry-list kinds.
+    QList<SubSpec> subs;
+    // Entry-list kinds (8, 9): the record name of every entry and the
+    // number of cells of an entry (使用 … 容错, as the entry list shows).
+    QString entryName;
+    int entryFields = 0;
+
+    bool isEntryList() const { return entryFields > 0; }
+    // One sub-condition whose 容错 box is the row's own tolerance flag;
+    // these kinds have no in-kind tolerance (本级容错).
+    bool single() const { return isSingleKind(kind); }
+    bool hasRange() const { return !single(); }
+};
+
+// The kinds a builder composes; nullptr for any other number.
+const KindSpec *kindSpec(int kind);
+
+struct SubChoice
+{
+    bool checked = false; // the main box
+    bool keep = true;     // 保留 (else 排除)
+    bool tolerant = false;
+    QString values;    // Grid, Text: the value text; Recent: the periods
+    QList<bool> boxes; // Captions, GroupType: one per caption
+};
+
+struct Choices
+{
+    int kind = 0;
+    QList<SubChoice> subs;      // as KindSpec::subs
+    QList<QStringList> entries; // entry-list kinds: the rows of the list
+    // 本级容错
+    bool rangeOn = false;
+    int rangeBeg = 0;
+    int rangeEnd = 0;
+    int category = 0; // kind 25: the Vennor category index
+};
+
+// The choices a new window starts with (kind 1: the nested boxes as
+// described in GroupTypeBox defaults; kind 25: 排除).
+Choices defaultChoices(int kind);
+
+// N: counted sub-conditions; M: the tolerant ones among them.
+struct Counts
+{
+    int n = 0;
+    int m = 0;
+};
+Counts Recount_Conditions(const Choices &choices);
+// The two status panels, which the windows read N and M back from.
+QString conditionStatusText(int n);
+QString toleranceStatusText(int m);
+// The number in a status text ("条件: 3条" → 3); 0 when there is none.
+int countFromStatusText(const QString &text);
+
+// A caption without its mark: everything up to the first ")" (or, when
+// there is none, the first ".") is cut ("A.3小" → "3小").
+QString captionWord(const QString &caption);
+// The words of the checked captions, each followed by one blank.
+QString Checked_Captions(const QStringList &captions, const QList<bool> &checked);
+// The boxes whose caption word occurs in value.
+QList<bool> Check_By_Captions(const QStringList &captions, const QString &value);
+
+// The first sub-condition without a value stops the build; later ones are
+// not looked at.
+class RecordBuilder
+{
+  public:
+    void Add_Sub_Condition(const QString &name, const QString &value, bool keep, bool tolerant);
+    void Add_Sub_Condition(const QString &name, const QString &value, const QString &keep,
+                           const QString &tolerant);
+    bool failed() const { return m_failed; }
+    QString message() const { return m_message; }
+    // name "~" value (trailing blanks removed) "~" keep "~" tol "&" per record.
+    QString content() const;
+
+  private:
+    struct Record
+    {
+        QString name, value, keep, tolerant;
+    };
+    QList<Record> m_records;
+    bool m_failed = false;
+    QString m_message;
+};
+
+// Why a row was not written: the message as the user sees it.
+struct Refusal
+{
+    QString text;
+    QString caption = QStringLiteral("提示");
+};
+
+struct WriteRequest
+{
+    const Choices &choices;
+    // N and M as the status panels show them.
+    Counts counts;
+    // The row's 条件名: the window's caption.
+    QString caption;
+    // The filter's rows and the row being rewritten (-1 for a new row),
+    // for the one rule across rows: a single Vennor category.
+    const ConditionList &rows;
+    int editedRow = -1;
+};
+
+struct Written
+{
+    std::optional<ConditionRow> row;
+    Refusal refusal; // when there is no row
+};
+
+// The row "加入列表"/"保存修改" writes, or why it is refused.
+Written writeRow(const WriteRequest &request);
+
+// The value a sub-condition writes (before trailing blanks are removed).
+QString subValue(const SubSpec &spec, const SubChoice &sub, int category);
+
+// Loads a stored row into choices of the same kind. What the content does
+// not mention keeps its old state (grids of absent sub-conditions keep
+// their marks). Content that does not follow the condition syntax sets
+// what it can; loading never fails.
+void Load_Condition(Choices &choices, const ConditionRow &row);
+
+} // namespace Builders

@@ -1,0 +1,145 @@
+#pragma once
+
+#include "builders/builder_choices.h"
+
+#include <QDialog>
+#include <QList>
+#include <QMap>
+#include <QPointer>
+#include <optional>
+
+class QAbstractButton;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QSpinBox;
+class QStatusBar;
+class QTabWidget;
+class Get_Bmp_Inf;
+class StringGrid;
+
+// The controls of one sub-condition: its main box, the 保留/排除 pair, the
+// 容错 box and whichever value controls its form uses. The value controls
+// are enabled only with the main box.
+struct SubConditionControls
+{
+    QCheckBox *main = nullptr;
+    QRadioButton *keep = nullptr;
+    QRadioButton *drop = nullptr;
+    QCheckBox *tolerant = nullptr;
+    StringGrid *grid = nullptr;   // ValueForm::Grid
+    QList<QCheckBox *> boxes;     // ValueForm::Captions, GroupType
+    QLineEdit *edit = nullptr;    // ValueForm::Text
+    QComboBox *periods = nullptr; // ValueForm::Recent
+    // Enabled and disabled with the main box (grids, buttons, edits, …).
+    QList<QWidget *> valueWidgets;
+};
+
+// What every condition builder window shares: one page per kind of which
+// only the current one shows, the status panels that hold N and M, the
+// in-kind tolerance 本级容错, "加入列表"/"保存修改" and "取消". A builder adds
+// its pages with their sub-condition controls; choices move between those
+// controls and the builder logic (builders/builder_choices.h), which writes
+// and loads the rows.
+//
+// The window is made once and kept: its controls keep their state between
+// openings, so a new condition starts from what the user set last time.
+class BuilderWindow : public QDialog
+{
+    Q_OBJECT
+  public:
+    static constexpr const char *kAddCaption = "加入列表";
+    static constexpr const char *kSaveCaption = "保存修改";
+
+    // pictures: the value pictures of Qiu/GuoLv ("Y5", "N5").
+    BuilderWindow(const Get_Bmp_Inf &pictures, QWidget *parent);
+
+    bool hasKind(int kind) const { return m_pages.contains(kind); }
+    int currentKind() const { return m_kind; }
+
+    // Opens for a new row of kind (caption: the kind's button caption) or
+    // for rewriting rows[row]; rows are the filter's rows at that moment.
+    void prepareNew(int kind, const QString &caption, const ConditionList &rows);
+    void prepareEdit(int kind, const ConditionList &rows, int row);
+    // After the modal run: the row to append or to put in place of the
+    // edited one; nothing when the window was closed without writing.
+    std::optional<ConditionRow> writtenRow() const { return m_written; }
+    bool editing() const;
+
+    // Shows only the kind's page and sizes the window around it.
+    void Setup_For_Kind(int kind);
+    // The row's choices into the controls of the current kind.
+    void Load_Condition(const ConditionRow &row);
+    void Recount_Conditions();
+    // 加入列表 / 保存修改.
+    void Btn_Add_TjClick();
+
+    // What the controls of the current kind say, and the other way round.
+    Builders::Choices choices() const;
+    void showChoices(const Builders::Choices &choices);
+
+    // Controls of a sub-condition (kind, page order), for tests.
+    const SubConditionControls &sub(int kind, int index) const { return m_pages.find(kind)->subs.at(index); }
+    QTabWidget *page(int kind) const { return m_pages.value(kind).page; }
+
+    QCheckBox *rangeCheck = nullptr; // Err_Check_Box
+    QSpinBox *rangeBeg = nullptr;    // JJi_ECuo_BegValue
+    QSpinBox *rangeEnd = nullptr;    // JJi_ECuo_EndValue
+    QLabel *rangeLabel = nullptr;    // Label12
+    QPushButton *addButton = nullptr;
+    QPushButton *closeButton = nullptr;
+    QStatusBar *statusBar = nullptr;
+    QLabel *conditionStatus = nullptr; // StatusBar1_0
+    QLabel *toleranceStatus = nullptr; // StatusBar1_1
+
+  protected:
+    struct KindPage
+    {
+        QTabWidget *page = nullptr;
+        QList<SubConditionControls> subs;
+        QComboBox *category = nullptr; // kind 25
+    };
+
+    // A page control with one tab sheet; its content is laid out by the
+    // builder. The page is registered for kind.
+    QWidget *addPage(int kind, const char *name, const QString &tabCaption);
+    KindPage &kindPage(int kind) { return m_pages[kind]; }
+    // Registers the controls of the next sub-condition of kind and
+    // connects their enabling and counting.
+    void addSub(int kind, const SubConditionControls &controls);
+
+    // A value grid of cols x rows cells: "N" + value from 0 on, stopping
+    // after upper (-1: no upper bound). A click swaps the cell's mark.
+    StringGrid *makeValueGrid(const char *name, int cols, int rows, int upper, QWidget *parent);
+    static void Fill_Value_Grid(StringGrid *grid, const QString &mark, int upper);
+
+    // Builders with lists (or other controls outside the sub-conditions)
+    // move those choices here; the default has none.
+    virtual void readExtraChoices(Builders::Choices &) const {}
+    virtual void showExtraChoices(const Builders::Choices &) {}
+    // After a main box or one of the nested boxes changed.
+    virtual void updateEnabling(int kind);
+
+    // The same enabling for one sub-condition.
+    static void enableSub(const SubConditionControls &s, bool on);
+    // A checked box, and the chosen radio of a pair, is drawn bold.
+    static void boldWhenChecked(QAbstractButton *button);
+
+    void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+  private:
+    void FormResize();
+    void drawValueCell(StringGrid *grid, QPainter &painter, int row, int col, const QRect &rect);
+
+    const Get_Bmp_Inf &m_pictures;
+    QMap<int, KindPage> m_pages;
+    int m_kind = 0;
+    ConditionList m_rows;
+    int m_editRow = -1;
+    std::optional<ConditionRow> m_written;
+};

@@ -1,0 +1,83 @@
+#pragma once
+
+#include "builders/ui/builder_window.h"
+
+#include <QPixmap>
+
+class FlagColumns;
+class QButtonGroup;
+class QTreeWidget;
+class TF_TjcanShu;
+
+// The common-parameter builder: rows of the kinds 1 组选类型 … 9 号码组,
+// 24 二码过滤 and 25 已出号码, one page per kind. Kinds 8 and 9 collect
+// entries in a list; every entry is one record of the row.
+class TF_GuoL_FuZhu : public BuilderWindow
+{
+    Q_OBJECT
+  public:
+    // programFolder: the flag pictures 1.bmp/0.bmp of the entry lists;
+    // chooser: fills the 二码 edits.
+    TF_GuoL_FuZhu(const Get_Bmp_Inf &pictures, const QString &programFolder, TF_TjcanShu &chooser,
+                  QWidget *parent = nullptr);
+    ~TF_GuoL_FuZhu() override;
+
+    // --- handlers (public so that tests drive them as the controls do) -
+    // The value chooser for the 二码 edit i (0 百十 … 3 任意二码).
+    void chooseTwoDigitCodes(int i);
+    // tmp_He_zhi: 0 奇数, 1 偶数, 2 0路, 3 1路, 4 2路.
+    void applySumQuickPick(int item);
+    // 添加 / 修改 of the entry area of kind 8 or 9.
+    void addOrModifyEntry(int kind, bool modify);
+    void deleteEntries(int kind);
+    void clearEntries(int kind);
+    // The selected entry of kind's list into its entry area.
+    void loadSelectedEntry(int kind);
+    QTreeWidget *entryList(int kind) const;
+    FlagColumns *entryFlags(int kind) const;
+
+  protected:
+    void readExtraChoices(Builders::Choices &c) const override;
+    void showExtraChoices(const Builders::Choices &c) override;
+    void updateEnabling(int kind) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+  private:
+    struct EntryPage
+    {
+        QTreeWidget *list = nullptr;
+        FlagColumns *flags = nullptr;
+        QList<StringGrid *> grids;
+        QList<QCheckBox *> positions; // kind 8: 0 … 3 positions correct
+        QRadioButton *once = nullptr; // kind 9: 重复数字算1个
+        QRadioButton *many = nullptr;
+        QRadioButton *keep = nullptr;
+        QRadioButton *drop = nullptr;
+        QCheckBox *tolerant = nullptr;
+    };
+
+    void buildGroupTypePage();
+    void buildGridPage(int kind, const char *page, const QString &tab, const QStringList &names,
+                       const char *gridPrefix, const QList<QPair<const char *, const char *>> &buttons);
+    void buildCaptionPage(int kind, const char *page, const QString &tab);
+    void buildSumPage();
+    void buildTwoDigitPage();
+    void buildRecentPage();
+    void buildPositionEntryPage();
+    void buildGroupEntryPage();
+    QTreeWidget *buildEntryList(int kind, const char *name, const QStringList &headers,
+                                const QList<int> &widths, const QList<int> &flagColumns, QWidget *parent);
+    SubConditionControls subRow(QWidget *sheet, const QString &caption, const QString &mainName,
+                                const QString &keepName, const QString &dropName, const QString &tolName,
+                                QLayout *into);
+    void toggleEntryFlag(int kind, int row, int column);
+    void fillEntryList(int kind, const QList<QStringList> &entries);
+
+    TF_TjcanShu &m_chooser;
+    QPixmap m_flagOn;
+    QPixmap m_flagOff;
+    QMap<int, EntryPage> m_entries;
+    QList<QLineEdit *> m_twoDigitEdits;
+    StringGrid *m_sumGrid = nullptr;
+    bool m_choosing = false;
+};

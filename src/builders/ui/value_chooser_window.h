@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QDialog>
+#include <QString>
+#include <QStringList>
+
+class QComboBox;
+class QLabel;
+class QListWidget;
+class QPushButton;
+
+// The value chooser "请选择": the user ticks values from a list and the
+// builder that opened it takes them as one blank-separated text. A builder
+// calls Fill_Chooser, runs the dialog and reads result(); an empty result
+// (取消, Ctrl+Q) means "leave the edit as it is".
+class TF_TjcanShu : public QDialog
+{
+    Q_OBJECT
+  public:
+    explicit TF_TjcanShu(QWidget *parent = nullptr);
+
+    // The items start … end (pad: 0 … 9 with a leading "0") or the words
+    // of list when it has any; the words of current come ticked.
+    void Fill_Chooser(int start, int end, const QString &list, bool pad, const QString &current);
+    QString result() const { return m_result; }
+
+    // Fill_Chooser, the modal run and the result in one call.
+    QString choose(int start, int end, const QString &list, bool pad, const QString &current);
+
+    // --- handlers (public so that tests drive them as the buttons do) --
+    void setAllTicks(bool ticked); // 全选 / 全不选
+    void invertTicks();            // 反选
+    void tickRange();              // the two range combos
+    void confirm();                // 确定
+    QStringList items() const;
+    QStringList tickedItems() const;
+
+    QListWidget *valueList = nullptr;
+    QPushButton *selectAllButton = nullptr;
+    QPushButton *selectNoneButton = nullptr;
+    QPushButton *invertButton = nullptr;
+    QPushButton *okButton = nullptr;
+    QPushButton *cancelButton = nullptr;
+    QComboBox *rangeStart = nullptr;
+    QComboBox *rangeEnd = nullptr;
+    QLabel *countLabel = nullptr;
+
+  protected:
+    void showEvent(QShowEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+  private:
+    void updateCount();
+    QString m_result;
+};

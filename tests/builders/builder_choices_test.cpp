@@ -1,0 +1,455 @@
+#include "builders/builder_choices.h"
+#include "builders/entry_lists.h"
+#include "builders/value_chooser.h"
+#include "filter/evaluators.h"
+#include "support/reference_evaluator.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace Qt::StringLiterals;
+using namespace Builders;
+
+[[maybe_unused]] static void PrintTo(const QString &s, std::ostream *os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+
+namespace {
+
+ConditionRow row(const QString &name, const QString &counts, const QString &tolerant, const QString &content)
+{
+    return {u"1"_s, name, counts, u"1"_s, tolerant, content};
+}
+
+// --- writing -------------------------------------------------------------
+
+struct WriteCase
+{
+    const char *what;
+    int kind;
+    std::function<void(Choices &)> choose;
+    ConditionList rows = {};
+    int editedRow = -1;
+    // Expected: either a row (counts, tolerant, content) or a refusal.
+    QString counts = {};
+    QString tolerant = {};
+    QString content = {};
+    QString refusal = {};
+    QString refusalCaption = u"提示"_s;
+};
+
+void PrintTo(const WriteCase &c, std::ostream *os)
+{
+    *os << c.what;
+}
+
+class WriteRowTest : public ::testing::TestWithParam<WriteCase>
+{
+};
+
+TEST_P(WriteRowTest, WritesTheRowOrRefusesIt)
+{
+    const WriteCase &c = GetParam();
+    Choices choices = defaultChoices(c.kind);
+    c.choose(choices);
+    const Written w = writeRow({choices, Recount_Conditions(choices), kindName(c.kind), c.rows, c.editedRow});
+    if (!c.refusal.isEmpty()) {
+        ASSERT_FALSE(w.row.has_value());
+        EXPECT_EQ(w.refusal.text, c.refusal);
+        EXPECT_EQ(w.refusal.caption, c.refusalCaption);
+        return;
+    }
+    ASSERT_TRUE(w.row.has_value()) << w.refusal.text.toStdString();
+    EXPECT_EQ(w.row->use, u"1"_s);
+    EXPECT_EQ(w.row->name, kindName(c.kind));
+    EXPECT_EQ(w.row->counts, c.counts);
+    EXPECT_EQ(w.row->keep, u"1"_s);
+    EXPECT_EQ(w.row->tolerant, c.tolerant);
+    EXPECT_EQ(w.row->content, c.content);
+}
+
+const ConditionList kCategory3 = {row(u"和值"_s, u"1|0|无设置"_s, u"0"_s, u"和值~1~1~0&"_s),
+                                  row(u"复隔中"_s, u"1|0|无设置"_s, u"0"_s, u"形态~a~1~0&01^2^3%3"_s)};
+const ConditionList kCategory0 = {row(u"已出号码"_s, u"1|0|无设置"_s, u"0"_s, u"已出号码~10^0~0~0&%0"_s)};
+
+const WriteCase kWriteCases[] = {
+    {"nothing checked", 2, [](Choices &) {}, {}, -1, {}, {}, {}, u"请选择条件"_s},
+    {"middle digits excluded",
+     2,
+     [](Choices &c) {
+         c.subs[1] = {true, false, false, u"3 4 5 "_s, {}};
+     },
+     {},
+     -1,
+     u"1|0|无设置"_s,
+     u"0"_s,
+     u"中间号~3 4 5~0~0&"_s},
+    {"the first empty value stops the build",
+     2,
+     [](Choices &c) {
+         c.subs[0].checked = true;
+         c.subs[2].checked = true;
+     },
+     {},
+     -1,
+     {},
+     {},
+     {},
+     u"请限定 最小号 条件值"_s},
+    {"a box set without a checked box",
+     3,
+     [](Choices &c) { c.subs[0].checked = true; },
+     {},
+     -1,
+     {},
+     {},
+     {},
+     u"请限定 组选大小 条件值"_s},
+    {"both box sets",
+     3,
+     [](Choices &c) {
+         c.subs[0] = {true, true, false, {}, {true, true, false, false}};
+         c.subs[1] = {true, false, true, {}, {false, true, false, false, false, false, false, false}};
+     },
+     {},
+     -1,
+     u"2|1|无设置"_s,
+     u"0"_s,
+     u"组选大小~3小 2小1大~1~0&直选大小~小小大~0~1&"_s},
+    {"in-kind tolerance above the tolerant count",
+     7,
+     [](Choices &c) {
+         c.subs[0] = {true, true, true, u"1"_s, {}};
+         c.subs[1] = {true, true, false, u"2"_s, {}};
+         c.rangeOn = true;
+         c.rangeEnd = 2;
+     },
+     {},
+     -1,
+     {},
+     {},
+     {},
+     u"请检查您设置的本级容错,容错最大值为: 2个  允许容错的条件为：1 个"_s},
+    {"in-kind tolerance within the tolerant count",
+     7,
+     [](Choices &c) {
+         c.subs[0] = {true, true, true, u"1"_s, {}};
+         c.subs[1] = {true, true, false, u"2"_s, {}};
+         c.rangeOn = true;
+         c.rangeBeg = 0;
+         c.rangeEnd = 1;
+     },
+     {},
+     -1,
+     u"2|1|0-1"_s,
+     u"0"_s,
+     u"百位~1~1~1&十位~2~1~0&"_s},
+    {"group type: the words of the nested boxes",
+     1,
+     [](Choices &c) {
+         c.subs[0].checked = true;
+         c.subs[0].tolerant = true;
+         c.subs[0].boxes = {true, true, false, true, true, true, false, true};
+     },
+     {},
+     -1,
+     u"1|0|无设置"_s,
+     u"1"_s,
+     u"组选类型~豹子号 组三_不连 顺子 杂六~1~1&"_s},
+    {"group type: pair sub-boxes count only with (B)",
+     1,
+     [](Choices &c) {
+         c.subs[0].checked = true;
+         c.subs[0].boxes = {false, false, true, true, false, true, true, true};
+     },
+     {},
+     -1,
+     {},
+     {},
+     {},
+     u"请限定 组选类型 条件值"_s},
+    {"sum with the row's own tolerance",
+     6,
+     [](Choices &c) {
+         c.subs[0] = {true, true, true, u"9 10 11 "_s, {}};
+         c.rangeOn = true; // hidden for single kinds: not written
+         c.rangeEnd = 5;
+     },
+     {},
+     -1,
+     u"1|0|无设置"_s,
+     u"1"_s,
+     u"和值~9 10 11~1~1&"_s},
+    {"another Vennor category",
+     25,
+     [](Choices &c) {
+         c.subs[0].checked = true;
+         c.subs[0].values = u"30"_s;
+     },
+     kCategory3,
+     -1,
+     {},
+     {},
+     {},
+     u"您的过滤条件区已经存在其它Vennor参数 条件序号2 为Vennor3"_s,
+     u"条件区不允许有不同的Vennor参数"_s},
+    {"the same Vennor category", 25,
+     [](Choices &c) {
+         c.subs[0].checked = true;
+         c.subs[0].values = u"30"_s;
+         c.category = 3;
+     },
+     kCategory3, -1, u"1|0|无设置"_s, u"0"_s, u"已出号码~30^3~0~0&%3"_s},
+    {"the draws themselves elsewhere",
+     25,
+     [](Choices &c) {
+         c.subs[0].checked = true;
+         c.category = 2;
+     },
+     kCategory0,
+     -1,
+     {},
+     {},
+     {},
+     u"您的过滤条件区已经存在其它Vennor参数  条件序号1 为正常号码"_s,
+     u"条件区不允许有不同的Vennor参数"_s},
+    {"the edited row itself is skipped; an empty period is written", 25,
+     [](Choices &c) {
+         c.subs[0].checked = true;
+         c.category = 2;
+     },
+     kCategory0, 0, u"1|0|无设置"_s, u"0"_s, u"已出号码~^2~0~0&%2"_s},
+    {"entries, used or not",
+     8,
+     [](Choices &c) {
+         c.entries = {{u"1"_s, u"012/345/678"_s, u"23"_s, u"1"_s, u"0"_s},
+                      {u"0"_s, u"89/0123/5"_s, u"3"_s, u"0"_s, u"1"_s}};
+     },
+     {},
+     -1,
+     u"1|0|无设置"_s,
+     u"0"_s,
+     u"按位复式~1^012/345/678^23~1~0&按位复式~0^89/0123/5^3~0~1&"_s},
+    {"no entry in use",
+     9,
+     [](Choices &c) {
+         c.entries = {{u"0"_s, u"0123"_s, u"12"_s, u"1"_s, u"1"_s, u"0"_s}};
+     },
+     {},
+     -1,
+     {},
+     {},
+     {},
+     u"请选择条件"_s},
+    {"group entries",
+     9,
+     [](Choices &c) {
+         c.entries = {{u"1"_s, u"0123"_s, u"12"_s, u"1"_s, u"1"_s, u"1"_s}};
+     },
+     {},
+     -1,
+     u"1|1|无设置"_s,
+     u"0"_s,
+     u"号码组~1^0123^12^1~1~1&"_s},
+    {"two-digit codes",
+     24,
+     [](Choices &c) {
+         c.subs[3] = {true, true, false, u"01 12"_s, {}};
+     },
+     {},
+     -1,
+     u"1|0|无设置"_s,
+     u"0"_s,
+     u"任意二码~01 12~1~0&"_s},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, WriteRowTest, ::testing::ValuesIn(kWriteCases));
+
+// --- loading -------------------------------------------------------------
+
+TEST(LoadConditionTest, GroupTypeFollowsTheWordsAndTheRowsToleranceCell)
+{
+    Choices c = defaultChoices(1);
+    Load_Condition(c, row(u"组选类型"_s, u"1|0|无设置"_s, u"0"_s, u"组选类型~豹子号 组三_不连~1~1&"_s));
+    ASSERT_EQ(c.subs.size(), 1);
+    const SubChoice &s = c.subs[0];
+    EXPECT_TRUE(s.checked);
+    EXPECT_EQ(s.boxes, (QList<bool>{true, true, false, true, false, true, true, true}));
+    EXPECT_TRUE(s.keep);
+    EXPECT_FALSE(s.tolerant); // the record says 1, the row's cell 0
+
+    Load_Condition(c, row(u"组选类型"_s, u"1|0|无设置"_s, u"1"_s, u"组选类型~半顺~0~0&"_s));
+    EXPECT_EQ(c.subs[0].boxes, (QList<bool>{false, false, false, true, true, false, true, false}));
+    EXPECT_FALSE(c.subs[0].keep);
+    EXPECT_TRUE(c.subs[0].tolerant);
+}
+
+TEST(LoadConditionTest, SubConditionKindsReplaceOnlyWhatTheContentNames)
+{
+    Choices c = defaultChoices(2);
+    c.subs[0] = {true, true, true, u"7 8"_s, {}};
+    c.subs[2].values = u"9"_s;
+    Load_Condition(c, row(u"顺序排序"_s, u"1|1|0-1"_s, u"0"_s, u"中间号~3 4 5~0~1"_s));
+    EXPECT_FALSE(c.subs[0].checked);
+    EXPECT_EQ(c.subs[0].values, u"7 8"_s); // absent: its grid keeps its marks
+    EXPECT_TRUE(c.subs[1].checked);
+    EXPECT_EQ(c.subs[1].values, u"3 4 5"_s);
+    EXPECT_FALSE(c.subs[1].keep);
+    EXPECT_TRUE(c.subs[1].tolerant);
+    EXPECT_TRUE(c.rangeOn);
+    EXPECT_EQ(c.rangeBeg, 0);
+    EXPECT_EQ(c.rangeEnd, 1);
+
+    Choices z = defaultChoices(5);
+    z.rangeOn = true;
+    Load_Condition(z, row(u"质合参数"_s, u"1|0|无设置"_s, u"0"_s, u"直选质合~合合质 质质质~1~0&"_s));
+    EXPECT_FALSE(z.rangeOn);
+    EXPECT_FALSE(z.subs[0].checked);
+    EXPECT_EQ(z.subs[1].boxes, (QList<bool>{false, true, false, false, false, false, false, true}));
+}
+
+TEST(LoadConditionTest, RecentDrawsAndEntries)
+{
+    Choices r = defaultChoices(25);
+    Load_Condition(r, row(u"已出号码"_s, u"1|0|无设置"_s, u"1"_s, u"已出号码~30^2~0~0&%2"_s));
+    EXPECT_EQ(r.subs[0].values, u"30"_s);
+    EXPECT_EQ(r.category, 2);
+    EXPECT_FALSE(r.subs[0].keep);
+    EXPECT_TRUE(r.subs[0].tolerant);
+
+    Choices e = defaultChoices(9);
+    e.entries = {{u"1"_s, u"9"_s, u"1"_s, u"1"_s, u"1"_s, u"1"_s}};
+    // As a condition file gives it back: without the final "&".
+    Load_Condition(e,
+                   row(u"号码组"_s, u"2|1|1-1"_s, u"0"_s, u"号码组~1^0123^12^1~1~0&号码组~0^89^0^0~0~1"_s));
+    EXPECT_EQ(e.entries, (QList<QStringList>{{u"1"_s, u"0123"_s, u"12"_s, u"1"_s, u"1"_s, u"0"_s},
+                                             {u"0"_s, u"89"_s, u"0"_s, u"0"_s, u"0"_s, u"1"_s}}));
+    const Counts n = Recount_Conditions(e);
+    EXPECT_EQ(n.n, 1);
+    EXPECT_EQ(n.m, 0);
+}
+
+// Hand-edited files: whatever the content, loading sets what it can.
+TEST(LoadConditionTest, ContentOutsideTheSyntaxNeverFails)
+{
+    const QString contents[] = {u""_s,
+                                u"&&&"_s,
+                                u"~~~"_s,
+                                u"百位"_s,
+                                u"百位~~"_s,
+                                u"已出号码~abc^x~1"_s,
+                                u"按位复式~1~"_s,
+                                u"组选类型"_s,
+                                u"和值~5 6~1~1~9~9&%"_s};
+    for (int kind : {1, 2, 3, 6, 7, 8, 9, 24, 25}) {
+        for (const QString &content : contents) {
+            Choices c = defaultChoices(kind);
+            Load_Condition(c, row(kindName(kind), u"x|y"_s, u"1"_s, content));
+            EXPECT_EQ(c.subs.size(), defaultChoices(kind).subs.size());
+            (void)writeRow({c, Recount_Conditions(c), kindName(kind), {}, -1});
+        }
+    }
+    Choices c = defaultChoices(7);
+    Load_Condition(c, row(u"定位号码"_s, u"1|0|-"_s, u"0"_s, u"百位"_s));
+    EXPECT_TRUE(c.subs[0].checked);
+    EXPECT_TRUE(c.subs[0].keep); // no flags given: as before
+    EXPECT_TRUE(c.rangeOn);
+}
+
+// Written, loaded into a window in any earlier state, and written again:
+// the same cells.
+TEST(LoadConditionTest, WrittenRowsLoadBackToTheSameRow)
+{
+    for (const WriteCase &wc : kWriteCases) {
+        if (!wc.refusal.isEmpty())
+            continue;
+        Choices choices = defaultChoices(wc.kind);
+        wc.choose(choices);
+        const Written first =
+            writeRow({choices, Recount_Conditions(choices), kindName(wc.kind), wc.rows, wc.editedRow});
+        ASSERT_TRUE(first.row.has_value()) << wc.what;
+        Choices loaded = defaultChoices(wc.kind);
+        Load_Condition(loaded, *first.row);
+        const Written again =
+            writeRow({loaded, Recount_Conditions(loaded), kindName(wc.kind), wc.rows, wc.editedRow});
+        ASSERT_TRUE(again.row.has_value()) << wc.what;
+        EXPECT_EQ(*again.row, *first.row) << wc.what;
+    }
+}
+
+// What the builders write, the filter engine reads and agrees with the
+// plain reading of the rules on every number.
+TEST(LoadConditionTest, WrittenRowsFilterAsThePlainRulesSay)
+{
+    for (const WriteCase &wc : kWriteCases) {
+        if (!wc.refusal.isEmpty())
+            continue;
+        Choices choices = defaultChoices(wc.kind);
+        wc.choose(choices);
+        const Written w =
+            writeRow({choices, Recount_Conditions(choices), kindName(wc.kind), wc.rows, wc.editedRow});
+        ASSERT_TRUE(w.row.has_value()) << wc.what;
+        const QString range = rangeTextOf(*w.row);
+        ConditionProblem problem;
+        const std::optional<PreparedCondition> engine =
+            PreparedCondition::prepare(wc.kind, range, w.row->content, noDrawsGrid(), &problem);
+        ASSERT_TRUE(engine.has_value()) << wc.what << " " << problem.detail.toStdString();
+        const std::optional<NumberSet> reference =
+            referenceNumbers(wc.kind, range, w.row->content, noDrawsGrid());
+        ASSERT_TRUE(reference.has_value()) << wc.what;
+        EXPECT_EQ(engine->numbers(), *reference) << wc.what;
+    }
+}
+
+TEST(StatusTextTest, CountsAreReadBackFromThePanels)
+{
+    EXPECT_EQ(conditionStatusText(3), u"条件: 3条"_s);
+    EXPECT_EQ(toleranceStatusText(12), u"容错: 12个"_s);
+    EXPECT_EQ(countFromStatusText(conditionStatusText(12)), 12);
+    EXPECT_EQ(countFromStatusText(toleranceStatusText(0)), 0);
+    EXPECT_EQ(countFromStatusText(u"条件"_s), 0);
+}
+
+// --- entries -------------------------------------------------------------
+
+TEST(EntryTest, EntriesAndTheirRefusals)
+{
+    EXPECT_EQ(positionEntry(u"012"_s, u"345"_s, u"678"_s, u"23"_s, true, false).value(),
+              (QStringList{u"1"_s, u"012/345/678"_s, u"23"_s, u"1"_s, u"0"_s}));
+    EXPECT_EQ(positionEntry(u"0"_s, u""_s, u"1"_s, u"2"_s, true, false).error(), u"复式输入格式不正确!"_s);
+    EXPECT_EQ(positionEntry(u"0"_s, u"1"_s, u"2"_s, u""_s, true, false).error(), u"请设置中出位置!"_s);
+    EXPECT_EQ(groupEntry(u"0123"_s, u"12"_s, true, false, true).value(),
+              (QStringList{u"1"_s, u"0123"_s, u"12"_s, u"1"_s, u"0"_s, u"1"_s}));
+    EXPECT_EQ(groupEntry(u"0123"_s, u""_s, true, true, true).error(), u"号码组输入格式不正确!"_s);
+    EXPECT_EQ(Spread_Chars(u"012"_s), u"0 1 2 "_s);
+}
+
+// --- value chooser -------------------------------------------------------
+
+TEST(ValueChooserTest, ItemsTicksAndResult)
+{
+    const QStringList padded = chooserItems(0, 99, {}, true);
+    ASSERT_EQ(padded.size(), 100);
+    EXPECT_EQ(padded.first(), u"00"_s);
+    EXPECT_EQ(padded.at(9), u"09"_s);
+    EXPECT_EQ(padded.at(10), u"10"_s);
+    EXPECT_EQ(chooserResult(padded, chooserTicks(padded, u"07 13"_s)), u"07 13"_s);
+
+    const QStringList signedItems = chooserItems(-9, 9, {}, false);
+    ASSERT_EQ(signedItems.size(), 19);
+    EXPECT_EQ(signedItems.first(), u"-9"_s);
+    // Whole words only: "-3" does not tick "3" and the other way round.
+    EXPECT_EQ(chooserResult(signedItems, chooserTicks(signedItems, u"-3 3"_s)), u"-3 3"_s);
+    EXPECT_EQ(chooserResult(signedItems, chooserTicks(signedItems, u"3"_s)), u"3"_s);
+
+    EXPECT_TRUE(chooserItems(5, 4, {}, true).isEmpty());
+    EXPECT_EQ(chooserItems(0, 99, u"7 08"_s, true), (QStringList{u"7"_s, u"08"_s}));
+    const QStringList pairs = anyTwoDigitCodes().split(u' ');
+    EXPECT_EQ(pairs.size(), 55);
+    EXPECT_EQ(pairs.at(10), u"11"_s);
+    EXPECT_EQ(pairs.last(), u"99"_s);
+}
+
+} // namespace

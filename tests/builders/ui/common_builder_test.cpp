@@ -1,0 +1,449 @@
+#include "builders/ui/common_builder.h"
+
+#include "builders/ui/value_chooser_window.h"
+#include "common/ui/flag_columns.h"
+#include "common/ui/grid_drawing.h"
+#include "common/ui/msg.h"
+#include "common/ui/picture_sets.h"
+#include "common/ui/string_grid.h"
+#include "support/modal.h"
+#include "support/test_support.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTest>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+using namespace Builders;
+
+[[maybe_unused]] static void PrintTo(const QString &s, std::ostream *os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+
+namespace {
+
+using TestSupport::onNextModal;
+
+const Get_Bmp_Inf &pictures()
+{
+    static Get_Bmp_Inf set = [] {
+        Get_Bmp_Inf s;
+        s.load(TestSupport::builtProgramFolder() + u"Qiu/GuoLv/"_s);
+        return s;
+    }();
+    return set;
+}
+
+class CommonBuilderTest : public ::testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        QApplication::setQuitOnLastWindowClosed(false);
+        ASSERT_TRUE(folder.copyBuilt({u"0.bmp"_s, u"1.bmp"_s}));
+        builder = std::make_unique<TF_GuoL_FuZhu>(pictures(), folder.path(), chooser);
+    }
+
+    template <typename T> T *child(const QString &name) const
+    {
+        T *w = builder->findChild<T *>(name);
+        EXPECT_NE(w, nullptr) << name.toStdString();
+        return w;
+    }
+    void clickCell(const QString &grid, int row, int col)
+    {
+        auto *g = child<StringGrid>(grid);
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->cellRect(row, col).center());
+    }
+    // Runs the window modally as the filter window does; act drives it.
+    void run(const std::function<void()> &act)
+    {
+        onNextModal([act](QWidget *) { act(); });
+        builder->exec();
+    }
+    QString status(int panel) const
+    {
+        return (panel == 0 ? builder->conditionStatus : builder->toleranceStatus)->text();
+    }
+    QStringList listNumbers(int kind) const
+    {
+        QStringList out;
+        QTreeWidget *list = builder->entryList(kind);
+        for (int i = 0; i < list->topLevelItemCount(); ++i)
+            out.append(list->topLevelItem(i)->text(0));
+        return out;
+    }
+
+    TestSupport::TempFolder folder;
+    Msg::Recorder messages;
+    TF_TjcanShu chooser;
+    std::unique_ptr<TF_GuoL_FuZhu> builder;
+};
+
+TEST_F(CommonBuilderTest, EachKindShowsOnlyItsPageAndKeepsTheBottomRowInPlace)
+{
+    const char *pages[] = {"PCTj_Cmd_1_01", "PCTj_Cmd_1_02", "PCTj_Cmd_1_03", "PCTj_Cmd_1_04",
+                           "PCTj_Cmd_1_05", "PCTj_Cmd_1_06", "PCTj_Cmd_1_07", "PCTj_Cmd_1_08",
+                           "PCTj_Cmd_1_09", "PCTj_Cmd_1_10", "PCTj_Cmd_1_11"};
+    const int kinds[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 24, 25};
+    for (int i = 0; i < 11; ++i) {
+        builder->prepareNew(kinds[i], kindName(kinds[i]), {});
+        builder->show();
+        QTabWidget *page = builder->page(kinds[i]);
+        EXPECT_EQ(page->objectName(), QLatin1String(pages[i]));
+        for (QTabWidget *other : builder->findChildren<QTabWidget *>())
+            EXPECT_EQ(other->isVisible(), other == page) << pages[i];
+        EXPECT_EQ(page->pos(), QPoint(11, 10));
+        EXPECT_EQ(builder->size(), page->size() + QSize(30, 120)) << pages[i];
+        EXPECT_EQ(builder->addButton->pos(), QPoint(builder->width() - 195, builder->height() - 100));
+        EXPECT_EQ(builder->closeButton->pos(), QPoint(builder->width() - 110, builder->height() - 100));
+        EXPECT_EQ(builder->rangeCheck->y(), builder->height() - 96);
+        const bool single = kinds[i] == 1 || kinds[i] == 6 || kinds[i] == 25;
+        EXPECT_EQ(builder->rangeCheck->isVisible(), !single) << pages[i];
+        EXPECT_EQ(builder->rangeLabel->isVisible(), !single);
+        // The page's controls fit inside the page: nothing clipped.
+        for (QWidget *w : page->findChildren<QWidget *>()) {
+            if (w->isVisible() && w->parentWidget() && w->parentWidget()->isVisible()) {
+                EXPECT_TRUE(page->rect().contains(QRect(w->mapTo(page, QPoint(0, 0)), w->size())))
+                    << pages[i] << " " << w->objectName().toStdString();
+            }
+        }
+        EXPECT_EQ(builder->windowTitle(), kindName(kinds[i]));
+        EXPECT_EQ(builder->addButton->text(), u"加入列表"_s);
+        builder->hide();
+    }
+}
+
+TEST_F(CommonBuilderTest, MiddleDigitsExcludedAreWrittenAsOneSubCondition)
+{
+    builder->prepareNew(2, u"顺序排序"_s, {});
+    run([&] {
+        // The grid answers only with its main box.
+        EXPECT_FALSE(child<StringGrid>(u"Tj_02_Grid_2"_s)->isEnabled());
+        EXPECT_FALSE(child<QPushButton>(u"Shong_xu_2_All"_s)->isEnabled());
+        child<QCheckBox>(u"PCTj_Cmd_1_02_02"_s)->click();
+        EXPECT_TRUE(child<StringGrid>(u"Tj_02_Grid_2"_s)->isEnabled());
+        EXPECT_TRUE(child<QCheckBox>(u"PCTj_Cmd_1_02_02"_s)->font().bold());
+        child<QPushButton>(u"Shong_xu_2_NuAll"_s)->click();
+        for (int c : {3, 4, 5})
+            clickCell(u"Tj_02_Grid_2"_s, 0, c);
+        child<QRadioButton>(u"PCTj_Cmd_1_02_02_2"_s)->click();
+        EXPECT_EQ(status(0), u"条件: 1条"_s);
+        EXPECT_EQ(status(1), u"容错: 0个"_s);
+        builder->addButton->click();
+    });
+    ASSERT_TRUE(builder->writtenRow().has_value()) << messages.texts().join(u'|').toStdString();
+    const ConditionRow r = *builder->writtenRow();
+    EXPECT_EQ(r,
+              (ConditionRow{u"1"_s, u"顺序排序"_s, u"1|0|无设置"_s, u"1"_s, u"0"_s, u"中间号~3 4 5~0~0&"_s}));
+    EXPECT_FALSE(builder->isVisible());
+}
+
+TEST_F(CommonBuilderTest, RefusalsKeepTheWindowOpenAndWriteNothing)
+{
+    builder->prepareNew(3, u"大小参数"_s, {});
+    run([&] {
+        builder->addButton->click();
+        child<QCheckBox>(u"PCTj_Cmd_1_03_01"_s)->click();
+        builder->addButton->click();
+        EXPECT_TRUE(builder->isVisible());
+        builder->closeButton->click();
+    });
+    EXPECT_FALSE(builder->writtenRow().has_value());
+    EXPECT_EQ(messages.texts(), (QStringList{u"请选择条件"_s, u"请限定 组选大小 条件值"_s}));
+
+    // 本级容错 above the tolerant count, then within it.
+    messages.shown.clear();
+    builder->prepareNew(7, u"定位号码"_s, {});
+    run([&] {
+        for (const char *name : {"PCTj_Cmd_1_07_01", "PCTj_Cmd_1_07_02"})
+            child<QCheckBox>(QLatin1String(name))->setChecked(true);
+        child<QPushButton>(u"DingWei_Grid_B_All"_s)->click();
+        child<QPushButton>(u"DingWei_Grid_S_All"_s)->click();
+        child<QCheckBox>(u"PCTj_Cmd_1_07_01_Err"_s)->click();
+        builder->rangeCheck->click();
+        EXPECT_TRUE(builder->rangeEnd->isEnabled());
+        builder->rangeEnd->setValue(2);
+        builder->addButton->click();
+        builder->rangeEnd->setValue(1);
+        builder->addButton->click();
+    });
+    EXPECT_EQ(messages.texts(),
+              QStringList{u"请检查您设置的本级容错,容错最大值为: 2个  允许容错的条件为：1 个"_s});
+    ASSERT_TRUE(builder->writtenRow().has_value());
+    EXPECT_EQ(builder->writtenRow()->counts, u"2|1|0-1"_s);
+}
+
+TEST_F(CommonBuilderTest, RecentDrawsRefuseASecondVennorCategory)
+{
+    const ConditionList rows = {
+        {u"1"_s, u"和值"_s, u"1|0|无设置"_s, u"1"_s, u"0"_s, u"和值~1~1~0&"_s},
+        {u"1"_s, u"复隔中"_s, u"1|0|无设置"_s, u"1"_s, u"0"_s, u"形态~a~1~0&01^2^3%3"_s},
+    };
+    builder->prepareNew(25, u"已出号码"_s, rows);
+    run([&] {
+        EXPECT_TRUE(child<QRadioButton>(u"PCTj_Cmd_1_11_01_3"_s)->isChecked()); // 排除 by default
+        EXPECT_EQ(child<QComboBox>(u"Vennor_LeiBie1"_s)->currentText(), u"开奖号码"_s);
+        EXPECT_EQ(child<QComboBox>(u"PCTj_Cmd_1_11_01_1"_s)->currentText(), QString());
+        child<QCheckBox>(u"PCTj_Cmd_1_11_01"_s)->click();
+        child<QComboBox>(u"PCTj_Cmd_1_11_01_1"_s)->setCurrentText(u"30"_s);
+        builder->addButton->click();
+        child<QComboBox>(u"Vennor_LeiBie1"_s)->setCurrentIndex(3);
+        builder->addButton->click();
+    });
+    ASSERT_EQ(messages.shown.size(), 1);
+    EXPECT_EQ(messages.shown[0].caption, u"条件区不允许有不同的Vennor参数"_s);
+    EXPECT_EQ(messages.shown[0].text, u"您的过滤条件区已经存在其它Vennor参数 条件序号2 为Vennor3"_s);
+    ASSERT_TRUE(builder->writtenRow().has_value());
+    EXPECT_EQ(builder->writtenRow()->content, u"已出号码~30^3~0~0&%3"_s);
+}
+
+TEST_F(CommonBuilderTest, GroupTypeNestsItsBoxesAndLoadsAStoredRow)
+{
+    builder->prepareNew(1, u"组选类型"_s, {});
+    auto *pairRun = child<QCheckBox>(u"Tz_L_ZuSan_Lian"_s);
+    auto *pair = child<QCheckBox>(u"Tz_L_ZuSan"_s);
+    auto *six = child<QCheckBox>(u"Tz_L_ZuLiu"_s);
+    EXPECT_FALSE(pair->isEnabled());
+    child<QCheckBox>(u"Tz_L_Baozj"_s)->click();
+    EXPECT_TRUE(pair->isEnabled());
+    EXPECT_FALSE(pairRun->isEnabled());
+    EXPECT_TRUE(pairRun->isChecked()); // the default
+    pair->click();
+    EXPECT_TRUE(pairRun->isEnabled());
+    EXPECT_FALSE(child<QCheckBox>(u"Tz_L_ShunZi"_s)->isEnabled());
+    six->click();
+    EXPECT_TRUE(child<QCheckBox>(u"Tz_L_ShunZi"_s)->isEnabled());
+    EXPECT_EQ(status(0), u"条件: 1条"_s);
+
+    const ConditionList rows = {
+        {u"0"_s, u"组选类型"_s, u"1|0|无设置"_s, u"1"_s, u"0"_s, u"组选类型~豹子号 组三_不连~1~1&"_s}};
+    builder->prepareEdit(1, rows, 0);
+    EXPECT_TRUE(child<QCheckBox>(u"Tz_L_Baozi"_s)->isChecked());
+    EXPECT_TRUE(pair->isChecked());
+    EXPECT_TRUE(child<QCheckBox>(u"Tz_L_ZuSan_BuLian"_s)->isChecked());
+    EXPECT_FALSE(pairRun->isChecked());
+    EXPECT_FALSE(six->isChecked());
+    EXPECT_FALSE(child<QCheckBox>(u"Tz_L_Baozj_Err"_s)->isChecked()); // the row's 容错 cell is "0"
+    EXPECT_EQ(builder->addButton->text(), u"保存修改"_s);
+    run([&] { builder->addButton->click(); });
+    ASSERT_TRUE(builder->writtenRow().has_value());
+    // Saving switches the row on again.
+    EXPECT_EQ(builder->writtenRow()->use, u"1"_s);
+    EXPECT_EQ(builder->writtenRow()->content, u"组选类型~豹子号 组三_不连~1~0&"_s);
+}
+
+TEST_F(CommonBuilderTest, SumGridQuickPicksAndBulkButtons)
+{
+    builder->prepareNew(6, u"和值"_s, {});
+    auto *grid = child<StringGrid>(u"Tj_06_Grid_1"_s);
+    QStringList values;
+    for (int r = 0; r < grid->rowCount(); ++r)
+        for (int c = 0; c < grid->colCount(); ++c)
+            if (!grid->cell(r, c).isEmpty())
+                values.append(grid->cell(r, c).mid(1));
+    EXPECT_EQ(values.size(), 28);
+    EXPECT_EQ(values.last(), u"27"_s);
+    child<QCheckBox>(u"PCTj_Cmd_1_06_01"_s)->click();
+    builder->applySumQuickPick(2); // 0路
+    EXPECT_EQ(Collect_Y_Cells(*grid, u" "_s), u"0 3 6 9 12 15 18 21 24 27 "_s);
+    builder->applySumQuickPick(0); // 奇数 replaces the selection
+    EXPECT_TRUE(Collect_Y_Cells(*grid, u" "_s).startsWith(u"1 3 5 "_s));
+    child<QPushButton>(u"SpeedButton3"_s)->click();
+    EXPECT_EQ(Collect_Y_Cells(*grid, u" "_s), QString());
+    child<QPushButton>(u"SpeedButton4"_s)->click();
+    EXPECT_EQ(Collect_Y_Cells(*grid, QString()).size(), 10 + 2 * 18);
+    EXPECT_TRUE(grid->cell(1, 13).isEmpty()); // beyond 27 stays empty
+}
+
+TEST_F(CommonBuilderTest, TwoDigitEditsAreFilledByTheChooser)
+{
+    builder->prepareNew(24, u"二码过滤"_s, {});
+    child<QCheckBox>(u"PCTj_Cmd_1_10_04"_s)->click();
+    auto *edit = child<QLineEdit>(u"PCTj_Cmd_1_10_04_1"_s);
+    edit->setText(u"12"_s);
+    onNextModal([&](QWidget *w) {
+        ASSERT_EQ(w, &chooser);
+        EXPECT_EQ(chooser.items().size(), 55);
+        EXPECT_EQ(chooser.tickedItems(), QStringList{u"12"_s});
+        chooser.valueList->item(1)->setCheckState(Qt::Checked); // "01"
+        chooser.okButton->click();
+    });
+    builder->chooseTwoDigitCodes(3);
+    EXPECT_EQ(edit->text(), u"01 12"_s);
+
+    // 取消 leaves the text as it was.
+    onNextModal([&](QWidget *) {
+        EXPECT_EQ(chooser.items().size(), 100);
+        chooser.cancelButton->click();
+    });
+    child<QCheckBox>(u"PCTj_Cmd_1_10_01"_s)->click();
+    child<QLineEdit>(u"PCTj_Cmd_1_10_01_1"_s)->setText(u"07"_s);
+    builder->chooseTwoDigitCodes(0);
+    EXPECT_EQ(child<QLineEdit>(u"PCTj_Cmd_1_10_01_1"_s)->text(), u"07"_s);
+    EXPECT_EQ(status(0), u"条件: 2条"_s);
+}
+
+// Entering an edit opens the chooser; focus coming back with the window
+// does not.
+TEST_F(CommonBuilderTest, EnteringATwoDigitEditOpensTheChooser)
+{
+    builder->prepareNew(24, u"二码过滤"_s, {});
+    child<QCheckBox>(u"PCTj_Cmd_1_10_02"_s)->click();
+    auto *edit = child<QLineEdit>(u"PCTj_Cmd_1_10_02_1"_s);
+    QFocusEvent back(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
+    QApplication::sendEvent(edit, &back);
+    QApplication::processEvents();
+    EXPECT_FALSE(chooser.isVisible());
+
+    QFocusEvent entered(QEvent::FocusIn, Qt::MouseFocusReason);
+    QApplication::sendEvent(edit, &entered);
+    bool opened = false;
+    onNextModal([&](QWidget *w) {
+        opened = w == &chooser;
+        chooser.valueList->item(5)->setCheckState(Qt::Checked);
+        chooser.okButton->click();
+    });
+    QTest::qWait(50);
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(edit->text(), u"05"_s);
+}
+
+TEST_F(CommonBuilderTest, EscapeClosesWithoutWriting)
+{
+    builder->prepareNew(6, u"和值"_s, {});
+    run([&] { QTest::keyClick(builder.get(), Qt::Key_Escape); });
+    EXPECT_FALSE(builder->isVisible());
+    EXPECT_FALSE(builder->writtenRow().has_value());
+}
+
+// --- entry lists ----------------------------------------------------------
+
+TEST_F(CommonBuilderTest, PositionEntriesAreAddedModifiedDeletedAndCounted)
+{
+    builder->prepareNew(8, u"定位复式"_s, {});
+    builder->show(); // clicks land on the laid-out grids
+    QTreeWidget *list = builder->entryList(8);
+    builder->addOrModifyEntry(8, true);
+    builder->addOrModifyEntry(8, false);
+    child<QPushButton>(u"Tj_Cmd_1_08_01_B_AllSelect"_s)->click();
+    child<QPushButton>(u"Tj_Cmd_1_08_01_S_AllSelect"_s)->click();
+    builder->addOrModifyEntry(8, false);
+    child<QPushButton>(u"Tj_Cmd_1_08_01_G_AllSelect"_s)->click();
+    builder->addOrModifyEntry(8, false);
+    EXPECT_EQ(messages.texts(), (QStringList{u"您没有选择可以修改的条件"_s, u"复式输入格式不正确!"_s,
+                                             u"复式输入格式不正确!"_s, u"请设置中出位置!"_s}));
+    EXPECT_EQ(list->topLevelItemCount(), 0);
+
+    child<QCheckBox>(u"Con_Tj_Cmd_1_08_01_04"_s)->click(); // 3个位置正确
+    builder->addOrModifyEntry(8, false);
+    child<QCheckBox>(u"Con_Tj_Cmd_1_08_01_03"_s)->click();
+    child<QRadioButton>(u"Con_Tj_Cmd_1_08_01_06"_s)->click(); // 排除
+    child<QCheckBox>(u"Con_Tj_Cmd_1_08_01_07"_s)->click();    // 容错
+    builder->addOrModifyEntry(8, false);
+    EXPECT_EQ(listNumbers(8), (QStringList{u"1"_s, u"2"_s}));
+    EXPECT_EQ(list->topLevelItem(1)->text(2), u"0123456789/0123456789/0123456789"_s);
+    EXPECT_EQ(list->topLevelItem(1)->text(3), u"23"_s);
+    EXPECT_EQ(status(0), u"条件: 2条"_s);
+    EXPECT_EQ(status(1), u"容错: 1个"_s);
+
+    // Selecting a row loads its entry; modifying it keeps its number.
+    list->topLevelItem(0)->setText(2, u"012/345/678"_s);
+    list->setCurrentItem(list->topLevelItem(0));
+    EXPECT_EQ(Collect_Y_Cells(*child<StringGrid>(u"Tj_08_Grid_1"_s), QString()), u"012"_s);
+    EXPECT_EQ(Collect_Y_Cells(*child<StringGrid>(u"Tj_08_Grid_2"_s), QString()), u"345"_s);
+    EXPECT_EQ(Collect_Y_Cells(*child<StringGrid>(u"Tj_08_Grid_3"_s), QString()), u"678"_s);
+    EXPECT_FALSE(child<QCheckBox>(u"Con_Tj_Cmd_1_08_01_03"_s)->isChecked());
+    EXPECT_TRUE(child<QRadioButton>(u"Con_Tj_Cmd_1_08_01_05"_s)->isChecked());
+    list->setCurrentItem(list->topLevelItem(1));
+    child<QPushButton>(u"Tj_Cmd_1_08_01_G_UnSelect"_s)->click();
+    clickCell(u"Tj_08_Grid_3"_s, 0, 9);
+    child<QPushButton>(u"Con_Tj_Cmd_1_08_01_09"_s)->click();
+    EXPECT_EQ(listNumbers(8), (QStringList{u"1"_s, u"2"_s}));
+    EXPECT_EQ(list->topLevelItem(1)->text(2), u"0123456789/0123456789/9"_s);
+
+    // A third entry; deleting the second leaves the numbers 1 and 3.
+    builder->addOrModifyEntry(8, false);
+    list->clearSelection();
+    list->topLevelItem(1)->setSelected(true);
+    child<QPushButton>(u"Con_Tj_Cmd_1_08_01_10"_s)->click();
+    EXPECT_EQ(listNumbers(8), (QStringList{u"1"_s, u"3"_s}));
+    EXPECT_EQ(status(0), u"条件: 2条"_s);
+
+    // Switched off by its flag picture: counted out, still written.
+    list->clearSelection();
+    const QRect cell = list->visualItemRect(list->topLevelItem(1));
+    FlagColumns *flags = builder->entryFlags(8);
+    const QRect icon = flags->iconRect(1, cell);
+    ASSERT_TRUE(flags->hover(icon.center()));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, icon.center());
+    EXPECT_EQ(list->topLevelItem(1)->text(1), u"0"_s);
+    EXPECT_EQ(status(0), u"条件: 1条"_s);
+    run([&] { builder->addButton->click(); });
+    ASSERT_TRUE(builder->writtenRow().has_value());
+    EXPECT_EQ(builder->writtenRow()->content,
+              u"按位复式~1^012/345/678^3~1~0&按位复式~0^0123456789/0123456789/9^23~0~1&"_s);
+    EXPECT_EQ(builder->writtenRow()->counts, u"1|0|无设置"_s);
+
+    // Every entry off: refused.
+    messages.shown.clear();
+    flags->hover(flags->iconRect(1, list->visualItemRect(list->topLevelItem(0))).center());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      flags->iconRect(1, list->visualItemRect(list->topLevelItem(0))).center());
+    run([&] {
+        builder->addButton->click();
+        builder->closeButton->click();
+    });
+    EXPECT_EQ(messages.texts(), QStringList{u"请选择条件"_s});
+    child<QPushButton>(u"Con_Tj_Cmd_1_08_01_11"_s)->click();
+    EXPECT_EQ(list->topLevelItemCount(), 0);
+}
+
+TEST_F(CommonBuilderTest, GroupEntriesAndTheirRecords)
+{
+    builder->prepareNew(9, u"号码组"_s, {});
+    builder->show();
+    builder->addOrModifyEntry(9, false);
+    EXPECT_EQ(messages.texts(), QStringList{u"号码组输入格式不正确!"_s});
+    for (int c : {0, 1, 2, 3})
+        clickCell(u"Tj_09_Grid_1"_s, 0, c);
+    for (int c : {1, 2})
+        clickCell(u"Tj_09_Grid_2"_s, 0, c);
+    child<QPushButton>(u"Con_Tj_Cmd_1_09_01_06"_s)->click();
+    child<QRadioButton>(u"Con_Tj_Cmd_1_09_01_02"_s)->click(); // 重复数字算多个
+    child<QPushButton>(u"Con_Tj_Cmd_1_09_01_06"_s)->click();
+    EXPECT_EQ(listNumbers(9), (QStringList{u"1"_s, u"2"_s}));
+    QTreeWidget *list = builder->entryList(9);
+    list->setCurrentItem(list->topLevelItem(0));
+    EXPECT_TRUE(child<QRadioButton>(u"Con_Tj_Cmd_1_09_01_01"_s)->isChecked());
+    child<QPushButton>(u"SpeedButton1"_s)->click();
+    clickCell(u"Tj_09_Grid_1"_s, 0, 9);
+    child<QPushButton>(u"Con_Tj_Cmd_1_09_01_07"_s)->click();
+    EXPECT_EQ(listNumbers(9), (QStringList{u"1"_s, u"2"_s}));
+    run([&] { builder->addButton->click(); });
+    ASSERT_TRUE(builder->writtenRow().has_value());
+    EXPECT_EQ(builder->writtenRow()->content, u"号码组~1^9^12^1~1~0&号码组~1^0123^12^0~1~0&"_s);
+
+    // A stored row replaces the list, numbered from 1.
+    const ConditionList rows = {{u"1"_s, u"号码组"_s, u"3|0|无设置"_s, u"1"_s, u"0"_s,
+                                 u"号码组~1^5^1^1~1~0&号码组~1^6^1^1~1~0&号码组~0^7^1^1~1~0"_s}};
+    builder->prepareEdit(9, rows, 0);
+    EXPECT_EQ(listNumbers(9), (QStringList{u"1"_s, u"2"_s, u"3"_s}));
+    EXPECT_EQ(status(0), u"条件: 2条"_s);
+}
+
+} // namespace
