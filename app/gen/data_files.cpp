@@ -5,6 +5,7 @@
 #include "common/text_file.h"
 #include "generator.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QMap>
 
@@ -54,6 +55,24 @@ bool writeTheoreticalCounts(const QString &programDir, QString *error)
             lines << k + QLatin1Char('=') + QString::number(counts.value(k));
     }
     return TextFile::writeLines(programDir + QStringLiteral("YiLouCanShu.ini"), lines, error);
+}
+
+bool writeHelp(const QString &programDir, const QString &dataDir, QString *error)
+{
+    if (dataDir.isEmpty())
+        return true;
+    QFile source(dataDir + QStringLiteral("/help/Help.html"));
+    if (!source.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = QStringLiteral("无法读取 %1").arg(source.fileName());
+        return false;
+    }
+    const QByteArray bytes = source.readAll();
+    const QString target = programDir + QStringLiteral("Help.html");
+    QFile old(target);
+    if (old.open(QIODevice::ReadOnly) && old.readAll() == bytes)
+        return true; // unchanged: the file keeps its time
+    return TextFile::writeBytes(target, bytes, error);
 }
 
 bool writeDefaultSettings(const QString &programDir, QString *error)

@@ -15,6 +15,8 @@ bool writeTheoreticalCounts(const QString &programDir, QString *error);
 // Data/MDB.db with the catalogue, seed numbers, chart help texts and the
 // bundled draw histories of DATA_DIR, only when the user has none yet.
 bool writeDatabase(const QString &programDir, const QString &dataDir, QString *error);
+// Help.html, the user manual, from DATA_DIR/help.
+bool writeHelp(const QString &programDir, const QString &dataDir, QString *error);
 // Sys_Set.ini with its defaults, only when the user has none yet.
 bool writeDefaultSettings(const QString &programDir, QString *error);
 

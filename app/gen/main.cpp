@@ -29,7 +29,7 @@ int main(int argc, char *argv[])
     QString error;
     const bool ok = Gen::writePictures(dir, &error) && Gen::writeArtwork(dir, &error) &&
                     Gen::writeTheoreticalCounts(dir, &error) && Gen::writeDefaultSettings(dir, &error) &&
-                    Gen::writeDatabase(dir, dataDir, &error);
+                    Gen::writeDatabase(dir, dataDir, &error) && Gen::writeHelp(dir, dataDir, &error);
     if (!ok) {
         std::fprintf(stderr, "numyra-gen: %s\n", qPrintable(error));
         return 1;
