@@ -2,6 +2,7 @@
 
 #include "attributes/get_fun_class.h"
 #include "cli/filter_command.h"
+#include "cli/sets_command.h"
 #include "cli/vennor_commands.h"
 #include "filter/number_sets.h"
 
@@ -79,6 +80,7 @@ const std::vector<Command> &commands()
         {"grid", "the main draw grid with its Vennor analysis", cmdGrid},
         {"whatif", "the forecast row after picking a digit in a Vennor group", cmdWhatIf},
         {"filter", "the numbers that pass a condition file", cmdFilter},
+        {"sets", "set statistics over a set-list file (.NMY)", cmdSets},
     };
     return list;
 }
