@@ -7,6 +7,7 @@
 class Auto_update_Data;
 class Session;
 class TF_DataGL;
+class TF_Jhentool;
 class TF_Jiaoji_Frm;
 class TF_Main;
 class TF_SelectCP;
@@ -28,8 +29,8 @@ class UpdateNotice;
 //   4. TF_LeiXinDWei    quick locate        (not yet)
 //   5. TF_ZuHaoSuoShui  filter window
 //   6. TF_VennorConvert draw-number generator
-// The lottery selection, the draw management and the print window are
-// made on first use and kept.
+// The lottery selection, the draw management, the print window and the
+// tools (集合统计, 倍投方案) are made on first use and kept.
 //
 // A new window: make it in the constructor (or on first use), give it what
 // it reads through its constructor, connect its requests here, and, when
@@ -50,6 +51,8 @@ class CompositionRoot : public QObject
     Auto_update_Data &refresher() { return *m_refresher; }
     // Made on first use and kept.
     TF_print &printWindow();
+    // Null until 集合统计 is first asked for.
+    TF_Jhentool *setStatisticsWindow() const;
 
   private:
     void connectLotteryWindows();
@@ -60,6 +63,8 @@ class CompositionRoot : public QObject
     void refreshDraws();
     void showFilterWindow();
     void print(const QStringList &numbers, bool betList);
+    void connectTools();
+    void showSetStatistics();
 
     Session &m_session;
     std::unique_ptr<TF_Main> m_main;
@@ -71,4 +76,5 @@ class CompositionRoot : public QObject
     QPointer<TF_SelectCP> m_selection;
     QPointer<TF_DataGL> m_management;
     QPointer<TF_print> m_printWindow;
+    QPointer<TF_Jhentool> m_setStatistics;
 };
