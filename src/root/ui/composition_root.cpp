@@ -13,6 +13,7 @@
 #include "store/ui/data_management.h"
 #include "store/ui/select_lottery.h"
 #include "tools/ui/set_statistics_window.h"
+#include "tools/ui/stake_plan_window.h"
 
 CompositionRoot::CompositionRoot(Session &session)
     : m_session(session)
@@ -137,6 +138,20 @@ void CompositionRoot::addDraw()
 void CompositionRoot::connectTools()
 {
     connect(m_main.get(), &TF_Main::setStatisticsRequested, this, &CompositionRoot::showSetStatistics);
+    connect(m_main.get(), &TF_Main::stakePlanRequested, this, &CompositionRoot::showStakePlan);
+}
+
+TForm15 *CompositionRoot::stakePlanWindow() const
+{
+    return m_stakePlan;
+}
+
+void CompositionRoot::showStakePlan()
+{
+    if (!m_stakePlan)
+        m_stakePlan = new TForm15(m_main.get());
+    centreOver(m_stakePlan, m_main.get());
+    m_stakePlan->exec();
 }
 
 TF_Jhentool *CompositionRoot::setStatisticsWindow() const

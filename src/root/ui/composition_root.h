@@ -8,6 +8,7 @@ class Auto_update_Data;
 class Session;
 class TF_DataGL;
 class TF_Jhentool;
+class TForm15;
 class TF_Jiaoji_Frm;
 class TF_Main;
 class TF_SelectCP;
@@ -53,6 +54,7 @@ class CompositionRoot : public QObject
     TF_print &printWindow();
     // Null until 集合统计 is first asked for.
     TF_Jhentool *setStatisticsWindow() const;
+    TForm15 *stakePlanWindow() const;
 
   private:
     void connectLotteryWindows();
@@ -65,6 +67,7 @@ class CompositionRoot : public QObject
     void print(const QStringList &numbers, bool betList);
     void connectTools();
     void showSetStatistics();
+    void showStakePlan();
 
     Session &m_session;
     std::unique_ptr<TF_Main> m_main;
@@ -77,4 +80,5 @@ class CompositionRoot : public QObject
     QPointer<TF_DataGL> m_management;
     QPointer<TF_print> m_printWindow;
     QPointer<TF_Jhentool> m_setStatistics;
+    QPointer<TForm15> m_stakePlan;
 };

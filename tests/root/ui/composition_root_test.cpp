@@ -19,6 +19,7 @@
 #include "support/modal.h"
 #include "support/test_support.h"
 #include "tools/ui/set_statistics_window.h"
+#include "tools/ui/stake_plan_window.h"
 
 #include <QApplication>
 #include <QDir>
@@ -321,4 +322,27 @@ TEST_F(CompositionRootTest, SetStatisticsAreMadeOnFirstUseAndPrintThroughThePrin
     EXPECT_EQ(printed, (QStringList{QStringLiteral("123"), QStringLiteral("456"), QStringLiteral("789")}));
     EXPECT_EQ(&r.printWindow(), r.mainWindow().findChild<TF_print *>());
     w->close();
+}
+
+// 倍投计算 opens the stake plan modally; the window is kept with its
+// settings.
+TEST_F(CompositionRootTest, TheStakePlanIsModalAndKept)
+{
+    CompositionRoot &r = make();
+    TForm15 *seen = nullptr;
+    onNextModal([&](QWidget *dialog) {
+        seen = qobject_cast<TForm15 *>(dialog);
+        ASSERT_NE(seen, nullptr);
+        seen->issuesEdit->setText(QStringLiteral("7"));
+        dialog->close();
+    });
+    trigger(QStringLiteral("倍投计算"));
+    ASSERT_NE(seen, nullptr);
+    EXPECT_EQ(r.stakePlanWindow(), seen);
+    onNextModal([&](QWidget *dialog) {
+        EXPECT_EQ(dialog, seen);
+        EXPECT_EQ(seen->issuesEdit->text(), QStringLiteral("7"));
+        dialog->close();
+    });
+    trigger(QStringLiteral("倍投计算"));
 }
