@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QTemporaryFile>
 #include <cstdio>
+#include <sys/stat.h>
 #include <xlsxwriter.h>
 
 namespace {
@@ -53,6 +54,22 @@ void writeWhole(lxw_worksheet *sheet, lxw_row_t row, lxw_col_t col, qint64 value
         worksheet_write_number(sheet, row, col, double(value), format);
     else
         worksheet_write_string(sheet, row, col, utf8(QString::number(value)).constData(), format);
+}
+
+// The process's umask, read without changing it (umask() would change it
+// for a moment for every thread).
+mode_t currentUmask()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly))
+        for (const QByteArray &line : status.readAll().split('\n'))
+            if (line.startsWith("Umask:")) {
+                bool ok = false;
+                const uint mask = line.mid(6).trimmed().toUInt(&ok, 8);
+                if (ok)
+                    return mode_t(mask);
+            }
+    return 022;
 }
 
 } // namespace
@@ -151,6 +168,9 @@ Status Write_Stake_Report(const QString &path, const StakeSettings &settings, co
         QFile::remove(partPath);
         return Failure(failed);
     }
+    // The part was made private (0600) like every temporary file; the
+    // report is an ordinary document of the user's.
+    ::chmod(partName.constData(), 0666 & ~currentUmask());
     if (std::rename(partName.constData(), QFile::encodeName(path).constData()) != 0) {
         QFile::remove(partPath);
         return Failure(failed);

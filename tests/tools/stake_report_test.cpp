@@ -2,6 +2,7 @@
 #include "tools/stake_report.h"
 
 #include <QDir>
+#include <QFile>
 #include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
@@ -111,6 +112,8 @@ TEST(StakeReport, AFailedWriteLeavesTheOldFile)
     // Replacing a file goes through a complete new one.
     ASSERT_TRUE(Write_Stake_Report(dir.file(u"old.xlsx"_s), {}, {}).ok());
     EXPECT_TRUE(dir.read(u"old.xlsx"_s).startsWith("PK"));
+    // An ordinary document, not a private temporary file.
+    EXPECT_TRUE(QFile::permissions(dir.file(u"old.xlsx"_s)) & QFileDevice::ReadOther);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
 }
 
