@@ -125,8 +125,10 @@ void TF_Jhentool::build()
     nameRow->addWidget(setNameEdit, 1);
     addTypedButton = button(QStringLiteral("添加"), "Panel_Add", typingBox);
     clearTypingButton = button(QStringLiteral("清空"), "Panel_Clear", typingBox);
-    nameRow->addWidget(addTypedButton);
-    nameRow->addWidget(clearTypingButton);
+    for (QPushButton *b : {addTypedButton, clearTypingButton}) {
+        b->setFixedWidth(56);
+        nameRow->addWidget(b);
+    }
     tv->addLayout(nameRow);
     upper->addWidget(typingBox, 5);
 

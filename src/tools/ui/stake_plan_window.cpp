@@ -5,7 +5,6 @@
 #include "common/ui/shell_open.h"
 #include "tools/stake_report.h"
 
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
@@ -214,13 +213,15 @@ TForm15::TForm15(QWidget *parent)
                                QStringLiteral("利润率")});
     planList->header()->setSectionsMovable(false);
     planList->header()->setDefaultAlignment(Qt::AlignCenter);
-    const int widths[ColumnCount] = {50, 70, 80, 90, 90, 90, 80};
+    const int widths[ColumnCount] = {46, 76, 80, 96, 96, 90, 80};
     for (int c = 0; c < ColumnCount; ++c)
         planList->setColumnWidth(c, widths[c]);
     planList->setItemDelegate(new PlanRowDelegate(planList));
     pv->addWidget(planList);
     h->addWidget(planBox, 1);
-    resize(820, 480);
+    // Room for every column with the widest plans' numbers.
+    planList->setMinimumWidth(590);
+    resize(900, 500);
 
     m_timer.setInterval(0);
     connect(&m_timer, &QTimer::timeout, this, &TForm15::runSlice);
@@ -316,10 +317,11 @@ void TForm15::stop()
     endLoop();
 }
 
-void TForm15::closeEvent(QCloseEvent *event)
+void TForm15::done(int result)
 {
-    endLoop();
-    QDialog::closeEvent(event);
+    if (isComputing())
+        endLoop();
+    QDialog::done(result);
 }
 
 void TForm15::appendRow(const StakeRow &row)

@@ -78,8 +78,8 @@ class TForm15 : public QDialog
     QGroupBox *planBox = nullptr;
     TF_Form1 *multipleDialog = nullptr; // made on first use
 
-  protected:
-    void closeEvent(QCloseEvent *event) override;
+    // Closing in any way (关闭, Esc, the title bar) stops a running plan.
+    void done(int result) override;
 
   private:
     // Settings as typed; a refusal is shown and focuses its control.

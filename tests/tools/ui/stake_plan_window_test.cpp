@@ -121,6 +121,13 @@ TEST_F(StakePlanWindow, StopKeepsTheRowsSoFarAndTheWindowAnswers)
     EXPECT_EQ(w->planList->topLevelItemCount(), rows);
     EXPECT_EQ(w->rows().size(), rows);
     EXPECT_TRUE(msgs.shown.isEmpty());
+
+    // Esc while it computes stops the plan with the window.
+    w->queryButton->click();
+    ASSERT_TRUE(w->isComputing());
+    QTest::keyClick(w.get(), Qt::Key_Escape);
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_FALSE(w->isComputing());
 }
 
 TEST_F(StakePlanWindow, AnOverflowStopsWithTheMessage)
