@@ -3,6 +3,7 @@
 #include "attributes/get_fun_class.h"
 #include "cli/arguments.h"
 #include "cli/filter_command.h"
+#include "cli/sets_command.h"
 #include "cli/stats_command.h"
 #include "cli/vennor_commands.h"
 #include "filter/number_sets.h"
@@ -68,6 +69,7 @@ const std::vector<Command> &commands()
         {"whatif", "the forecast row after picking a digit in a Vennor group", cmdWhatIf},
         {"filter", "the numbers that pass a condition file", cmdFilter},
         {"stats", "the missing-value statistics of attribute items", cmdStats},
+        {"sets", "set statistics over a set-list file (.NMY)", cmdSets},
     };
     return list;
 }

@@ -74,6 +74,18 @@ FlagColumns::FlagColumns(QTreeWidget *list, QList<int> columns, const QPixmap *o
     });
 }
 
+void FlagColumns::setActive(bool active)
+{
+    if (m_active == active)
+        return;
+    m_active = active;
+    m_handShown = false;
+    if (m_viewport) {
+        m_viewport->unsetCursor();
+        m_viewport->update();
+    }
+}
+
 QRect FlagColumns::iconRect(int column, const QRect &cellRect) const
 {
     const int left = m_list->header()->sectionViewportPosition(column);

@@ -24,7 +24,13 @@ class FlagColumns : public QObject
     FlagColumns(QTreeWidget *list, QList<int> columns, const QPixmap *on, const QPixmap *off,
                 std::function<void(int row, int column)> toggled);
 
-    bool isFlagColumn(int column) const { return m_columns.contains(column); }
+    // A flag column while the flags are active.
+    bool isFlagColumn(int column) const { return m_active && m_columns.contains(column); }
+    // Inactive flag columns show their text ("1"/"0") and do not toggle: a
+    // list whose flags mean nothing in some mode (the set statistics'
+    // union) switches them off.
+    void setActive(bool active);
+    bool isActive() const { return m_active; }
     // The picture's place in a cell of the column (viewport coordinates).
     QRect iconRect(int column, const QRect &cellRect) const;
     // Pointer at pos: shows the hand over a picture; true when it is.
@@ -46,5 +52,6 @@ class FlagColumns : public QObject
     const QPixmap *m_off;
     std::function<void(int, int)> m_toggled;
     bool m_handShown = false;
+    bool m_active = true;
     QPoint m_point;
 };

@@ -15,6 +15,7 @@ QMessageBox::Icon boxIcon(Icon icon)
     case Icon::Warning: return QMessageBox::Warning;
     case Icon::Critical: return QMessageBox::Critical;
     case Icon::Question: return QMessageBox::Question;
+    case Icon::None: return QMessageBox::NoIcon;
     default: return QMessageBox::Information;
     }
 }
@@ -67,6 +68,11 @@ void warning(QWidget *parent, const QString &text, const QString &caption)
 void critical(QWidget *parent, const QString &text, const QString &caption)
 {
     showBox(parent, Icon::Critical, caption, text, Buttons::Ok);
+}
+
+void plain(QWidget *parent, const QString &text, const QString &caption)
+{
+    showBox(parent, Icon::None, caption, text, Buttons::Ok);
 }
 
 bool question(QWidget *parent, const QString &text, const QString &caption, Buttons buttons)

@@ -10,7 +10,7 @@ class QWidget;
 // replace the modal box by a recorder that answers from a script.
 namespace Msg {
 
-enum class Icon { Information, Warning, Critical, Question };
+enum class Icon { Information, Warning, Critical, Question, None };
 
 // The buttons of a box: a plain message has "确定" only; a question asks
 // with the buttons its text names, "是"/"否" or "确定"/"取消".
@@ -39,6 +39,8 @@ void setHandler(Handler *handler);
 void info(QWidget *parent, const QString &text, const QString &caption = QStringLiteral("提示"));
 void warning(QWidget *parent, const QString &text, const QString &caption = QStringLiteral("提示"));
 void critical(QWidget *parent, const QString &text, const QString &caption = QStringLiteral("错误"));
+// A box without an icon, for the few messages that carry none.
+void plain(QWidget *parent, const QString &text, const QString &caption = QStringLiteral("提示"));
 bool question(QWidget *parent, const QString &text, const QString &caption = QStringLiteral("提示"),
               Buttons buttons = Buttons::YesNo);
 

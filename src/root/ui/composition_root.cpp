@@ -2,6 +2,7 @@
 
 #include "builders/ui/common_builder.h"
 #include "builders/ui/value_chooser_window.h"
+#include "common/ui/centre.h"
 #include "common/ui/msg.h"
 #include "filter/ui/filter_window.h"
 #include "filter/ui/set_dialogs.h"
@@ -14,6 +15,8 @@
 #include "store/draw_management.h"
 #include "store/ui/data_management.h"
 #include "store/ui/select_lottery.h"
+#include "tools/ui/set_statistics_window.h"
+#include "tools/ui/stake_plan_window.h"
 
 CompositionRoot::CompositionRoot(Session &session)
     : m_session(session)
@@ -40,6 +43,7 @@ CompositionRoot::CompositionRoot(Session &session)
     m_filter->sets().setDrawNumberDialog(m_drawNumberDialog);
 
     connectLotteryWindows();
+    connectTools();
     connectShutdown();
 }
 
@@ -182,6 +186,53 @@ void CompositionRoot::addDraw()
         draws.append(dialog.storedIssue() + QLatin1Char(' ') + dialog.storedNumber());
         m_session.showDraws(draws);
     }
+}
+
+// ---------------------------------------------------------------------
+// The tools of the 工具 menu
+
+void CompositionRoot::connectTools()
+{
+    connect(m_main.get(), &TF_Main::setStatisticsRequested, this, &CompositionRoot::showSetStatistics);
+    connect(m_main.get(), &TF_Main::stakePlanRequested, this, &CompositionRoot::showStakePlan);
+}
+
+TForm15 *CompositionRoot::stakePlanWindow() const
+{
+    return m_stakePlan;
+}
+
+void CompositionRoot::showStakePlan()
+{
+    if (!m_stakePlan)
+        m_stakePlan = new TForm15(m_main.get());
+    centreOver(m_stakePlan, m_main.get());
+    m_stakePlan->exec();
+}
+
+TF_Jhentool *CompositionRoot::setStatisticsWindow() const
+{
+    return m_setStatistics;
+}
+
+void CompositionRoot::showSetStatistics()
+{
+    if (!m_setStatistics) {
+        m_setStatistics = new TF_Jhentool(m_session, m_main.get());
+        connect(m_setStatistics, &TF_Jhentool::printRequested, this, [this](const QStringList &numbers) {
+            // The set statistics stay on top; the modal print window must
+            // not open behind them.
+            TF_print &window = printWindow();
+            window.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+            Show_Print_Numbers(window, numbers, m_setStatistics);
+            window.setWindowFlag(Qt::WindowStaysOnTopHint, false);
+        });
+        m_setStatistics->show();
+        centreOver(m_setStatistics, m_main.get());
+    }
+    m_setStatistics->show();
+    m_setStatistics->raise();
+    m_setStatistics->activateWindow();
 }
 
 // ---------------------------------------------------------------------

@@ -9,6 +9,8 @@ class BuilderWindow;
 class Session;
 class TF_DataGL;
 class TF_GuoL_FuZhu;
+class TF_Jhentool;
+class TForm15;
 class TF_Jiaoji_Frm;
 class TF_Main;
 class TF_SelectCP;
@@ -31,8 +33,9 @@ class UpdateNotice;
 //   4. TF_LeiXinDWei    quick locate        (not yet)
 //   5. TF_ZuHaoSuoShui  filter window
 //   6. TF_VennorConvert draw-number generator
-// The lottery selection, the draw management, the print window and the
-// condition builders are made on first use and kept.
+// The lottery selection, the draw management, the print window, the
+// condition builders and the tools (集合统计, 倍投方案) are made on first
+// use and kept.
 //
 // A new window: make it in the constructor (or on first use), give it what
 // it reads through its constructor, connect its requests here, and, when
@@ -55,6 +58,9 @@ class CompositionRoot : public QObject
     // Made on first use and kept.
     TF_print &printWindow();
     TF_GuoL_FuZhu &commonBuilder();
+    // Null until 集合统计 is first asked for.
+    TF_Jhentool *setStatisticsWindow() const;
+    TForm15 *stakePlanWindow() const;
 
   private:
     void connectLotteryWindows();
@@ -69,6 +75,9 @@ class CompositionRoot : public QObject
     void openBuilder(int kind, int row);
     BuilderWindow *builderFor(int kind);
     void print(const QStringList &numbers, bool betList);
+    void connectTools();
+    void showSetStatistics();
+    void showStakePlan();
 
     Session &m_session;
     std::unique_ptr<TF_Main> m_main;
@@ -83,4 +92,6 @@ class CompositionRoot : public QObject
     QPointer<TF_DataGL> m_management;
     QPointer<TF_print> m_printWindow;
     QPointer<TF_GuoL_FuZhu> m_commonBuilder;
+    QPointer<TF_Jhentool> m_setStatistics;
+    QPointer<TForm15> m_stakePlan;
 };

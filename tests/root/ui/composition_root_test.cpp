@@ -23,12 +23,16 @@
 #include "support/http_test_server.h"
 #include "support/modal.h"
 #include "support/test_support.h"
+#include "tools/ui/set_statistics_window.h"
+#include "tools/ui/stake_plan_window.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -95,6 +99,18 @@ class CompositionRootTest : public ::testing::Test
     QWidget *notice() const
     {
         return root->mainWindow().findChild<QWidget *>(QStringLiteral("ShiShi_update_hint"));
+    }
+    // The action of the main window's 工具 menu with this text.
+    void trigger(const QString &item) const
+    {
+        for (QAction *menu : root->mainWindow().menuBar()->actions())
+            if (menu->menu())
+                for (QAction *a : menu->menu()->actions())
+                    if (a->text() == item) {
+                        a->trigger();
+                        return;
+                    }
+        FAIL() << "no menu item " << item.toStdString();
     }
     void click(const char *button) const
     {
@@ -494,3 +510,55 @@ INSTANTIATE_TEST_SUITE_P(
                           c.subs[0].tolerant = true;
                           c.category = 2;
                       }}));
+// 集合统计 from the 工具 menu: made on first use and kept, modeless; its
+// 打印 opens the one print window with the result's numbers.
+TEST_F(CompositionRootTest, SetStatisticsAreMadeOnFirstUseAndPrintThroughThePrintWindow)
+{
+    CompositionRoot &r = make();
+    EXPECT_EQ(r.mainWindow().findChild<TF_Jhentool *>(), nullptr);
+    trigger(QStringLiteral("集合统计"));
+    TF_Jhentool *w = r.setStatisticsWindow();
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_FALSE(w->isModal());
+    w->hide();
+    trigger(QStringLiteral("集合统计"));
+    EXPECT_EQ(r.setStatisticsWindow(), w);
+    EXPECT_TRUE(w->isVisible());
+
+    w->resultMemo->setPlainText(QStringLiteral("123 456\n789 "));
+    QStringList printed;
+    onNextModal([&](QWidget *dialog) {
+        auto *print = qobject_cast<TF_print *>(dialog);
+        ASSERT_NE(print, nullptr);
+        printed = print->numbers();
+        dialog->close();
+    });
+    w->printResultButton->click();
+    EXPECT_EQ(printed, (QStringList{QStringLiteral("123"), QStringLiteral("456"), QStringLiteral("789")}));
+    EXPECT_EQ(&r.printWindow(), r.mainWindow().findChild<TF_print *>());
+    w->close();
+}
+
+// 倍投计算 opens the stake plan modally; the window is kept with its
+// settings.
+TEST_F(CompositionRootTest, TheStakePlanIsModalAndKept)
+{
+    CompositionRoot &r = make();
+    TForm15 *seen = nullptr;
+    onNextModal([&](QWidget *dialog) {
+        seen = qobject_cast<TForm15 *>(dialog);
+        ASSERT_NE(seen, nullptr);
+        seen->issuesEdit->setText(QStringLiteral("7"));
+        dialog->close();
+    });
+    trigger(QStringLiteral("倍投计算"));
+    ASSERT_NE(seen, nullptr);
+    EXPECT_EQ(r.stakePlanWindow(), seen);
+    onNextModal([&](QWidget *dialog) {
+        EXPECT_EQ(dialog, seen);
+        EXPECT_EQ(seen->issuesEdit->text(), QStringLiteral("7"));
+        dialog->close();
+    });
+    trigger(QStringLiteral("倍投计算"));
+}

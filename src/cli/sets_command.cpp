@@ -1,0 +1,133 @@
+#include "cli/sets_command.h"
+
+#include "tools/set_statistics.h"
+
+#include <cstdio>
+#include <optional>
+
+namespace Cli {
+
+namespace {
+
+const QString kUsage = QStringLiteral(
+    "usage: numyra-cli sets intersect|union FILE.NMY [--tolerance BEG-END]\n"
+    "       numyra-cli sets find FILE.NMY NUMBER\n"
+    "  intersect    the numbers 000-999 the sets in use let through (交集), ascending\n"
+    "  union        every number of the sets in use once, in order of first appearance (并集)\n"
+    "  --tolerance  check 容错 with this range (0-100 each); unchecked when absent\n"
+    "  find         the sets in use that hold NUMBER\n");
+
+void write(FILE *to, const QString &text)
+{
+    const QByteArray bytes = text.toUtf8();
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), to);
+}
+
+int usageError(const QString &message)
+{
+    write(stderr, QStringLiteral("numyra-cli: ") + message + u'\n' + kUsage);
+    return 2;
+}
+
+int failure(const QString &message)
+{
+    write(stderr, QStringLiteral("numyra-cli: ") + message + u'\n');
+    return 2;
+}
+
+// 0 … 100, the range of the spin edits.
+std::optional<int> bound(QStringView text)
+{
+    if (text.isEmpty() || text.size() > 3)
+        return std::nullopt;
+    for (QChar c : text)
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+    const int v = text.toInt();
+    return v <= 100 ? std::optional<int>(v) : std::nullopt;
+}
+
+std::optional<SetTolerance> toleranceOf(const QString &text)
+{
+    const qsizetype dash = text.indexOf(u'-');
+    if (dash < 0)
+        return std::nullopt;
+    const std::optional<int> beg = bound(QStringView(text).left(dash).trimmed());
+    const std::optional<int> end = bound(QStringView(text).mid(dash + 1).trimmed());
+    if (!beg || !end)
+        return std::nullopt;
+    return SetTolerance{true, *beg, *end};
+}
+
+void printLines(const QStringList &lines)
+{
+    QString out;
+    for (const QString &l : lines)
+        out += l + u'\n';
+    write(stdout, out);
+}
+
+} // namespace
+
+int cmdSets(const QStringList &args)
+{
+    if (args.isEmpty())
+        return usageError(QStringLiteral("missing operation"));
+    const QString operation = args.first();
+    if (operation == u"find") {
+        if (args.size() != 3)
+            return usageError(QStringLiteral("find needs FILE.NMY and NUMBER"));
+        const Result<SetCollection> sets = Load_Set_List(args[1]);
+        if (!sets)
+            return failure(sets.error());
+        const SetFindOutcome found = Find_In_Sets(*sets, args[2]);
+        switch (found.status) {
+        case SetFindOutcome::Status::Found: printLines(found.lines); return 0;
+        // Not finding the number is an answer, not a failure.
+        case SetFindOutcome::Status::NotFound: printLines({found.message}); return 0;
+        case SetFindOutcome::Status::BadNumber:
+        case SetFindOutcome::Status::NoSets: return failure(found.message);
+        }
+        return failure(found.message);
+    }
+    if (operation != u"intersect" && operation != u"union")
+        return usageError(QStringLiteral("unknown operation '%1'").arg(operation));
+
+    QString path;
+    SetTolerance tolerance;
+    for (qsizetype i = 1; i < args.size(); ++i) {
+        const QString &a = args.at(i);
+        if (a == u"--tolerance") {
+            if (i + 1 >= args.size())
+                return usageError(QStringLiteral("option '--tolerance' needs a value"));
+            const std::optional<SetTolerance> t = toleranceOf(args.at(++i));
+            if (!t)
+                return usageError(
+                    QStringLiteral("--tolerance must be two whole numbers 0-100 joined by '-'"));
+            tolerance = *t;
+        } else if (a.startsWith(QLatin1String("--"))) {
+            return usageError(QStringLiteral("unknown option '%1'").arg(a));
+        } else if (path.isEmpty()) {
+            path = a;
+        } else {
+            return usageError(QStringLiteral("unexpected argument '%1'").arg(a));
+        }
+    }
+    if (path.isEmpty())
+        return usageError(QStringLiteral("missing set-list file"));
+    const Result<SetCollection> sets = Load_Set_List(path);
+    if (!sets)
+        return failure(sets.error());
+    if (operation == u"union") {
+        // The window ignores the tolerance for a union as well.
+        printLines(Union_Sets(*sets));
+        return 0;
+    }
+    const Result<QStringList> result = Intersect_Sets(*sets, tolerance);
+    if (!result)
+        return failure(result.error());
+    printLines(*result);
+    return 0;
+}
+
+} // namespace Cli

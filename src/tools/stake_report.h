@@ -1,0 +1,23 @@
+#pragma once
+
+#include "common/result.h"
+#include "tools/stake_plan.h"
+
+#include <QList>
+#include <QString>
+#include <QtGlobal>
+
+// The stake plan as a spreadsheet to print: a real .xlsx workbook with one
+// worksheet "test" — a merged title, the column captions, one row per
+// issue and the settings below — in 宋体, with fills and borders from the
+// spreadsheet's 56-colour index palette.
+
+// The colour of a palette index 1 … 56 (black for any other index).
+quint32 Palette_Colour(int index);
+
+// The title of the sheet's first row.
+QString Stake_Report_Title();
+
+// Writes the workbook to path, replacing the file only once it is
+// complete; the message names the file on failure.
+Status Write_Stake_Report(const QString &path, const StakeSettings &settings, const QList<StakeRow> &rows);

@@ -1,0 +1,401 @@
+#include "tools/ui/stake_plan_window.h"
+
+#include "common/ui/fonts.h"
+#include "common/ui/msg.h"
+#include "common/ui/shell_open.h"
+#include "tools/stake_report.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QStyledItemDelegate>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+// One slice of the plan loop: the window answers between slices.
+constexpr int kSliceMs = 15;
+
+QComboBox *editableCombo(const char *name, const QStringList &items, const QString &current, QWidget *parent)
+{
+    auto *c = new QComboBox(parent);
+    c->setObjectName(QLatin1String(name));
+    c->setEditable(true);
+    c->setInsertPolicy(QComboBox::NoInsert);
+    c->addItems(items);
+    c->setCurrentText(current);
+    c->setFixedWidth(90);
+    return c;
+}
+
+QPushButton *button(const QString &text, const char *name, QWidget *parent)
+{
+    auto *b = new QPushButton(text, parent);
+    b->setObjectName(QLatin1String(name));
+    b->setAutoDefault(false);
+    b->setMinimumHeight(26);
+    return b;
+}
+
+class PlanRowDelegate : public QStyledItemDelegate
+{
+  public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        const QAbstractItemModel *model = index.model();
+        const bool last = index.row() == model->rowCount() - 1;
+        const bool negative =
+            model->index(index.row(), TForm15::ColProfit).data().toString().startsWith(u'-');
+        const QString text = index.data().toString();
+        const TForm15::CellStyle style = TForm15::cellStyle(index.column(), last, negative, text);
+        painter->save();
+        QRect r = option.rect;
+        if (option.state & QStyle::State_Selected)
+            painter->fillRect(r, option.palette.highlight().color().lighter(160));
+        else if (style.background.isValid())
+            painter->fillRect(r, style.background);
+        QFont f = Fonts::songPt(style.pointSize, style.bold);
+        painter->setFont(f);
+        painter->setPen(style.text);
+        painter->drawText(r, Qt::AlignCenter, text);
+        // The grid lines of the list.
+        painter->setPen(QColor(208, 208, 208));
+        painter->drawLine(r.bottomLeft(), r.bottomRight());
+        painter->drawLine(r.topRight(), r.bottomRight());
+        painter->restore();
+    }
+};
+
+} // namespace
+
+TF_Form1::TF_Form1(QWidget *parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("F_Form1"));
+    setWindowTitle(QStringLiteral("请输入倍数"));
+    auto *v = new QVBoxLayout(this);
+    auto *row = new QHBoxLayout;
+    row->addWidget(new QLabel(QStringLiteral("请输入倍数："), this));
+    multipleCombo = new QComboBox(this);
+    multipleCombo->setObjectName(QStringLiteral("Bei_s"));
+    multipleCombo->setEditable(true);
+    multipleCombo->setInsertPolicy(QComboBox::NoInsert);
+    for (int m = 10; m <= 100; m += 10)
+        multipleCombo->addItem(QString::number(m));
+    // Digits only, and no more than a multiple any plan can use.
+    multipleCombo->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,9}")), multipleCombo));
+    row->addWidget(multipleCombo);
+    v->addLayout(row);
+    auto *buttons = new QHBoxLayout;
+    okButton = button(QStringLiteral("确定"), "Btn_Ok", this);
+    cancelButton = button(QStringLiteral("取消"), "Btn_Cancel", this);
+    okButton->setDefault(true);
+    buttons->addStretch();
+    buttons->addWidget(okButton);
+    buttons->addWidget(cancelButton);
+    v->addLayout(buttons);
+    connect(okButton, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+qint64 TF_Form1::multiple() const
+{
+    return multipleCombo->currentText().toLongLong();
+}
+
+TForm15::CellStyle TForm15::cellStyle(int column, bool lastRow, bool negativeProfit, const QString &text)
+{
+    CellStyle s;
+    if (column == ColIssue) {
+        s.text = QColor(128, 128, 128);
+        return s;
+    }
+    s.bold = true;
+    s.text = Qt::black;
+    if (negativeProfit) {
+        s.background = QColor(255, 128, 128);
+        s.text = Qt::blue;
+    }
+    if (column == ColMultiple) {
+        s.text = Qt::black;
+    } else if (column >= ColCost && column <= ColProfit) {
+        s.background = QColor(231, 237, 254);
+        if (column == ColTotal)
+            s.text = lastRow ? QColor(Qt::blue) : QColor(0, 128, 0);
+        else if (column == ColPrize)
+            s.text = lastRow ? QColor(0, 64, 128) : QColor(0, 128, 0);
+        else if (column == ColProfit)
+            s.text = lastRow ? QColor(189, 0, 0) : QColor(51, 129, 170);
+    } else if (column == ColRate && text.size() > 3) {
+        s.text = Qt::blue;
+    }
+    return s;
+}
+
+TForm15::TForm15(QWidget *parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("Form15"));
+    setWindowTitle(QStringLiteral("倍投方案"));
+    setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+
+    auto *h = new QHBoxLayout(this);
+    auto *left = new QVBoxLayout;
+    auto *settings = new QGroupBox(QStringLiteral("倍投方案设置"), this);
+    auto *grid = new QGridLayout(settings);
+    costCombo = editableCombo("Cmd_0",
+                              {QStringLiteral("2"), QStringLiteral("4"), QStringLiteral("8"),
+                               QStringLiteral("12"), QStringLiteral("16"), QStringLiteral("24"),
+                               QStringLiteral("100"), QStringLiteral("200")},
+                              QStringLiteral("2"), settings);
+    prizeCombo =
+        editableCombo("Cmd_1", {QStringLiteral("160"), QStringLiteral("320"), QStringLiteral("1000")},
+                      QStringLiteral("160"), settings);
+    startCombo = editableCombo("Bei",
+                               {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("4"),
+                                QStringLiteral("6"), QStringLiteral("8"), QStringLiteral("10")},
+                               QStringLiteral("1"), settings);
+    issuesEdit = new QLineEdit(QStringLiteral("15"), settings);
+    issuesEdit->setObjectName(QStringLiteral("Cmd_2"));
+    issuesEdit->setFixedWidth(90);
+    QStringList rates;
+    for (int r = 10; r <= 100; r += 10)
+        rates.append(QString::number(r));
+    rateCombo = editableCombo("Bfb", rates, QStringLiteral("10"), settings);
+    const QList<std::pair<QString, QWidget *>> rows = {
+        {QStringLiteral("1.当期投入："), costCombo},     {QStringLiteral("2.中奖奖金："), prizeCombo},
+        {QStringLiteral("3. 起始倍数："), startCombo},   {QStringLiteral("4. 倍投期数："), issuesEdit},
+        {QStringLiteral("5.中奖利润率>=："), rateCombo},
+    };
+    for (int i = 0; i < rows.size(); ++i) {
+        grid->addWidget(new QLabel(rows[i].first, settings), i, 0);
+        grid->addWidget(rows[i].second, i, 1);
+        if (i < 2)
+            grid->addWidget(new QLabel(QStringLiteral("元"), settings), i, 2);
+    }
+    left->addWidget(settings);
+    queryButton = button(QStringLiteral("查询"), "Btn_Query", this);
+    stopButton = button(QStringLiteral("请稍候单击停止.."), "Btn_Stop", this);
+    stopButton->setVisible(false);
+    reportButton = button(QStringLiteral("将结果导入Excel 进行打印"), "Btn_Excel", this);
+    closeButton = button(QStringLiteral("关闭"), "Btn_Close", this);
+    for (QPushButton *b : {queryButton, stopButton, reportButton, closeButton})
+        left->addWidget(b);
+    left->addStretch();
+    h->addLayout(left);
+
+    planBox = new QGroupBox(QStringLiteral("显示方案信息  双击修改当期投入倍数"), this);
+    auto *pv = new QVBoxLayout(planBox);
+    planList = new QTreeWidget(planBox);
+    planList->setObjectName(QStringLiteral("Lv_gxr"));
+    planList->setRootIsDecorated(false);
+    planList->setUniformRowHeights(true);
+    planList->setSelectionMode(QAbstractItemView::SingleSelection);
+    planList->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    planList->setAllColumnsShowFocus(true);
+    planList->setHeaderLabels({QStringLiteral("期数"), QStringLiteral("倍数"), QStringLiteral("当期投入"),
+                               QStringLiteral("累计投入"), QStringLiteral("中奖奖金"), QStringLiteral("利润"),
+                               QStringLiteral("利润率")});
+    planList->header()->setSectionsMovable(false);
+    planList->header()->setDefaultAlignment(Qt::AlignCenter);
+    const int widths[ColumnCount] = {46, 76, 80, 96, 96, 90, 80};
+    for (int c = 0; c < ColumnCount; ++c)
+        planList->setColumnWidth(c, widths[c]);
+    planList->setItemDelegate(new PlanRowDelegate(planList));
+    pv->addWidget(planList);
+    h->addWidget(planBox, 1);
+    // Room for every column with the widest plans' numbers.
+    planList->setMinimumWidth(590);
+    resize(900, 500);
+
+    m_timer.setInterval(0);
+    connect(&m_timer, &QTimer::timeout, this, &TForm15::runSlice);
+    connect(queryButton, &QPushButton::clicked, this, [this] { query(); });
+    connect(stopButton, &QPushButton::clicked, this, &TForm15::stop);
+    connect(reportButton, &QPushButton::clicked, this, &TForm15::exportReport);
+    connect(closeButton, &QPushButton::clicked, this, &QDialog::accept);
+    connect(planList, &QTreeWidget::itemDoubleClicked, this,
+            [this](QTreeWidgetItem *item) { changeMultiple(planList->indexOfTopLevelItem(item)); });
+}
+
+TForm15::~TForm15() = default;
+
+std::optional<StakeSettings> TForm15::checkedSettings()
+{
+    const StakeSettingsCheck check =
+        Check_Stake_Settings(costCombo->currentText(), prizeCombo->currentText(), startCombo->currentText(),
+                             issuesEdit->text(), rateCombo->currentText());
+    if (check.ok())
+        return check.settings;
+    if (check.icon == StakeSettingsCheck::Icon::Error)
+        Msg::critical(this, check.message, QStringLiteral("提示"));
+    else
+        Msg::plain(this, check.message);
+    switch (check.focus) {
+    case StakeSettingsCheck::Field::Cost: costCombo->setFocus(); break;
+    case StakeSettingsCheck::Field::Prize: prizeCombo->setFocus(); break;
+    case StakeSettingsCheck::Field::Issues: issuesEdit->setFocus(); break;
+    case StakeSettingsCheck::Field::Rate: rateCombo->setFocus(); break;
+    case StakeSettingsCheck::Field::None: break;
+    }
+    return std::nullopt;
+}
+
+bool TForm15::query()
+{
+    if (isComputing())
+        return false;
+    const std::optional<StakeSettings> settings = checkedSettings();
+    if (!settings)
+        return false;
+    m_settings = *settings;
+    m_plan.emplace(m_settings);
+    m_rows.clear();
+    planList->clear();
+    startLoop(QStringLiteral("正确处理如果时间过长请单击停止..."));
+    return true;
+}
+
+void TForm15::startLoop(const QString &caption)
+{
+    closeButton->setVisible(false);
+    queryButton->setEnabled(false);
+    reportButton->setEnabled(false);
+    stopButton->setVisible(true);
+    setWindowTitle(caption);
+    m_timer.start();
+}
+
+void TForm15::endLoop()
+{
+    m_timer.stop();
+    setWindowTitle(QStringLiteral("投注方案"));
+    stopButton->setVisible(false);
+    closeButton->setVisible(true);
+    queryButton->setEnabled(true);
+    reportButton->setEnabled(true);
+}
+
+void TForm15::runSlice()
+{
+    if (!m_plan) {
+        endLoop();
+        return;
+    }
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < kSliceMs) {
+        switch (m_plan->attempt()) {
+        case StakePlan::Step::Tried: break;
+        case StakePlan::Step::Accepted: appendRow(m_plan->row()); break;
+        case StakePlan::Step::Done: endLoop(); return;
+        case StakePlan::Step::Overflow:
+            endLoop();
+            Msg::info(this, QStringLiteral("分析自动停止!"));
+            return;
+        }
+    }
+}
+
+void TForm15::stop()
+{
+    endLoop();
+}
+
+void TForm15::done(int result)
+{
+    if (isComputing())
+        endLoop();
+    QDialog::done(result);
+}
+
+void TForm15::appendRow(const StakeRow &row)
+{
+    m_rows.append(row);
+    auto *item = new QTreeWidgetItem(planList);
+    Q_UNUSED(item);
+    setRowTexts(int(m_rows.size()) - 1, row);
+    // The row before was the last one and is drawn so no longer.
+    planList->viewport()->update();
+}
+
+void TForm15::setRowTexts(int index, const StakeRow &row)
+{
+    QTreeWidgetItem *item = planList->topLevelItem(index);
+    const QStringList cells = row.cells();
+    for (int c = 0; c < ColumnCount; ++c)
+        item->setText(c, cells[c]);
+}
+
+void TForm15::changeMultiple(int row)
+{
+    if (isComputing() || row < 0 || row >= m_rows.size())
+        return;
+    if (!multipleDialog)
+        multipleDialog = new TF_Form1(this);
+    if (multipleDialog->exec() != QDialog::Accepted)
+        return;
+    const qint64 v = multipleDialog->multiple();
+    if (v <= 0)
+        return;
+    const std::optional<StakeSettings> settings = checkedSettings();
+    if (!settings)
+        return;
+    const qint64 previousTotal = row > 0 ? m_rows[row - 1].total : 0;
+    const std::optional<StakeRow> changed = Changed_Stake_Row(*settings, m_rows[row].issue, previousTotal, v);
+    if (!changed) {
+        Msg::info(this, QStringLiteral("分析自动停止!"));
+        return;
+    }
+    m_settings = *settings;
+    m_rows[row] = *changed;
+    m_rows.erase(m_rows.begin() + row + 1, m_rows.end());
+    while (planList->topLevelItemCount() > row + 1)
+        delete planList->takeTopLevelItem(planList->topLevelItemCount() - 1);
+    setRowTexts(row, *changed);
+    m_plan.emplace(m_settings);
+    m_plan->resume(changed->issue + 1, changed->total, v);
+    startLoop(QStringLiteral("正在分析请稍等一下"));
+}
+
+void TForm15::exportReport()
+{
+    if (isComputing())
+        return;
+    StakeSettings settings = m_settings;
+    if (m_rows.isEmpty()) {
+        const std::optional<StakeSettings> typed = checkedSettings();
+        if (!typed)
+            return;
+        settings = *typed;
+    }
+    const QString suggested = QDir::temp().filePath(QStringLiteral("倍投计划表.xlsx"));
+    QString path = Dialogs::saveFile(this, QStringLiteral("将结果导入Excel 进行打印"), suggested,
+                                     QStringLiteral("Excel 工作簿 (*.xlsx)"));
+    if (path.isEmpty())
+        return;
+    if (!QFileInfo(path).fileName().contains(u'.'))
+        path += QStringLiteral(".xlsx");
+    if (const Status written = Write_Stake_Report(path, settings, m_rows); !written) {
+        Msg::warning(this, written.error());
+        return;
+    }
+    // The file stays where it is written, whether or not a program opens it.
+    if (!Shell_Open(path))
+        Msg::info(this, QStringLiteral("您的电脑上没有安装 Microsoft Excel"));
+}

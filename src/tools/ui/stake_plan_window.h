@@ -1,0 +1,97 @@
+#pragma once
+
+#include "tools/stake_plan.h"
+
+#include <QColor>
+#include <QDialog>
+#include <QList>
+#include <QTimer>
+#include <optional>
+
+class QComboBox;
+class QGroupBox;
+class QLineEdit;
+class QPushButton;
+class QTreeWidget;
+class QWidget;
+
+// "请输入倍数": the multiple of one issue, digits only.
+class TF_Form1 : public QDialog
+{
+    Q_OBJECT
+  public:
+    explicit TF_Form1(QWidget *parent = nullptr);
+    // The typed multiple; 0 for an empty text.
+    qint64 multiple() const;
+
+    QComboBox *multipleCombo = nullptr; // Bei_s
+    QPushButton *okButton = nullptr;
+    QPushButton *cancelButton = nullptr;
+};
+
+// "倍投方案": the plan of the stake plan logic on a list, computed in
+// slices so that the window keeps answering (and the stop button works)
+// however long the search for a multiple takes. A double click on a row
+// changes that issue's multiple and recomputes the plan from there; the
+// plan can be written as a spreadsheet report.
+class TForm15 : public QDialog
+{
+    Q_OBJECT
+  public:
+    enum Column { ColIssue = 0, ColMultiple, ColCost, ColTotal, ColPrize, ColProfit, ColRate, ColumnCount };
+
+    // How one cell of the plan list is drawn.
+    struct CellStyle
+    {
+        QColor background; // invalid: the list's own
+        QColor text;
+        bool bold = false;
+        int pointSize = 10;
+    };
+    static CellStyle cellStyle(int column, bool lastRow, bool negativeProfit, const QString &text);
+
+    explicit TForm15(QWidget *parent = nullptr);
+    ~TForm15() override;
+
+    const QList<StakeRow> &rows() const { return m_rows; }
+    bool isComputing() const { return m_timer.isActive(); }
+
+    // 查询: checks the settings and computes the plan from issue 1.
+    bool query();
+    // The stop button.
+    void stop();
+    // A double click on a row: asks for its multiple and recomputes.
+    void changeMultiple(int row);
+    // 将结果导入Excel 进行打印.
+    void exportReport();
+
+    QComboBox *costCombo = nullptr;     // Cmd_0
+    QComboBox *prizeCombo = nullptr;    // Cmd_1
+    QComboBox *startCombo = nullptr;    // Bei
+    QLineEdit *issuesEdit = nullptr;    // Cmd_2
+    QComboBox *rateCombo = nullptr;     // Bfb
+    QPushButton *queryButton = nullptr; // 查询
+    QPushButton *stopButton = nullptr;  // 请稍候单击停止..
+    QPushButton *reportButton = nullptr;
+    QPushButton *closeButton = nullptr;
+    QTreeWidget *planList = nullptr; // Lv_gxr
+    QGroupBox *planBox = nullptr;
+    TF_Form1 *multipleDialog = nullptr; // made on first use
+
+    // Closing in any way (关闭, Esc, the title bar) stops a running plan.
+    void done(int result) override;
+
+  private:
+    // Settings as typed; a refusal is shown and focuses its control.
+    std::optional<StakeSettings> checkedSettings();
+    void startLoop(const QString &caption);
+    void runSlice();
+    void endLoop();
+    void appendRow(const StakeRow &row);
+    void setRowTexts(int index, const StakeRow &row);
+
+    QList<StakeRow> m_rows;
+    std::optional<StakePlan> m_plan;
+    StakeSettings m_settings;
+    QTimer m_timer;
+};

@@ -1,0 +1,247 @@
+#include "common/text_file.h"
+#include "common/ui/flag_columns.h"
+#include "common/ui/msg.h"
+#include "session/session.h"
+#include "support/test_support.h"
+#include "tools/ui/set_statistics_window.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QTest>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class SetStatisticsWindow : public ::testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.copyBuilt({u"0.bmp"_s, u"1.bmp"_s}));
+        session = std::make_unique<Session>(dir.path());
+        w = std::make_unique<TF_Jhentool>(*session);
+    }
+    void type(const QString &name, const QString &numbers)
+    {
+        w->setNameEdit->setText(name);
+        w->typingMemo->setPlainText(numbers);
+        w->addTypedButton->click();
+    }
+    QStringList resultLines() const { return TextFile::splitLines(w->resultMemo->toPlainText()); }
+    // A click on the picture of a flag cell.
+    void clickFlag(int row, int column)
+    {
+        QTreeWidget *list = w->setList;
+        const QRect cell = list->visualRect(list->model()->index(row, column));
+        QTest::mouseMove(list->viewport(), cell.center());
+        QTest::mousePress(list->viewport(), Qt::LeftButton, {}, cell.center());
+        QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, cell.center());
+    }
+
+    TestSupport::TempFolder dir;
+    Msg::Recorder msgs;
+    Dialogs::Recorder dialogs;
+    std::unique_ptr<Session> session;
+    std::unique_ptr<TF_Jhentool> w;
+};
+
+TEST_F(SetStatisticsWindow, TypedSetsAndTheirMessages)
+{
+    EXPECT_EQ(w->windowTitle(), u"集合统计"_s);
+    EXPECT_TRUE(w->windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_FALSE(w->isModal());
+
+    type(QString(), u"123"_s);
+    type(u"a"_s, u"1 2"_s);
+    type(u"a,b"_s, u"123"_s);
+    EXPECT_EQ(msgs.texts(), (QStringList{u"请输入集合名称!"_s, u"输入错误 输入的号码不够组成正确号码!"_s,
+                                         u"集合名称不能含有逗号、花括号或换行!"_s}));
+    EXPECT_TRUE(w->sets().isEmpty());
+
+    type(u"a"_s, u"123 456\n7 8 9"_s);
+    type(u"a"_s, u"111"_s);
+    EXPECT_EQ(msgs.texts().last(), u"集合名称重复!"_s);
+    ASSERT_EQ(w->sets().size(), 1);
+    EXPECT_EQ(w->sets()[0].numbers, (QStringList{u"123"_s, u"456"_s, u"789"_s}));
+    QTreeWidgetItem *row = w->setList->topLevelItem(0);
+    EXPECT_EQ(row->text(TF_Jhentool::ColIndex), u"1"_s);
+    EXPECT_EQ(row->text(TF_Jhentool::ColUse), u"1"_s);
+    EXPECT_EQ(row->text(TF_Jhentool::ColCount), u"3"_s);
+    EXPECT_EQ(row->text(TF_Jhentool::ColKeep), u"1"_s);
+    EXPECT_EQ(row->text(TF_Jhentool::ColTolerant), u"0"_s);
+    // Nothing is written into the program folder for typed numbers.
+    EXPECT_FALSE(QFile::exists(dir.file(u"~tmp.txt"_s)));
+}
+
+TEST_F(SetStatisticsWindow, OperationChoiceRulesTheToleranceAndTheFlags)
+{
+    EXPECT_TRUE(w->intersectionRadio->isChecked());
+    EXPECT_TRUE(w->intersectionRadio->font().bold());
+    EXPECT_TRUE(w->toleranceCheck->isEnabled());
+    EXPECT_FALSE(w->toleranceFrom->isEnabled());
+    EXPECT_EQ(w->columnsCombo->currentText(), u"10"_s);
+
+    w->toleranceCheck->click();
+    EXPECT_TRUE(w->toleranceFrom->isEnabled() && w->toleranceTo->isEnabled());
+    EXPECT_TRUE(w->toleranceCheck->font().bold());
+    w->toleranceCheck->click();
+    EXPECT_FALSE(w->toleranceFrom->isEnabled());
+    EXPECT_FALSE(w->toleranceCheck->font().bold());
+
+    w->unionRadio->click();
+    EXPECT_TRUE(w->unionRadio->font().bold());
+    EXPECT_FALSE(w->intersectionRadio->font().bold());
+    EXPECT_FALSE(w->toleranceCheck->isEnabled() || w->toleranceFrom->isEnabled());
+    EXPECT_EQ(w->setList->columnWidth(TF_Jhentool::ColKeep), 0);
+    EXPECT_EQ(w->setList->columnWidth(TF_Jhentool::ColTolerant), 0);
+
+    // 交集 enables the spin edits whatever the check box says.
+    w->intersectionRadio->click();
+    EXPECT_FALSE(w->toleranceCheck->isChecked());
+    EXPECT_TRUE(w->toleranceCheck->isEnabled() && w->toleranceFrom->isEnabled() &&
+                w->toleranceTo->isEnabled());
+    EXPECT_EQ(w->setList->columnWidth(TF_Jhentool::ColKeep), 35);
+}
+
+TEST_F(SetStatisticsWindow, FlagsToggleOnlyWithIntersection)
+{
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    type(u"a"_s, u"123"_s);
+    clickFlag(0, TF_Jhentool::ColKeep);
+    EXPECT_EQ(w->sets()[0].keep, u"0"_s);
+    EXPECT_EQ(w->setList->topLevelItem(0)->text(TF_Jhentool::ColKeep), u"0"_s);
+    w->unionRadio->click();
+    clickFlag(0, TF_Jhentool::ColUse);
+    EXPECT_EQ(w->sets()[0].use, u"1"_s);
+    w->intersectionRadio->click();
+    clickFlag(0, TF_Jhentool::ColUse);
+    EXPECT_EQ(w->sets()[0].use, u"0"_s);
+}
+
+TEST_F(SetStatisticsWindow, RunShowsTheResultWithItsCount)
+{
+    w->runButton->click();
+    EXPECT_EQ(msgs.texts(), QStringList{u"集合列表中没有数据!"_s});
+
+    type(u"a"_s, u"001 002 003"_s);
+    type(u"b"_s, u"003 004 001"_s);
+    w->runButton->click();
+    EXPECT_EQ(resultLines(), QStringList{u"001 003 "_s});
+    EXPECT_EQ(w->resultBox->title(), u"共: (2)"_s);
+
+    w->unionRadio->click();
+    w->columnsCombo->setCurrentText(u"1"_s);
+    w->runButton->click();
+    EXPECT_EQ(resultLines(), (QStringList{u"001"_s, u"002"_s, u"003"_s, u"004"_s}));
+    EXPECT_EQ(w->resultBox->title(), u"共: (4)"_s);
+
+    // Selecting a set shows its numbers.
+    w->setList->setCurrentItem(w->setList->topLevelItem(1));
+    EXPECT_EQ(w->shownNumbers(), (QStringList{u"003"_s, u"004"_s, u"001"_s}));
+
+    // No set in use for the intersection: the message, the result stays.
+    w->intersectionRadio->click();
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    clickFlag(0, TF_Jhentool::ColUse);
+    clickFlag(1, TF_Jhentool::ColUse);
+    msgs.shown.clear();
+    w->runButton->click();
+    EXPECT_EQ(msgs.texts(), QStringList{u"请选择要交集的组合"_s});
+    EXPECT_EQ(w->resultBox->title(), u"共: (3)"_s);
+}
+
+TEST_F(SetStatisticsWindow, FindByButtonAndEnter)
+{
+    w->findButton->click();
+    type(u"甲"_s, u"123 456"_s);
+    type(u"乙"_s, u"123"_s);
+    w->findEdit->setText(u"123"_s);
+    QTest::keyClick(w->findEdit, Qt::Key_Return);
+    EXPECT_EQ(TextFile::splitLines(w->findMemo->toPlainText()),
+              (QStringList{u"您要查找的号码：123"_s, QString(), u"存在于下列集合中："_s, QString(),
+                           u"[甲], [乙]"_s}));
+    w->findEdit->setText(u"999"_s);
+    w->findButton->click();
+    ASSERT_EQ(msgs.shown.size(), 2);
+    EXPECT_EQ(msgs.shown[0].text, u"请正确输入要查询的号码!"_s);
+    EXPECT_EQ(msgs.shown[1].caption, u"提醒"_s);
+}
+
+TEST_F(SetStatisticsWindow, CollectionFilesAndResultFiles)
+{
+    w->saveButton->click();
+    EXPECT_EQ(msgs.texts(), QStringList{u"集合列表没有可保存的记录"_s});
+
+    ASSERT_TRUE(dir.write(u"大底.txt"_s, "111 222\r\n"));
+    dialogs.openAnswers = {dir.file(u"大底.txt"_s), dir.file(u"大底.txt"_s)};
+    w->addFileButton->click();
+    w->addFileButton->click();
+    ASSERT_EQ(w->sets().size(), 2);
+    EXPECT_EQ(w->sets()[1].name, u"大底(1)"_s);
+
+    dialogs.saveAnswers = {dir.file(u"list"_s)};
+    w->saveButton->click();
+    ASSERT_TRUE(QFile::exists(dir.file(u"list.NMY"_s)));
+
+    // A damaged file changes nothing.
+    ASSERT_TRUE(dir.write(u"bad.NMY"_s, "{1,a,1}\r\n123 \r\n"));
+    msgs.shown.clear();
+    dialogs.openAnswers = {dir.file(u"bad.NMY"_s)};
+    w->openButton->click();
+    ASSERT_EQ(msgs.shown.size(), 1);
+    EXPECT_EQ(w->sets().size(), 2);
+
+    w->clearButton->click();
+    EXPECT_EQ(w->setList->topLevelItemCount(), 0);
+    dialogs.openAnswers = {dir.file(u"list.NMY"_s)};
+    w->openButton->click();
+    ASSERT_EQ(w->sets().size(), 2);
+    EXPECT_EQ(w->setList->topLevelItem(1)->text(TF_Jhentool::ColName), u"大底(1)"_s);
+
+    w->runButton->click();
+    dialogs.saveAnswers = {dir.file(u"out"_s), dir.file(u"out.lst"_s)};
+    w->saveResultButton->click();
+    w->saveResultButton->click();
+    EXPECT_EQ(dir.read(u"out.txt"_s), QByteArray("111 222 \r\n"));
+    EXPECT_EQ(dir.read(u"out.lst"_s), QByteArray("111 222 \r\n"));
+
+    QSignalSpy printed(w.get(), &TF_Jhentool::printRequested);
+    w->printResultButton->click();
+    ASSERT_EQ(printed.size(), 1);
+    EXPECT_EQ(printed[0][0].toStringList(), (QStringList{u"111"_s, u"222"_s}));
+
+    w->setList->setCurrentItem(w->setList->topLevelItem(0));
+    w->deleteButton->click();
+    ASSERT_EQ(w->sets().size(), 1);
+    EXPECT_EQ(w->setList->topLevelItem(0)->text(TF_Jhentool::ColIndex), u"1"_s);
+    EXPECT_EQ(w->setList->topLevelItem(0)->text(TF_Jhentool::ColName), u"大底(1)"_s);
+}
+
+TEST_F(SetStatisticsWindow, ResizeGivesTheUpperPanelAndTheResultHalfOfWhatIsLeft)
+{
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    for (int height : {676, 801}) {
+        w->resize(778, height);
+        const int h = (height - 350) / 2;
+        EXPECT_EQ(w->upperPanel->height(), h);
+        EXPECT_EQ(w->resultBox->height(), h);
+        EXPECT_EQ(w->bottomRow->y(), w->resultBox->geometry().bottom() + 1 + 20);
+        EXPECT_EQ(w->bottomRow->x(), 0);
+    }
+}
+
+} // namespace

@@ -1,0 +1,214 @@
+#include "common/ui/msg.h"
+#include "common/ui/shell_open.h"
+#include "support/modal.h"
+#include "support/test_support.h"
+#include "tools/ui/stake_plan_window.h"
+
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using TestSupport::onNextModal;
+
+namespace {
+
+constexpr int kWaitMs = 20000;
+
+class StakePlanWindow : public ::testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        w = std::make_unique<TForm15>();
+        w->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    }
+    void settings(const QString &cost, const QString &prize, const QString &issues, const QString &rate)
+    {
+        w->costCombo->setCurrentText(cost);
+        w->prizeCombo->setCurrentText(prize);
+        w->issuesEdit->setText(issues);
+        w->rateCombo->setCurrentText(rate);
+    }
+    bool finished()
+    {
+        return QTest::qWaitFor([&] { return !w->isComputing(); }, kWaitMs);
+    }
+    QStringList listRow(int row) const
+    {
+        QStringList out;
+        for (int c = 0; c < TForm15::ColumnCount; ++c)
+            out.append(w->planList->topLevelItem(row)->text(c));
+        return out;
+    }
+    // Double-clicks a row and answers the multiple dialog.
+    void changeRow(int row, const QString &answer, bool ok = true)
+    {
+        onNextModal([answer, ok](QWidget *dialog) {
+            auto *form = qobject_cast<TF_Form1 *>(dialog);
+            ASSERT_NE(form, nullptr);
+            EXPECT_EQ(form->windowTitle(), u"请输入倍数"_s);
+            form->multipleCombo->setCurrentText(answer);
+            (ok ? form->okButton : form->cancelButton)->click();
+        });
+        w->changeMultiple(row);
+    }
+
+    Msg::Recorder msgs;
+    Dialogs::Recorder dialogs;
+    std::unique_ptr<TForm15> w;
+};
+
+TEST_F(StakePlanWindow, RefusedSettingsFocusTheirControl)
+{
+    settings(u"2"_s, QString(), u"15"_s, u"10"_s);
+    w->queryButton->click();
+    settings(u"2"_s, u"160"_s, u"15"_s, u"1o"_s);
+    w->queryButton->click();
+    ASSERT_EQ(msgs.shown.size(), 2);
+    EXPECT_EQ(msgs.shown[0].text, u"请正确输入不能为空!"_s);
+    EXPECT_EQ(msgs.shown[0].icon, Msg::Icon::None);
+    EXPECT_EQ(msgs.shown[1].text, u"百分比设置有错!"_s);
+    EXPECT_EQ(msgs.shown[1].icon, Msg::Icon::Critical);
+    EXPECT_EQ(msgs.shown[1].caption, u"提示"_s);
+    EXPECT_TRUE(w->focusWidget() == w->rateCombo || w->focusWidget() == w->rateCombo->lineEdit());
+    EXPECT_EQ(w->planList->topLevelItemCount(), 0);
+}
+
+TEST_F(StakePlanWindow, QueryListsThePlan)
+{
+    settings(u"2"_s, u"160"_s, u"3"_s, u"10"_s);
+    w->queryButton->click();
+    ASSERT_TRUE(finished());
+    ASSERT_EQ(w->planList->topLevelItemCount(), 3);
+    EXPECT_EQ(listRow(0), (QStringList{u"1"_s, u"1"_s, u"2"_s, u"2"_s, u"160"_s, u"158"_s, u"7900%"_s}));
+    EXPECT_EQ(listRow(2), (QStringList{u"3"_s, u"1"_s, u"2"_s, u"6"_s, u"160"_s, u"154"_s, u"2567%"_s}));
+    EXPECT_EQ(w->windowTitle(), u"投注方案"_s);
+    EXPECT_FALSE(w->stopButton->isVisible());
+    EXPECT_TRUE(w->closeButton->isVisible());
+}
+
+TEST_F(StakePlanWindow, StopKeepsTheRowsSoFarAndTheWindowAnswers)
+{
+    // Every issue needs about 200 times the multiple of the one before, one
+    // attempt per multiple: the fifth would take minutes.
+    settings(u"2"_s, u"3"_s, u"5"_s, u"50"_s);
+    w->queryButton->click();
+    EXPECT_EQ(w->windowTitle(), u"正确处理如果时间过长请单击停止..."_s);
+    EXPECT_TRUE(w->stopButton->isVisible());
+    EXPECT_FALSE(w->closeButton->isVisible());
+    // The event loop runs while it computes: rows arrive between slices.
+    QElapsedTimer clock;
+    clock.start();
+    while (w->planList->topLevelItemCount() < 2 && clock.elapsed() < kWaitMs)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    ASSERT_GE(w->planList->topLevelItemCount(), 2);
+    ASSERT_TRUE(w->isComputing());
+    w->stopButton->click();
+    const int rows = w->planList->topLevelItemCount();
+    EXPECT_FALSE(w->isComputing());
+    EXPECT_EQ(w->windowTitle(), u"投注方案"_s);
+    EXPECT_FALSE(w->stopButton->isVisible());
+    EXPECT_TRUE(w->closeButton->isVisible());
+    QTest::qWait(50);
+    EXPECT_EQ(w->planList->topLevelItemCount(), rows);
+    EXPECT_EQ(w->rows().size(), rows);
+    EXPECT_TRUE(msgs.shown.isEmpty());
+
+    // Esc while it computes stops the plan with the window.
+    w->queryButton->click();
+    ASSERT_TRUE(w->isComputing());
+    QTest::keyClick(w.get(), Qt::Key_Escape);
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_FALSE(w->isComputing());
+}
+
+TEST_F(StakePlanWindow, AnOverflowStopsWithTheMessage)
+{
+    settings(u"100000000000000000"_s, u"300000000000000000"_s, u"99"_s, u"10"_s);
+    w->queryButton->click();
+    ASSERT_TRUE(finished());
+    EXPECT_EQ(msgs.texts(), QStringList{u"分析自动停止!"_s});
+    EXPECT_GT(w->planList->topLevelItemCount(), 0);
+    EXPECT_LT(w->planList->topLevelItemCount(), 99);
+    EXPECT_EQ(w->windowTitle(), u"投注方案"_s);
+}
+
+TEST_F(StakePlanWindow, ChangingIssueTwoToTwentyRecomputesFromThere)
+{
+    settings(u"2"_s, u"160"_s, u"5"_s, u"10"_s);
+    w->queryButton->click();
+    ASSERT_TRUE(finished());
+    const QStringList before = listRow(1);
+
+    changeRow(1, u"20"_s, false);
+    changeRow(1, u"0"_s);
+    EXPECT_EQ(listRow(1), before);
+    EXPECT_FALSE(w->isComputing());
+
+    changeRow(1, u"20"_s);
+    EXPECT_EQ(w->windowTitle(), u"正在分析请稍等一下"_s);
+    ASSERT_TRUE(finished());
+    ASSERT_EQ(w->planList->topLevelItemCount(), 5);
+    EXPECT_EQ(listRow(1), (QStringList{u"2"_s, u"20"_s, u"40"_s, u"42"_s, u"3200"_s, u"3158"_s, u"7519%"_s}));
+    EXPECT_EQ(listRow(2), (QStringList{u"3"_s, u"20"_s, u"40"_s, u"82"_s, u"3200"_s, u"3118"_s, u"3802%"_s}));
+    EXPECT_EQ(listRow(4)[3], u"162"_s);
+    EXPECT_EQ(w->windowTitle(), u"投注方案"_s);
+}
+
+TEST_F(StakePlanWindow, RowDrawing)
+{
+    using S = TForm15::CellStyle;
+    const auto style = [](int column, bool last, bool negative, const QString &text) {
+        return TForm15::cellStyle(column, last, negative, text);
+    };
+    const S issue = style(TForm15::ColIssue, false, true, u"1"_s);
+    EXPECT_EQ(issue.text, QColor(128, 128, 128));
+    EXPECT_FALSE(issue.bold);
+    EXPECT_FALSE(issue.background.isValid());
+    EXPECT_EQ(issue.pointSize, 10);
+
+    const S negativeMultiple = style(TForm15::ColMultiple, false, true, u"3"_s);
+    EXPECT_EQ(negativeMultiple.background, QColor(255, 128, 128));
+    EXPECT_EQ(negativeMultiple.text, QColor(Qt::black));
+    EXPECT_TRUE(negativeMultiple.bold);
+    EXPECT_EQ(style(TForm15::ColCost, false, true, u"6"_s).text, QColor(Qt::blue));
+    EXPECT_EQ(style(TForm15::ColCost, false, false, u"6"_s).background, QColor(231, 237, 254));
+    EXPECT_EQ(style(TForm15::ColTotal, false, false, u"6"_s).text, QColor(0, 128, 0));
+    EXPECT_EQ(style(TForm15::ColTotal, true, false, u"6"_s).text, QColor(Qt::blue));
+    EXPECT_EQ(style(TForm15::ColPrize, true, false, u"6"_s).text, QColor(0, 64, 128));
+    EXPECT_EQ(style(TForm15::ColProfit, true, false, u"6"_s).text, QColor(189, 0, 0));
+    EXPECT_EQ(style(TForm15::ColProfit, false, false, u"6"_s).text, QColor(51, 129, 170));
+    EXPECT_EQ(style(TForm15::ColRate, false, false, u"7900%"_s).text, QColor(Qt::blue));
+    EXPECT_EQ(style(TForm15::ColRate, false, false, u"50%"_s).text, QColor(Qt::black));
+    EXPECT_EQ(style(TForm15::ColRate, false, true, u"0%"_s).background, QColor(255, 128, 128));
+}
+
+TEST_F(StakePlanWindow, TheReportIsWrittenAndHandedToTheDesktop)
+{
+    TestSupport::TempFolder dir;
+    ShellOpen::Recorder shell;
+    settings(u"2"_s, u"160"_s, u"3"_s, u"10"_s);
+    w->queryButton->click();
+    ASSERT_TRUE(finished());
+    dialogs.saveAnswers = {dir.file(u"plan"_s), dir.file(u"plan2.xlsx"_s)};
+    w->reportButton->click();
+    ASSERT_EQ(shell.opened, QStringList{dir.file(u"plan.xlsx"_s)});
+    EXPECT_TRUE(dir.read(u"plan.xlsx"_s).startsWith("PK"));
+    EXPECT_TRUE(msgs.shown.isEmpty());
+
+    // Nothing can open it: the message, and the file stays.
+    shell.fails = true;
+    w->reportButton->click();
+    EXPECT_EQ(msgs.texts(), QStringList{u"您的电脑上没有安装 Microsoft Excel"_s});
+    EXPECT_TRUE(QFile::exists(dir.file(u"plan2.xlsx"_s)));
+}
+
+} // namespace
