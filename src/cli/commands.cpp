@@ -1,6 +1,7 @@
 #include "cli/commands.h"
 
 #include "attributes/get_fun_class.h"
+#include "cli/chart_command.h"
 #include "cli/filter_command.h"
 #include "cli/vennor_commands.h"
 #include "filter/number_sets.h"
@@ -79,6 +80,7 @@ const std::vector<Command> &commands()
         {"grid", "the main draw grid with its Vennor analysis", cmdGrid},
         {"whatif", "the forecast row after picking a digit in a Vennor group", cmdWhatIf},
         {"filter", "the numbers that pass a condition file", cmdFilter},
+        {"chart", "one chart of the chart window, every row TAB-separated", cmdChart},
     };
     return list;
 }
