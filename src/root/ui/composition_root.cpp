@@ -1,5 +1,7 @@
 #include "root/ui/composition_root.h"
 
+#include "charts/ui/chart_window.h"
+#include "common/ui/shell_open.h"
 #include "filter/ui/filter_window.h"
 #include "filter/ui/set_dialogs.h"
 #include "filter/ui/set_pages.h"
@@ -20,6 +22,15 @@ CompositionRoot::CompositionRoot(Session &session)
 
     // 1. The base dialog, reused by every command that names a set.
     m_baseDialog = new TF_Jiaoji_Frm(&main);
+
+    // 3. The chart window, opened from the chart words of the draw grid.
+    m_chart = new TF_TuBiao(session, main.qiuPictures(), &main);
+    connect(&main, &TF_Main::chartRequested, this, [this](const TF_Main::ChartRequest &request) {
+        showChartWindow(request.firstCol, request.source, request.status,
+                        request.word == DrawGrid::ChartWord::Missing);
+    });
+    connect(m_chart, &TF_TuBiao::filterRequested, this, &CompositionRoot::showFilterWindow);
+    connect(m_chart, &TF_TuBiao::helpRequested, this, [this] { Shell_Open(m_main->helpTarget()); });
 
     // 5. The filter window, hidden until "Vennor缩水".
     m_filter = new TF_ZuHaoSuoShui(session, main.guoLvPictures(), *m_baseDialog, &main);
@@ -57,6 +68,16 @@ void CompositionRoot::showFilterWindow()
     m_filter->show();
     m_filter->raise();
     m_filter->activateWindow();
+}
+
+void CompositionRoot::showChartWindow(int firstCol, const QString &source, const QString &status,
+                                      bool statistics)
+{
+    m_chart->Open_Chart_Window(firstCol, source, status);
+    m_chart->showPage(statistics ? TF_TuBiao::Page::Statistics : TF_TuBiao::Page::Charts);
+    m_chart->showMaximized();
+    m_chart->raise();
+    m_chart->activateWindow();
 }
 
 // ---------------------------------------------------------------------
@@ -137,6 +158,7 @@ void CompositionRoot::connectShutdown()
     connect(&main, &TF_Main::shuttingDown, this,
             [this] { m_filter->Save_Condition_File(m_filter->workingCopyPath()); });
     // What the windows read stays valid but empty until the program ends.
+    connect(&main, &TF_Main::shuttingDown, m_chart, &TF_TuBiao::Release_Chart_Resources);
     connect(&main, &TF_Main::shuttingDown, &m_session, &Session::release);
     connect(&main, &TF_Main::shuttingDown, m_filter, &TF_ZuHaoSuoShui::release);
 }

@@ -10,6 +10,7 @@ class TF_DataGL;
 class TF_Jiaoji_Frm;
 class TF_Main;
 class TF_SelectCP;
+class TF_TuBiao;
 class TF_VennorConvert;
 class TF_ZuHaoSuoShui;
 class TF_print;
@@ -24,7 +25,7 @@ class UpdateNotice;
 // other, all owned by the main window:
 //   1. TF_Jiaoji_Frm    base dialog
 //   2. TF_TjcanShu      value chooser       (not yet)
-//   3. TF_TuBiao        chart window        (not yet)
+//   3. TF_TuBiao        chart window
 //   4. TF_LeiXinDWei    quick locate        (not yet)
 //   5. TF_ZuHaoSuoShui  filter window
 //   6. TF_VennorConvert draw-number generator
@@ -45,6 +46,7 @@ class CompositionRoot : public QObject
     Session &session() { return m_session; }
     TF_Main &mainWindow() { return *m_main; }
     TF_Jiaoji_Frm &baseDialog() { return *m_baseDialog; }
+    TF_TuBiao &chartWindow() { return *m_chart; }
     TF_ZuHaoSuoShui &filterWindow() { return *m_filter; }
     TF_VennorConvert &drawNumberDialog() { return *m_drawNumberDialog; }
     Auto_update_Data &refresher() { return *m_refresher; }
@@ -59,11 +61,13 @@ class CompositionRoot : public QObject
     void addDraw();
     void refreshDraws();
     void showFilterWindow();
+    void showChartWindow(int firstCol, const QString &source, const QString &status, bool statistics);
     void print(const QStringList &numbers, bool betList);
 
     Session &m_session;
     std::unique_ptr<TF_Main> m_main;
     TF_Jiaoji_Frm *m_baseDialog = nullptr;
+    TF_TuBiao *m_chart = nullptr;
     TF_ZuHaoSuoShui *m_filter = nullptr;
     TF_VennorConvert *m_drawNumberDialog = nullptr;
     Auto_update_Data *m_refresher = nullptr;
