@@ -178,6 +178,15 @@ TEST_F(ChartWindowTest, PictureLeavesAndChartLeaves)
     EXPECT_EQ(w.Current_Chart(), kPictureMode);
     EXPECT_TRUE(w.isPictureShown());
     EXPECT_FALSE(w.isChartAreaShown());
+    const QLabel *picture = w.findChild<QLabel *>(u"Img_Piction"_s);
+    ASSERT_FALSE(picture->pixmap().isNull());
+    EXPECT_GT(picture->pixmap().width(), 200);
+    // Every reference table is shipped, readable, under its caption.
+    for (const QString &caption : fixedPictureCaptions()) {
+        const QImage table(folder.file(u"Image/"_s + caption + u".jpg"_s));
+        EXPECT_GT(table.width(), 200) << caption.toStdString();
+        EXPECT_GT(table.height(), 200) << caption.toStdString();
+    }
 
     choose(u"组选参数"_s);
     EXPECT_EQ(w.Current_Chart(), 2);
