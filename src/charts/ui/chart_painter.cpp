@@ -110,10 +110,61 @@ void ChartPainter::drawCentred(QPainter &p, const QRect &rect, const QString &te
     p.drawText(QPoint(x, y), text);
 }
 
+const QPixmap &ChartPainter::textPicture(QPainter &p, TextStyle style, const QString &text) const
+{
+    const qreal ratio = p.device() ? p.device()->devicePixelRatioF() : 1.0;
+    if (ratio != m_cacheRatio) {
+        for (auto &cache : m_textCache)
+            cache.clear();
+        m_cacheRatio = ratio;
+    }
+    QHash<QString, QPixmap> &cache = m_textCache[size_t(style)];
+    const auto found = cache.constFind(text);
+    if (found != cache.cend())
+        return *found;
+    // Bounded: a long history has a few thousand different texts at most.
+    if (cache.size() > 8192)
+        cache.clear();
+    const bool small = style == MissingSmall || style == StatSmall;
+    const bool cell = style >= CellBlue;
+    const QFont &font = cell ? m_cellFont : small ? m_smallFont : m_tinyFont;
+    const QFontMetrics &fm = cell ? m_cellMetrics : small ? m_smallMetrics : m_tinyMetrics;
+    QColor colour = Qt::black;
+    switch (style) {
+    case MissingSmall:
+    case MissingTiny: colour = kMissingGrey; break;
+    case CellBlue: colour = kNumberBlue; break;
+    case CellGrey: colour = kTextGrey; break;
+    case CellRed: colour = Qt::red; break;
+    default: break;
+    }
+    QPixmap picture(QSize(std::max(1, fm.horizontalAdvance(text)), fm.height()) * ratio);
+    picture.setDevicePixelRatio(ratio);
+    picture.fill(Qt::transparent);
+    QPainter tp(&picture);
+    tp.setFont(font);
+    tp.setPen(colour);
+    tp.drawText(QPoint(0, fm.ascent()), text);
+    tp.end();
+    return *cache.insert(text, picture);
+}
+
+void ChartPainter::drawCachedCentred(QPainter &p, const QRect &rect, TextStyle style, const QString &text,
+                                     int top) const
+{
+    if (text.isEmpty())
+        return;
+    const QPixmap &picture = textPicture(p, style, text);
+    const QSize size = picture.deviceIndependentSize().toSize();
+    const int x = std::max(rect.left() + (rect.width() - size.width()) / 2, rect.left() - 2);
+    const int y = top >= 0 ? top : rect.top() + (rect.height() - size.height()) / 2;
+    p.drawPixmap(QPoint(x, y), picture);
+}
+
 void ChartPainter::drawCaption(QPainter &p, const QRect &rect, const QString &text) const
 {
     p.fillRect(rect, kBand);
-    drawCentred(p, rect, text, Qt::black, m_cellFont, m_cellMetrics);
+    drawCachedCentred(p, rect, CellBlack, text);
 }
 
 void ChartPainter::drawBall(QPainter &p, const QRect &rect, const QString &name) const
@@ -194,15 +245,19 @@ void ChartPainter::paintFixedCell(QPainter &p, const StringGrid &grid, int row, 
                          row, col, kStatLabels[i]);
     } else {
         p.fillRect(rect, Qt::white);
-        QColor colour = col == 1 ? kNumberBlue : kTextGrey;
+        TextStyle style = col == 1 ? CellBlue : CellGrey;
         if (col == 1 || col == 2) {
             const QString &code = data.cell(row, 2);
             if (code == QLatin1String("0号"))
-                colour = Qt::red;
+                style = CellRed;
             else if (!code.isEmpty() && code.at(0) >= u'7' && code.at(0) <= u'9')
-                colour = Qt::black;
+                style = CellBlack;
         }
-        drawCentred(p, rect, data.cell(row, col), colour, m_cellFont, m_cellMetrics);
+        // Issues differ from row to row: not worth keeping.
+        if (col == 0)
+            drawCentred(p, rect, data.cell(row, col), kTextGrey, m_cellFont, m_cellMetrics);
+        else
+            drawCachedCentred(p, rect, style, data.cell(row, col));
     }
 }
 
@@ -254,12 +309,10 @@ void ChartPainter::paintValueCell(QPainter &p, const StringGrid &grid, int row, 
                           ? m_missing[at]
                           : missingCount(data, row, col);
     const QString &shown = numberText(count);
-    const bool small = shown.size() < 3;
-    const QFontMetrics &fm = small ? m_smallMetrics : m_tinyMetrics;
-    p.setFont(small ? m_smallFont : m_tinyFont);
-    p.setPen(kMissingGrey);
-    const int x = std::max(rect.left(), rect.left() + (rect.width() - fm.horizontalAdvance(shown)) / 2);
-    p.drawText(QPoint(x, rect.top() + 2 + fm.ascent()), shown);
+    const QPixmap &picture = textPicture(p, shown.size() < 3 ? MissingSmall : MissingTiny, shown);
+    const int width = picture.deviceIndependentSize().toSize().width();
+    p.drawPixmap(QPoint(std::max(rect.left(), rect.left() + (rect.width() - width) / 2), rect.top() + 2),
+                 picture);
 }
 
 void ChartPainter::paintDividers(QPainter &p, int col, const QRect &rect) const
@@ -290,7 +343,9 @@ void ChartPainter::paintLines(QPainter &p, const StringGrid &grid) const
         return;
     p.save();
     p.setClipRect(grid.scrollingArea());
-    p.setRenderHint(QPainter::Antialiasing, true);
+    // Plain lines, as the balls are plain pictures: antialiasing a few
+    // hundred lines costs a third of a frame.
+    p.setRenderHint(QPainter::Antialiasing, false);
     p.setPen(QPen(Qt::black, m_lines.penWidth, Qt::SolidLine, Qt::RoundCap));
     for (const TrendSegment &s : segments) {
         // Both cells must be on screen (at least partly).

@@ -7,8 +7,10 @@
 #include <QColor>
 #include <QFont>
 #include <QFontMetrics>
+#include <QHash>
 #include <QPixmap>
 #include <QString>
+#include <array>
 #include <vector>
 
 class Get_Bmp_Inf;
@@ -51,6 +53,26 @@ class ChartPainter
     QRect mergedBlock(const GridData &grid, int row, int col) const;
 
   private:
+    // Short texts drawn many times a frame (missing counts, statistics,
+    // numbers) are shaped once and kept as pictures: shaping text is what
+    // painting a chart costs most.
+    enum TextStyle {
+        MissingSmall,
+        MissingTiny,
+        StatSmall,
+        StatTiny,
+        CellBlue,
+        CellGrey,
+        CellBlack,
+        CellRed,
+        kStyles
+    };
+    const QPixmap &textPicture(QPainter &p, TextStyle style, const QString &text) const;
+    // Draws a cached text centred in rect (top: its top edge, or centred
+    // vertically when negative).
+    void drawCachedCentred(QPainter &p, const QRect &rect, TextStyle style, const QString &text,
+                           int top = -1) const;
+
     void paintFixedCell(QPainter &p, const StringGrid &grid, int row, int col, const QRect &rect) const;
     void paintValueCell(QPainter &p, const StringGrid &grid, int row, int col, const QRect &rect) const;
     void paintDividers(QPainter &p, int col, const QRect &rect) const;
@@ -72,4 +94,6 @@ class ChartPainter
     QFont m_titleFont, m_labelFont, m_cellFont, m_smallFont, m_tinyFont, m_codeFont;
     QFontMetrics m_cellMetrics, m_smallMetrics, m_tinyMetrics, m_codeMetrics, m_labelMetrics;
     mutable std::vector<QString> m_numbers;
+    mutable std::array<QHash<QString, QPixmap>, kStyles> m_textCache;
+    mutable qreal m_cacheRatio = 0;
 };
