@@ -506,7 +506,7 @@ QImage drawTable(const Table &t)
 // The picture shown before a chart is chosen: what the window offers.
 QImage introPicture()
 {
-    const int w = 900, h = 520;
+    const int w = 1000, h = 520;
     QImage image(w, h, QImage::Format_RGB32);
     QPainter p(&image);
     p.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);

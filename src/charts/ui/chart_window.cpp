@@ -4,6 +4,7 @@
 #include "charts/chart_layouts.h"
 #include "charts/ui/chart_painter.h"
 #include "common/ui/fonts.h"
+#include "common/ui/full_screen.h"
 #include "common/ui/msg.h"
 #include "common/ui/picture_sets.h"
 #include "common/ui/string_grid.h"
@@ -21,6 +22,7 @@
 #include <QImageReader>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
 #include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
@@ -29,6 +31,7 @@
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QStyle>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -272,6 +275,13 @@ void TF_TuBiao::buildChartPage(QWidget *page)
         if (button == Qt::LeftButton && row == predictionRow(m_grid->data()))
             clickPrediction(col);
     });
+    auto *menu = new QMenu(m_grid);
+    m_fullScreenAction = menu->addAction(QStringLiteral("全屏显示"));
+    m_fullScreenAction->setObjectName(QStringLiteral("FullScreen_Item"));
+    connect(m_fullScreenAction, &QAction::triggered, this, &TF_TuBiao::showChartFullScreen);
+    m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_grid, &QWidget::customContextMenuRequested, this,
+            [this, menu](const QPoint &pos) { menu->popup(m_grid->mapToGlobal(pos)); });
     connect(m_grid, &StringGrid::mouseMovedOverCell, this,
             [this](int row, int col, QPoint) { hoverGrid(row, col); });
     area->addWidget(m_grid);
@@ -556,9 +566,11 @@ void TF_TuBiao::Build_Chart(const QString &caption)
             m_grid->setRowHeight(r, kStatRowHeight);
     m_grid->dataChanged();
     m_gridBuilt = true;
-    // The newest draws and the statistics come into view.
+    // The newest draws and the statistics come into view, again once the
+    // layout has given a grid that was hidden until now its size.
     m_grid->setCurrentCell(rows - 1, std::max(kFixedCols, m_grid->leftCol()));
     m_grid->scrollToRow(rows - 1);
+    QTimer::singleShot(0, m_grid, [grid = m_grid] { grid->scrollToRow(grid->rowCount() - 1); });
 }
 
 void TF_TuBiao::chooseCaption(const QString &caption)
@@ -619,6 +631,16 @@ void TF_TuBiao::clickPrediction(int col)
     if (Click_Prediction(m_grid->data(), m_currentChart, col))
         // The lines from the last draw to the pick change with the cells.
         m_grid->viewport()->update();
+}
+
+void TF_TuBiao::showChartFullScreen()
+{
+    if (m_grid->window() != this || !m_gridBuilt)
+        return;
+    m_fullScreenAction->setEnabled(false);
+    runFullScreen(m_grid, m_chartArea);
+    m_fullScreenAction->setEnabled(true);
+    placeSplitterButtons();
 }
 
 void TF_TuBiao::hoverGrid(int row, int col)

@@ -7,6 +7,7 @@
 #include <memory>
 
 class ChartPainter;
+class QAction;
 class Get_Bmp_Inf;
 class QButtonGroup;
 class QComboBox;
@@ -78,6 +79,10 @@ class TF_TuBiao : public QDialog
     // Prediction-row click at column col of M_Grid (what a mouse press
     // there does).
     void clickPrediction(int col);
+    // The chart grid alone on the whole screen until the user leaves it
+    // (its context menu "全屏显示").
+    void showChartFullScreen();
+    QAction *fullScreenAction() const { return m_fullScreenAction; }
 
   signals:
     // "Vennor缩水": the filter window is wanted.
@@ -142,4 +147,5 @@ class TF_TuBiao : public QDialog
     QLabel *m_status[3] = {};
     QProgressBar *m_gauge = nullptr;
     int m_treeWidthBeforeHiding = 200;
+    QAction *m_fullScreenAction = nullptr;
 };

@@ -14,6 +14,8 @@
 #include "store/ui/data_management.h"
 #include "store/ui/select_lottery.h"
 
+#include <QScreen>
+
 CompositionRoot::CompositionRoot(Session &session)
     : m_session(session)
     , m_main(std::make_unique<TF_Main>(session))
@@ -75,6 +77,9 @@ void CompositionRoot::showChartWindow(int firstCol, const QString &source, const
 {
     m_chart->Open_Chart_Window(firstCol, source, status);
     m_chart->showPage(statistics ? TF_TuBiao::Page::Statistics : TF_TuBiao::Page::Charts);
+    // The whole screen even where no window manager maximises windows.
+    if (const QScreen *screen = m_main->screen())
+        m_chart->setGeometry(screen->availableGeometry());
     m_chart->showMaximized();
     m_chart->raise();
     m_chart->activateWindow();

@@ -1,6 +1,7 @@
 #include "charts/ui/chart_window.h"
 
 #include "charts/chart_catalogue.h"
+#include "common/ui/full_screen.h"
 #include "common/ui/msg.h"
 #include "common/ui/picture_sets.h"
 #include "common/ui/string_grid.h"
@@ -16,6 +17,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -258,23 +260,14 @@ TEST_F(ChartWindowTest, PredictionClicksOfChartsOneAndTwo)
     EXPECT_EQ(g->viewport()->cursor().shape(), Qt::ArrowCursor);
 }
 
-// The chart as a player sees it: balls in their columns, grey missing
-// counts, and black lines joining the balls of one group from draw to draw.
-TEST_F(ChartWindowTest, ChartWithTrendLinesAsSeen)
+// Whether a trend line crosses the empty cells between two marks of the
+// 百位 group of chart 1 that are three or more columns apart, in what the
+// grid shows now.
+bool lineSeenBetweenMarks(StringGrid *g, QString *why)
 {
-    TF_TuBiao &w = open(60);
-    choose(u"常规参数"_s);
-    StringGrid *g = w.chartGrid();
     const GridData &data = g->data();
     const QImage shot = g->viewport()->grab().toImage();
-    if (qEnvironmentVariableIsSet("NUMYRA_SHOTS"))
-        w.grab().save(qEnvironmentVariable("NUMYRA_SHOTS") + u"/chart1.png"_s);
-
-    // Find two consecutive visible draws whose 百位 marks are at least two
-    // columns apart: the line between them crosses the empty cells between.
-    const int last = lastDrawRow(data);
-    bool checked = false;
-    for (int r = last - 1; r >= g->topRow() && !checked; --r) {
+    for (int r = lastDrawRow(data) - 1; r >= g->topRow(); --r) {
         int a = -1, b = -1;
         for (int c = 5; c <= 14; ++c) {
             if (!data.cell(r, c).isEmpty())
@@ -285,17 +278,92 @@ TEST_F(ChartWindowTest, ChartWithTrendLinesAsSeen)
         if (std::abs(a - b) < 3)
             continue;
         const QRect from = g->cellRect(r, a), to = g->cellRect(r + 1, b);
-        ASSERT_FALSE(from.isEmpty());
+        if (from.isEmpty() || to.isEmpty())
+            continue;
         const QPoint mid = (from.center() + to.center()) / 2;
-        int dark = 0;
         for (int dy = -4; dy <= 4; ++dy)
             if (qGray(shot.pixel(mid.x(), mid.y() + dy)) < 60)
-                ++dark;
-        EXPECT_GT(dark, 0) << "no line between rows " << r << " and " << r + 1;
-        // The ball of the mark is drawn (not the white or yellow background).
-        const QColor ball = shot.pixelColor(from.center());
-        EXPECT_LT(ball.lightness(), 200);
-        checked = true;
+                return true;
+        *why = u"no line between rows %1 and %2"_s.arg(r).arg(r + 1);
+        return false;
     }
+    *why = u"no two marks far enough apart in view"_s;
+    return false;
+}
+
+// The chart as a player sees it: balls in their columns, grey missing
+// counts, and black lines joining the balls of one group from draw to draw.
+TEST_F(ChartWindowTest, FullScreenKeepsTheLinesAndThePicks)
+{
+    TF_TuBiao &w = open(200);
+    choose(u"常规参数"_s);
+    StringGrid *g = w.chartGrid();
+    QWidget *home = g->parentWidget();
+    bool checked = false;
+    QTimer::singleShot(0, [&] {
+        QWidget *full = g->window();
+        EXPECT_NE(full, &w);
+        QCoreApplication::processEvents();
+        QString why;
+        EXPECT_TRUE(lineSeenBetweenMarks(g, &why)) << why.toStdString();
+        // Scrolled up by a page the lines follow.
+        g->setTopRow(g->topRow() - 20);
+        EXPECT_TRUE(lineSeenBetweenMarks(g, &why)) << why.toStdString();
+        const int p = predictionRow(g->data());
+        clickCell(p, 6);
+        EXPECT_EQ(g->cell(p, 6), u"1"_s);
+        checked = true;
+        QTest::mouseClick(full->findChild<FullScreenTool *>()->exitButton(), Qt::LeftButton);
+    });
+    w.fullScreenAction()->trigger();
     EXPECT_TRUE(checked);
+    EXPECT_EQ(g->parentWidget(), home);
+    EXPECT_EQ(g->window(), &w);
+    EXPECT_TRUE(w.fullScreenAction()->isEnabled());
+}
+
+TEST_F(ChartWindowTest, ChartWithTrendLinesAsSeen)
+{
+    TF_TuBiao &w = open(60);
+    choose(u"常规参数"_s);
+    StringGrid *g = w.chartGrid();
+    if (qEnvironmentVariableIsSet("NUMYRA_SHOTS"))
+        w.grab().save(qEnvironmentVariable("NUMYRA_SHOTS") + u"/chart1.png"_s);
+    QString why;
+    EXPECT_TRUE(lineSeenBetweenMarks(g, &why)) << why.toStdString();
+
+    // A mark is a ball picture, an empty cell a grey missing count on the
+    // group's pale background.
+    const GridData &data = g->data();
+    const int r = lastDrawRow(data);
+    const QImage shot = g->viewport()->grab().toImage();
+    for (int c = 5; c <= 14; ++c) {
+        const QRect cell = g->cellRect(r, c);
+        ASSERT_FALSE(cell.isEmpty());
+        int dark = 0, grey = 0;
+        for (int x = cell.left(); x <= cell.right(); ++x)
+            for (int y = cell.top(); y <= cell.bottom(); ++y) {
+                const QColor px = shot.pixelColor(x, y);
+                dark += qGray(px.rgb()) < 120 ? 1 : 0;
+                grey += std::abs(px.red() - px.blue()) < 12 && px.red() > 150 && px.red() < 215 ? 1 : 0;
+            }
+        if (data.cell(r, c).isEmpty())
+            EXPECT_GT(grey, 3) << "column " << c; // the missing count
+        else
+            EXPECT_GT(dark, 60) << "column " << c; // a dark green ball
+    }
+    // The pick in the prediction row is joined to the last draw's mark.
+    const int p = predictionRow(data);
+    int last = -1;
+    for (int c = 5; c <= 14; ++c)
+        if (!data.cell(r, c).isEmpty())
+            last = c;
+    const int pick = last <= 9 ? 14 : 5;
+    clickCell(p, pick);
+    const QImage picked = g->viewport()->grab().toImage();
+    const QPoint mid = (g->cellRect(r, last).center() + g->cellRect(p, pick).center()) / 2;
+    int dark = 0;
+    for (int dy = -4; dy <= 4; ++dy)
+        dark += qGray(picked.pixel(mid.x(), mid.y() + dy)) < 60 ? 1 : 0;
+    EXPECT_GT(dark, 0);
 }
