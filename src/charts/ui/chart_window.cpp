@@ -154,7 +154,13 @@ TF_TuBiao::TF_TuBiao(Session &session, const Get_Bmp_Inf &qiu, QWidget *parent)
     showIntroPicture();
 }
 
-TF_TuBiao::~TF_TuBiao() = default;
+TF_TuBiao::~TF_TuBiao()
+{
+    // The painter goes before the grid (a child, deleted by QWidget later).
+    m_grid->setDrawCell({});
+    m_grid->setDrawOverlay({});
+    m_grid->setMergedBlocks({});
+}
 
 void TF_TuBiao::buildTopBar()
 {
@@ -311,7 +317,10 @@ void TF_TuBiao::buildChartPage(QWidget *page)
     QPalette pal = m_help->palette();
     pal.setColor(QPalette::Text, kHelpColour);
     m_help->setPalette(pal);
-    m_help->setFocusPolicy(Qt::ClickFocus);
+    // A text to read: clicking it neither selects a line nor takes the
+    // keyboard from the chart.
+    m_help->setFocusPolicy(Qt::NoFocus);
+    m_help->setSelectionMode(QAbstractItemView::NoSelection);
     m_help->viewport()->installEventFilter(this);
     m_helpSplitter->setStretchFactor(0, 1);
     m_helpSplitter->setStretchFactor(1, 0);

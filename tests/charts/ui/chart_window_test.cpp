@@ -202,6 +202,14 @@ TEST_F(ChartWindowTest, PictureLeavesAndChartLeaves)
         EXPECT_LE(w.helpList()->fontMetrics().horizontalAdvance(w.helpList()->item(i)->text()),
                   w.helpList()->viewport()->width());
 
+    // A caption without a help text, and no picture of that name: the
+    // previous picture stays, the help says so.
+    w.chooseCaption(u"没有这张表"_s);
+    EXPECT_EQ(w.Current_Chart(), kPictureMode);
+    ASSERT_EQ(w.helpList()->count(), 1);
+    EXPECT_EQ(w.helpList()->item(0)->text(), u"无帮助"_s);
+    w.chooseCaption(u"组选参数"_s);
+
     // A range change rebuilds the chart last chosen.
     w.chooseLastDraws(int(lastDrawChoices().indexOf(u"20"_s)));
     EXPECT_EQ(w.Current_Chart(), 2);
