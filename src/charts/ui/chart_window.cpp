@@ -453,6 +453,9 @@ void TF_TuBiao::markGridUnbuilt()
 
 DrawRange TF_TuBiao::range() const
 {
+    // A lottery without draws shows its charts empty.
+    if (m_beg->count() == 0)
+        return {0, -1};
     return {m_beg->currentIndex(), m_end->currentIndex()};
 }
 

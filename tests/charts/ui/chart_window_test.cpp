@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -144,6 +145,30 @@ TEST_F(ChartWindowTest, OpensOnTheLastThousandDraws)
     open(800);
     EXPECT_EQ(window->range(), (DrawRange{0, 799}));
     EXPECT_EQ(window->statusText(2), u"共:800期 当前统计：800期"_s);
+}
+
+TEST_F(ChartWindowTest, ALotteryWithoutDrawsShowsEmptyCharts)
+{
+    TF_TuBiao &w = open(0);
+    EXPECT_EQ(w.statusText(2), u"共:0期 当前统计：0期"_s);
+    choose(u"大小参数"_s);
+    EXPECT_EQ(w.Current_Chart(), 3);
+    EXPECT_EQ(w.chartGrid()->rowCount(), 10);
+    EXPECT_EQ(w.chartGrid()->cell(1, 6), u"大"_s);
+    // The folding buttons: the tree and the help list go and come back.
+    auto *treeButton = w.findChild<QToolButton *>(u"bsSkinSpeedButton1"_s);
+    treeButton->click();
+    EXPECT_FALSE(w.catalogueTree()->isVisible());
+    EXPECT_EQ(treeButton->text(), u">"_s);
+    treeButton->click();
+    EXPECT_TRUE(w.catalogueTree()->isVisible());
+    EXPECT_GE(w.catalogueTree()->width(), 100);
+    auto *helpButton = w.findChild<QToolButton *>(u"bsSkinSpeedButton2"_s);
+    helpButton->click();
+    EXPECT_FALSE(w.helpList()->isVisible());
+    helpButton->click();
+    EXPECT_TRUE(w.helpList()->isVisible());
+    EXPECT_GE(w.helpList()->height(), 100);
 }
 
 TEST_F(ChartWindowTest, RangeRulesAndTheLastDraws)
