@@ -4,12 +4,22 @@
 
 // Pieces of the build-time generator of the program folder. Each returns
 // false with a message when it cannot write its files.
+class QImage;
+
 namespace Gen {
+
+// Writes a picture in format ("BMP", "JPG") unless the file already holds
+// exactly those bytes; folders are made with makeFolder.
+bool savePicture(const QImage &image, const QString &path, const char *format, QString *error);
+bool makeFolder(const QString &path, QString *error);
 
 // Qiu/ (chart balls), Qiu/GuoLv/ (value and picker cells), 0.bmp, 1.bmp.
 bool writePictures(const QString &programDir, QString *error);
 // Image/login.jpg, the icon Image/numyra.png and Image/ad/1.jpg … 3.jpg.
 bool writeArtwork(const QString &programDir, QString *error);
+// Image/tubiao.JPG and the reference tables of the chart window's 固定图表
+// leaves, Image/<caption>.jpg, computed from the attribute functions.
+bool writeChartPictures(const QString &programDir, QString *error);
 // YiLouCanShu.ini: theoretical counts of the statistics items.
 bool writeTheoreticalCounts(const QString &programDir, QString *error);
 // Data/MDB.db with the catalogue, seed numbers, chart help texts and the

@@ -28,8 +28,9 @@ int main(int argc, char *argv[])
     const QString dataDir = args.size() > 2 ? args.at(2) : QString();
     QString error;
     const bool ok = Gen::writePictures(dir, &error) && Gen::writeArtwork(dir, &error) &&
-                    Gen::writeTheoreticalCounts(dir, &error) && Gen::writeDefaultSettings(dir, &error) &&
-                    Gen::writeDatabase(dir, dataDir, &error) && Gen::writeHelp(dir, dataDir, &error);
+                    Gen::writeChartPictures(dir, &error) && Gen::writeTheoreticalCounts(dir, &error) &&
+                    Gen::writeDefaultSettings(dir, &error) && Gen::writeDatabase(dir, dataDir, &error) &&
+                    Gen::writeHelp(dir, dataDir, &error);
     if (!ok) {
         std::fprintf(stderr, "numyra-gen: %s\n", qPrintable(error));
         return 1;

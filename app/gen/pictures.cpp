@@ -16,19 +16,6 @@
 
 namespace Gen {
 
-namespace {
-
-// The chart grid, the value grids and the list views paint these pictures
-// over white cells, and BMP has no alpha: every picture starts white.
-QImage whiteCanvas(int width, int height)
-{
-    QImage image(width, height, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    return image;
-}
-
-// A rebuild regenerates every picture; leaving identical files untouched
-// keeps their timestamps, so nothing downstream thinks they changed.
 bool savePicture(const QImage &image, const QString &path, const char *format, QString *error)
 {
     QByteArray bytes;
@@ -56,6 +43,19 @@ bool makeFolder(const QString &path, QString *error)
     return false;
 }
 
+namespace {
+
+// The chart grid, the value grids and the list views paint these pictures
+// over white cells, and BMP has no alpha: every picture starts white.
+QImage whiteCanvas(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    return image;
+}
+
+// A rebuild regenerates every picture; leaving identical files untouched
+// keeps their timestamps, so nothing downstream thinks they changed.
 // A bold sans face reads better than the Song face at 8 to 14 pixels; the
 // Song names stay last so a machine without the sans faces still draws CJK.
 QFont markFont(qreal pixelSize)

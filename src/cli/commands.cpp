@@ -2,6 +2,7 @@
 
 #include "attributes/get_fun_class.h"
 #include "cli/arguments.h"
+#include "cli/chart_command.h"
 #include "cli/filter_command.h"
 #include "cli/sets_command.h"
 #include "cli/stats_command.h"
@@ -70,6 +71,7 @@ const std::vector<Command> &commands()
         {"filter", "the numbers that pass a condition file", cmdFilter},
         {"stats", "the missing-value statistics of attribute items", cmdStats},
         {"sets", "set statistics over a set-list file (.NMY)", cmdSets},
+        {"chart", "one chart of the chart window, every row TAB-separated", cmdChart},
     };
     return list;
 }

@@ -2,8 +2,10 @@
 
 #include "builders/ui/common_builder.h"
 #include "builders/ui/value_chooser_window.h"
+#include "charts/ui/chart_window.h"
 #include "common/ui/centre.h"
 #include "common/ui/msg.h"
+#include "common/ui/shell_open.h"
 #include "filter/ui/filter_window.h"
 #include "filter/ui/set_dialogs.h"
 #include "filter/ui/set_pages.h"
@@ -18,6 +20,8 @@
 #include "tools/ui/set_statistics_window.h"
 #include "tools/ui/stake_plan_window.h"
 
+#include <QScreen>
+
 CompositionRoot::CompositionRoot(Session &session)
     : m_session(session)
     , m_main(std::make_unique<TF_Main>(session))
@@ -29,6 +33,15 @@ CompositionRoot::CompositionRoot(Session &session)
 
     // 2. The value chooser, shared by the builders' value edits.
     m_valueChooser = new TF_TjcanShu(&main);
+
+    // 3. The chart window, opened from the chart words of the draw grid.
+    m_chart = new TF_TuBiao(session, main.qiuPictures(), &main);
+    connect(&main, &TF_Main::chartRequested, this, [this](const TF_Main::ChartRequest &request) {
+        showChartWindow(request.firstCol, request.source, request.status,
+                        request.word == DrawGrid::ChartWord::Missing);
+    });
+    connect(m_chart, &TF_TuBiao::filterRequested, this, &CompositionRoot::showFilterWindow);
+    connect(m_chart, &TF_TuBiao::helpRequested, this, [this] { Shell_Open(m_main->helpTarget()); });
 
     // 5. The filter window, hidden until "Vennor缩水".
     m_filter = new TF_ZuHaoSuoShui(session, main.guoLvPictures(), *m_baseDialog, &main);
@@ -109,6 +122,19 @@ void CompositionRoot::showFilterWindow()
     m_filter->show();
     m_filter->raise();
     m_filter->activateWindow();
+}
+
+void CompositionRoot::showChartWindow(int firstCol, const QString &source, const QString &status,
+                                      bool statistics)
+{
+    m_chart->Open_Chart_Window(firstCol, source, status);
+    m_chart->showPage(statistics ? TF_TuBiao::Page::Statistics : TF_TuBiao::Page::Charts);
+    // The whole screen even where no window manager maximises windows.
+    if (const QScreen *screen = m_main->screen())
+        m_chart->setGeometry(screen->availableGeometry());
+    m_chart->showMaximized();
+    m_chart->raise();
+    m_chart->activateWindow();
 }
 
 // ---------------------------------------------------------------------
@@ -244,6 +270,7 @@ void CompositionRoot::connectShutdown()
     connect(&main, &TF_Main::shuttingDown, this,
             [this] { m_filter->Save_Condition_File(m_filter->workingCopyPath()); });
     // What the windows read stays valid but empty until the program ends.
+    connect(&main, &TF_Main::shuttingDown, m_chart, &TF_TuBiao::Release_Chart_Resources);
     connect(&main, &TF_Main::shuttingDown, &m_session, &Session::release);
     connect(&main, &TF_Main::shuttingDown, m_filter, &TF_ZuHaoSuoShui::release);
 }

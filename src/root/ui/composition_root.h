@@ -15,6 +15,7 @@ class TF_Jiaoji_Frm;
 class TF_Main;
 class TF_SelectCP;
 class TF_TjcanShu;
+class TF_TuBiao;
 class TF_VennorConvert;
 class TF_ZuHaoSuoShui;
 class TF_print;
@@ -29,7 +30,7 @@ class UpdateNotice;
 // other, all owned by the main window:
 //   1. TF_Jiaoji_Frm    base dialog
 //   2. TF_TjcanShu      value chooser
-//   3. TF_TuBiao        chart window        (not yet)
+//   3. TF_TuBiao        chart window
 //   4. TF_LeiXinDWei    quick locate        (not yet)
 //   5. TF_ZuHaoSuoShui  filter window
 //   6. TF_VennorConvert draw-number generator
@@ -52,6 +53,7 @@ class CompositionRoot : public QObject
     TF_Main &mainWindow() { return *m_main; }
     TF_Jiaoji_Frm &baseDialog() { return *m_baseDialog; }
     TF_TjcanShu &valueChooser() { return *m_valueChooser; }
+    TF_TuBiao &chartWindow() { return *m_chart; }
     TF_ZuHaoSuoShui &filterWindow() { return *m_filter; }
     TF_VennorConvert &drawNumberDialog() { return *m_drawNumberDialog; }
     Auto_update_Data &refresher() { return *m_refresher; }
@@ -74,6 +76,7 @@ class CompositionRoot : public QObject
     // filter's row; what it writes goes into the filter's list.
     void openBuilder(int kind, int row);
     BuilderWindow *builderFor(int kind);
+    void showChartWindow(int firstCol, const QString &source, const QString &status, bool statistics);
     void print(const QStringList &numbers, bool betList);
     void connectTools();
     void showSetStatistics();
@@ -83,6 +86,7 @@ class CompositionRoot : public QObject
     std::unique_ptr<TF_Main> m_main;
     TF_Jiaoji_Frm *m_baseDialog = nullptr;
     TF_TjcanShu *m_valueChooser = nullptr;
+    TF_TuBiao *m_chart = nullptr;
     TF_ZuHaoSuoShui *m_filter = nullptr;
     TF_VennorConvert *m_drawNumberDialog = nullptr;
     Auto_update_Data *m_refresher = nullptr;

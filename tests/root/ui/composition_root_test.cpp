@@ -6,6 +6,9 @@
 #include "builders/builder_choices.h"
 #include "builders/ui/common_builder.h"
 #include "builders/ui/value_chooser_window.h"
+#include "charts/ui/chart_window.h"
+#include "common/ui/string_grid.h"
+
 #include "common/ini_file.h"
 #include "common/text_file.h"
 #include "common/ui/msg.h"
@@ -30,6 +33,7 @@
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -270,6 +274,39 @@ TEST_F(CompositionRootTest, LongLivedWindowsAreMadeAtStartInOrder)
     // empty list.
     r.filterWindow().findChild<QPushButton *>(QStringLiteral("Tou_zhu_Cmd_06"))->click();
     EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("没有可打印的组合!")});
+}
+
+// The chart words of the draw grid open the chart window, maximised, on
+// the series of their group; its "Vennor缩水" shows the filter window.
+TEST_F(CompositionRootTest, ChartWordsOpenTheChartWindow)
+{
+    TF_Main &main = start();
+    CompositionRoot &r = *root;
+    const QObjectList children = main.children();
+    EXPECT_LT(children.indexOf(&r.chartWindow()), children.indexOf(&r.filterWindow()));
+    EXPECT_EQ(r.chartWindow().parent(), &main);
+
+    StringGrid *grid = main.drawGridWidget();
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->cellRect(0, 1).center());
+    TF_TuBiao &chart = r.chartWindow();
+    ASSERT_TRUE(chart.isVisible());
+    EXPECT_TRUE(chart.windowState().testFlag(Qt::WindowMaximized));
+    EXPECT_EQ(chart.drawList(), (QStringList{QStringLiteral("2024001 123"), QStringLiteral("2024002 456")}));
+    EXPECT_EQ(chart.findChild<QLabel *>(QStringLiteral("Label9"))->text(), QStringLiteral("开奖号码"));
+    EXPECT_EQ(chart.page(), TF_TuBiao::Page::Charts);
+    EXPECT_EQ(chart.windowTitle(), QStringLiteral("『Numyra』图表分析"));
+    chart.close();
+
+    // "遗漏" over the first Vennor group: its series, on the statistics page.
+    const int missingWord = Group_First_Col(1) + 3;
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->cellRect(0, missingWord).center());
+    ASSERT_TRUE(chart.isVisible());
+    EXPECT_EQ(chart.findChild<QLabel *>(QStringLiteral("Label9"))->text(), QStringLiteral("Vennor1"));
+    EXPECT_EQ(chart.page(), TF_TuBiao::Page::Statistics);
+    EXPECT_EQ(chart.windowTitle(), QStringLiteral("『Numyra』遗漏查询"));
+
+    chart.findChild<QPushButton *>(QStringLiteral("btn_SuoShui"))->click();
+    EXPECT_TRUE(r.filterWindow().isVisible());
 }
 
 TEST_F(CompositionRootTest, TheFilterWindowIsShownFromTheToolBar)

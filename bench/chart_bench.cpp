@@ -1,0 +1,130 @@
+// The chart window's costs: building each chart 1 … 20 over 2,000 draws
+// (goal: at most 20 ms a build), and painting one full frame of a
+// maximised chart with its trend lines (goal: at most 8 ms a frame),
+// standing still and while scrolling.
+#include "charts/chart_grid.h"
+#include "charts/chart_layouts.h"
+#include "charts/ui/chart_painter.h"
+#include "common/ui/fonts.h"
+#include "common/ui/picture_sets.h"
+#include "common/ui/string_grid.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QImage>
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+
+constexpr int kDraws = 2000;
+
+const QStringList &drawList()
+{
+    static const QStringList list = [] {
+        QStringList out;
+        quint32 x = 12345;
+        for (int i = 0; i < kDraws; ++i) {
+            QString number;
+            for (int d = 0; d < 3; ++d) {
+                x = x * 1103515245u + 12345u;
+                number += QChar(u'0' + int((x >> 16) % 10));
+            }
+            out.append(QString::number(2010001 + i) + u' ' + number);
+        }
+        return out;
+    }();
+    return list;
+}
+
+void BM_BuildChart(benchmark::State &state)
+{
+    const int chart = int(state.range(0));
+    for (auto _ : state) {
+        std::optional<GridData> grid = Charts::Build_Chart(chart, drawList(), {0, kDraws - 1});
+        benchmark::DoNotOptimize(grid);
+    }
+}
+BENCHMARK(BM_BuildChart)->ArgName("chart")->DenseRange(1, 20)->Unit(benchmark::kMillisecond);
+
+// The ball pictures of the built program folder (beside this program's
+// build folder), so that painting draws real pictures.
+const Get_Bmp_Inf &pictures()
+{
+    static const Get_Bmp_Inf set = [] {
+        Get_Bmp_Inf s;
+        s.load(QCoreApplication::applicationDirPath() + QStringLiteral("/../Numyra/Qiu/"));
+        return s;
+    }();
+    return set;
+}
+
+struct PaintedChart
+{
+    std::unique_ptr<StringGrid> grid;
+    std::unique_ptr<ChartPainter> painter;
+};
+
+// Chart k on a grid of a maximised window's size (1900 x 900 pixels of cells).
+PaintedChart paintedChart(int chart)
+{
+    PaintedChart pc;
+    pc.grid = std::make_unique<StringGrid>();
+    pc.painter = std::make_unique<ChartPainter>(pictures());
+    GridData data = *Charts::Build_Chart(chart, drawList(), {0, kDraws - 1});
+    pc.painter->setChart(Charts::layoutOf(chart), data);
+    pc.painter->setLines(Charts::drawDataFor(chart));
+    pc.painter->attach(*pc.grid);
+    pc.grid->setDefaultRowHeight(Charts::kDefaultRowHeight);
+    pc.grid->setData(std::move(data));
+    pc.grid->setFixedCols(Charts::kFixedCols);
+    pc.grid->setFixedRows(Charts::kFixedRows);
+    pc.grid->setFrameShape(QFrame::NoFrame);
+    pc.grid->resize(1900, 900);
+    pc.grid->setAttribute(Qt::WA_DontShowOnScreen);
+    pc.grid->show();
+    QCoreApplication::processEvents();
+    pc.grid->scrollToRow(pc.grid->rowCount() - 1);
+    return pc;
+}
+
+void BM_PaintChartFrame(benchmark::State &state)
+{
+    PaintedChart pc = paintedChart(int(state.range(0)));
+    QImage img(pc.grid->viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        pc.grid->viewport()->render(&img);
+        benchmark::DoNotOptimize(img.constBits());
+    }
+}
+BENCHMARK(BM_PaintChartFrame)->ArgName("chart")->Arg(1)->Arg(13)->Arg(18)->Unit(benchmark::kMillisecond);
+
+// Scrolling with the thumb: every frame moves the view 7 rows and repaints.
+void BM_ScrollChartFrame(benchmark::State &state)
+{
+    PaintedChart pc = paintedChart(1);
+    QImage img(pc.grid->viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+    int top = 2;
+    for (auto _ : state) {
+        top = top + 7 >= kDraws ? 2 : top + 7;
+        pc.grid->setTopRow(top);
+        pc.grid->viewport()->render(&img);
+        benchmark::DoNotOptimize(img.constBits());
+    }
+}
+BENCHMARK(BM_ScrollChartFrame)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    Fonts::install();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

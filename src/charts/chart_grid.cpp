@@ -1,0 +1,295 @@
+#include "charts/chart_grid.h"
+
+#include "attributes/get_fun_class.h"
+#include "charts/chart_layouts.h"
+
+#include <algorithm>
+#include <array>
+
+namespace Charts {
+
+QStringList Draw_List(const GridData &mainGrid, int firstCol, int digitCount)
+{
+    // The draw rows of the main grid: three caption rows above, the
+    // forecast row and two caption rows below.
+    QStringList list;
+    const int firstRow = 3, lastRow = mainGrid.rowCount() - 4;
+    for (int r = firstRow; r <= lastRow; ++r) {
+        QString number;
+        bool complete = true;
+        for (int c = 0; c < digitCount; ++c) {
+            const QString &cell = mainGrid.cell(r, firstCol + c);
+            if (cell.size() != 1 || !cell.at(0).isDigit()) {
+                complete = false;
+                break;
+            }
+            number += cell;
+        }
+        if (complete)
+            list.append(mainGrid.cell(r, 0) + u' ' + number);
+    }
+    return list;
+}
+
+DrawRange openingRange(int drawCount)
+{
+    return {drawCount > kDefaultLastDraws ? drawCount - kDefaultLastDraws : 0, drawCount - 1};
+}
+
+DrawRange lastDrawsRange(int drawCount, int n)
+{
+    return {n <= 0 || drawCount < n ? 0 : drawCount - n, drawCount - 1};
+}
+
+const QStringList &lastDrawChoices()
+{
+    static const QStringList items = {
+        QStringLiteral("全部期数"), QStringLiteral("20"),   QStringLiteral("30"),  QStringLiteral("60"),
+        QStringLiteral("80"),       QStringLiteral("100"),  QStringLiteral("200"), QStringLiteral("300"),
+        QStringLiteral("500"),      QStringLiteral("1000"), QStringLiteral("2000")};
+    return items;
+}
+
+void Set_Columns(GridData &grid, const QString &layout, int captionRow)
+{
+    QStringList captions = layout.split(u',');
+    static const QStringList fixed = {QStringLiteral("期号"), QStringLiteral("奖号"), QStringLiteral("群号"),
+                                      QStringLiteral("和"), QStringLiteral("跨")};
+    for (int i = 0; i < kFixedCols; ++i) {
+        if (i < captions.size())
+            captions[i] = fixed.at(i);
+        else
+            captions.append(fixed.at(i));
+    }
+    grid.setColCount(int(captions.size()));
+    for (int c = 0; c < captions.size(); ++c)
+        grid.setCell(captionRow, c, captions.at(c));
+    for (int c = kFixedCols; c < captions.size(); ++c)
+        grid.setColWidth(c, kValueColWidth);
+}
+
+void Clear_Marks(GridData &grid)
+{
+    for (int r = kFirstDrawRow; r < grid.rowCount(); ++r)
+        for (int c = kFixedCols; c < grid.colCount(); ++c)
+            grid.setCell(r, c, QString());
+}
+
+GridData fillDrawRows(const QStringList &drawList, const DrawRange &range)
+{
+    const int n = std::max(0, range.count());
+    GridData grid(n + kExtraRows, kFixedCols);
+    grid.setDefaultColWidth(kValueColWidth);
+    static const std::array<int, kFixedCols> widths = {60, 30, 30, 20, 20};
+    for (int c = 0; c < kFixedCols; ++c)
+        grid.setColWidth(c, widths[size_t(c)]);
+    for (int i = 0; i < n; ++i) {
+        const QString &line = drawList.at(range.beg + i);
+        const qsizetype blank = line.indexOf(u' ');
+        const QString issue = blank < 0 ? line : line.left(blank);
+        const QString digits = blank < 0 ? QString() : line.mid(blank + 1).left(3);
+        const int row = kFirstDrawRow + i;
+        grid.setCell(row, 0, issue);
+        grid.setCell(row, 1, digits);
+        const std::vector<qint8> d = toDigits(digits);
+        if (d.size() != 3 || std::any_of(d.begin(), d.end(), [](qint8 v) { return v < 0; }))
+            continue;
+        grid.setCell(row, 2, Get_Fun_Class::Get_Order_Code(d));
+        grid.setCell(row, 3, QString::number(d[0] + d[1] + d[2]));
+        grid.setCell(row, 4, QString::number(Get_Fun_Class::Get_Span(d)));
+    }
+    return grid;
+}
+
+QString rowNumber(const GridData &grid, int row)
+{
+    const QString &n = grid.cell(row, 1);
+    if (n.size() != 3 || !n.at(0).isDigit() || !n.at(1).isDigit() || !n.at(2).isDigit())
+        return QString();
+    return n;
+}
+
+void Fill_Stat_Rows(GridData &grid, int firstDrawRow, bool skipUncaptioned)
+{
+    const int r0 = firstDrawRow, rl = lastDrawRow(grid);
+    const int stats = firstStatRow(grid);
+    if (rl < r0)
+        return;
+    for (int c = kFixedCols; c < grid.colCount(); ++c) {
+        if (skipUncaptioned && grid.cell(1, c).isEmpty())
+            continue;
+        int hits = 0, gap = 0, largestGap = 0, run = 1, longestRun = 1;
+        for (int r = r0; r <= rl; ++r) {
+            if (!grid.cell(r, c).isEmpty()) {
+                ++hits;
+                largestGap = std::max(largestGap, gap);
+                gap = 0;
+                if (r != r0)
+                    run = grid.cell(r - 1, c).isEmpty() ? 1 : run + 1;
+                longestRun = std::max(longestRun, run);
+            } else {
+                ++gap;
+            }
+        }
+        const int rows = rl - r0 + 1;
+        grid.setCell(stats, c, QString::number(hits));
+        grid.setCell(stats + 1, c, QString::number(gap));
+        grid.setCell(stats + 2, c, hits == 0 ? QStringLiteral("0") : QString::number((rows - 1) / hits));
+        grid.setCell(stats + 3, c, QString::number(largestGap));
+        grid.setCell(stats + 4, c, QString::number(hits == 0 ? 0 : longestRun));
+    }
+}
+
+int missingCount(const GridData &grid, int row, int col)
+{
+    for (int r = row - 1; r >= kFirstDrawRow; --r)
+        if (!grid.cell(r, col).isEmpty())
+            return row - r;
+    return row - 1;
+}
+
+std::vector<int> missingCounts(const GridData &grid)
+{
+    const int rows = std::max(0, lastDrawRow(grid) - kFirstDrawRow + 1), cols = grid.colCount();
+    std::vector<int> out(size_t(rows) * size_t(cols), 0);
+    for (int c = 0; c < cols; ++c) {
+        int lastHit = -1;
+        for (int i = 0; i < rows; ++i) {
+            const int row = kFirstDrawRow + i;
+            out[size_t(i) * size_t(cols) + size_t(c)] = lastHit < 0 ? row - 1 : row - lastHit;
+            if (!grid.cell(row, c).isEmpty())
+                lastHit = row;
+        }
+    }
+    return out;
+}
+
+bool canBuild(int chart)
+{
+    return layoutOf(chart) != nullptr;
+}
+
+bool buildInto(GridData &grid, int chart)
+{
+    const ChartLayout *layout = layoutOf(chart);
+    if (!layout)
+        return false;
+    Set_Columns(grid, layout->columns);
+    for (const auto &[col, width] : layout->widths)
+        grid.setColWidth(col, width);
+    Clear_Marks(grid);
+    layout->build(grid, *layout);
+    Fill_Stat_Rows(grid);
+    return true;
+}
+
+std::optional<GridData> Build_Chart(int chart, const QStringList &drawList, const DrawRange &range)
+{
+    if (!canBuild(chart) || range.beg < 0 || range.end >= drawList.size())
+        return std::nullopt;
+    GridData grid = fillDrawRows(drawList, range);
+    if (!buildInto(grid, chart))
+        return std::nullopt;
+    return grid;
+}
+
+std::optional<ColumnRange> Click_Prediction(GridData &grid, int chart, int col)
+{
+    const int row = predictionRow(grid);
+    if (row < kFirstDrawRow || col < kFixedCols || col >= grid.colCount())
+        return std::nullopt;
+    const QString &caption = grid.cell(1, col);
+    if (isFreeColumn(chart, col)) {
+        grid.setCell(row, col, grid.cell(row, col).isEmpty() ? caption : QString());
+        return ColumnRange{col, col};
+    }
+    const CatalogueEntry *entry = entryOf(chart);
+    if (!entry || caption.isEmpty())
+        return std::nullopt;
+    for (const ColumnRange &range : parseRanges(QString::fromUtf16(entry->pickGroups))) {
+        if (!range.contains(col))
+            continue;
+        for (int c = range.first; c <= range.last; ++c)
+            grid.setCell(row, c, QString());
+        grid.setCell(row, col, caption);
+        return range;
+    }
+    return std::nullopt;
+}
+
+bool isPickCell(const GridData &grid, int row, int col)
+{
+    return row == predictionRow(grid) && row >= kFirstDrawRow && col >= kFixedCols &&
+           !grid.cell(1, col).isEmpty();
+}
+
+Draw_Data drawDataFor(int chart)
+{
+    Draw_Data data;
+    const CatalogueEntry *entry = entryOf(chart);
+    if (!entry)
+        return data;
+    data.groups = parseRanges(QString::fromUtf16(entry->lineGroups));
+    data.multiGroup = data.groups.size() > 1;
+    if (data.groups.size() == 1)
+        data.firstCol = data.groups.front().first;
+    return data;
+}
+
+std::vector<TrendSegment> trendSegments(const GridData &grid, const Draw_Data &data, int firstRow,
+                                        int lastRow, int firstCol, int lastCol)
+{
+    std::vector<TrendSegment> out;
+    if (data.isEmpty())
+        return out;
+    // The prediction row may start a line (to nothing: the row under it
+    // holds captions), and the last draw's marks join the picks in it.
+    firstRow = std::max(firstRow, kFirstDrawRow);
+    lastRow = std::min(lastRow, predictionRow(grid) - 1);
+    firstCol = std::max(firstCol, data.firstCol);
+    lastCol = std::min(lastCol, grid.colCount() - 1);
+    for (int r = firstRow; r <= lastRow; ++r) {
+        for (int c = firstCol; c <= lastCol; ++c) {
+            if (grid.cell(r, c).isEmpty())
+                continue;
+            const auto group = std::find_if(data.groups.begin(), data.groups.end(),
+                                            [c](const ColumnRange &g) { return g.contains(c); });
+            if (group != data.groups.end()) {
+                for (int n = group->first; n <= group->last; ++n) {
+                    if (grid.cell(r + 1, n).isEmpty())
+                        continue;
+                    if (n != c)
+                        out.push_back({r, c, r + 1, n});
+                    break;
+                }
+            }
+            if (!data.multiGroup)
+                break;
+        }
+    }
+    return out;
+}
+
+LineOffsets lineOffsets(int distance, bool toTheRight)
+{
+    // Per jump of 1 … 28 columns: left-going start, left-going end,
+    // right-going start, right-going end.
+    static const std::array<std::array<int, 8>, 28> table = {{
+        {3, 17, 17, 3, 17, 17, 3, 3},   {1, 14, 18, 4, 17, 14, 1, 5},   {1, 12, 19, 6, 19, 13, 1, 6},
+        {1, 12, 19, 7, 19, 12, 1, 7},   {1, 11, 19, 7, 19, 12, 1, 7},   {1, 11, 19, 8, 19, 11, 1, 8},
+        {1, 11, 19, 8, 19, 11, 1, 8},   {1, 11, 19, 8, 19, 11, 1, 8},   {1, 11, 19, 8, 19, 11, 1, 8},
+        {1, 10, 19, 8, 19, 10, 1, 8},   {1, 9, 19, 8, 18, 8, 1, 9},     {1, 9, 19, 8, 19, 8, 1, 9},
+        {1, 10, 19, 10, 19, 10, 1, 10}, {1, 10, 19, 10, 19, 9, 1, 10},  {1, 9, 19, 10, 19, 10, 1, 9},
+        {1, 10, 19, 10, 19, 10, 1, 9},  {1, 10, 19, 9, 19, 9, 1, 9},    {1, 10, 19, 9, 19, 10, 1, 10},
+        {1, 11, 19, 9, 19, 9, 1, 10},   {1, 10, 19, 10, 19, 10, 1, 10}, {1, 11, 19, 10, 19, 10, 1, 9},
+        {1, 10, 19, 9, 19, 9, 1, 9},    {1, 10, 19, 9, 19, 10, 1, 9},   {1, 11, 19, 10, 19, 9, 1, 9},
+        {1, 11, 19, 9, 19, 10, 1, 10},  {1, 10, 19, 9, 19, 9, 1, 9},    {1, 9, 19, 9, 19, 9, 1, 9},
+        {1, 9, 19, 9, 19, 9, 1, 9},
+    }};
+    const auto &e = table[size_t(std::clamp(distance, 1, 28) - 1)];
+    if (toTheRight)
+        return {e[4], e[5], e[6], e[7]};
+    return {e[0], e[1], e[2], e[3]};
+}
+
+} // namespace Charts

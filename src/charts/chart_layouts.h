@@ -1,0 +1,81 @@
+#pragma once
+
+#include "common/grid_data.h"
+
+#include <QString>
+#include <utility>
+#include <vector>
+
+// What each chart of the chart grid looks like: its columns (the layout
+// text), its title groups with their background and pictures, its
+// dividers and special widths, and the builder that writes its marks.
+// One table row per chart; charts of one family share a builder and a
+// layout maker and differ only in the data given here.
+namespace Charts {
+
+// How the marks of a column group are shown.
+enum class MarkLook {
+    Prefix,        // ball picture: prefix + mark
+    FixedByMark,   // a fixed picture chosen by the mark
+    RepeatedDigit, // "Red_" for a digit occurring twice or more in the number, else "BlueD_"
+    CodeListClass, // "Red_" in the row's first code list, "Green_" in the second, else "BlueD_"
+    DigitClass,    // "Red_" for a digit in redDigits, "Green_" in greenDigits, else "BlueD_"
+    CodeList,      // a text column holding digits, the draw's digits highlighted
+};
+
+struct MarkPicture
+{
+    QString mark;
+    QString picture;
+};
+
+struct ColumnGroup
+{
+    int first = 0;
+    int last = 0;
+    QString title;
+    int background = 1; // group colour 1 … 4
+    MarkLook look = MarkLook::Prefix;
+    QString prefix;                 // Prefix
+    std::vector<MarkPicture> fixed; // FixedByMark
+    QString redDigits, greenDigits; // DigitClass
+};
+
+struct ChartLayout;
+using ChartBuilder = void (*)(GridData &grid, const ChartLayout &layout);
+
+struct ChartLayout
+{
+    int chart = 0;
+    QString columns; // the layout text of Set_Columns
+    std::vector<ColumnGroup> groups;
+    std::vector<int> leftDividers;
+    int extraRightDivider = -1;              // a divider at this column's right edge as well
+    std::vector<std::pair<int, int>> widths; // (column, pixels) after Set_Columns
+    int firstCodeList = -1;                  // first of the three code-list columns
+    ChartBuilder build = nullptr;
+    int variant = 0; // which member of its family (class pair, relation kind, …)
+};
+
+// The layout of a chart number, or nullptr when this program does not
+// build that chart yet.
+const ChartLayout *layoutOf(int chart);
+
+// The group a column belongs to, or nullptr (fixed and spacer columns
+// outside every group).
+const ColumnGroup *groupOf(const ChartLayout &layout, int col);
+
+// Whether a divider runs along the left / right edge of col in every row.
+bool dividerLeftOf(const ChartLayout &layout, int col);
+bool dividerRightOf(const ChartLayout &layout, int col);
+
+// The picture name (without ".bmp") of the mark in cell (row, col), empty
+// when the cell shows no picture (empty, spacer, text column).
+QString markPicture(const ChartLayout &layout, const GridData &grid, int row, int col);
+
+// The group colours and the picture for a mark, shared with the painter.
+const char16_t *const kRed = u"Red_";
+const char16_t *const kGreen = u"Green_";
+const char16_t *const kBlue = u"BlueD_";
+
+} // namespace Charts

@@ -1,0 +1,361 @@
+#include "charts/ui/chart_painter.h"
+
+#include "common/ui/fonts.h"
+#include "common/ui/grid_drawing.h"
+#include "common/ui/picture_sets.h"
+
+#include <QPainter>
+
+#include <algorithm>
+
+using namespace Charts;
+
+const QColor ChartPainter::kBand(232, 240, 249);
+const QColor ChartPainter::kStatistics(228, 236, 247);
+const QColor ChartPainter::kMissingGrey(192, 192, 192);
+const QColor ChartPainter::kNumberBlue(51, 51, 153);
+const QColor ChartPainter::kTextGrey(102, 102, 102);
+const QColor ChartPainter::kPredictionLabel(192, 78, 59);
+const QColor ChartPainter::kHighlightBrush(233, 59, 30);
+const QColor ChartPainter::kHighlightText(255, 255, 0);
+
+namespace {
+
+const QString kNumberTable = QStringLiteral("号码表");
+const QString kPredictionRow = QStringLiteral("预测行");
+const QString kStatLabels[kStatRows] = {QStringLiteral("出现总次数"), QStringLiteral("当前遗漏值"),
+                                        QStringLiteral("历史平均遗漏值"), QStringLiteral("历史最大遗漏值"),
+                                        QStringLiteral("历史最大连出值")};
+constexpr int kBallWidth = 18;
+
+} // namespace
+
+QColor ChartPainter::groupColour(int group)
+{
+    static const QColor colours[4] = {QColor(255, 255, 224), QColor(238, 255, 255), QColor(255, 240, 238),
+                                      QColor(230, 255, 240)};
+    return colours[std::clamp(group, 1, 4) - 1];
+}
+
+ChartPainter::ChartPainter(const Get_Bmp_Inf &qiu)
+    : m_qiu(qiu)
+    , m_titleFont(Fonts::songPt(11, true))
+    , m_labelFont(Fonts::songPt(11, false))
+    , m_cellFont(Fonts::song(13, true))
+    , m_smallFont(Fonts::songPt(10, false))
+    , m_tinyFont(Fonts::songPt(8, false))
+    , m_codeFont(Fonts::song(13, false))
+    , m_cellMetrics(m_cellFont)
+    , m_smallMetrics(m_smallFont)
+    , m_tinyMetrics(m_tinyFont)
+    , m_codeMetrics(m_codeFont)
+    , m_labelMetrics(m_labelFont)
+{
+    if (const QPixmap *divider = m_qiu.loaded(u"Line_Black"))
+        m_divider = *divider;
+}
+
+void ChartPainter::setChart(const ChartLayout *layout, const GridData &grid)
+{
+    m_layout = layout;
+    m_missing = missingCounts(grid);
+    m_missingCols = grid.colCount();
+}
+
+void ChartPainter::attach(StringGrid &grid)
+{
+    grid.setDefaultDrawing(false);
+    grid.setDrawCell([this, &grid](QPainter &p, int row, int col, const QRect &rect, StringGrid::CellState) {
+        paintCell(p, grid, row, col, rect);
+    });
+    grid.setMergedBlocks([this, &grid](int row, int col) { return mergedBlock(grid.data(), row, col); });
+    grid.setDrawOverlay([this, &grid](QPainter &p) { paintLines(p, grid); });
+}
+
+QRect ChartPainter::mergedBlock(const GridData &grid, int row, int col) const
+{
+    const int rows = grid.rowCount();
+    if (rows < kExtraRows)
+        return QRect();
+    const bool titleRow = row == 0 || row == rows - 1;
+    if (col < kFixedCols) {
+        if (titleRow || row == predictionRow(grid) || row >= firstStatRow(grid))
+            return QRect(QPoint(0, row), QPoint(kFixedCols - 1, row));
+        return QRect();
+    }
+    if (titleRow && m_layout)
+        if (const ColumnGroup *g = groupOf(*m_layout, col))
+            return QRect(QPoint(g->first, row), QPoint(g->last, row));
+    return QRect();
+}
+
+const QString &ChartPainter::numberText(int n) const
+{
+    if (n < 0)
+        n = 0;
+    while (int(m_numbers.size()) <= n)
+        m_numbers.push_back(QString::number(m_numbers.size()));
+    return m_numbers[size_t(n)];
+}
+
+void ChartPainter::drawCentred(QPainter &p, const QRect &rect, const QString &text, const QColor &colour,
+                               const QFont &font, const QFontMetrics &fm, int top) const
+{
+    if (text.isEmpty())
+        return;
+    p.setFont(font);
+    p.setPen(colour);
+    const int x = std::max(rect.left() + (rect.width() - fm.horizontalAdvance(text)) / 2, rect.left() - 2);
+    const int y = top >= 0 ? top + fm.ascent() : rect.top() + (rect.height() - fm.height()) / 2 + fm.ascent();
+    p.drawText(QPoint(x, y), text);
+}
+
+const QPixmap &ChartPainter::textPicture(QPainter &p, TextStyle style, const QString &text) const
+{
+    const qreal ratio = p.device() ? p.device()->devicePixelRatioF() : 1.0;
+    if (ratio != m_cacheRatio) {
+        for (auto &cache : m_textCache)
+            cache.clear();
+        m_cacheRatio = ratio;
+    }
+    QHash<QString, QPixmap> &cache = m_textCache[size_t(style)];
+    const auto found = cache.constFind(text);
+    if (found != cache.cend())
+        return *found;
+    // Bounded: a long history has a few thousand different texts at most.
+    if (cache.size() > 8192)
+        cache.clear();
+    const bool small = style == MissingSmall || style == StatSmall;
+    const bool cell = style >= CellBlue;
+    const QFont &font = cell ? m_cellFont : small ? m_smallFont : m_tinyFont;
+    const QFontMetrics &fm = cell ? m_cellMetrics : small ? m_smallMetrics : m_tinyMetrics;
+    QColor colour = Qt::black;
+    switch (style) {
+    case MissingSmall:
+    case MissingTiny: colour = kMissingGrey; break;
+    case CellBlue: colour = kNumberBlue; break;
+    case CellGrey: colour = kTextGrey; break;
+    case CellRed: colour = Qt::red; break;
+    default: break;
+    }
+    QPixmap picture(QSize(std::max(1, fm.horizontalAdvance(text)), fm.height()) * ratio);
+    picture.setDevicePixelRatio(ratio);
+    picture.fill(Qt::transparent);
+    QPainter tp(&picture);
+    tp.setFont(font);
+    tp.setPen(colour);
+    tp.drawText(QPoint(0, fm.ascent()), text);
+    tp.end();
+    return *cache.insert(text, picture);
+}
+
+void ChartPainter::drawCachedCentred(QPainter &p, const QRect &rect, TextStyle style, const QString &text,
+                                     int top) const
+{
+    if (text.isEmpty())
+        return;
+    const QPixmap &picture = textPicture(p, style, text);
+    const QSize size = picture.deviceIndependentSize().toSize();
+    const int x = std::max(rect.left() + (rect.width() - size.width()) / 2, rect.left() - 2);
+    const int y = top >= 0 ? top : rect.top() + (rect.height() - size.height()) / 2;
+    p.drawPixmap(QPoint(x, y), picture);
+}
+
+void ChartPainter::drawCaption(QPainter &p, const QRect &rect, const QString &text) const
+{
+    p.fillRect(rect, kBand);
+    drawCachedCentred(p, rect, CellBlack, text);
+}
+
+void ChartPainter::drawBall(QPainter &p, const QRect &rect, const QString &name) const
+{
+    // A picture missing from the set leaves the cell with its background.
+    const QPixmap *ball = m_qiu.loaded(name);
+    if (!ball || ball->isNull())
+        return;
+    p.drawPixmap(QPoint(rect.left() + (rect.width() - kBallWidth) / 2, rect.top() + 1), *ball);
+}
+
+void ChartPainter::drawDivider(QPainter &p, const QRect &rect, bool atLeft) const
+{
+    const int width = m_divider.isNull() ? 1 : m_divider.width();
+    const QRect line(atLeft ? rect.left() : rect.right() + 1 - width, rect.top(), width, rect.height());
+    if (m_divider.isNull())
+        p.fillRect(line, Qt::black);
+    else
+        p.drawPixmap(line, m_divider);
+}
+
+void ChartPainter::drawCodeList(QPainter &p, const GridData &grid, int row, const QRect &rect,
+                                const QString &list) const
+{
+    p.fillRect(rect, groupColour(3));
+    if (list.isEmpty())
+        return;
+    p.setFont(m_codeFont);
+    p.setPen(Qt::black);
+    const int baseline = rect.top() + (rect.height() - m_codeMetrics.height()) / 2 + m_codeMetrics.ascent();
+    const int left = rect.left() + 2;
+    p.drawText(QPoint(left, baseline), list);
+    const QString &number = grid.cell(row, 1);
+    if (rowNumber(grid, row).isEmpty())
+        return;
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        const QChar digit = list.at(i);
+        if (!number.contains(digit))
+            continue;
+        const int x = left + m_codeMetrics.horizontalAdvance(list.first(i));
+        const int w = m_codeMetrics.horizontalAdvance(digit);
+        p.fillRect(QRect(x, rect.top() + 2, w, rect.height() - 4), kHighlightBrush);
+        p.setPen(kHighlightText);
+        p.drawText(QPoint(x, baseline), QString(digit));
+    }
+}
+
+void ChartPainter::paintCell(QPainter &p, const StringGrid &grid, int row, int col, const QRect &rect) const
+{
+    // Inside a merged caption the cell takes the grid line on its right as
+    // well, so that the caption reads without a gap.
+    const QRect block = mergedBlock(grid.data(), row, col);
+    const QRect cell =
+        !block.isEmpty() && col < block.right() ? rect.adjusted(0, 0, grid.gridLineWidth(), 0) : rect;
+    if (col < kFixedCols)
+        paintFixedCell(p, grid, row, col, cell);
+    else
+        paintValueCell(p, grid, row, col, cell);
+    paintDividers(p, col, rect);
+}
+
+void ChartPainter::paintFixedCell(QPainter &p, const StringGrid &grid, int row, int col,
+                                  const QRect &rect) const
+{
+    const GridData &data = grid.data();
+    const int rows = data.rowCount();
+    const int last = kFixedCols - 1;
+    if (row == 0 || row == rows - 1) {
+        Draw_Merged_Cols(p, grid, rect, Qt::black, m_titleFont, kBand, 0, last, row, col, kNumberTable);
+    } else if (row == 1 || row == captionAgainRow(data)) {
+        drawCaption(p, rect, data.cell(1, col));
+    } else if (row == predictionRow(data)) {
+        Draw_Merged_Cols(p, grid, rect, kPredictionLabel, m_titleFont, kBand, 0, last, row, col,
+                         kPredictionRow);
+    } else if (row >= firstStatRow(data)) {
+        const int i = row - firstStatRow(data);
+        Draw_Merged_Cols(p, grid, rect, Qt::black, m_labelFont, i % 2 == 0 ? kStatistics : kBand, 0, last,
+                         row, col, kStatLabels[i]);
+    } else {
+        p.fillRect(rect, Qt::white);
+        TextStyle style = col == 1 ? CellBlue : CellGrey;
+        if (col == 1 || col == 2) {
+            const QString &code = data.cell(row, 2);
+            if (code == QLatin1String("0号"))
+                style = CellRed;
+            else if (!code.isEmpty() && code.at(0) >= u'7' && code.at(0) <= u'9')
+                style = CellBlack;
+        }
+        // Issues differ from row to row: not worth keeping.
+        if (col == 0)
+            drawCentred(p, rect, data.cell(row, col), kTextGrey, m_cellFont, m_cellMetrics);
+        else
+            drawCachedCentred(p, rect, style, data.cell(row, col));
+    }
+}
+
+void ChartPainter::paintValueCell(QPainter &p, const StringGrid &grid, int row, int col,
+                                  const QRect &rect) const
+{
+    const GridData &data = grid.data();
+    const int rows = data.rowCount();
+    const QString &caption = data.cell(1, col);
+    if (row == captionAgainRow(data) || row == 1) {
+        drawCaption(p, rect, caption);
+        return;
+    }
+    if (row >= firstStatRow(data) && row < rows - 1) {
+        const int i = row - firstStatRow(data);
+        p.fillRect(rect, i % 2 == 0 ? kStatistics : kBand);
+        const QString &text = data.cell(row, col);
+        const bool small = text.size() < 3;
+        drawCentred(p, rect, text, Qt::black, small ? m_smallFont : m_tinyFont,
+                    small ? m_smallMetrics : m_tinyMetrics, rect.top() + 2);
+        return;
+    }
+    const ColumnGroup *group = m_layout ? groupOf(*m_layout, col) : nullptr;
+    if (row == 0 || row == rows - 1) {
+        if (group)
+            Draw_Merged_Cols(p, grid, rect, Qt::black, m_titleFont, kBand, group->first, group->last, row,
+                             col, group->title);
+        else
+            p.fillRect(rect, kBand);
+        return;
+    }
+    // Draw rows and the prediction row.
+    p.fillRect(rect, group ? groupColour(group->background) : Qt::white);
+    if (!group || caption.isEmpty())
+        return;
+    const QString &text = data.cell(row, col);
+    if (group->look == MarkLook::CodeList) {
+        drawCodeList(p, data, row, rect, text);
+        return;
+    }
+    if (!text.isEmpty()) {
+        drawBall(p, rect, markPicture(*m_layout, data, row, col));
+        return;
+    }
+    if (row == predictionRow(data))
+        return;
+    const size_t at = size_t(row - kFirstDrawRow) * size_t(m_missingCols) + size_t(col);
+    const int count = m_missingCols == data.colCount() && at < m_missing.size()
+                          ? m_missing[at]
+                          : missingCount(data, row, col);
+    const QString &shown = numberText(count);
+    const QPixmap &picture = textPicture(p, shown.size() < 3 ? MissingSmall : MissingTiny, shown);
+    const int width = picture.deviceIndependentSize().toSize().width();
+    p.drawPixmap(QPoint(std::max(rect.left(), rect.left() + (rect.width() - width) / 2), rect.top() + 2),
+                 picture);
+}
+
+void ChartPainter::paintDividers(QPainter &p, int col, const QRect &rect) const
+{
+    if (col == kFixedCols - 1)
+        drawDivider(p, rect, false);
+    if (col == kFixedCols)
+        drawDivider(p, rect, true);
+    if (!m_layout || col < kFixedCols)
+        return;
+    if (dividerLeftOf(*m_layout, col))
+        drawDivider(p, rect, true);
+    if (dividerRightOf(*m_layout, col))
+        drawDivider(p, rect, false);
+}
+
+void ChartPainter::paintLines(QPainter &p, const StringGrid &grid) const
+{
+    if (m_lines.isEmpty() || !m_layout)
+        return;
+    const GridData &data = grid.data();
+    // The row above the first visible one may start a line into view.
+    const int firstRow = std::max(kFirstDrawRow, grid.topRow() - 1);
+    const int lastRow = grid.topRow() + grid.visibleRowCount() + 1;
+    const std::vector<TrendSegment> segments =
+        trendSegments(data, m_lines, firstRow, lastRow, kFixedCols, data.colCount() - 1);
+    if (segments.empty())
+        return;
+    p.save();
+    p.setClipRect(grid.scrollingArea());
+    // Plain lines, as the balls are plain pictures: antialiasing a few
+    // hundred lines costs a third of a frame.
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setPen(QPen(Qt::black, m_lines.penWidth, Qt::SolidLine, Qt::RoundCap));
+    for (const TrendSegment &s : segments) {
+        // Both cells must be on screen (at least partly).
+        if (grid.cellRect(s.row, s.col).isEmpty() || grid.cellRect(s.nextRow, s.nextCol).isEmpty())
+            continue;
+        const QRect from = grid.virtualCellRect(s.row, s.col);
+        const QRect to = grid.virtualCellRect(s.nextRow, s.nextCol);
+        const LineOffsets o = lineOffsets(std::abs(s.nextCol - s.col), s.nextCol > s.col);
+        p.drawLine(QPoint(from.left() + o.startX, from.top() + o.startY),
+                   QPoint(to.left() + o.endX, to.top() + o.endY));
+    }
+    p.restore();
+}

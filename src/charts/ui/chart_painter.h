@@ -1,0 +1,99 @@
+#pragma once
+
+#include "charts/chart_grid.h"
+#include "charts/chart_layouts.h"
+#include "common/ui/string_grid.h"
+
+#include <QColor>
+#include <QFont>
+#include <QFontMetrics>
+#include <QHash>
+#include <QPixmap>
+#include <QString>
+#include <array>
+#include <vector>
+
+class Get_Bmp_Inf;
+class QPainter;
+
+// Paints the chart grid M_Grid: the fixed columns, the statistics rows and
+// each chart's cells by its layout (backgrounds by group, ball pictures,
+// code lists with the draw's digits highlighted, missing counts,
+// dividers), and the trend lines over them.
+//
+// The trend lines are drawn by the grid's own paint, after its cells
+// (StringGrid's overlay), for the visible rows only. Every repaint —
+// scrolling, resizing, a pick — therefore draws them again at once; there
+// is no second thread drawing on the grid and nothing to keep in step.
+class ChartPainter
+{
+  public:
+    // Colours of the chart grid.
+    static const QColor kBand, kStatistics, kMissingGrey, kNumberBlue, kTextGrey, kPredictionLabel,
+        kHighlightBrush, kHighlightText;
+    static QColor groupColour(int group); // 1 … 4
+
+    explicit ChartPainter(const Get_Bmp_Inf &qiu);
+
+    // The chart now shown in grid (nullptr: none). Call after every
+    // rebuild: the missing counts are taken from the grid here.
+    void setChart(const Charts::ChartLayout *layout, const GridData &grid);
+    const Charts::ChartLayout *layout() const { return m_layout; }
+    // Attaches the painter to a grid: its cell painter, merged blocks and
+    // the trend-line overlay.
+    void attach(StringGrid &grid);
+    void setLines(Charts::Draw_Data data) { m_lines = std::move(data); }
+    const Charts::Draw_Data &lines() const { return m_lines; }
+
+    void paintCell(QPainter &p, const StringGrid &grid, int row, int col, const QRect &rect) const;
+    // The trend lines of the visible rows.
+    void paintLines(QPainter &p, const StringGrid &grid) const;
+    // The block one merged caption covers (columns x, rows y), or an empty
+    // rectangle.
+    QRect mergedBlock(const GridData &grid, int row, int col) const;
+
+  private:
+    // Short texts drawn many times a frame (missing counts, statistics,
+    // numbers) are shaped once and kept as pictures: shaping text is what
+    // painting a chart costs most.
+    enum TextStyle {
+        MissingSmall,
+        MissingTiny,
+        StatSmall,
+        StatTiny,
+        CellBlue,
+        CellGrey,
+        CellBlack,
+        CellRed,
+        kStyles
+    };
+    const QPixmap &textPicture(QPainter &p, TextStyle style, const QString &text) const;
+    // Draws a cached text centred in rect (top: its top edge, or centred
+    // vertically when negative).
+    void drawCachedCentred(QPainter &p, const QRect &rect, TextStyle style, const QString &text,
+                           int top = -1) const;
+
+    void paintFixedCell(QPainter &p, const StringGrid &grid, int row, int col, const QRect &rect) const;
+    void paintValueCell(QPainter &p, const StringGrid &grid, int row, int col, const QRect &rect) const;
+    void paintDividers(QPainter &p, int col, const QRect &rect) const;
+    void drawCentred(QPainter &p, const QRect &rect, const QString &text, const QColor &colour,
+                     const QFont &font, const QFontMetrics &fm, int top = -1) const;
+    void drawCaption(QPainter &p, const QRect &rect, const QString &text) const;
+    void drawBall(QPainter &p, const QRect &rect, const QString &name) const;
+    void drawCodeList(QPainter &p, const GridData &grid, int row, const QRect &rect,
+                      const QString &list) const;
+    void drawDivider(QPainter &p, const QRect &rect, bool atLeft) const;
+    const QString &numberText(int n) const;
+
+    const Get_Bmp_Inf &m_qiu;
+    const Charts::ChartLayout *m_layout = nullptr;
+    Charts::Draw_Data m_lines;
+    std::vector<int> m_missing;
+    int m_missingCols = 0;
+    QPixmap m_divider;
+    QFont m_titleFont, m_labelFont, m_cellFont, m_smallFont, m_tinyFont, m_codeFont;
+    QFontMetrics m_cellMetrics, m_smallMetrics, m_tinyMetrics, m_codeMetrics, m_labelMetrics;
+    mutable std::vector<QString> m_numbers;
+    mutable std::array<QHash<QString, QPixmap>, kStyles> m_textCache;
+    mutable qreal m_cacheRatio = 0;
+};

@@ -1,0 +1,740 @@
+#include "charts/ui/chart_window.h"
+
+#include "charts/chart_catalogue.h"
+#include "charts/chart_layouts.h"
+#include "charts/ui/chart_painter.h"
+#include "common/ui/fonts.h"
+#include "common/ui/full_screen.h"
+#include "common/ui/msg.h"
+#include "common/ui/picture_sets.h"
+#include "common/ui/string_grid.h"
+#include "session/session.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QImageReader>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QPainter>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+using namespace Charts;
+
+namespace {
+
+const QString kChartCaption = QStringLiteral("『Numyra』图表分析");
+const QString kStatisticsCaption = QStringLiteral("『Numyra』遗漏查询");
+const QString kNoHelp = QStringLiteral("无帮助");
+constexpr int kMinTreeWidth = 100;
+constexpr int kMinHelpHeight = 100;
+constexpr int kHelpHeight = 160;
+const QColor kHelpColour(73, 102, 198);
+
+// A file of the program folder, found whatever the letter case of its
+// name (the pictures were named where case never mattered).
+QString findIgnoringCase(const QString &folder, const QString &name)
+{
+    const QString exact = folder + name;
+    if (QFileInfo(exact).isFile())
+        return exact;
+    const QDir dir(folder);
+    const QString folded = name.toCaseFolded();
+    for (const QString &entry : dir.entryList(QDir::Files))
+        if (entry.toCaseFolded() == folded)
+            return folder + entry;
+    return QString();
+}
+
+// The catalogue pictures 0 … 3: a closed and an open folder, a page and a
+// marked page.
+QIcon catalogueIcon(bool leaf)
+{
+    auto picture = [](bool isLeaf, bool selected) {
+        QPixmap pm(16, 16);
+        pm.fill(Qt::transparent);
+        QPainter p(&pm);
+        p.setRenderHint(QPainter::Antialiasing);
+        if (isLeaf) {
+            p.setPen(QColor(70, 96, 150));
+            p.setBrush(selected ? QColor(255, 236, 160) : Qt::white);
+            p.drawRect(QRectF(3.5, 1.5, 9, 13));
+            p.setPen(selected ? QColor(200, 60, 40) : QColor(120, 140, 180));
+            for (int y = 5; y <= 11; y += 3)
+                p.drawLine(5, y, 11, y);
+        } else {
+            p.setPen(QColor(150, 110, 30));
+            p.setBrush(selected ? QColor(255, 214, 102) : QColor(240, 190, 70));
+            p.drawRect(QRectF(1.5, 4.5, 13, 9));
+            p.drawRect(QRectF(1.5, 2.5, 6, 2));
+        }
+        return pm;
+    };
+    QIcon icon;
+    icon.addPixmap(picture(leaf, false), QIcon::Normal);
+    icon.addPixmap(picture(leaf, true), QIcon::Selected);
+    return icon;
+}
+
+// Breaks a help text into display lines: at its own line breaks and
+// wherever a line would be wider than width (at a blank when there is one
+// on the line, else between characters, as Chinese text breaks).
+QStringList wrapLines(const QString &text, const QFontMetrics &fm, int width)
+{
+    QStringList out;
+    QString normal = text;
+    normal.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    normal.replace(u'\r', u'\n');
+    for (const QString &paragraph : normal.split(u'\n')) {
+        QString rest = paragraph;
+        while (!rest.isEmpty() && fm.horizontalAdvance(rest) > width) {
+            qsizetype fit = 1;
+            while (fit < rest.size() && fm.horizontalAdvance(rest.first(fit + 1)) <= width)
+                ++fit;
+            const qsizetype blank = rest.first(fit).lastIndexOf(u' ');
+            const qsizetype cut = blank > 0 && fit < rest.size() ? blank + 1 : fit;
+            out.append(rest.first(cut).trimmed());
+            rest = rest.sliced(cut);
+        }
+        out.append(rest);
+    }
+    return out;
+}
+
+} // namespace
+
+TF_TuBiao::TF_TuBiao(Session &session, const Get_Bmp_Inf &qiu, QWidget *parent)
+    : QDialog(parent)
+    , m_session(session)
+    , m_qiu(qiu)
+    , m_painter(std::make_unique<ChartPainter>(qiu))
+    , m_captions(Chart_Captions())
+{
+    setObjectName(QStringLiteral("F_TuBiao"));
+    setWindowTitle(kChartCaption);
+    setFont(Fonts::song(14));
+    setWindowFlags(Qt::Window | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
+    // Modal to the main window only: the filter window it can show stays usable.
+    setWindowModality(Qt::WindowModal);
+    resize(1000, 700);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    buildTopBar();
+    m_pages = new QStackedWidget(this);
+    m_chartPage = new QWidget(m_pages);
+    m_chartPage->setObjectName(QStringLiteral("P_TuBiao"));
+    m_statisticsPage = new QFrame(m_pages);
+    m_statisticsPage->setObjectName(QStringLiteral("P_YiLou"));
+    static_cast<QFrame *>(m_statisticsPage)->setFrameShape(QFrame::StyledPanel);
+    m_pages->addWidget(m_chartPage);
+    m_pages->addWidget(m_statisticsPage);
+    layout->addWidget(m_pages, 1);
+    buildChartPage(m_chartPage);
+    buildStatusBar();
+    buildCatalogue();
+    showIntroPicture();
+}
+
+TF_TuBiao::~TF_TuBiao()
+{
+    // The painter goes before the grid (a child, deleted by QWidget later).
+    m_grid->setDrawCell({});
+    m_grid->setDrawOverlay({});
+    m_grid->setMergedBlocks({});
+}
+
+void TF_TuBiao::buildTopBar()
+{
+    auto *bar = new QWidget(this);
+    bar->setObjectName(QStringLiteral("Top_Panel"));
+    auto *row = new QHBoxLayout(bar);
+    row->setContentsMargins(6, 4, 6, 4);
+    auto button = [bar, row](const QString &name, const QString &text) {
+        auto *b = new QPushButton(text, bar);
+        b->setObjectName(name);
+        b->setAutoDefault(false);
+        row->addWidget(b);
+        return b;
+    };
+    m_chartButton = button(QStringLiteral("btn_Tu_Biao"), QStringLiteral("图表分析"));
+    m_statisticsButton = button(QStringLiteral("btn_YiLou"), QStringLiteral("遗漏查询"));
+    m_chartButton->setCheckable(true);
+    m_statisticsButton->setCheckable(true);
+    m_pageButtons = new QButtonGroup(this);
+    m_pageButtons->setExclusive(true);
+    m_pageButtons->addButton(m_chartButton);
+    m_pageButtons->addButton(m_statisticsButton);
+    connect(m_chartButton, &QPushButton::clicked, this, [this] { showPage(Page::Charts); });
+    connect(m_statisticsButton, &QPushButton::clicked, this, [this] { showPage(Page::Statistics); });
+    QPushButton *filter = button(QStringLiteral("btn_SuoShui"), QStringLiteral("Vennor缩水"));
+    connect(filter, &QPushButton::clicked, this, &TF_TuBiao::filterRequested);
+    QPushButton *close = button(QStringLiteral("bsSkinSpeedButton4"), QStringLiteral("关闭    "));
+    connect(close, &QPushButton::clicked, this, &QDialog::close);
+    row->addStretch(1);
+    auto *source = new QLabel(QStringLiteral("数据来源："), bar);
+    source->setObjectName(QStringLiteral("Label8"));
+    m_sourceLabel = new QLabel(bar);
+    m_sourceLabel->setObjectName(QStringLiteral("Label9"));
+    row->addWidget(source);
+    row->addWidget(m_sourceLabel);
+    layout()->addWidget(bar);
+}
+
+void TF_TuBiao::buildChartPage(QWidget *page)
+{
+    auto *layout = new QHBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_treeSplitter = new QSplitter(Qt::Horizontal, page);
+    m_treeSplitter->setObjectName(QStringLiteral("bsSkinSplitter2"));
+    m_treeSplitter->setChildrenCollapsible(false);
+    m_treeSplitter->setHandleWidth(6);
+    layout->addWidget(m_treeSplitter);
+
+    m_tree = new QTreeWidget(m_treeSplitter);
+    m_tree->setObjectName(QStringLiteral("M_view"));
+    m_tree->setHeaderHidden(true);
+    m_tree->setMinimumWidth(kMinTreeWidth);
+    m_tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_tree->setSelectionBehavior(QAbstractItemView::SelectRows);
+    connect(m_tree, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *item) {
+        if (item && item->childCount() == 0)
+            chooseCaption(item->text(0));
+    });
+
+    auto *right = new QWidget(m_treeSplitter);
+    auto *column = new QVBoxLayout(right);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(2);
+
+    // The range bar.
+    auto *bar = new QWidget(right);
+    bar->setObjectName(QStringLiteral("Range_Panel"));
+    auto *row = new QHBoxLayout(bar);
+    row->setContentsMargins(6, 3, 6, 3);
+    auto label = [bar, row](const QString &text) { row->addWidget(new QLabel(text, bar)); };
+    auto combo = [bar, row](const QString &name, int width) {
+        auto *c = new QComboBox(bar);
+        c->setObjectName(name);
+        c->setMinimumWidth(width);
+        c->setMaxVisibleItems(20);
+        row->addWidget(c);
+        return c;
+    };
+    label(QStringLiteral("奖号范围："));
+    m_beg = combo(QStringLiteral("TjFanWei_Beg"), 110);
+    label(QStringLiteral("至"));
+    m_end = combo(QStringLiteral("TjFanWei_End"), 110);
+    label(QStringLiteral("近："));
+    m_lastDraws = combo(QStringLiteral("Jin_Qshu"), 90);
+    m_lastDraws->addItems(lastDrawChoices());
+    m_lastDraws->setCurrentIndex(int(lastDrawChoices().indexOf(QStringLiteral("1000"))));
+    label(QStringLiteral("期"));
+    row->addStretch(1);
+    m_helpButton = new QPushButton(QStringLiteral("软件帮助"), bar);
+    m_helpButton->setObjectName(QStringLiteral("bsSkinSpeedButton3"));
+    m_helpButton->setAutoDefault(false);
+    row->addWidget(m_helpButton);
+    row->addSpacing(14);
+    connect(m_helpButton, &QPushButton::clicked, this, &TF_TuBiao::helpRequested);
+    connect(m_beg, &QComboBox::activated, this, [this] { applyRange(); });
+    connect(m_end, &QComboBox::activated, this, [this] { applyRange(); });
+    connect(m_lastDraws, &QComboBox::activated, this, [this](int item) { chooseLastDraws(item); });
+    column->addWidget(bar);
+
+    m_helpSplitter = new QSplitter(Qt::Vertical, right);
+    m_helpSplitter->setObjectName(QStringLiteral("bsSkinSplitter1"));
+    m_helpSplitter->setChildrenCollapsible(false);
+    m_helpSplitter->setHandleWidth(6);
+    column->addWidget(m_helpSplitter, 1);
+
+    m_chartArea = new QWidget(m_helpSplitter);
+    m_chartArea->setObjectName(QStringLiteral("Chart_Panel"));
+    auto *area = new QVBoxLayout(m_chartArea);
+    area->setContentsMargins(0, 0, 0, 0);
+    m_grid = new StringGrid(m_chartArea);
+    m_grid->setObjectName(QStringLiteral("M_Grid"));
+    m_grid->setDefaultRowHeight(kDefaultRowHeight);
+    m_grid->setDefaultColWidth(kValueColWidth);
+    m_grid->setGridLineColor(QColor(214, 222, 234));
+    m_grid->setThumbTracking(true);
+    m_painter->attach(*m_grid);
+    connect(m_grid, &StringGrid::cellPressed, this, [this](int row, int col, Qt::MouseButton button, QPoint) {
+        if (button == Qt::LeftButton && row == predictionRow(m_grid->data()))
+            clickPrediction(col);
+    });
+    auto *menu = new QMenu(m_grid);
+    m_fullScreenAction = menu->addAction(QStringLiteral("全屏显示"));
+    m_fullScreenAction->setObjectName(QStringLiteral("FullScreen_Item"));
+    connect(m_fullScreenAction, &QAction::triggered, this, &TF_TuBiao::showChartFullScreen);
+    m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_grid, &QWidget::customContextMenuRequested, this,
+            [this, menu](const QPoint &pos) { menu->popup(m_grid->mapToGlobal(pos)); });
+    connect(m_grid, &StringGrid::mouseMovedOverCell, this,
+            [this](int row, int col, QPoint) { hoverGrid(row, col); });
+    area->addWidget(m_grid);
+    // The skew and slant charts have grids of their own.
+    m_skewGrid = new StringGrid(m_chartArea);
+    m_skewGrid->setObjectName(QStringLiteral("PianTai_Fx_Grid"));
+    m_skewGrid->hide();
+    area->addWidget(m_skewGrid);
+    m_slantGrid = new StringGrid(m_chartArea);
+    m_slantGrid->setObjectName(QStringLiteral("Xie_Line_Grid"));
+    m_slantGrid->hide();
+    area->addWidget(m_slantGrid);
+
+    m_pictureScroll = new QScrollArea(m_chartArea);
+    m_pictureScroll->setObjectName(QStringLiteral("Scr_Img_Piction"));
+    m_pictureScroll->setBackgroundRole(QPalette::Base);
+    m_picture = new QLabel;
+    m_picture->setObjectName(QStringLiteral("Img_Piction"));
+    m_picture->setAlignment(Qt::AlignCenter);
+    m_pictureScroll->setWidget(m_picture);
+    area->addWidget(m_pictureScroll);
+
+    m_help = new QListWidget(m_helpSplitter);
+    m_help->setObjectName(QStringLiteral("Tj_Help_file"));
+    m_help->setMinimumHeight(kMinHelpHeight);
+    m_help->setFont(Fonts::song(14));
+    QPalette pal = m_help->palette();
+    pal.setColor(QPalette::Text, kHelpColour);
+    m_help->setPalette(pal);
+    // A text to read: clicking it neither selects a line nor takes the
+    // keyboard from the chart.
+    m_help->setFocusPolicy(Qt::NoFocus);
+    m_help->setSelectionMode(QAbstractItemView::NoSelection);
+    m_help->viewport()->installEventFilter(this);
+    m_helpSplitter->setStretchFactor(0, 1);
+    m_helpSplitter->setStretchFactor(1, 0);
+    m_helpSplitter->setSizes({600, kHelpHeight});
+
+    m_treeSplitter->setStretchFactor(0, 0);
+    m_treeSplitter->setStretchFactor(1, 1);
+    m_treeSplitter->setSizes({200, 800});
+
+    // The small buttons that fold the tree and the help list away.
+    m_treeButton = new QToolButton(page);
+    m_treeButton->setObjectName(QStringLiteral("bsSkinSpeedButton1"));
+    m_treeButton->setText(QStringLiteral("<"));
+    m_treeButton->setFixedSize(12, 40);
+    connect(m_treeButton, &QToolButton::clicked, this, &TF_TuBiao::toggleTree);
+    m_helpListButton = new QToolButton(page);
+    m_helpListButton->setObjectName(QStringLiteral("bsSkinSpeedButton2"));
+    m_helpListButton->setFixedSize(40, 10);
+    m_helpListButton->setIcon(QIcon(m_qiu.picture(u"Split_Bom")));
+    m_helpListButton->setIconSize(QSize(16, 8));
+    connect(m_helpListButton, &QToolButton::clicked, this, &TF_TuBiao::toggleHelpList);
+    connect(m_treeSplitter, &QSplitter::splitterMoved, this, &TF_TuBiao::placeSplitterButtons);
+    connect(m_helpSplitter, &QSplitter::splitterMoved, this, &TF_TuBiao::placeSplitterButtons);
+    m_chartArea->installEventFilter(this);
+}
+
+void TF_TuBiao::buildStatusBar()
+{
+    auto *bar = new QStatusBar(this);
+    bar->setObjectName(QStringLiteral("Skin_Status"));
+    bar->setSizeGripEnabled(false);
+    const int widths[3] = {220, 260, 300};
+    for (int i = 0; i < 3; ++i) {
+        m_status[i] = new QLabel(bar);
+        m_status[i]->setObjectName(QStringLiteral("StatusBar1_%1").arg(i));
+        m_status[i]->setMinimumWidth(widths[i]);
+        bar->addWidget(m_status[i]);
+    }
+    m_gauge = new QProgressBar(bar);
+    m_gauge->setObjectName(QStringLiteral("P_Gauge"));
+    m_gauge->setRange(0, 100);
+    m_gauge->hide();
+    bar->addPermanentWidget(m_gauge);
+    layout()->addWidget(bar);
+}
+
+void TF_TuBiao::buildCatalogue()
+{
+    const QIcon node = catalogueIcon(false), leaf = catalogueIcon(true);
+    for (const QString &top : topNodes()) {
+        auto *item = new QTreeWidgetItem(m_tree, {top});
+        item->setIcon(0, node);
+        if (top == fixedChartsNode()) {
+            for (const QString &caption : fixedPictureCaptions())
+                (new QTreeWidgetItem(item, {caption}))->setIcon(0, leaf);
+            continue;
+        }
+        for (const CatalogueEntry &e : catalogue())
+            if (top == QStringView(e.top))
+                (new QTreeWidgetItem(item, {QString::fromUtf16(e.caption)}))->setIcon(0, leaf);
+    }
+}
+
+void TF_TuBiao::adjustCatalogue(int digitCount)
+{
+    // The slant-line charts need the digits beyond the third.
+    QTreeWidgetItem *advanced = nullptr;
+    for (int i = 0; i < m_tree->topLevelItemCount(); ++i)
+        if (m_tree->topLevelItem(i)->text(0) == advancedNode())
+            advanced = m_tree->topLevelItem(i);
+    if (!advanced)
+        return;
+    if (digitCount == 3) {
+        for (int i = advanced->childCount() - 1; i >= 0; --i) {
+            const CatalogueEntry *e = entryOf(chartNumberOf(advanced->child(i)->text(0)));
+            if (e && e->fiveDigitsOnly)
+                delete advanced->takeChild(i);
+        }
+        return;
+    }
+    const QIcon leaf = catalogueIcon(true);
+    for (const CatalogueEntry &e : catalogue()) {
+        if (!e.fiveDigitsOnly)
+            continue;
+        bool present = false;
+        for (int i = 0; i < advanced->childCount(); ++i)
+            present = present || advanced->child(i)->text(0) == QStringView(e.caption);
+        if (!present)
+            (new QTreeWidgetItem(advanced, {QString::fromUtf16(e.caption)}))->setIcon(0, leaf);
+    }
+}
+
+void TF_TuBiao::Open_Chart_Window(int firstCol, const QString &sourceLabel, const QString &statusText)
+{
+    const int digits = m_session.history().lottery.digits == 5 ? 5 : 3;
+    m_drawList = Charts::Draw_List(m_session.drawGrid(), firstCol, digits);
+    QStringList issues;
+    issues.reserve(m_drawList.size());
+    for (const QString &line : m_drawList)
+        issues.append(line.section(u' ', 0, 0));
+    m_beg->clear();
+    m_end->clear();
+    m_beg->addItems(issues);
+    m_end->addItems(issues);
+    const DrawRange opening = openingRange(int(issues.size()));
+    m_beg->setCurrentIndex(issues.isEmpty() ? -1 : opening.beg);
+    m_end->setCurrentIndex(int(issues.size()) - 1);
+    m_lastDraws->setCurrentIndex(int(lastDrawChoices().indexOf(QStringLiteral("1000"))));
+
+    m_sourceLabel->setText(sourceLabel);
+    m_status[0]->setText(statusText);
+    if (!m_drawList.isEmpty()) {
+        const QStringList last = m_drawList.last().split(u' ');
+        m_status[1]->setText(QStringLiteral("第") + last.value(0) + QStringLiteral("期 ") + last.value(1));
+    } else {
+        m_status[1]->clear();
+    }
+    m_status[2]->setText(QStringLiteral("共:") + QString::number(m_drawList.size()) +
+                         QStringLiteral("期 当前统计：") + QString::number(std::max(0, opening.count())) +
+                         QStringLiteral("期"));
+    markGridUnbuilt();
+    adjustCatalogue(digits);
+    placeSplitterButtons();
+}
+
+void TF_TuBiao::markGridUnbuilt()
+{
+    m_gridBuilt = false;
+}
+
+DrawRange TF_TuBiao::range() const
+{
+    // A lottery without draws shows its charts empty.
+    if (m_beg->count() == 0)
+        return {0, -1};
+    return {m_beg->currentIndex(), m_end->currentIndex()};
+}
+
+TF_TuBiao::Page TF_TuBiao::page() const
+{
+    return m_pages->currentWidget() == m_chartPage ? Page::Charts : Page::Statistics;
+}
+
+void TF_TuBiao::showPage(Page page)
+{
+    if (page == Page::Charts) {
+        m_pages->setCurrentWidget(m_chartPage);
+        if (!m_gridBuilt) {
+            QTreeWidgetItem *first = m_tree->topLevelItem(0);
+            first->setExpanded(true);
+            const QSignalBlocker quiet(m_tree);
+            m_tree->setCurrentItem(first);
+            showIntroPicture();
+        }
+        setWindowTitle(kChartCaption);
+        placeSplitterButtons();
+        m_chartButton->setChecked(true);
+    } else {
+        m_pages->setCurrentWidget(m_statisticsPage);
+        setWindowTitle(kStatisticsCaption);
+        m_statisticsButton->setChecked(true);
+    }
+}
+
+void TF_TuBiao::showIntroPicture()
+{
+    m_currentChart = kPictureMode;
+    m_painter->setLines({});
+    showPicture(
+        findIgnoringCase(m_session.App_Path() + QStringLiteral("Image/"), QStringLiteral("tubiao.JPG")),
+        false);
+}
+
+void TF_TuBiao::showPicture(const QString &path, bool naturalSize)
+{
+    m_grid->hide();
+    m_helpListButton->hide();
+    m_pictureScroll->show();
+    // The introduction fills the area; a reference table keeps its size
+    // and scrolls.
+    m_pictureScroll->setWidgetResizable(!naturalSize);
+    m_picture->setAlignment(naturalSize ? Qt::AlignLeft | Qt::AlignTop : Qt::AlignCenter);
+    if (!path.isEmpty()) {
+        QImageReader reader(path);
+        const QImage image = reader.read();
+        // A picture that cannot be read leaves the previous one.
+        if (!image.isNull())
+            m_picture->setPixmap(QPixmap::fromImage(image));
+    }
+    if (naturalSize)
+        m_picture->adjustSize();
+}
+
+void TF_TuBiao::showChartArea()
+{
+    m_pictureScroll->hide();
+    m_picture->clear();
+    m_grid->show();
+    m_helpListButton->show();
+    placeSplitterButtons();
+    m_treeButton->raise();
+    m_helpListButton->raise();
+}
+
+bool TF_TuBiao::isChartAreaShown() const
+{
+    return !m_grid->isHidden();
+}
+
+bool TF_TuBiao::isPictureShown() const
+{
+    return !m_pictureScroll->isHidden();
+}
+
+QString TF_TuBiao::statusText(int panel) const
+{
+    return panel >= 0 && panel < 3 ? m_status[panel]->text() : QString();
+}
+
+void TF_TuBiao::Build_Chart(const QString &caption)
+{
+    int chart = 0;
+    for (int k = 1; k < m_captions.size(); ++k)
+        if (!caption.isEmpty() && m_captions.at(k) == caption) {
+            chart = k;
+            break;
+        }
+    if (chart == 0) {
+        m_currentChart = kPictureMode;
+        m_painter->setLines({});
+        showPicture(findIgnoringCase(m_session.App_Path() + QStringLiteral("Image/"),
+                                     caption + QStringLiteral(".jpg")),
+                    true);
+        return;
+    }
+    if (!canBuild(chart)) {
+        Msg::info(this, QStringLiteral("“") + caption + QStringLiteral("”图表暂未提供。"));
+        return;
+    }
+    const std::optional<GridData> built = Charts::Build_Chart(chart, m_drawList, range());
+    if (!built)
+        return;
+    if (!isChartAreaShown())
+        showChartArea();
+    m_currentChart = chart;
+    m_painter->setChart(layoutOf(chart), *built);
+    m_painter->setLines(drawDataFor(chart));
+    m_grid->setData(*built);
+    m_grid->setFixedCols(kFixedCols);
+    m_grid->setFixedRows(kFixedRows);
+    m_grid->resetRowHeights();
+    const int rows = m_grid->rowCount();
+    if (rows > kStatRows)
+        for (int r = rows - 6; r <= rows - 2; ++r)
+            m_grid->setRowHeight(r, kStatRowHeight);
+    m_grid->dataChanged();
+    m_gridBuilt = true;
+    // The newest draws and the statistics come into view, again once the
+    // layout has given a grid that was hidden until now its size.
+    m_grid->setCurrentCell(rows - 1, std::max(kFixedCols, m_grid->leftCol()));
+    m_grid->scrollToRow(rows - 1);
+    QTimer::singleShot(0, m_grid, [grid = m_grid] { grid->scrollToRow(grid->rowCount() - 1); });
+}
+
+void TF_TuBiao::chooseCaption(const QString &caption)
+{
+    Build_Chart(caption);
+    m_captions[0] = caption;
+    showHelp(caption);
+}
+
+void TF_TuBiao::showHelp(const QString &caption)
+{
+    m_helpText = kNoHelp;
+    if (m_session.isStoreOpen()) {
+        const Result<std::optional<QString>> help = m_session.store().chartHelp(caption);
+        if (!help)
+            m_helpText = help.error();
+        else if (help->has_value())
+            m_helpText = **help;
+    }
+    rewrapHelp();
+}
+
+void TF_TuBiao::rewrapHelp()
+{
+    const int width = std::max(40, m_help->viewport()->width() - 8);
+    m_help->clear();
+    m_help->addItems(wrapLines(m_helpText, QFontMetrics(m_help->font()), width));
+}
+
+void TF_TuBiao::applyRange()
+{
+    const DrawRange r = range();
+    if (!isValidRange(r, int(m_drawList.size()))) {
+        m_beg->setCurrentIndex(m_beg->count() > 0 ? 0 : -1);
+        Msg::info(this, QStringLiteral("请正常设置范围!"));
+        return;
+    }
+    m_status[2]->setText(QStringLiteral("当前统计：") + QString::number(r.count()) + QStringLiteral("期"));
+    markGridUnbuilt();
+    if (page() == Page::Charts)
+        Build_Chart(m_captions.at(0));
+}
+
+void TF_TuBiao::chooseLastDraws(int item)
+{
+    const int count = m_beg->count();
+    const int n = item <= 0 ? 0 : m_lastDraws->itemText(item).toInt();
+    const DrawRange r = lastDrawsRange(count, n);
+    m_beg->setCurrentIndex(count > 0 ? r.beg : -1);
+    m_end->setCurrentIndex(count - 1);
+    applyRange();
+}
+
+void TF_TuBiao::clickPrediction(int col)
+{
+    if (m_currentChart == kPictureMode || !m_gridBuilt)
+        return;
+    if (Click_Prediction(m_grid->data(), m_currentChart, col))
+        // The lines from the last draw to the pick change with the cells.
+        m_grid->viewport()->update();
+}
+
+void TF_TuBiao::showChartFullScreen()
+{
+    if (m_grid->window() != this || !m_gridBuilt)
+        return;
+    m_fullScreenAction->setEnabled(false);
+    runFullScreen(m_grid, m_chartArea);
+    m_fullScreenAction->setEnabled(true);
+    placeSplitterButtons();
+}
+
+void TF_TuBiao::hoverGrid(int row, int col)
+{
+    const bool hand = m_currentChart != kPictureMode && isPickCell(m_grid->data(), row, col);
+    m_grid->viewport()->setCursor(hand ? Qt::PointingHandCursor : Qt::ArrowCursor);
+}
+
+void TF_TuBiao::placeSplitterButtons()
+{
+    if (!m_treeSplitter)
+        return;
+    const QWidget *treeHandle = m_treeSplitter->handle(1);
+    const QPoint treeAt = treeHandle->mapTo(m_chartPage, QPoint(0, 0));
+    m_treeButton->move(treeAt.x() + (treeHandle->width() - m_treeButton->width()) / 2,
+                       treeAt.y() + (treeHandle->height() - m_treeButton->height()) / 2);
+    const QWidget *helpHandle = m_helpSplitter->handle(1);
+    const QPoint helpAt = helpHandle->mapTo(m_chartPage, QPoint(0, 0));
+    m_helpListButton->move(helpAt.x() + (helpHandle->width() - m_helpListButton->width()) / 2,
+                           helpAt.y() + (helpHandle->height() - m_helpListButton->height()) / 2);
+    m_treeButton->raise();
+    m_helpListButton->raise();
+}
+
+void TF_TuBiao::toggleTree()
+{
+    if (m_tree->isVisible()) {
+        m_treeWidthBeforeHiding = m_tree->width();
+        m_tree->hide();
+        m_treeButton->setText(QStringLiteral(">"));
+    } else {
+        m_tree->show();
+        const int width = m_treeWidthBeforeHiding <= 20 ? 200 : m_treeWidthBeforeHiding;
+        m_treeSplitter->setSizes({width, std::max(100, m_treeSplitter->width() - width)});
+        m_treeButton->setText(QStringLiteral("<"));
+    }
+    placeSplitterButtons();
+}
+
+void TF_TuBiao::toggleHelpList()
+{
+    if (m_help->isVisible()) {
+        m_help->hide();
+        m_helpListButton->setIcon(QIcon(m_qiu.picture(u"Split_Top")));
+    } else {
+        m_help->show();
+        const int height = m_helpSplitter->height();
+        m_helpSplitter->setSizes({std::max(0, height - kHelpHeight - 10), kHelpHeight});
+        m_helpListButton->setIcon(QIcon(m_qiu.picture(u"Split_Bom")));
+    }
+    placeSplitterButtons();
+}
+
+void TF_TuBiao::resizeEvent(QResizeEvent *event)
+{
+    QDialog::resizeEvent(event);
+    placeSplitterButtons();
+}
+
+bool TF_TuBiao::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_chartArea && event->type() == QEvent::Resize)
+        placeSplitterButtons();
+    if (watched == m_help->viewport() && event->type() == QEvent::Resize && !m_helpText.isEmpty())
+        rewrapHelp();
+    return QDialog::eventFilter(watched, event);
+}
+
+void TF_TuBiao::closeEvent(QCloseEvent *event)
+{
+    // The copy of the series is taken again at the next opening.
+    m_drawList.clear();
+    m_picture->clear();
+    markGridUnbuilt();
+    QDialog::closeEvent(event);
+}
+
+void TF_TuBiao::Release_Chart_Resources()
+{
+    m_drawList.clear();
+    m_painter->setChart(nullptr, GridData());
+    m_painter->setLines({});
+    m_grid->setData(GridData());
+    markGridUnbuilt();
+}

@@ -1,0 +1,151 @@
+#pragma once
+
+#include "charts/chart_grid.h"
+
+#include <QDialog>
+#include <QStringList>
+#include <memory>
+
+class ChartPainter;
+class QAction;
+class Get_Bmp_Inf;
+class QButtonGroup;
+class QComboBox;
+class QLabel;
+class QListWidget;
+class QProgressBar;
+class QPushButton;
+class QScrollArea;
+class QSplitter;
+class QStackedWidget;
+class QToolButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+class Session;
+class StringGrid;
+
+// The chart window: the draws of one series of the main grid (the drawn
+// numbers or a Vennor level) as trend charts ("图表分析") and, on its second
+// page, as missing-value statistics ("遗漏查询").
+//
+// The window copies the series once when it is opened (Open_Chart_Window)
+// and works on that copy. The catalogue tree on the left chooses a chart
+// or a reference picture; the range bar chooses the draws; the chart grid
+// paints the chart with its trend lines, and its prediction row takes the
+// user's picks.
+class TF_TuBiao : public QDialog
+{
+    Q_OBJECT
+  public:
+    enum class Page { Charts, Statistics };
+
+    TF_TuBiao(Session &session, const Get_Bmp_Inf &qiu, QWidget *parent = nullptr);
+    ~TF_TuBiao() override;
+
+    // Copies the series whose first digit is in main-grid column firstCol,
+    // fills the range lists (the last 1000 draws of a longer history) and
+    // the status panels, and adjusts the catalogue to the lottery's digit
+    // count. Call before showing the window.
+    void Open_Chart_Window(int firstCol, const QString &sourceLabel, const QString &statusText);
+    // Shows one of the two pages with its caption. On the chart page,
+    // before any chart was chosen, the introduction picture is shown.
+    void showPage(Page page);
+    Page page() const;
+
+    // Builds the chart of that caption over the chosen range, or shows the
+    // reference picture of that name (a 固定图表 leaf).
+    void Build_Chart(const QString &caption);
+    // Chooses a catalogue leaf as a click would: builds it and shows its help.
+    void chooseCaption(const QString &caption);
+    // Takes the range lists' choice ("请正常设置范围!" when Beg is not
+    // before End) and rebuilds the chart last chosen.
+    void applyRange();
+    // Jin_Qshu: the last N draws ("全部期数": all).
+    void chooseLastDraws(int item);
+
+    // At program shutdown: lets go of the draw list and the charts.
+    void Release_Chart_Resources();
+
+    // What tests and the composition root read.
+    int Current_Chart() const { return m_currentChart; }
+    const QStringList &drawList() const { return m_drawList; }
+    Charts::DrawRange range() const;
+    StringGrid *chartGrid() const { return m_grid; }
+    QTreeWidget *catalogueTree() const { return m_tree; }
+    QListWidget *helpList() const { return m_help; }
+    bool isChartAreaShown() const;
+    bool isPictureShown() const;
+    QString statusText(int panel) const;
+    // Prediction-row click at column col of M_Grid (what a mouse press
+    // there does).
+    void clickPrediction(int col);
+    // The chart grid alone on the whole screen until the user leaves it
+    // (its context menu "全屏显示").
+    void showChartFullScreen();
+    QAction *fullScreenAction() const { return m_fullScreenAction; }
+
+  signals:
+    // "Vennor缩水": the filter window is wanted.
+    void filterRequested();
+    // "软件帮助": the program help is wanted.
+    void helpRequested();
+
+  protected:
+    void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+  private:
+    void buildTopBar();
+    void buildChartPage(QWidget *page);
+    void buildStatusBar();
+    void buildCatalogue();
+    void adjustCatalogue(int digitCount);
+    void showIntroPicture();
+    void showPicture(const QString &path, bool naturalSize);
+    void showChartArea();
+    void showHelp(const QString &caption);
+    void rewrapHelp();
+    void placeSplitterButtons();
+    void toggleTree();
+    void toggleHelpList();
+    void hoverGrid(int row, int col);
+    void markGridUnbuilt();
+
+    Session &m_session;
+    const Get_Bmp_Inf &m_qiu;
+    std::unique_ptr<ChartPainter> m_painter;
+    QStringList m_drawList;
+    QStringList m_captions; // Chart_Captions
+    int m_currentChart = Charts::kPictureMode;
+    bool m_gridBuilt = false;
+    QString m_helpText;
+
+    QButtonGroup *m_pageButtons = nullptr;
+    QPushButton *m_chartButton = nullptr;
+    QPushButton *m_statisticsButton = nullptr;
+    QLabel *m_sourceLabel = nullptr;
+    QStackedWidget *m_pages = nullptr;
+    QWidget *m_chartPage = nullptr;
+    QWidget *m_statisticsPage = nullptr;
+    QSplitter *m_treeSplitter = nullptr;
+    QSplitter *m_helpSplitter = nullptr;
+    QTreeWidget *m_tree = nullptr;
+    QWidget *m_chartArea = nullptr;
+    StringGrid *m_grid = nullptr;
+    StringGrid *m_skewGrid = nullptr;
+    StringGrid *m_slantGrid = nullptr;
+    QScrollArea *m_pictureScroll = nullptr;
+    QLabel *m_picture = nullptr;
+    QListWidget *m_help = nullptr;
+    QComboBox *m_beg = nullptr;
+    QComboBox *m_end = nullptr;
+    QComboBox *m_lastDraws = nullptr;
+    QPushButton *m_helpButton = nullptr;
+    QToolButton *m_treeButton = nullptr;
+    QToolButton *m_helpListButton = nullptr;
+    QLabel *m_status[3] = {};
+    QProgressBar *m_gauge = nullptr;
+    int m_treeWidthBeforeHiding = 200;
+    QAction *m_fullScreenAction = nullptr;
+};

@@ -1,0 +1,331 @@
+#include "charts/chart_catalogue.h"
+#include "charts/chart_grid.h"
+#include "charts/chart_layouts.h"
+
+#include <gtest/gtest.h>
+
+using namespace Charts;
+
+void PrintTo(const QString &s, std::ostream *os)
+{
+    *os << s.toStdString();
+}
+
+namespace {
+
+// Draw lines "issue number" for the numbers given, issues 1001, 1002, …
+QStringList drawsOf(const QStringList &numbers)
+{
+    QStringList out;
+    for (qsizetype i = 0; i < numbers.size(); ++i)
+        out.append(QString::number(1001 + i) + u' ' + numbers.at(i));
+    return out;
+}
+
+GridData build(int chart, const QStringList &numbers)
+{
+    const QStringList draws = drawsOf(numbers);
+    const std::optional<GridData> grid = Build_Chart(chart, draws, {0, int(draws.size()) - 1});
+    EXPECT_TRUE(grid.has_value()) << "chart " << chart;
+    return grid.value_or(GridData());
+}
+
+// The columns from 5 on that are marked in a row, as "col=text" pairs.
+QStringList marksOf(const GridData &g, int row)
+{
+    QStringList out;
+    for (int c = kFixedCols; c < g.colCount(); ++c)
+        if (!g.cell(row, c).isEmpty())
+            out.append(QString::number(c) + u'=' + g.cell(row, c));
+    return out;
+}
+
+} // namespace
+
+TEST(ChartRange, OpeningAndLastDraws)
+{
+    EXPECT_EQ(openingRange(1500), (DrawRange{500, 1499}));
+    EXPECT_EQ(openingRange(800), (DrawRange{0, 799}));
+    EXPECT_EQ(openingRange(1000), (DrawRange{0, 999}));
+    EXPECT_EQ(lastDrawsRange(300, 2000), (DrawRange{0, 299}));
+    EXPECT_EQ(lastDrawsRange(300, 0), (DrawRange{0, 299})); // 全部期数
+    EXPECT_EQ(lastDrawsRange(300, 20), (DrawRange{280, 299}));
+    EXPECT_FALSE(isValidRange({5, 5}, 10));
+    EXPECT_FALSE(isValidRange({6, 5}, 10));
+    EXPECT_TRUE(isValidRange({4, 5}, 10));
+    EXPECT_EQ(lastDrawChoices().first(), QStringLiteral("全部期数"));
+    EXPECT_EQ(lastDrawChoices().size(), 11);
+}
+
+TEST(ChartGrid, DrawListSkipsRowsWithoutAValue)
+{
+    // Main grid: 3 caption rows, draws, forecast and 2 caption rows.
+    GridData main(3 + 3 + 3, 36);
+    const QStringList issues = {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")};
+    const QStringList digits[] = {
+        {u"1"_qs, u"2"_qs, u"3"_qs}, {QString(), QString(), QString()}, {u"7"_qs, u"8"_qs, u"9"_qs}};
+    for (int i = 0; i < 3; ++i) {
+        main.setCell(3 + i, 0, issues.at(i));
+        for (int c = 0; c < 3; ++c)
+            main.setCell(3 + i, 6 + c, digits[i].at(c));
+    }
+    EXPECT_EQ(Draw_List(main, 6, 3), (QStringList{u"1 123"_qs, u"3 789"_qs}));
+}
+
+TEST(ChartGrid, RowsFixedColumnsAndCaptions)
+{
+    const GridData g = build(1, {QStringLiteral("070"), QStringLiteral("557"), QStringLiteral("986"),
+                                 QStringLiteral("555"), QStringLiteral("899")});
+    EXPECT_EQ(g.rowCount(), 15);
+    EXPECT_EQ(g.colCount(), 45);
+    const QStringList fixed = {u"期号"_qs, u"奖号"_qs, u"群号"_qs, u"和"_qs, u"跨"_qs};
+    for (int c = 0; c < 5; ++c)
+        EXPECT_EQ(g.cell(1, c), fixed.at(c));
+    EXPECT_EQ(g.cell(1, 35), u"A"_qs);
+    EXPECT_EQ(g.cell(1, 36), QString());
+    // 0 7 0: 组三 with x = z.
+    EXPECT_EQ((QStringList{g.cell(2, 0), g.cell(2, 1), g.cell(2, 2), g.cell(2, 3), g.cell(2, 4)}),
+              (QStringList{u"1001"_qs, u"070"_qs, u"8号"_qs, u"7"_qs, u"7"_qs}));
+    EXPECT_EQ(g.cell(5, 2), u"0号"_qs);
+    for (int r : {0, predictionRow(g), captionAgainRow(g), g.rowCount() - 1})
+        EXPECT_TRUE(marksOf(g, r).isEmpty()) << r;
+    EXPECT_EQ(g.colWidth(0), 60);
+    EXPECT_EQ(g.colWidth(1), 30);
+    EXPECT_EQ(g.colWidth(44), 20);
+}
+
+// The examples of each chart: the marks one draw writes.
+TEST(ChartGrid, MarksOfOneDraw)
+{
+    const struct
+    {
+        int chart;
+        const char *number;
+        const char16_t *marks;
+    } cases[] = {
+        {1, "555", u"10=5 20=5 30=5 35=A 40=A"},
+        {1, "123", u"6=1 17=2 28=3 39=C 42=C"},
+        {1, "124", u"6=1 17=2 29=4 39=C 43=D"},
+        {1, "159", u"6=1 20=5 34=9 39=C 44=E"},
+        {1, "339", u"8=3 18=3 34=9 37=B 41=B"},
+        {2, "337", u"8=3 12=7 18=3 28=3 42=7"},
+        {3, "825", u"6=大 13=小 16=大 22=c 29=6"},
+        {3, "000", u"8=小 13=小 18=小 20=a 24=1"},
+        {4, "135", u"6=奇 11=奇 16=奇 23=d 31=8"},
+        {5, "402", u"8=合 13=合 16=质 21=b 25=2"},
+        {6, "999", u"32=27 34=奇 39=0"},
+        {6, "000", u"5=0 36=偶 39=0"},
+        {7, "999", u"12=7 16=大 21=奇 26=质 30=大 34=1"},
+        {8, "190", u"14=9 16=大 21=奇 28=合 30=大 33=0"},
+        {8, "444", u"5=0 18=小 23=偶 28=合 32=小 33=0"},
+        {9, "321", u"6=1 7=2 8=3 21=6"},
+        {9, "000", u"5=0 15=0"},
+        {10, "123", u"6=1 7=2 8=3 16=1"},
+        {11, "147", u"6=1 9=1 12=1 14=0 21=3 22=0 26=a 35=G"},
+        {11, "258", u"7=2 10=2 13=2 14=0 18=0 25=3 26=a 38=J"},
+        {12, "185", u"7=小 8=大 12=中 15=1 19=1 23=1 29=c 36=F"},
+        {12, "999", u"5=大 8=大 11=大 17=3 18=0 22=0 27=a 40=J"},
+        {16, "258", u"7=2 10=5 13=8 17=2 20=5 23=8 50=#"},
+        {16, "036", u"5=0 8=3 11=6 15=0 18=3 21=6 24=A"},
+        {17, "091", u"5=0 6=1 14=9 17=小 18=大 23=小 30=G"},
+    };
+    for (const auto &c : cases) {
+        const GridData g = build(c.chart, {QString::fromLatin1(c.number)});
+        EXPECT_EQ(marksOf(g, 2).join(u' '), QString::fromUtf16(c.marks))
+            << "chart " << c.chart << " number " << c.number;
+    }
+}
+
+TEST(ChartGrid, RelationChartsFirstRowsAndPrediction)
+{
+    // Chart 13 (复隔中): the first draw is 中中中, the code lists empty, empty, all.
+    GridData g = build(13, {u"296"_qs, u"380"_qs, u"948"_qs, u"862"_qs});
+    EXPECT_EQ(marksOf(g, 2).join(u' '), u"7=2 11=6 14=9 15=0 19=0 26=3 29=0123456789 31=a 44=J"_qs);
+    EXPECT_EQ(marksOf(g, 3).join(u' '), u"5=0 8=3 13=8 15=0 19=0 26=3 27=269 29=0134578 31=a 44=J"_qs);
+    // 9 4 8 after 380 and 296: 8 repeats, 9 skips one draw, 4 is new.
+    EXPECT_EQ(marksOf(g, 4).join(u' '), u"9=4 13=8 14=9 16=1 20=1 24=1 27=038 28=296 29=1457 33=c 39=E"_qs);
+    // The prediction row: the lists for the draw after 862.
+    EXPECT_EQ(marksOf(g, predictionRow(g)).join(u' '), u"27=268 28=94 29=01357"_qs);
+
+    // Chart 14 (邻孤传): first row 孤孤孤, lists empty, all, empty.
+    g = build(14, {u"296"_qs, u"380"_qs});
+    EXPECT_EQ(g.cell(2, 27), QString());
+    EXPECT_EQ(g.cell(2, 28), u"0123456789"_qs);
+    EXPECT_EQ(g.cell(2, 29), QString());
+    EXPECT_EQ(g.cell(2, 41), u"G"_qs); // 3孤
+    // 3 8 0 after 2 9 6: the neighbours of 296 less its own digits are
+    // 0 1 3 5 7 8, so all three digits are 邻.
+    EXPECT_EQ(marksOf(g, 3).join(u' '), u"5=0 8=3 13=8 18=3 19=0 23=0 27=013578 28=4 29=269 31=a 35=A"_qs);
+}
+
+TEST(ChartGrid, HeatChartNeedsSevenEarlierDraws)
+{
+    const QStringList numbers = {u"111"_qs, u"112"_qs, u"123"_qs, u"456"_qs,
+                                 u"789"_qs, u"100"_qs, u"200"_qs, u"135"_qs};
+    GridData g = build(15, numbers);
+    for (int r = 2; r <= 8; ++r)
+        EXPECT_TRUE(marksOf(g, r).isEmpty()) << r;
+    // Over the seven draws before 135: 1 occurs seven times, 0 four, 2
+    // three, every other digit at most once: 1 热, 3 and 5 冷 (1热2冷, "F").
+    EXPECT_EQ(marksOf(g, 9).join(u' '), u"6=1 8=3 10=5 16=1 19=0 25=2 27=012 29=3456789 32=b 40=F"_qs);
+    // The prediction row: the lists of the last seven draws (112 … 135).
+    EXPECT_EQ(marksOf(g, predictionRow(g)).join(u' '), u"27=012 28=35 29=46789"_qs);
+
+    // Fewer than eight draws: no marks; seven give the prediction row its lists.
+    g = build(15, numbers.mid(0, 7));
+    for (int r = 2; r <= lastDrawRow(g); ++r)
+        EXPECT_TRUE(marksOf(g, r).isEmpty()) << r;
+    EXPECT_FALSE(marksOf(g, predictionRow(g)).isEmpty());
+    g = build(20, numbers.mid(0, 6));
+    EXPECT_TRUE(marksOf(g, predictionRow(g)).isEmpty());
+}
+
+TEST(ChartGrid, RelationDirectCharts)
+{
+    // Chart 18 for 2 9 6 then 9 2 1: 复 复 中 = pattern 2 ("C").
+    const GridData g = build(18, {u"296"_qs, u"921"_qs});
+    EXPECT_EQ(marksOf(g, 3).join(u' '), u"6=1 7=2 14=9 15=复 18=复 23=中 24=269 26=0134578 29=C"_qs);
+    EXPECT_EQ(g.colWidth(24), 32);
+    EXPECT_EQ(g.colWidth(26), 60);
+    // The first draw: 中中中 is the last pattern, "#".
+    EXPECT_EQ(g.cell(2, 53), u"#"_qs);
+}
+
+TEST(ChartGrid, StatisticsRows)
+{
+    // Column 9 (百位 4) hits in draws 5 and 6 only; column 14 (百位 9) never.
+    const GridData g =
+        build(1, {u"000"_qs, u"100"_qs, u"200"_qs, u"300"_qs, u"400"_qs, u"400"_qs, u"500"_qs});
+    const int s = firstStatRow(g);
+    auto column = [&](int c) {
+        return QStringList{g.cell(s, c), g.cell(s + 1, c), g.cell(s + 2, c), g.cell(s + 3, c),
+                           g.cell(s + 4, c)};
+    };
+    EXPECT_EQ(column(9), (QStringList{u"2"_qs, u"1"_qs, u"3"_qs, u"4"_qs, u"2"_qs}));
+    EXPECT_EQ(column(14), (QStringList{u"0"_qs, u"7"_qs, u"0"_qs, u"0"_qs, u"0"_qs}));
+    // 十位 0 hits every draw.
+    EXPECT_EQ(column(15), (QStringList{u"7"_qs, u"0"_qs, u"0"_qs, u"0"_qs, u"7"_qs}));
+    // Spacer columns get no statistics.
+    EXPECT_EQ(column(36), (QStringList{QString(), QString(), QString(), QString(), QString()}));
+}
+
+TEST(ChartGrid, MissingCountsRestartAfterEachMark)
+{
+    // Column 9 (百位 4): first mark in the fifth draw.
+    const GridData g =
+        build(1, {u"000"_qs, u"100"_qs, u"200"_qs, u"300"_qs, u"400"_qs, u"500"_qs, u"600"_qs});
+    const std::vector<int> all = missingCounts(g);
+    std::vector<int> shown;
+    for (int r = 2; r <= lastDrawRow(g); ++r) {
+        if (g.cell(r, 9).isEmpty()) {
+            shown.push_back(missingCount(g, r, 9));
+            EXPECT_EQ(all[size_t(r - 2) * size_t(g.colCount()) + 9], shown.back());
+        }
+    }
+    EXPECT_EQ(shown, (std::vector<int>{1, 2, 3, 4, 1, 2}));
+}
+
+TEST(ChartPrediction, PickGroupsAndFreeColumns)
+{
+    GridData g = build(1, {u"123"_qs, u"456"_qs});
+    const int p = predictionRow(g);
+    EXPECT_EQ(Click_Prediction(g, 1, 7), (ColumnRange{5, 14}));
+    EXPECT_EQ(Click_Prediction(g, 1, 9), (ColumnRange{5, 14}));
+    EXPECT_EQ(marksOf(g, p).join(u' '), u"9=4"_qs);
+    // A spacer column picks nothing.
+    EXPECT_FALSE(Click_Prediction(g, 1, 36).has_value());
+    EXPECT_FALSE(Click_Prediction(g, 1, 3).has_value());
+
+    g = build(2, {u"123"_qs, u"456"_qs});
+    EXPECT_EQ(Click_Prediction(g, 2, 7), (ColumnRange{7, 7}));
+    EXPECT_EQ(Click_Prediction(g, 2, 9), (ColumnRange{9, 9}));
+    EXPECT_EQ(marksOf(g, p).join(u' '), u"7=2 9=4"_qs);
+    Click_Prediction(g, 2, 7).reset();
+    EXPECT_EQ(marksOf(g, p).join(u' '), u"9=4"_qs);
+    EXPECT_EQ(Click_Prediction(g, 2, 20), (ColumnRange{15, 24}));
+    EXPECT_EQ(marksOf(g, p).join(u' '), u"9=4 20=5"_qs);
+
+    EXPECT_TRUE(isPickCell(g, p, 20));
+    EXPECT_FALSE(isPickCell(g, p, 3));
+    EXPECT_FALSE(isPickCell(g, p - 1, 20));
+}
+
+TEST(ChartLines, SegmentsFollowTheGroups)
+{
+    // Chart 1: five groups, every mark joins its group's mark below.
+    GridData g = build(1, {u"123"_qs, u"153"_qs, u"150"_qs});
+    std::vector<TrendSegment> seg = trendSegments(g, drawDataFor(1), 0, 1000, 0, 1000);
+    // 百位 1 → 1 → 1: the same column, no line. 十位 2 → 5 → 5. 个位 3 → 3 → 0.
+    // 类型 C → C → C; 类型(五) 顺子 → 杂六 → 半顺 (0 and 1 are neighbours).
+    EXPECT_EQ(seg,
+              (std::vector<TrendSegment>{{2, 17, 3, 20}, {2, 42, 3, 44}, {3, 28, 4, 25}, {3, 44, 4, 43}}));
+    // A pick in the prediction row joins the last draw.
+    Click_Prediction(g, 1, 8).reset();
+    seg = trendSegments(g, drawDataFor(1), 4, 1000, 0, 1000);
+    EXPECT_EQ(seg, (std::vector<TrendSegment>{{4, 6, 5, 8}}));
+
+    // One group (chart 9): only the leftmost mark of a row starts a line.
+    g = build(9, {u"123"_qs, u"112"_qs});
+    const Draw_Data one = drawDataFor(9);
+    EXPECT_FALSE(one.multiGroup);
+    EXPECT_EQ(one.firstCol, 15);
+    seg = trendSegments(g, one, 0, 1000, 0, 1000);
+    EXPECT_EQ(seg, (std::vector<TrendSegment>{{2, 16, 3, 22}}));
+
+    EXPECT_TRUE(drawDataFor(30).isEmpty());
+    const LineOffsets near = lineOffsets(1, false);
+    EXPECT_EQ((std::array<int, 4>{near.startX, near.startY, near.endX, near.endY}),
+              (std::array<int, 4>{3, 17, 17, 3}));
+    const LineOffsets far = lineOffsets(40, true);
+    EXPECT_EQ(far.startX, 19);
+}
+
+TEST(ChartCatalogue, CaptionsAndNumbers)
+{
+    const QStringList captions = Chart_Captions();
+    ASSERT_EQ(captions.size(), 43);
+    EXPECT_EQ(captions.at(0), u"常规参数"_qs);
+    EXPECT_EQ(captions.at(16), u"０１２路直选细分"_qs);
+    EXPECT_TRUE(captions.at(29).isEmpty());
+    EXPECT_TRUE(captions.at(37).isEmpty());
+    EXPECT_TRUE(captions.at(42).isEmpty());
+    EXPECT_EQ(chartNumberOf(u"热温冷直选细分"_qs), 20);
+    EXPECT_EQ(chartNumberOf(u"和值-对照表"_qs), 0);
+    EXPECT_EQ(chartNumberOf(u"常用参数分析"_qs), 0);
+    EXPECT_EQ(topNodes().size(), 5);
+    EXPECT_EQ(fixedPictureCaptions().size(), 15);
+    for (int chart = 1; chart <= 20; ++chart)
+        EXPECT_TRUE(canBuild(chart)) << chart;
+    EXPECT_FALSE(canBuild(21));
+    EXPECT_EQ(parseRanges(u"5 14,15 24, x,3"_qs), (std::vector<ColumnRange>{{5, 14}, {15, 24}}));
+}
+
+TEST(ChartLayouts, PicturesOfMarks)
+{
+    GridData g = build(2, {u"337"_qs});
+    const ChartLayout &two = *layoutOf(2);
+    EXPECT_EQ(markPicture(two, g, 2, 8), u"Red_3"_qs);
+    EXPECT_EQ(markPicture(two, g, 2, 12), u"BlueD_7"_qs);
+    EXPECT_EQ(markPicture(two, g, 2, 42), u"Qin_7"_qs);
+    EXPECT_EQ(markPicture(two, g, 2, 9), QString());
+    EXPECT_TRUE(dividerRightOf(two, 44));
+    EXPECT_TRUE(dividerRightOf(two, 14));
+    EXPECT_TRUE(dividerLeftOf(two, 25));
+
+    g = build(3, {u"825"_qs});
+    EXPECT_EQ(markPicture(*layoutOf(3), g, 2, 6), u"qin_d"_qs);
+    EXPECT_EQ(markPicture(*layoutOf(3), g, 2, 13), u"qin_x"_qs);
+    EXPECT_EQ(markPicture(*layoutOf(3), g, 2, 22), u"Qinx_c"_qs);
+
+    // Chart 13: a digit of the previous draw is red, of the one before green.
+    g = build(13, {u"296"_qs, u"380"_qs, u"948"_qs});
+    const ChartLayout &rel = *layoutOf(13);
+    EXPECT_EQ(markPicture(rel, g, 4, 13), u"Red_8"_qs);
+    EXPECT_EQ(markPicture(rel, g, 4, 14), u"Green_9"_qs);
+    EXPECT_EQ(markPicture(rel, g, 4, 9), u"BlueD_4"_qs);
+    EXPECT_EQ(markPicture(rel, g, 4, 28), QString()); // a code list is text
+
+    g = build(16, {u"258"_qs});
+    EXPECT_EQ(markPicture(*layoutOf(16), g, 2, 7), u"BlueD_2"_qs);
+    EXPECT_EQ(markPicture(*layoutOf(16), g, 2, 17), u"BlueD_2"_qs);
+}

@@ -1,0 +1,402 @@
+#include "charts/ui/chart_window.h"
+
+#include "charts/chart_catalogue.h"
+#include "common/ui/full_screen.h"
+#include "common/ui/msg.h"
+#include "common/ui/picture_sets.h"
+#include "common/ui/string_grid.h"
+#include "session/session.h"
+#include "support/test_support.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+using namespace Charts;
+
+[[maybe_unused]] static void PrintTo(const QString &s, std::ostream *os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+
+namespace {
+
+// Draws 2024001 … with numbers from a fixed pseudo-random sequence.
+QStringList drawLines(int count, int digits, quint32 seed = 7)
+{
+    QStringList lines;
+    quint32 x = seed;
+    for (int i = 0; i < count; ++i) {
+        QString number;
+        for (int d = 0; d < digits; ++d) {
+            x = x * 1103515245u + 12345u;
+            number += QChar(u'0' + int((x >> 16) % 10));
+        }
+        lines.append(QString::number(2024001 + i) + u' ' + number);
+    }
+    return lines;
+}
+
+// A program folder with the built pictures and database (help texts).
+class ChartFolder : public TestSupport::TempFolder
+{
+  public:
+    ChartFolder()
+    {
+        const QString built = TestSupport::builtProgramFolder();
+        for (const QString &dir : {u"Qiu"_s, u"Image"_s})
+            EXPECT_TRUE(QFile::link(built + dir, file(dir)));
+        QDir().mkpath(file(u"Data"_s));
+        EXPECT_TRUE(QFile::copy(built + u"Data/MDB.db"_s, file(u"Data/MDB.db"_s)));
+        QFile::setPermissions(file(u"Data/MDB.db"_s), QFile::ReadOwner | QFile::WriteOwner);
+        EXPECT_TRUE(QFile::copy(built + u"Sys_Set.ini"_s, file(u"Sys_Set.ini"_s)));
+        QFile::setPermissions(file(u"Sys_Set.ini"_s), QFile::ReadOwner | QFile::WriteOwner);
+    }
+};
+
+class ChartWindowTest : public ::testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        QApplication::setQuitOnLastWindowClosed(false);
+        session = std::make_unique<Session>(folder.path());
+        ASSERT_TRUE(session->openDatabase());
+        pictures.load(folder.file(u"Qiu/"_s));
+    }
+
+    TF_TuBiao &open(int drawCount, int digits = 3)
+    {
+        session->showHistory({{u"测试彩票"_s, u"福彩"_s, 99, digits}, drawLines(drawCount, digits)});
+        window = std::make_unique<TF_TuBiao>(*session, pictures);
+        window->resize(1280, 900);
+        window->Open_Chart_Window(1, u"开奖号码"_s, u"测试彩票"_s);
+        window->showPage(TF_TuBiao::Page::Charts);
+        window->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        return *window;
+    }
+    QComboBox *combo(const QString &name) const { return window->findChild<QComboBox *>(name); }
+    QTreeWidgetItem *topNode(const QString &caption) const
+    {
+        QTreeWidget *tree = window->catalogueTree();
+        for (int i = 0; i < tree->topLevelItemCount(); ++i)
+            if (tree->topLevelItem(i)->text(0) == caption)
+                return tree->topLevelItem(i);
+        return nullptr;
+    }
+    QTreeWidgetItem *leaf(const QString &caption) const
+    {
+        const QList<QTreeWidgetItem *> found =
+            window->catalogueTree()->findItems(caption, Qt::MatchExactly | Qt::MatchRecursive);
+        return found.isEmpty() ? nullptr : found.first();
+    }
+    // Chooses a leaf the way a click does.
+    void choose(const QString &caption)
+    {
+        QTreeWidgetItem *item = leaf(caption);
+        ASSERT_NE(item, nullptr) << caption.toStdString();
+        window->catalogueTree()->setCurrentItem(item);
+    }
+    void clickCell(int row, int col)
+    {
+        StringGrid *g = window->chartGrid();
+        g->scrollToCell(row, col);
+        const QRect r = g->cellRect(row, col);
+        ASSERT_FALSE(r.isEmpty()) << "cell " << row << "," << col << " not visible";
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, r.center());
+    }
+
+    ChartFolder folder;
+    Msg::Recorder messages;
+    Get_Bmp_Inf pictures;
+    std::unique_ptr<Session> session;
+    std::unique_ptr<TF_TuBiao> window;
+};
+
+} // namespace
+
+TEST_F(ChartWindowTest, OpensOnTheLastThousandDraws)
+{
+    TF_TuBiao &w = open(1500);
+    EXPECT_EQ(w.range(), (DrawRange{500, 1499}));
+    EXPECT_EQ(w.windowTitle(), u"『Numyra』图表分析"_s);
+    EXPECT_EQ(w.statusText(0), u"测试彩票"_s);
+    EXPECT_EQ(w.statusText(1), u"第2025500期 "_s + w.drawList().last().section(u' ', 1));
+    EXPECT_EQ(w.statusText(2), u"共:1500期 当前统计：1000期"_s);
+    EXPECT_EQ(w.findChild<QLabel *>(u"Label9"_s)->text(), u"开奖号码"_s);
+    // Before a chart is chosen the introduction picture is shown.
+    EXPECT_EQ(w.Current_Chart(), kPictureMode);
+    EXPECT_TRUE(w.isPictureShown());
+
+    open(800);
+    EXPECT_EQ(window->range(), (DrawRange{0, 799}));
+    EXPECT_EQ(window->statusText(2), u"共:800期 当前统计：800期"_s);
+}
+
+TEST_F(ChartWindowTest, ALotteryWithoutDrawsShowsEmptyCharts)
+{
+    TF_TuBiao &w = open(0);
+    EXPECT_EQ(w.statusText(2), u"共:0期 当前统计：0期"_s);
+    choose(u"大小参数"_s);
+    EXPECT_EQ(w.Current_Chart(), 3);
+    EXPECT_EQ(w.chartGrid()->rowCount(), 10);
+    EXPECT_EQ(w.chartGrid()->cell(1, 6), u"大"_s);
+    // The folding buttons: the tree and the help list go and come back.
+    auto *treeButton = w.findChild<QToolButton *>(u"bsSkinSpeedButton1"_s);
+    treeButton->click();
+    EXPECT_FALSE(w.catalogueTree()->isVisible());
+    EXPECT_EQ(treeButton->text(), u">"_s);
+    treeButton->click();
+    EXPECT_TRUE(w.catalogueTree()->isVisible());
+    EXPECT_GE(w.catalogueTree()->width(), 100);
+    auto *helpButton = w.findChild<QToolButton *>(u"bsSkinSpeedButton2"_s);
+    helpButton->click();
+    EXPECT_FALSE(w.helpList()->isVisible());
+    helpButton->click();
+    EXPECT_TRUE(w.helpList()->isVisible());
+    EXPECT_GE(w.helpList()->height(), 100);
+}
+
+TEST_F(ChartWindowTest, RangeRulesAndTheLastDraws)
+{
+    TF_TuBiao &w = open(300);
+    choose(u"常规参数"_s);
+    ASSERT_EQ(w.Current_Chart(), 1);
+    const int jin2000 = int(lastDrawChoices().indexOf(u"2000"_s));
+    w.chooseLastDraws(jin2000);
+    EXPECT_EQ(w.range(), (DrawRange{0, 299}));
+    EXPECT_EQ(w.chartGrid()->rowCount(), 310);
+    w.chooseLastDraws(int(lastDrawChoices().indexOf(u"20"_s)));
+    EXPECT_EQ(w.range(), (DrawRange{280, 299}));
+    EXPECT_EQ(w.chartGrid()->rowCount(), 30);
+    EXPECT_EQ(w.statusText(2), u"当前统计：20期"_s);
+    EXPECT_EQ(w.chartGrid()->cell(2, 0), u"2024281"_s);
+    w.chooseLastDraws(0);
+    EXPECT_EQ(w.range(), (DrawRange{0, 299}));
+    EXPECT_TRUE(messages.shown.isEmpty());
+
+    // Beg equal to End: refused, Beg back to the first draw, nothing rebuilt.
+    combo(u"TjFanWei_Beg"_s)->setCurrentIndex(299);
+    w.applyRange();
+    ASSERT_EQ(messages.texts(), (QStringList{u"请正常设置范围!"_s}));
+    EXPECT_EQ(messages.shown.first().caption, u"提示"_s);
+    EXPECT_EQ(w.range().beg, 0);
+    EXPECT_EQ(w.chartGrid()->rowCount(), 310);
+}
+
+TEST_F(ChartWindowTest, PictureLeavesAndChartLeaves)
+{
+    TF_TuBiao &w = open(50);
+    choose(u"和值-对照表"_s);
+    EXPECT_EQ(w.Current_Chart(), kPictureMode);
+    EXPECT_TRUE(w.isPictureShown());
+    EXPECT_FALSE(w.isChartAreaShown());
+    const QLabel *picture = w.findChild<QLabel *>(u"Img_Piction"_s);
+    ASSERT_FALSE(picture->pixmap().isNull());
+    EXPECT_GT(picture->pixmap().width(), 200);
+    // Every reference table is shipped, readable, under its caption.
+    for (const QString &caption : fixedPictureCaptions()) {
+        const QImage table(folder.file(u"Image/"_s + caption + u".jpg"_s));
+        EXPECT_GT(table.width(), 200) << caption.toStdString();
+        EXPECT_GT(table.height(), 200) << caption.toStdString();
+    }
+
+    choose(u"组选参数"_s);
+    EXPECT_EQ(w.Current_Chart(), 2);
+    EXPECT_TRUE(w.isChartAreaShown());
+    EXPECT_FALSE(w.isPictureShown());
+    EXPECT_EQ(w.chartGrid()->colCount(), 45);
+    // The help text of the chart, in display lines.
+    ASSERT_GT(w.helpList()->count(), 0);
+    EXPECT_TRUE(w.helpList()->item(0)->text().startsWith(u"“(0-9)组选分布图”"_s));
+    for (int i = 0; i < w.helpList()->count(); ++i)
+        EXPECT_LE(w.helpList()->fontMetrics().horizontalAdvance(w.helpList()->item(i)->text()),
+                  w.helpList()->viewport()->width());
+
+    // A caption without a help text, and no picture of that name: the
+    // previous picture stays, the help says so.
+    w.chooseCaption(u"没有这张表"_s);
+    EXPECT_EQ(w.Current_Chart(), kPictureMode);
+    ASSERT_EQ(w.helpList()->count(), 1);
+    EXPECT_EQ(w.helpList()->item(0)->text(), u"无帮助"_s);
+    w.chooseCaption(u"组选参数"_s);
+
+    // A range change rebuilds the chart last chosen.
+    w.chooseLastDraws(int(lastDrawChoices().indexOf(u"20"_s)));
+    EXPECT_EQ(w.Current_Chart(), 2);
+    EXPECT_EQ(w.chartGrid()->rowCount(), 30);
+}
+
+TEST_F(ChartWindowTest, CatalogueFollowsTheDigitCount)
+{
+    open(30, 3);
+    QTreeWidgetItem *advanced = topNode(u"高级参数分析"_s);
+    ASSERT_NE(advanced, nullptr);
+    ASSERT_EQ(advanced->childCount(), 1);
+    EXPECT_EQ(advanced->child(0)->text(0), u"偏态细分"_s);
+    EXPECT_EQ(window->catalogueTree()->topLevelItemCount(), 5);
+    EXPECT_EQ(topNode(u"固定图表"_s)->childCount(), 15);
+    EXPECT_EQ(topNode(u"十细分参数分析"_s)->childCount(), 14);
+
+    // The same window opened on a five-digit lottery gets the slant charts back.
+    session->showHistory({{u"排列5"_s, u"体彩"_s, 98, 5}, drawLines(30, 5)});
+    window->Open_Chart_Window(1, u"开奖号码"_s, u"排列5"_s);
+    ASSERT_EQ(advanced->childCount(), 4);
+    EXPECT_EQ(advanced->child(1)->text(0), u"百位斜线参数分析"_s);
+    EXPECT_EQ(advanced->child(3)->text(0), u"个位斜线参数分析"_s);
+    // Charts of five-digit draws use the first three digits.
+    choose(u"常规参数"_s);
+    EXPECT_EQ(window->chartGrid()->cell(2, 1), window->drawList().first().section(u' ', 1).left(3));
+}
+
+TEST_F(ChartWindowTest, PredictionClicksOfChartsOneAndTwo)
+{
+    TF_TuBiao &w = open(40);
+    choose(u"常规参数"_s);
+    const int p = predictionRow(w.chartGrid()->data());
+    clickCell(p, 7);
+    clickCell(p, 9);
+    QStringList marked;
+    for (int c = 5; c <= 14; ++c)
+        if (!w.chartGrid()->cell(p, c).isEmpty())
+            marked.append(QString::number(c));
+    EXPECT_EQ(marked, (QStringList{u"9"_s}));
+
+    choose(u"组选参数"_s);
+    clickCell(p, 7);
+    clickCell(p, 9);
+    EXPECT_EQ(w.chartGrid()->cell(p, 7), u"2"_s);
+    EXPECT_EQ(w.chartGrid()->cell(p, 9), u"4"_s);
+    clickCell(p, 7);
+    EXPECT_EQ(w.chartGrid()->cell(p, 7), QString());
+    EXPECT_EQ(w.chartGrid()->cell(p, 9), u"4"_s);
+
+    // The hand shows over the prediction row's value columns only.
+    StringGrid *g = w.chartGrid();
+    QTest::mouseMove(g->viewport(), g->cellRect(p, 9).center());
+    EXPECT_EQ(g->viewport()->cursor().shape(), Qt::PointingHandCursor);
+    QTest::mouseMove(g->viewport(), g->cellRect(p - 1, 9).center());
+    EXPECT_EQ(g->viewport()->cursor().shape(), Qt::ArrowCursor);
+}
+
+// Whether a trend line crosses the empty cells between two marks of the
+// 百位 group of chart 1 that are three or more columns apart, in what the
+// grid shows now.
+bool lineSeenBetweenMarks(StringGrid *g, QString *why)
+{
+    const GridData &data = g->data();
+    const QImage shot = g->viewport()->grab().toImage();
+    for (int r = lastDrawRow(data) - 1; r >= g->topRow(); --r) {
+        int a = -1, b = -1;
+        for (int c = 5; c <= 14; ++c) {
+            if (!data.cell(r, c).isEmpty())
+                a = c;
+            if (!data.cell(r + 1, c).isEmpty())
+                b = c;
+        }
+        if (std::abs(a - b) < 3)
+            continue;
+        const QRect from = g->cellRect(r, a), to = g->cellRect(r + 1, b);
+        if (from.isEmpty() || to.isEmpty())
+            continue;
+        const QPoint mid = (from.center() + to.center()) / 2;
+        for (int dy = -4; dy <= 4; ++dy)
+            if (qGray(shot.pixel(mid.x(), mid.y() + dy)) < 60)
+                return true;
+        *why = u"no line between rows %1 and %2"_s.arg(r).arg(r + 1);
+        return false;
+    }
+    *why = u"no two marks far enough apart in view"_s;
+    return false;
+}
+
+// The chart as a player sees it: balls in their columns, grey missing
+// counts, and black lines joining the balls of one group from draw to draw.
+TEST_F(ChartWindowTest, FullScreenKeepsTheLinesAndThePicks)
+{
+    TF_TuBiao &w = open(200);
+    choose(u"常规参数"_s);
+    StringGrid *g = w.chartGrid();
+    QWidget *home = g->parentWidget();
+    bool checked = false;
+    QTimer::singleShot(0, [&] {
+        QWidget *full = g->window();
+        EXPECT_NE(full, &w);
+        QCoreApplication::processEvents();
+        QString why;
+        EXPECT_TRUE(lineSeenBetweenMarks(g, &why)) << why.toStdString();
+        // Scrolled up by a page the lines follow.
+        g->setTopRow(g->topRow() - 20);
+        EXPECT_TRUE(lineSeenBetweenMarks(g, &why)) << why.toStdString();
+        const int p = predictionRow(g->data());
+        clickCell(p, 6);
+        EXPECT_EQ(g->cell(p, 6), u"1"_s);
+        checked = true;
+        QTest::mouseClick(full->findChild<FullScreenTool *>()->exitButton(), Qt::LeftButton);
+    });
+    w.fullScreenAction()->trigger();
+    EXPECT_TRUE(checked);
+    EXPECT_EQ(g->parentWidget(), home);
+    EXPECT_EQ(g->window(), &w);
+    EXPECT_TRUE(w.fullScreenAction()->isEnabled());
+}
+
+TEST_F(ChartWindowTest, ChartWithTrendLinesAsSeen)
+{
+    TF_TuBiao &w = open(60);
+    choose(u"常规参数"_s);
+    StringGrid *g = w.chartGrid();
+    if (qEnvironmentVariableIsSet("NUMYRA_SHOTS"))
+        w.grab().save(qEnvironmentVariable("NUMYRA_SHOTS") + u"/chart1.png"_s);
+    QString why;
+    EXPECT_TRUE(lineSeenBetweenMarks(g, &why)) << why.toStdString();
+
+    // A mark is a ball picture, an empty cell a grey missing count on the
+    // group's pale background.
+    const GridData &data = g->data();
+    const int r = lastDrawRow(data);
+    const QImage shot = g->viewport()->grab().toImage();
+    for (int c = 5; c <= 14; ++c) {
+        const QRect cell = g->cellRect(r, c);
+        ASSERT_FALSE(cell.isEmpty());
+        int dark = 0, grey = 0;
+        for (int x = cell.left(); x <= cell.right(); ++x)
+            for (int y = cell.top(); y <= cell.bottom(); ++y) {
+                const QColor px = shot.pixelColor(x, y);
+                dark += qGray(px.rgb()) < 120 ? 1 : 0;
+                grey += std::abs(px.red() - px.blue()) < 12 && px.red() > 150 && px.red() < 215 ? 1 : 0;
+            }
+        if (data.cell(r, c).isEmpty())
+            EXPECT_GT(grey, 3) << "column " << c; // the missing count
+        else
+            EXPECT_GT(dark, 60) << "column " << c; // a dark green ball
+    }
+    // The pick in the prediction row is joined to the last draw's mark.
+    const int p = predictionRow(data);
+    int last = -1;
+    for (int c = 5; c <= 14; ++c)
+        if (!data.cell(r, c).isEmpty())
+            last = c;
+    const int pick = last <= 9 ? 14 : 5;
+    clickCell(p, pick);
+    const QImage picked = g->viewport()->grab().toImage();
+    const QPoint mid = (g->cellRect(r, last).center() + g->cellRect(p, pick).center()) / 2;
+    int dark = 0;
+    for (int dy = -4; dy <= 4; ++dy)
+        dark += qGray(picked.pixel(mid.x(), mid.y() + dy)) < 60 ? 1 : 0;
+    EXPECT_GT(dark, 0);
+}

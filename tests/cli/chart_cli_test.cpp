@@ -1,0 +1,61 @@
+#include "charts/chart_grid.h"
+#include "cli_run.h"
+#include "support/test_support.h"
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+// numyra-cli chart prints every row of the chart grid the window builds
+// for the same range, and the last N draws of a five-digit file use the
+// first three digits of each number.
+TEST(ChartCli, PrintsTheChartGridOfTheRange)
+{
+    TestSupport::TempFolder dir;
+    ASSERT_TRUE(dir.write(u"draws.txt"_s, "2024001 12345\r\n2024002 67890\r\n2024003 24680\r\n"));
+    const CliRun run = runCli({u"chart"_s, dir.file(u"draws.txt"_s), u"--chart"_s, u"13"_s, u"--digits"_s,
+                               u"5"_s, u"--last"_s, u"2"_s});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+
+    const QStringList list = {u"2024001 12345"_s, u"2024002 67890"_s, u"2024003 24680"_s};
+    const std::optional<GridData> grid = Charts::Build_Chart(13, list, {1, 2});
+    ASSERT_TRUE(grid);
+    QString expected;
+    for (int r = 0; r < grid->rowCount(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < grid->colCount(); ++c)
+            cells.append(grid->cell(r, c));
+        expected += cells.join(u'\t') + u'\n';
+    }
+    EXPECT_EQ(run.out, expected);
+    const QStringList rows = run.out.split(u'\n');
+    EXPECT_EQ(rows.at(2).split(u'\t').mid(0, 5),
+              (QStringList{u"2024002"_s, u"678"_s, u"1号"_s, u"21"_s, u"2"_s}));
+    EXPECT_EQ(grid->rowCount(), 12);
+}
+
+TEST(ChartCli, RefusesUnknownChartsAndBadOptions)
+{
+    TestSupport::TempFolder dir;
+    ASSERT_TRUE(dir.write(u"draws.txt"_s, "2024001 123\r\n2024002 678\r\n"));
+    const QString draws = dir.file(u"draws.txt"_s);
+    const QList<QStringList> cases = {
+        {u"chart"_s, draws, u"--chart"_s, u"0"_s},
+        {u"chart"_s, draws, u"--chart"_s, u"29"_s},
+        {u"chart"_s, draws, u"--chart"_s, u"42"_s},
+        {u"chart"_s, draws, u"--chart"_s, u"x"_s},
+        {u"chart"_s, draws},
+        {u"chart"_s, draws, u"--chart"_s, u"1"_s, u"--digits"_s, u"4"_s},
+        {u"chart"_s, draws, u"--chart"_s, u"1"_s, u"--last"_s, u"0"_s},
+        {u"chart"_s, draws, u"--chart"_s, u"1"_s, u"--colour"_s, u"red"_s},
+        {u"chart"_s, draws, u"--chart"_s},
+        {u"chart"_s, u"--chart"_s, u"1"_s},
+        {u"chart"_s, dir.file(u"missing.txt"_s), u"--chart"_s, u"1"_s},
+    };
+    for (const QStringList &args : cases) {
+        const CliRun run = runCli(args);
+        EXPECT_EQ(run.exitCode, 2) << args.join(u' ').toStdString();
+        EXPECT_TRUE(run.out.isEmpty());
+        EXPECT_FALSE(run.err.isEmpty());
+    }
+}
