@@ -3,6 +3,7 @@
 #include "charts/chart_catalogue.h"
 #include "charts/chart_layouts.h"
 #include "charts/ui/chart_painter.h"
+#include "charts/ui/statistics_page.h"
 #include "common/ui/fonts.h"
 #include "common/ui/full_screen.h"
 #include "common/ui/msg.h"
@@ -39,6 +40,21 @@
 using namespace Charts;
 
 namespace {
+
+// The theoretical counts of the statistics: the program folder's table,
+// read once. The build counts that table from the same item values, so
+// without a readable table counting again gives the same figures.
+MissingStats::TheoryCounts theoryCountsIn(const QString &programFolder)
+{
+    const QString path = programFolder + QStringLiteral("YiLouCanShu.ini");
+    if (QFileInfo::exists(path)) {
+        Result<MissingStats::TheoryCounts> table = MissingStats::TheoryCounts::fromFile(path);
+        if (table)
+            return std::move(*table);
+        qWarning("%s", qPrintable(table.error()));
+    }
+    return MissingStats::TheoryCounts::counted();
+}
 
 const QString kChartCaption = QStringLiteral("『Numyra』图表分析");
 const QString kStatisticsCaption = QStringLiteral("『Numyra』遗漏查询");
@@ -126,6 +142,7 @@ TF_TuBiao::TF_TuBiao(Session &session, const Get_Bmp_Inf &qiu, QWidget *parent)
     , m_qiu(qiu)
     , m_painter(std::make_unique<ChartPainter>(qiu))
     , m_captions(Chart_Captions())
+    , m_statistics(theoryCountsIn(session.App_Path()))
 {
     setObjectName(QStringLiteral("F_TuBiao"));
     setWindowTitle(kChartCaption);
@@ -142,9 +159,8 @@ TF_TuBiao::TF_TuBiao(Session &session, const Get_Bmp_Inf &qiu, QWidget *parent)
     m_pages = new QStackedWidget(this);
     m_chartPage = new QWidget(m_pages);
     m_chartPage->setObjectName(QStringLiteral("P_TuBiao"));
-    m_statisticsPage = new QFrame(m_pages);
-    m_statisticsPage->setObjectName(QStringLiteral("P_YiLou"));
-    static_cast<QFrame *>(m_statisticsPage)->setFrameShape(QFrame::StyledPanel);
+    m_statisticsView = new StatisticsPage(m_statistics, m_pages);
+    m_statisticsPage = m_statisticsView;
     m_pages->addWidget(m_chartPage);
     m_pages->addWidget(m_statisticsPage);
     layout->addWidget(m_pages, 1);
@@ -152,6 +168,8 @@ TF_TuBiao::TF_TuBiao(Session &session, const Get_Bmp_Inf &qiu, QWidget *parent)
     buildStatusBar();
     buildCatalogue();
     showIntroPicture();
+    connect(m_statisticsView, &StatisticsPage::queryRunning, m_gauge, &QWidget::setVisible);
+    connect(m_statisticsView, &StatisticsPage::queryProgress, m_gauge, &QProgressBar::setValue);
 }
 
 TF_TuBiao::~TF_TuBiao()
@@ -442,6 +460,7 @@ void TF_TuBiao::Open_Chart_Window(int firstCol, const QString &sourceLabel, cons
                          QStringLiteral("期 当前统计：") + QString::number(std::max(0, opening.count())) +
                          QStringLiteral("期"));
     markGridUnbuilt();
+    loadStatisticsRange();
     adjustCatalogue(digits);
     placeSplitterButtons();
 }
@@ -449,6 +468,19 @@ void TF_TuBiao::Open_Chart_Window(int firstCol, const QString &sourceLabel, cons
 void TF_TuBiao::markGridUnbuilt()
 {
     m_gridBuilt = false;
+}
+
+void TF_TuBiao::loadStatisticsRange()
+{
+    const DrawRange r = range();
+    const bool usable = r.beg >= 0 && r.end < m_drawList.size() && r.count() > 0;
+    m_statistics.Load_Range(usable ? m_drawList.mid(r.beg, r.count()) : QStringList());
+    m_statisticsView->rangeLoaded();
+}
+
+void TF_TuBiao::setQuickLocate(TF_LeiXinDWei *locate)
+{
+    m_statisticsView->setQuickLocate(locate);
 }
 
 DrawRange TF_TuBiao::range() const
@@ -622,6 +654,7 @@ void TF_TuBiao::applyRange()
     }
     m_status[2]->setText(QStringLiteral("当前统计：") + QString::number(r.count()) + QStringLiteral("期"));
     markGridUnbuilt();
+    loadStatisticsRange();
     if (page() == Page::Charts)
         Build_Chart(m_captions.at(0));
 }
@@ -724,7 +757,10 @@ bool TF_TuBiao::eventFilter(QObject *watched, QEvent *event)
 void TF_TuBiao::closeEvent(QCloseEvent *event)
 {
     // The copy of the series is taken again at the next opening.
+    m_statisticsView->closeQuickLocate();
     m_drawList.clear();
+    m_statistics.Load_Range({});
+    m_statisticsView->rangeLoaded();
     m_picture->clear();
     markGridUnbuilt();
     QDialog::closeEvent(event);
@@ -733,6 +769,7 @@ void TF_TuBiao::closeEvent(QCloseEvent *event)
 void TF_TuBiao::Release_Chart_Resources()
 {
     m_drawList.clear();
+    m_statistics.Load_Range({});
     m_painter->setChart(nullptr, GridData());
     m_painter->setLines({});
     m_grid->setData(GridData());

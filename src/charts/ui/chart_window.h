@@ -1,6 +1,7 @@
 #pragma once
 
 #include "charts/chart_grid.h"
+#include "charts/missing_stats.h"
 
 #include <QDialog>
 #include <QStringList>
@@ -22,7 +23,9 @@ class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
 class Session;
+class StatisticsPage;
 class StringGrid;
+class TF_LeiXinDWei;
 
 // The chart window: the draws of one series of the main grid (the drawn
 // numbers or a Vennor level) as trend charts ("图表分析") and, on its second
@@ -63,8 +66,13 @@ class TF_TuBiao : public QDialog
     // Jin_Qshu: the last N draws ("全部期数": all).
     void chooseLastDraws(int item);
 
-    // At program shutdown: lets go of the draw list and the charts.
+    // At program shutdown: lets go of the draw list, the charts and the
+    // statistics.
     void Release_Chart_Resources();
+    // The quick locate window of the statistics page (made once at start).
+    void setQuickLocate(TF_LeiXinDWei *locate);
+    StatisticsPage *statisticsPage() const { return m_statisticsView; }
+    const MissingStats::Statistics &statistics() const { return m_statistics; }
 
     // What tests and the composition root read.
     int Current_Chart() const { return m_currentChart; }
@@ -111,6 +119,8 @@ class TF_TuBiao : public QDialog
     void toggleHelpList();
     void hoverGrid(int row, int col);
     void markGridUnbuilt();
+    // Load_Range: the statistics follow the range bar.
+    void loadStatisticsRange();
 
     Session &m_session;
     const Get_Bmp_Inf &m_qiu;
@@ -128,6 +138,8 @@ class TF_TuBiao : public QDialog
     QStackedWidget *m_pages = nullptr;
     QWidget *m_chartPage = nullptr;
     QWidget *m_statisticsPage = nullptr;
+    MissingStats::Statistics m_statistics;
+    StatisticsPage *m_statisticsView = nullptr;
     QSplitter *m_treeSplitter = nullptr;
     QSplitter *m_helpSplitter = nullptr;
     QTreeWidget *m_tree = nullptr;

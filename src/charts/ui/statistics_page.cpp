@@ -414,10 +414,15 @@ void StatisticsPage::refreshQuickLocate()
         m_locate->Refresh_Locate_List(m_statistics.Stat_Results());
 }
 
-void StatisticsPage::showTableFullScreen()
+void StatisticsPage::closeQuickLocate()
 {
     if (m_locate && m_locate->isVisible())
         m_locate->close();
+}
+
+void StatisticsPage::showTableFullScreen()
+{
+    closeQuickLocate();
     sortHint->hide();
     runFullScreen(table, this);
 }

@@ -3,6 +3,7 @@
 #include "builders/ui/common_builder.h"
 #include "builders/ui/value_chooser_window.h"
 #include "charts/ui/chart_window.h"
+#include "charts/ui/quick_locate.h"
 #include "common/ui/centre.h"
 #include "common/ui/msg.h"
 #include "common/ui/shell_open.h"
@@ -42,6 +43,10 @@ CompositionRoot::CompositionRoot(Session &session)
     });
     connect(m_chart, &TF_TuBiao::filterRequested, this, &CompositionRoot::showFilterWindow);
     connect(m_chart, &TF_TuBiao::helpRequested, this, [this] { Shell_Open(m_main->helpTarget()); });
+
+    // 4. The quick locate window of the chart window's statistics.
+    m_quickLocate = new TF_LeiXinDWei(&main);
+    m_chart->setQuickLocate(m_quickLocate);
 
     // 5. The filter window, hidden until "Vennor缩水".
     m_filter = new TF_ZuHaoSuoShui(session, main.guoLvPictures(), *m_baseDialog, &main);

@@ -16,6 +16,7 @@ class TF_Main;
 class TF_SelectCP;
 class TF_TjcanShu;
 class TF_TuBiao;
+class TF_LeiXinDWei;
 class TF_VennorConvert;
 class TF_ZuHaoSuoShui;
 class TF_print;
@@ -31,7 +32,7 @@ class UpdateNotice;
 //   1. TF_Jiaoji_Frm    base dialog
 //   2. TF_TjcanShu      value chooser
 //   3. TF_TuBiao        chart window
-//   4. TF_LeiXinDWei    quick locate        (not yet)
+//   4. TF_LeiXinDWei    quick locate of the statistics
 //   5. TF_ZuHaoSuoShui  filter window
 //   6. TF_VennorConvert draw-number generator
 // The lottery selection, the draw management, the print window, the
@@ -54,6 +55,7 @@ class CompositionRoot : public QObject
     TF_Jiaoji_Frm &baseDialog() { return *m_baseDialog; }
     TF_TjcanShu &valueChooser() { return *m_valueChooser; }
     TF_TuBiao &chartWindow() { return *m_chart; }
+    TF_LeiXinDWei &quickLocate() { return *m_quickLocate; }
     TF_ZuHaoSuoShui &filterWindow() { return *m_filter; }
     TF_VennorConvert &drawNumberDialog() { return *m_drawNumberDialog; }
     Auto_update_Data &refresher() { return *m_refresher; }
@@ -87,6 +89,7 @@ class CompositionRoot : public QObject
     TF_Jiaoji_Frm *m_baseDialog = nullptr;
     TF_TjcanShu *m_valueChooser = nullptr;
     TF_TuBiao *m_chart = nullptr;
+    TF_LeiXinDWei *m_quickLocate = nullptr;
     TF_ZuHaoSuoShui *m_filter = nullptr;
     TF_VennorConvert *m_drawNumberDialog = nullptr;
     Auto_update_Data *m_refresher = nullptr;

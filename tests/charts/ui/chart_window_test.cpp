@@ -1,4 +1,5 @@
 #include "charts/ui/chart_window.h"
+#include "charts/ui/statistics_page.h"
 
 #include "charts/chart_catalogue.h"
 #include "common/ui/full_screen.h"
@@ -399,4 +400,29 @@ TEST_F(ChartWindowTest, ChartWithTrendLinesAsSeen)
     for (int dy = -4; dy <= 4; ++dy)
         dark += qGray(picked.pixel(mid.x(), mid.y() + dy)) < 60 ? 1 : 0;
     EXPECT_GT(dark, 0);
+}
+
+// The statistics page follows the range bar: a new range loads its draws
+// and drops what the last range computed.
+TEST_F(ChartWindowTest, StatisticsFollowTheRange)
+{
+    TF_TuBiao &w = open(300);
+    w.showPage(TF_TuBiao::Page::Statistics);
+    EXPECT_EQ(w.windowTitle(), u"『Numyra』遗漏查询"_s);
+    EXPECT_EQ(w.statistics().drawCount(), 300);
+    StatisticsPage &page = *w.statisticsPage();
+    page.setTicked(u"和值"_s, true);
+    ASSERT_TRUE(page.runQuery());
+    ASSERT_EQ(w.statistics().Stat_Results().size(), 1);
+    EXPECT_GT(page.table->rowCount(), 2);
+
+    w.chooseLastDraws(int(lastDrawChoices().indexOf(u"20"_s)));
+    EXPECT_EQ(w.statistics().drawCount(), 20);
+    EXPECT_TRUE(w.statistics().Stat_Results().isEmpty());
+    EXPECT_EQ(page.table->rowCount(), 2);
+    ASSERT_TRUE(page.runQuery());
+    int occurrences = 0;
+    for (const MissingStats::ValueStats &v : w.statistics().Stat_Results()[0].values)
+        occurrences += v.occurrences;
+    EXPECT_EQ(occurrences, 20);
 }

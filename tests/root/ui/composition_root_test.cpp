@@ -7,6 +7,8 @@
 #include "builders/ui/common_builder.h"
 #include "builders/ui/value_chooser_window.h"
 #include "charts/ui/chart_window.h"
+#include "charts/ui/quick_locate.h"
+#include "charts/ui/statistics_page.h"
 #include "common/ui/string_grid.h"
 
 #include "common/ini_file.h"
@@ -263,12 +265,17 @@ TEST_F(CompositionRootTest, LongLivedWindowsAreMadeAtStartInOrder)
     const QObjectList children = r.mainWindow().children();
     const qsizetype base = children.indexOf(&r.baseDialog());
     const qsizetype chooser = children.indexOf(&r.valueChooser());
+    const qsizetype chart = children.indexOf(&r.chartWindow());
+    const qsizetype locate = children.indexOf(&r.quickLocate());
     const qsizetype filter = children.indexOf(&r.filterWindow());
     const qsizetype generator = children.indexOf(&r.drawNumberDialog());
     EXPECT_GE(base, 0);
     EXPECT_LT(base, chooser);
-    EXPECT_LT(chooser, filter);
+    EXPECT_LT(chooser, chart);
+    EXPECT_LT(chart, locate);
+    EXPECT_LT(locate, filter);
     EXPECT_LT(filter, generator);
+    EXPECT_FALSE(r.quickLocate().isVisible());
 
     // 打印 under the bet list reaches the print window, which refuses an
     // empty list.
@@ -295,7 +302,20 @@ TEST_F(CompositionRootTest, ChartWordsOpenTheChartWindow)
     EXPECT_EQ(chart.findChild<QLabel *>(QStringLiteral("Label9"))->text(), QStringLiteral("开奖号码"));
     EXPECT_EQ(chart.page(), TF_TuBiao::Page::Charts);
     EXPECT_EQ(chart.windowTitle(), QStringLiteral("『Numyra』图表分析"));
+
+    // The statistics query the series over the range; quick locate follows
+    // them and closes with the window.
+    chart.showPage(TF_TuBiao::Page::Statistics);
+    StatisticsPage &stats = *chart.statisticsPage();
+    stats.setTicked(QStringLiteral("百位号"), true);
+    ASSERT_TRUE(stats.runQuery());
+    ASSERT_EQ(chart.statistics().Stat_Results().size(), 1);
+    EXPECT_EQ(chart.statistics().drawCount(), 2);
+    EXPECT_EQ(chart.statistics().Stat_Results()[0].values.size(), 2); // 1 and 4
+    stats.locateButton->click();
+    EXPECT_TRUE(r.quickLocate().isVisible());
     chart.close();
+    EXPECT_FALSE(r.quickLocate().isVisible());
 
     // "遗漏" over the first Vennor group: its series, on the statistics page.
     const int missingWord = Group_First_Col(1) + 3;
