@@ -140,7 +140,9 @@ StatisticsPage::StatisticsPage(MissingStats::Statistics &statistics, QWidget *pa
     table->setRowCount(2);
     table->setFixedRows(0);
     table->setFixedCols(0);
-    table->setDefaultRowHeight(16);
+    // 16 pixels for 14-pixel text, or what the installed Song face needs
+    // so that no text is cut.
+    table->setDefaultRowHeight(std::max(16, QFontMetrics(table->font()).height() + 3));
     table->setRowSelect(true);
     table->setColSizing(true);
     for (int c = 0; c < MissingStats::kColumnCount; ++c)

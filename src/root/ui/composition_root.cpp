@@ -44,8 +44,10 @@ CompositionRoot::CompositionRoot(Session &session)
     connect(m_chart, &TF_TuBiao::filterRequested, this, &CompositionRoot::showFilterWindow);
     connect(m_chart, &TF_TuBiao::helpRequested, this, [this] { Shell_Open(m_main->helpTarget()); });
 
-    // 4. The quick locate window of the chart window's statistics.
-    m_quickLocate = new TF_LeiXinDWei(&main);
+    // 4. The quick locate window of the chart window's statistics: a child
+    // of the chart window, which is modal to the main window, so that it
+    // takes clicks while the chart window is up.
+    m_quickLocate = new TF_LeiXinDWei(m_chart);
     m_chart->setQuickLocate(m_quickLocate);
 
     // 5. The filter window, hidden until "Vennor缩水".

@@ -37,6 +37,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -266,14 +267,15 @@ TEST_F(CompositionRootTest, LongLivedWindowsAreMadeAtStartInOrder)
     const qsizetype base = children.indexOf(&r.baseDialog());
     const qsizetype chooser = children.indexOf(&r.valueChooser());
     const qsizetype chart = children.indexOf(&r.chartWindow());
-    const qsizetype locate = children.indexOf(&r.quickLocate());
     const qsizetype filter = children.indexOf(&r.filterWindow());
     const qsizetype generator = children.indexOf(&r.drawNumberDialog());
     EXPECT_GE(base, 0);
     EXPECT_LT(base, chooser);
     EXPECT_LT(chooser, chart);
-    EXPECT_LT(chart, locate);
-    EXPECT_LT(locate, filter);
+    EXPECT_LT(chart, filter);
+    // Quick locate belongs to the chart window, whose modality would
+    // otherwise block it.
+    EXPECT_EQ(r.quickLocate().parent(), &r.chartWindow());
     EXPECT_LT(filter, generator);
     EXPECT_FALSE(r.quickLocate().isVisible());
 
@@ -313,7 +315,12 @@ TEST_F(CompositionRootTest, ChartWordsOpenTheChartWindow)
     EXPECT_EQ(chart.statistics().drawCount(), 2);
     EXPECT_EQ(chart.statistics().Stat_Results()[0].values.size(), 2); // 1 and 4
     stats.locateButton->click();
-    EXPECT_TRUE(r.quickLocate().isVisible());
+    ASSERT_TRUE(r.quickLocate().isVisible());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&r.quickLocate()));
+    // A click there reaches the table although the chart window is modal.
+    QListWidget *items = r.quickLocate().itemList;
+    QTest::mouseClick(items->viewport(), Qt::LeftButton, {}, items->visualItemRect(items->item(0)).center());
+    EXPECT_TRUE(items->item(0)->isSelected());
     chart.close();
     EXPECT_FALSE(r.quickLocate().isVisible());
 
