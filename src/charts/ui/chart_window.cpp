@@ -246,6 +246,8 @@ void TF_TuBiao::buildChartPage(QWidget *page)
     // The range bar.
     auto *bar = new QWidget(right);
     bar->setObjectName(QStringLiteral("Range_Panel"));
+    m_rangeBar = bar;
+    m_rangeColumn = column;
     auto *row = new QHBoxLayout(bar);
     row->setContentsMargins(6, 3, 6, 3);
     auto label = [bar, row](const QString &text) { row->addWidget(new QLabel(text, bar)); };
@@ -508,9 +510,14 @@ void TF_TuBiao::showPage(Page page)
             showIntroPicture();
         }
         setWindowTitle(kChartCaption);
+        // One range bar serves both pages: it goes where the page shows.
+        m_rangeColumn->insertWidget(0, m_rangeBar);
+        m_rangeBar->show();
         placeSplitterButtons();
         m_chartButton->setChecked(true);
     } else {
+        m_statisticsView->holdRangeBar(m_rangeBar);
+        m_rangeBar->show();
         m_pages->setCurrentWidget(m_statisticsPage);
         setWindowTitle(kStatisticsCaption);
         m_statisticsButton->setChecked(true);

@@ -8,6 +8,7 @@
 #include <memory>
 
 class ChartPainter;
+class QBoxLayout;
 class QAction;
 class Get_Bmp_Inf;
 class QButtonGroup;
@@ -140,6 +141,8 @@ class TF_TuBiao : public QDialog
     QWidget *m_statisticsPage = nullptr;
     MissingStats::Statistics m_statistics;
     StatisticsPage *m_statisticsView = nullptr;
+    QWidget *m_rangeBar = nullptr;
+    QBoxLayout *m_rangeColumn = nullptr;
     QSplitter *m_treeSplitter = nullptr;
     QSplitter *m_helpSplitter = nullptr;
     QTreeWidget *m_tree = nullptr;

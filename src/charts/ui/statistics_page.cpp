@@ -416,6 +416,12 @@ void StatisticsPage::refreshQuickLocate()
         m_locate->Refresh_Locate_List(m_statistics.Stat_Results());
 }
 
+void StatisticsPage::holdRangeBar(QWidget *bar)
+{
+    if (auto *box = qobject_cast<QVBoxLayout *>(layout()))
+        box->insertWidget(0, bar);
+}
+
 void StatisticsPage::closeQuickLocate()
 {
     if (m_locate && m_locate->isVisible())

@@ -41,6 +41,8 @@ class StatisticsPage : public QWidget
     // The item names ticked, tab by tab, in the order of the boxes.
     QStringList tickedNames() const;
     void setTicked(const QString &name, bool ticked);
+    // Shows the chart window's range bar above the item tabs.
+    void holdRangeBar(QWidget *bar);
     // When the chart window closes, and before the table goes full screen.
     void closeQuickLocate();
     // Closes the quick locate window and shows the table full screen.

@@ -409,6 +409,8 @@ TEST_F(ChartWindowTest, StatisticsFollowTheRange)
     TF_TuBiao &w = open(300);
     w.showPage(TF_TuBiao::Page::Statistics);
     EXPECT_EQ(w.windowTitle(), u"『Numyra』遗漏查询"_s);
+    // The range bar is at hand on this page too.
+    EXPECT_TRUE(combo(u"TjFanWei_Beg"_s)->isVisible());
     EXPECT_EQ(w.statistics().drawCount(), 300);
     StatisticsPage &page = *w.statisticsPage();
     page.setTicked(u"和值"_s, true);
@@ -425,4 +427,8 @@ TEST_F(ChartWindowTest, StatisticsFollowTheRange)
     for (const MissingStats::ValueStats &v : w.statistics().Stat_Results()[0].values)
         occurrences += v.occurrences;
     EXPECT_EQ(occurrences, 20);
+
+    w.showPage(TF_TuBiao::Page::Charts);
+    EXPECT_TRUE(combo(u"TjFanWei_Beg"_s)->isVisible());
+    EXPECT_FALSE(page.isVisible());
 }
