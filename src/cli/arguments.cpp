@@ -25,6 +25,34 @@ int fail(const QString &usage, const QString &message)
     return 2;
 }
 
+namespace {
+
+std::optional<int> toleranceBound(QStringView text)
+{
+    text = text.trimmed();
+    if (text.isEmpty() || text.size() > 3)
+        return std::nullopt;
+    for (QChar c : text)
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+    const int v = text.toInt();
+    return v <= 100 ? std::optional<int>(v) : std::nullopt;
+}
+
+} // namespace
+
+std::optional<std::pair<int, int>> toleranceRange(const QString &text)
+{
+    const qsizetype dash = text.indexOf(u'-');
+    if (dash < 0)
+        return std::nullopt;
+    const std::optional<int> beg = toleranceBound(QStringView(text).left(dash));
+    const std::optional<int> end = toleranceBound(QStringView(text).mid(dash + 1));
+    if (!beg || !end)
+        return std::nullopt;
+    return std::pair(*beg, *end);
+}
+
 bool parseArguments(const QStringList &args, const QStringList &known, Arguments &out, QString &error)
 {
     for (qsizetype i = 0; i < args.size(); ++i) {

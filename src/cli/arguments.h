@@ -4,6 +4,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+#include <utility>
+
 // What the numyra-cli commands that read a draw file share: the arguments,
 // the draw file itself and the way a command reports.
 namespace Cli {
@@ -12,6 +15,11 @@ void writeOut(const QString &text);
 void writeErr(const QString &text);
 // "numyra-cli: message" and the usage on stderr; returns exit status 2.
 int fail(const QString &usage, const QString &message);
+
+// "BEG-END" of a tolerance: two whole numbers 0-100 (the range of the
+// spin edits) joined by '-'; BEG above END is accepted as the spin edits
+// accept it.
+std::optional<std::pair<int, int>> toleranceRange(const QString &text);
 
 // One positional argument (the draw file) and --name value options.
 struct Arguments

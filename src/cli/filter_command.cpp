@@ -1,5 +1,7 @@
 #include "cli/filter_command.h"
 
+#include "cli/arguments.h"
+
 #include "attributes/vennor.h"
 #include "common/text_file.h"
 #include "filter/condition_file.h"
@@ -31,47 +33,28 @@ const QString kUsage = QStringLiteral(
 
 void write(FILE *to, const QString &text)
 {
-    const QByteArray bytes = text.toUtf8();
-    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), to);
+    if (to == stdout)
+        writeOut(text);
+    else
+        writeErr(text);
 }
 
 int usageError(const QString &message)
 {
-    write(stderr, QStringLiteral("numyra-cli: ") + message + u'\n' + kUsage);
-    return 2;
+    return fail(kUsage, message);
 }
 
 int failure(const QString &message)
 {
-    write(stderr, QStringLiteral("numyra-cli: ") + message + u'\n');
-    return 2;
+    return fail(QString(), message);
 }
 
-// 0 … 100, the range of the tolerance spin edits.
-std::optional<int> toleranceBound(QStringView text)
-{
-    text = text.trimmed();
-    if (text.isEmpty() || text.size() > 3)
-        return std::nullopt;
-    for (QChar c : text)
-        if (c < u'0' || c > u'9')
-            return std::nullopt;
-    const int v = text.toInt();
-    return v <= 100 ? std::optional<int>(v) : std::nullopt;
-}
-
-// "BEG-END"; BEG above END is accepted as the spin edits accept it (and
-// then no number passes).
 std::optional<TotalTolerance> totalOf(const QString &text)
 {
-    const qsizetype dash = text.indexOf(u'-');
-    if (dash < 0)
+    const std::optional<std::pair<int, int>> range = toleranceRange(text);
+    if (!range)
         return std::nullopt;
-    const std::optional<int> beg = toleranceBound(QStringView(text).left(dash));
-    const std::optional<int> end = toleranceBound(QStringView(text).mid(dash + 1));
-    if (!beg || !end)
-        return std::nullopt;
-    return TotalTolerance{true, *beg, *end};
+    return TotalTolerance{true, range->first, range->second};
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "cli/sets_command.h"
 
+#include "cli/arguments.h"
+
 #include "tools/set_statistics.h"
 
 #include <cstdio>
@@ -19,44 +21,28 @@ const QString kUsage = QStringLiteral(
 
 void write(FILE *to, const QString &text)
 {
-    const QByteArray bytes = text.toUtf8();
-    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), to);
+    if (to == stdout)
+        writeOut(text);
+    else
+        writeErr(text);
 }
 
 int usageError(const QString &message)
 {
-    write(stderr, QStringLiteral("numyra-cli: ") + message + u'\n' + kUsage);
-    return 2;
+    return fail(kUsage, message);
 }
 
 int failure(const QString &message)
 {
-    write(stderr, QStringLiteral("numyra-cli: ") + message + u'\n');
-    return 2;
-}
-
-// 0 … 100, the range of the spin edits.
-std::optional<int> bound(QStringView text)
-{
-    if (text.isEmpty() || text.size() > 3)
-        return std::nullopt;
-    for (QChar c : text)
-        if (c < u'0' || c > u'9')
-            return std::nullopt;
-    const int v = text.toInt();
-    return v <= 100 ? std::optional<int>(v) : std::nullopt;
+    return fail(QString(), message);
 }
 
 std::optional<SetTolerance> toleranceOf(const QString &text)
 {
-    const qsizetype dash = text.indexOf(u'-');
-    if (dash < 0)
+    const std::optional<std::pair<int, int>> range = toleranceRange(text);
+    if (!range)
         return std::nullopt;
-    const std::optional<int> beg = bound(QStringView(text).left(dash).trimmed());
-    const std::optional<int> end = bound(QStringView(text).mid(dash + 1).trimmed());
-    if (!beg || !end)
-        return std::nullopt;
-    return SetTolerance{true, *beg, *end};
+    return SetTolerance{true, range->first, range->second};
 }
 
 void printLines(const QStringList &lines)
