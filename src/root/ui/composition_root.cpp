@@ -1,5 +1,6 @@
 #include "root/ui/composition_root.h"
 
+#include "builders/ui/attribute_builder.h"
 #include "builders/ui/common_builder.h"
 #include "builders/ui/value_chooser_window.h"
 #include "common/ui/msg.h"
@@ -60,10 +61,21 @@ TF_GuoL_FuZhu &CompositionRoot::commonBuilder()
     return *m_commonBuilder;
 }
 
+TF_GuoL_FuZhu_2 &CompositionRoot::attributeBuilder()
+{
+    if (!m_attributeBuilder)
+        m_attributeBuilder = new TF_GuoL_FuZhu_2(m_main->guoLvPictures(), m_session.drawGrid(), m_main.get());
+    return *m_attributeBuilder;
+}
+
 BuilderWindow *CompositionRoot::builderFor(int kind)
 {
+    if (kind <= 0)
+        return nullptr;
     if (kind <= 9 || kind == 24 || kind == 25)
         return &commonBuilder();
+    if (kind <= 18)
+        return &attributeBuilder();
     return nullptr;
 }
 

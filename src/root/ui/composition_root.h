@@ -9,6 +9,7 @@ class BuilderWindow;
 class Session;
 class TF_DataGL;
 class TF_GuoL_FuZhu;
+class TF_GuoL_FuZhu_2;
 class TF_Jiaoji_Frm;
 class TF_Main;
 class TF_SelectCP;
@@ -55,6 +56,9 @@ class CompositionRoot : public QObject
     // Made on first use and kept.
     TF_print &printWindow();
     TF_GuoL_FuZhu &commonBuilder();
+    TF_GuoL_FuZhu_2 &attributeBuilder();
+    // The builder that edits rows of kind (nullptr for a kind without one).
+    BuilderWindow *builderFor(int kind);
 
   private:
     void connectLotteryWindows();
@@ -67,7 +71,6 @@ class CompositionRoot : public QObject
     // The builder of kind for a new row (row -1) or for rewriting the
     // filter's row; what it writes goes into the filter's list.
     void openBuilder(int kind, int row);
-    BuilderWindow *builderFor(int kind);
     void print(const QStringList &numbers, bool betList);
 
     Session &m_session;
@@ -83,4 +86,5 @@ class CompositionRoot : public QObject
     QPointer<TF_DataGL> m_management;
     QPointer<TF_print> m_printWindow;
     QPointer<TF_GuoL_FuZhu> m_commonBuilder;
+    QPointer<TF_GuoL_FuZhu_2> m_attributeBuilder;
 };
