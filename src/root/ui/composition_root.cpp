@@ -2,6 +2,7 @@
 
 #include "builders/ui/attribute_builder.h"
 #include "builders/ui/common_builder.h"
+#include "builders/ui/pair_builder.h"
 #include "builders/ui/value_chooser_window.h"
 #include "common/ui/msg.h"
 #include "filter/ui/filter_window.h"
@@ -68,6 +69,14 @@ TF_GuoL_FuZhu_2 &CompositionRoot::attributeBuilder()
     return *m_attributeBuilder;
 }
 
+TF_GuoL_FuZhu_3 &CompositionRoot::pairBuilder()
+{
+    if (!m_pairBuilder)
+        m_pairBuilder =
+            new TF_GuoL_FuZhu_3(m_main->guoLvPictures(), m_session.drawGrid(), *m_valueChooser, m_main.get());
+    return *m_pairBuilder;
+}
+
 BuilderWindow *CompositionRoot::builderFor(int kind)
 {
     if (kind <= 0)
@@ -76,6 +85,8 @@ BuilderWindow *CompositionRoot::builderFor(int kind)
         return &commonBuilder();
     if (kind <= 18)
         return &attributeBuilder();
+    if (kind <= 23)
+        return &pairBuilder();
     return nullptr;
 }
 

@@ -10,6 +10,7 @@ class Session;
 class TF_DataGL;
 class TF_GuoL_FuZhu;
 class TF_GuoL_FuZhu_2;
+class TF_GuoL_FuZhu_3;
 class TF_Jiaoji_Frm;
 class TF_Main;
 class TF_SelectCP;
@@ -57,6 +58,7 @@ class CompositionRoot : public QObject
     TF_print &printWindow();
     TF_GuoL_FuZhu &commonBuilder();
     TF_GuoL_FuZhu_2 &attributeBuilder();
+    TF_GuoL_FuZhu_3 &pairBuilder();
     // The builder that edits rows of kind (nullptr for a kind without one).
     BuilderWindow *builderFor(int kind);
 
@@ -87,4 +89,5 @@ class CompositionRoot : public QObject
     QPointer<TF_print> m_printWindow;
     QPointer<TF_GuoL_FuZhu> m_commonBuilder;
     QPointer<TF_GuoL_FuZhu_2> m_attributeBuilder;
+    QPointer<TF_GuoL_FuZhu_3> m_pairBuilder;
 };
