@@ -94,7 +94,9 @@ std::optional<Result<DigitSets>> pairSumTailFuGeZhong(const QStringList &numbers
 
 Result<QStringList> drawSeries(const GridData &drawGrid, int category)
 {
-    if (category < 0 || category > kVennorGroups || Group_First_Col(category) + 2 >= drawGrid.colCount())
+    // A grid without columns shows no lottery yet: there are no draws.
+    if (category < 0 || category > kVennorGroups ||
+        (drawGrid.colCount() > 0 && Group_First_Col(category) + 2 >= drawGrid.colCount()))
         return Failure(categoryNames().value(category, QString::number(category)) +
                        QStringLiteral(" 的号码未在开奖号码表中显示，无法计算码集"));
     const int col = Group_First_Col(category);
