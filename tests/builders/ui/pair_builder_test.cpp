@@ -10,12 +10,14 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -128,6 +130,31 @@ TEST_F(PairBuilderTest, ValueEditsOfferTheirRanges)
     const std::optional<ConditionRow> written = add();
     ASSERT_TRUE(written.has_value());
     EXPECT_EQ(written->content, u"百-十~-3 0 3~0~0&"_s);
+}
+
+// The user entering an edit opens the chooser; focus coming back with the
+// window does not.
+TEST_F(PairBuilderTest, EnteringAValueEditOpensTheChooser)
+{
+    builder->prepareNew(20, u"位合"_s, {});
+    builder->sub(20, 0).main->click();
+    QLineEdit *edit = builder->sub(20, 0).edit;
+    QFocusEvent back(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
+    QApplication::sendEvent(edit, &back);
+    QApplication::processEvents();
+    EXPECT_FALSE(chooser.isVisible());
+
+    QFocusEvent entered(QEvent::FocusIn, Qt::MouseFocusReason);
+    QApplication::sendEvent(edit, &entered);
+    bool opened = false;
+    onNextModal([&](QWidget *w) {
+        opened = w == &chooser;
+        chooser.valueList->item(7)->setCheckState(Qt::Checked);
+        chooser.okButton->click();
+    });
+    QTest::qWait(50);
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(edit->text(), u"7"_s);
 }
 
 TEST_F(PairBuilderTest, AnyPairValuesNeedCountsAndValues)
