@@ -25,10 +25,107 @@ SubSpec boxes(const char16_t *name, const char16_t *captions)
     return {QString::fromUtf16(name), ValueForm::Captions, words(captions)};
 }
 
-SubSpec text(const char16_t *name)
+SubSpec text(const char16_t *name, ChooserRange range = {})
 {
-    return {QString::fromUtf16(name), ValueForm::Text, {}};
+    return {QString::fromUtf16(name), ValueForm::Text, {}, range};
 }
+
+SubSpec choice(const char16_t *name, const char16_t *captions)
+{
+    return {QString::fromUtf16(name), ValueForm::Choice, words(captions)};
+}
+
+SubSpec counted(const char16_t *name, ChooserRange range, int defaultBox = -1)
+{
+    return {QString::fromUtf16(name), ValueForm::Counted, words(u"0 1 2 3"), range, defaultBox};
+}
+
+SubSpec withSets(SubSpec s)
+{
+    s.usesSets = true;
+    return s;
+}
+
+SubSpec counts(const QString &name, int defaultBox = -1)
+{
+    SubSpec s{name, ValueForm::Captions, words(u"0 1 2 3")};
+    s.defaultBox = defaultBox;
+    return s;
+}
+
+// 合值 and 跨度: the grid, three radio pairs and two sets of boxes.
+QList<SubSpec> tenthSubs(const QString &base, const char16_t *gridName)
+{
+    auto named = [&base](const char16_t *suffix) -> QString { return base + QString::fromUtf16(suffix); };
+    return {{QString::fromUtf16(gridName), ValueForm::Grid, {}},
+            {named(u"大小"), ValueForm::Choice, words(u"大数 小数")},
+            {named(u"奇偶"), ValueForm::Choice, words(u"奇数 偶数")},
+            {named(u"质合"), ValueForm::Choice, words(u"质数 合数")},
+            {named(u"大中小"), ValueForm::Captions, words(u"大 中 小")},
+            {named(u"012路"), ValueForm::Captions, words(u"0路 1路 2路")}};
+}
+
+// The ten 组选排列 patterns over three classes x, y, z.
+QStringList groupPatterns(const QStringList &patterns)
+{
+    QStringList out;
+    for (int i = 0; i < patterns.size(); ++i)
+        out.append(QChar(u'A' + i) + QStringLiteral(".") + patterns.at(i));
+    return out;
+}
+
+QStringList classPatterns(const QString &x, const QString &y, const QString &z)
+{
+    // Counts of x, y, z: 300 210 201 120 111 102 030 021 012 003.
+    const char *shapes[] = {"300", "210", "201", "120", "111", "102", "030", "021", "012", "003"};
+    const QString names[] = {x, y, z};
+    QStringList out;
+    for (const char *shape : shapes) {
+        QString p;
+        for (int i = 0; i < 3; ++i)
+            if (shape[i] != '0')
+                p += QChar(u'0' + (shape[i] - '0')) + names[i];
+        out.append(p);
+    }
+    return groupPatterns(out);
+}
+
+// The 27 直选排列 words, first position most significant; the 27th is
+// marked with the full-width "＆".
+QStringList orderedWords(const QStringList &classes)
+{
+    QStringList out;
+    for (int i = 0; i < 27; ++i) {
+        const QString mark = i < 26 ? QString(QChar(u'a' + i)) : QStringLiteral("＆");
+        out.append(mark + u'.' + classes.at(i / 9) + classes.at(i / 3 % 3) + classes.at(i % 3));
+    }
+    return out;
+}
+
+// Kinds 15–18: three counts, 形态, 组选排列, 直选排列. The 组选排列 patterns
+// are those of classes unless given.
+QList<SubSpec> classSubs(const QStringList &classes, const QStringList &countNames, int firstDefault = -1,
+                         const QStringList &patterns = {})
+{
+    QList<SubSpec> subs;
+    for (int i = 0; i < 3; ++i)
+        subs.append(counts(countNames.at(i), i == 0 ? firstDefault : -1));
+    subs.append({QStringLiteral("形态"), ValueForm::Captions, words(u"a b c")});
+    subs.append({QStringLiteral("组选排列"), ValueForm::Captions,
+                 patterns.isEmpty() ? classPatterns(classes.at(0), classes.at(1), classes.at(2))
+                                    : groupPatterns(patterns)});
+    subs.append({QStringLiteral("直选排列"), ValueForm::Captions, orderedWords(classes)});
+    return subs;
+}
+
+const ChooserRange kSums{0, 18};
+const ChooserRange kDigits{0, 9};
+const ChooserRange kSignedDifferences{-9, 9};
+const ChooserRange kTwoDifferentDigits{
+    0, -1,
+    QStringLiteral("01 02 03 04 05 06 07 08 09 12 13 14 15 16 17 18 19 23 24 25 26 27 28 29 34 35 36 37 "
+                   "38 39 45 46 47 48 49 56 57 58 59 67 68 69 78 79 89"),
+    true};
 
 std::map<int, KindSpec> makeSpecs()
 {
@@ -60,6 +157,72 @@ std::map<int, KindSpec> makeSpecs()
     s[9] = {9, {}, QStringLiteral("号码组"), 6};
     s[24] = {24, {text(u"百十"), text(u"百个"), text(u"十个"), text(u"任意二码")}, {}, 0};
     s[25] = {25, {{QStringLiteral("已出号码"), ValueForm::Recent, {}}}, {}, 0};
+
+    s[10] = {10, tenthSubs(QStringLiteral("合值"), u"合值"), {}, 0};
+    s[11] = {11, tenthSubs(QStringLiteral("跨度"), u"跨度"), {}, 0};
+    s[12] = {12, {boxes(u"群号", u"0号 1号 2号 3号 4号 5号 6号 7号 8号 9号")}, {}, 0};
+    s[13] = {13,
+             {boxes(u"连号", u"0.豹子 1.顺子 2.偶点半顺组六 3.奇点半顺组六 4.偶点杂六 5.奇点杂六 "
+                             u"6.偶点连号组三 7.奇点连号组三 8.偶点不连组三 9.奇点不连组三")},
+             {},
+             0};
+    {
+        QList<SubSpec> route;
+        for (const char16_t *name : {u"0路个数", u"1路个数", u"2路个数"})
+            route.append(counts(QString::fromUtf16(name)));
+        route.append({QStringLiteral("组选排列"), ValueForm::Captions,
+                      groupPatterns(words(u"300 210 201 120 111 102 030 021 012 003"))});
+        route.append({QStringLiteral("直选排列"), ValueForm::Captions, orderedWords(words(u"0 1 2"))});
+        route.append({QStringLiteral("形态"), ValueForm::Captions, words(u"a b c")});
+        s[14] = {14, route, {}, 0};
+    }
+    s[15] = {15,
+             classSubs(words(u"小 中 大"), words(u"大数个数 中数个数 小数个数"), 0,
+                       words(u"3小 1中2小 2中1小 3中 1大2小 1大1中1小 1大2中 2大1小 2大1中 3大")),
+             {},
+             0};
+    s[16] = {
+        16, classSubs(words(u"复 隔 中"), words(u"复码个数 隔码个数 中码个数")), {}, 0, SetsKind::FuGeZhong};
+    s[17] = {
+        17, classSubs(words(u"邻 孤 传"), words(u"邻码个数 孤码个数 传码个数")), {}, 0, SetsKind::LinGuChuan};
+    s[18] = {
+        18, classSubs(words(u"热 温 冷"), words(u"热码个数 温码个数 冷码个数")), {}, 0, SetsKind::ReWenLeng};
+    for (int kind : {16, 17, 18})
+        for (SubSpec &sub : s[kind].subs)
+            sub.usesSets = true;
+
+    s[19] = {19,
+             {text(u"百+十", kSums), text(u"百+个", kSums), text(u"十+个", kSums),
+              counted(u"任意两码和", kSums, 1)},
+             {},
+             0};
+    s[20] = {20,
+             {text(u"百+十(位合)", kDigits), text(u"百+个(位合)", kDigits), text(u"十+个(位合)", kDigits)},
+             {},
+             0};
+    s[21] = {
+        21,
+        {counted(u"任意位合", kDigits), text(u"任意位合二码", kTwoDifferentDigits),
+         withSets(boxes(u"复隔中", u"A.3复 B.2复1隔 C.2复1中 D.1复2隔 E.1复1隔1中 F.1复2中 G.3隔 H.2隔1中 "
+                                   u"I.1隔2中 J.3中")),
+         withSets(counts(QStringLiteral("复码个数"))), withSets(counts(QStringLiteral("隔码个数"))),
+         withSets(counts(QStringLiteral("中码个数"))), withSets(boxes(u"形态", u"a b c"))},
+        {},
+        0,
+        SetsKind::PairSumTail};
+    s[22] = {22,
+             {counted(u"任意位差", kDigits), text(u"百-十", kSignedDifferences),
+              text(u"百-个", kSignedDifferences), text(u"十-个", kSignedDifferences),
+              text(u"百-十(绝对值)", kDigits), text(u"百-个(绝对值)", kDigits),
+              text(u"十-个(绝对值)", kDigits)},
+             {},
+             0};
+    s[23] = {23,
+             {choice(u"二细分", u"W.偏假 V.真正"), boxes(u"三细分", u"P.偏态 B.假对子 V.真正"),
+              boxes(u"偏态细分", u"E.三重偏 F.两重偏 D.偏大 X.偏小 J.偏奇 O.偏偶 Z.偏质 H.偏合 M.假质 N.假合 "
+                                 u"Q.假对子05 I.假对子16 T.假对子27 K.假对子38 R.假对子49 V.真正")},
+             {},
+             0};
     return s;
 }
 
@@ -136,7 +299,33 @@ void loadGroupType(SubChoice &sub, const QString &value)
     }
 }
 
+// Rows of 已出号码 and of the digit-set kinds carry their Vennor category;
+// 任意位合 only with a sub-condition that reads the sets.
+bool carriesCategory(const KindSpec &spec, const Choices &choices)
+{
+    if (spec.kind == 25)
+        return true;
+    if (!spec.hasSets())
+        return false;
+    for (int i = 0; i < spec.subs.size() && i < choices.subs.size(); ++i)
+        if (spec.subs.at(i).usesSets && choices.subs.at(i).checked)
+            return true;
+    return false;
+}
+
 } // namespace
+
+std::optional<Result<DigitSets>> computeSets(SetsKind kind, const QStringList &numbers)
+{
+    switch (kind) {
+    case SetsKind::None: return std::nullopt;
+    case SetsKind::FuGeZhong: return Result<DigitSets>(fuGeZhong(numbers));
+    case SetsKind::LinGuChuan: return Result<DigitSets>(linGuChuan(numbers));
+    case SetsKind::ReWenLeng: return Result<DigitSets>(reWenLeng(numbers));
+    case SetsKind::PairSumTail: return pairSumTailFuGeZhong(numbers);
+    }
+    return std::nullopt;
+}
 
 const KindSpec *kindSpec(int kind)
 {
@@ -161,6 +350,10 @@ Choices defaultChoices(int kind)
         }
         if (s.form == ValueForm::Recent)
             sub.keep = false;
+        if (s.form == ValueForm::Choice && !sub.boxes.isEmpty())
+            sub.boxes[0] = true;
+        if (s.defaultBox >= 0 && s.defaultBox < sub.boxes.size())
+            sub.boxes[s.defaultBox] = true;
         c.subs.append(sub);
     }
     return c;
@@ -262,6 +455,14 @@ void RecordBuilder::Add_Sub_Condition(const QString &name, const QString &value,
     m_records.append({name, value, keep, tolerant});
 }
 
+void RecordBuilder::refuse(const QString &message)
+{
+    if (m_failed)
+        return;
+    m_failed = true;
+    m_message = message;
+}
+
 QString RecordBuilder::content() const
 {
     QString out;
@@ -278,6 +479,12 @@ QString subValue(const SubSpec &spec, const SubChoice &sub, int category)
     case ValueForm::Captions: return Checked_Captions(spec.captions, sub.boxes);
     case ValueForm::GroupType: return groupTypeValue(sub.boxes);
     case ValueForm::Recent: return sub.values + u'^' + QString::number(category);
+    case ValueForm::Choice: {
+        const int chosen = !sub.boxes.isEmpty() && !sub.boxes.first() ? 1 : 0;
+        return captionWord(spec.captions.value(chosen));
+    }
+    case ValueForm::Counted:
+        return sub.values + u'^' + Checked_Captions(spec.captions, sub.boxes) + u'^' + flag(sub.once);
     }
     return {};
 }
@@ -295,7 +502,7 @@ Written writeRow(const WriteRequest &request)
                  QStringLiteral("个  允许容错的条件为：") + QString::number(counts.m) +
                  QStringLiteral(" 个")}};
     }
-    if (choices.kind == 25) {
+    if (carriesCategory(*spec, choices)) {
         const VennorCategoryHit hit = Find_Vennor_Category(request.rows, request.editedRow);
         if (hit.category != -1 && hit.category != choices.category) {
             QString text;
@@ -321,6 +528,11 @@ Written writeRow(const WriteRequest &request)
     } else {
         for (int i = 0; i < spec->subs.size() && i < choices.subs.size(); ++i) {
             const SubChoice &sub = choices.subs.at(i);
+            const SubSpec &subSpec = spec->subs.at(i);
+            // An any-pair value needs both its values and its counts.
+            if (sub.checked && subSpec.form == ValueForm::Counted &&
+                (sub.values.trimmed().isEmpty() || Checked_Captions(subSpec.captions, sub.boxes).isEmpty()))
+                records.refuse(QStringLiteral("条件 ") + subSpec.name + QStringLiteral(" 限定不合法"));
             if (sub.checked)
                 records.Add_Sub_Condition(spec->subs.at(i).name,
                                           subValue(spec->subs.at(i), sub, choices.category), sub.keep,
@@ -331,7 +543,9 @@ Written writeRow(const WriteRequest &request)
         return {std::nullopt, {records.message()}};
 
     QString content = records.content();
-    if (choices.kind == 25)
+    if (spec->hasSets())
+        content += choices.sets.joined();
+    if (carriesCategory(*spec, choices))
         content += u'%' + QString::number(choices.category);
 
     ConditionRow row;
@@ -385,6 +599,7 @@ void Load_Condition(Choices &choices, const ConditionRow &row)
                 choices.category = category;
             break;
         }
+        case ValueForm::Captions: sub.boxes = Check_By_Captions(spec->subs.first().captions, f.at(1)); break;
         default: sub.values = f.at(1); break;
         }
         setKeepTol(sub, f.at(2), f.at(3).left(1));
@@ -392,7 +607,16 @@ void Load_Condition(Choices &choices, const ConditionRow &row)
     } else {
         for (SubChoice &sub : choices.subs)
             sub.checked = false;
-        for (const QString &record : Fun::Split_Str(QStringLiteral("&"), row.content)) {
+        const QStringList pieces = Fun::Split_Str(QStringLiteral("&"), row.content);
+        // The sets are not read back: the window computes them for the
+        // category again.
+        if (spec->hasSets() && !pieces.isEmpty() && pieces.last().contains(u'%')) {
+            bool ok = false;
+            const int category = pieces.last().mid(pieces.last().indexOf(u'%') + 1).trimmed().toInt(&ok);
+            if (ok && category >= 0 && category <= 18)
+                choices.category = category;
+        }
+        for (const QString &record : pieces) {
             const QStringList f = recordFields(record);
             for (int i = 0; i < spec->subs.size(); ++i) {
                 const SubSpec &s = spec->subs.at(i);
@@ -400,10 +624,20 @@ void Load_Condition(Choices &choices, const ConditionRow &row)
                     continue;
                 SubChoice &sub = choices.subs[i];
                 sub.checked = true;
-                if (s.form == ValueForm::Captions)
+                if (s.form == ValueForm::Captions) {
                     sub.boxes = Check_By_Captions(s.captions, f.at(1));
-                else
+                } else if (s.form == ValueForm::Choice) {
+                    const bool first = f.at(1) == captionWord(s.captions.value(0));
+                    sub.boxes = {first, !first};
+                } else if (s.form == ValueForm::Counted) {
+                    const QStringList parts = Fun::Split_Str(QStringLiteral("^"), f.at(1), true);
+                    sub.values = parts.value(0);
+                    sub.boxes = Check_By_Captions(s.captions, parts.value(1));
+                    if (parts.size() > 2)
+                        sub.once = isFlagOne(parts.at(2).trimmed());
+                } else {
                     sub.values = f.at(1);
+                }
                 setKeepTol(sub, f.at(2), f.at(3));
             }
         }

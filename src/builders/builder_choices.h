@@ -1,5 +1,6 @@
 #pragma once
 
+#include "builders/digit_sets.h"
 #include "filter/condition_row.h"
 
 #include <QList>
@@ -21,6 +22,29 @@ enum class ValueForm : quint8 {
     Text,      // an edit the value chooser fills
     GroupType, // kind 1: the nested boxes of 组选类型
     Recent,    // kind 25: the number of recent draws
+    Choice,    // a radio pair: the word of the chosen one
+    Counted,   // an edit with 出现个数 boxes and 重复数字算1个/算多个:
+               // text "^" counts "^" once
+};
+
+// The digit sets a kind writes after its records, computed from the draws
+// of its Vennor category.
+enum class SetsKind : quint8 {
+    None,
+    FuGeZhong,   // 复 隔 中
+    LinGuChuan,  // 邻 孤 传
+    ReWenLeng,   // 热 温 冷
+    PairSumTail, // 复 隔 中 of the pair-sum tails (任意位合)
+};
+
+// What the value chooser lists for an edit: the integers start … end, or
+// the words of list; pad writes 0 … 9 with a leading "0".
+struct ChooserRange
+{
+    int start = 0;
+    int end = -1;
+    QString list = {};
+    bool pad = false;
 };
 
 struct SubSpec
@@ -30,6 +54,14 @@ struct SubSpec
     // Captions: the captions of the boxes; GroupType: the eight boxes in
     // the order kGroupType* below.
     QStringList captions;
+    // Text, Counted: what the value chooser offers.
+    ChooserRange chooser = {};
+    // The box checked when the window is new (-1: none); a Choice starts
+    // on its first radio.
+    int defaultBox = -1;
+    // The sub-condition is read against the kind's digit sets (任意位合:
+    // only these carry the Vennor category).
+    bool usesSets = false;
 };
 
 // The eight boxes of kind 1, in this order.
@@ -54,13 +86,21 @@ struct KindSpec
     // number of cells of an entry (使用 … 容错, as the entry list shows).
     QString entryName;
     int entryFields = 0;
+    SetsKind sets = SetsKind::None;
 
     bool isEntryList() const { return entryFields > 0; }
     // One sub-condition whose 容错 box is the row's own tolerance flag;
     // these kinds have no in-kind tolerance (本级容错).
     bool single() const { return isSingleKind(kind); }
     bool hasRange() const { return !single(); }
+    // The row carries the digit sets and, with them, a Vennor category.
+    bool hasSets() const { return sets != SetsKind::None; }
 };
+
+// The digit sets of a kind computed from the numbers of its category
+// (oldest first); nothing for kinds without sets, for 任意位合 with fewer
+// than two draws, and a failure when the draws cannot be read.
+std::optional<Result<DigitSets>> computeSets(SetsKind kind, const QStringList &numbers);
 
 // The kinds a builder composes; nullptr for any other number.
 const KindSpec *kindSpec(int kind);
@@ -70,8 +110,9 @@ struct SubChoice
     bool checked = false; // the main box
     bool keep = true;     // 保留 (else 排除)
     bool tolerant = false;
-    QString values;    // Grid, Text: the value text; Recent: the periods
-    QList<bool> boxes; // Captions, GroupType: one per caption
+    QString values;    // Grid, Text, Counted: the value text; Recent: the periods
+    QList<bool> boxes; // Captions, GroupType, Counted, Choice: one per caption
+    bool once = true;  // Counted: 重复数字算1个 (else 算多个)
 };
 
 struct Choices
@@ -83,7 +124,8 @@ struct Choices
     bool rangeOn = false;
     int rangeBeg = 0;
     int rangeEnd = 0;
-    int category = 0; // kind 25: the Vennor category index
+    int category = 0; // kinds 16–18, 21, 25: the Vennor category index
+    DigitSets sets;   // kinds 16–18, 21: the sets shown on the page
 };
 
 // The choices a new window starts with (kind 1: the nested boxes as
@@ -119,6 +161,8 @@ class RecordBuilder
     void Add_Sub_Condition(const QString &name, const QString &value, bool keep, bool tolerant);
     void Add_Sub_Condition(const QString &name, const QString &value, const QString &keep,
                            const QString &tolerant);
+    // Stops the build with message, unless it has stopped already.
+    void refuse(const QString &message);
     bool failed() const { return m_failed; }
     QString message() const { return m_message; }
     // name "~" value (trailing blanks removed) "~" keep "~" tol "&" per record.

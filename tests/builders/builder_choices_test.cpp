@@ -74,6 +74,18 @@ const ConditionList kCategory3 = {row(u"和值"_s, u"1|0|无设置"_s, u"0"_s, u
                                   row(u"复隔中"_s, u"1|0|无设置"_s, u"0"_s, u"形态~a~1~0&01^2^3%3"_s)};
 const ConditionList kCategory0 = {row(u"已出号码"_s, u"1|0|无设置"_s, u"0"_s, u"已出号码~10^0~0~0&%0"_s)};
 
+// n boxes, those at the given indices checked.
+QList<bool> boxesAt(int n, std::initializer_list<int> on)
+{
+    QList<bool> b(n, false);
+    for (int i : on)
+        b[i] = true;
+    return b;
+}
+
+const DigitSets kSets358{u"358"_s, u"17"_s, u"02469"_s};
+const DigitSets kTailSets{u"138"_s, u"26"_s, u"04579"_s};
+
 const WriteCase kWriteCases[] = {
     {"nothing checked", 2, [](Choices &) {}, {}, -1, {}, {}, {}, u"请选择条件"_s},
     {"middle digits excluded",
@@ -263,6 +275,232 @@ const WriteCase kWriteCases[] = {
      u"1|0|无设置"_s,
      u"0"_s,
      u"任意二码~01 12~1~0&"_s},
+    {"sum tails with a radio pair",
+     10,
+     [](Choices &c) {
+         c.subs[0] = {true, true, false, u"1 6 "_s, {}};
+         c.subs[1] = {true, false, true, {}, {false, true}};
+     },
+     {},
+     -1,
+     u"2|1|无设置"_s,
+     u"0"_s,
+     u"合值~1 6~1~0&合值大小~小数~0~1&"_s},
+    {"span classes",
+     11,
+     [](Choices &c) {
+         c.subs[3] = {true, true, false, {}, {true, false}};
+         c.subs[5] = {true, true, true, {}, boxesAt(3, {0, 2})};
+         c.rangeOn = true;
+         c.rangeBeg = 0;
+         c.rangeEnd = 1;
+     },
+     {},
+     -1,
+     u"2|1|0-1"_s,
+     u"0"_s,
+     u"跨度质合~质数~1~0&跨度012路~0路 2路~1~1&"_s},
+    {"order codes without a box",
+     12,
+     [](Choices &c) { c.subs[0].checked = true; },
+     {},
+     -1,
+     {},
+     {},
+     {},
+     u"请限定 群号 条件值"_s},
+    {"order codes, the row tolerant",
+     12,
+     [](Choices &c) {
+         c.subs[0] = {true, true, true, {}, boxesAt(10, {0, 5})};
+     },
+     {},
+     -1,
+     u"1|0|无设置"_s,
+     u"1"_s,
+     u"群号~0号 5号~1~1&"_s},
+    {"run shapes excluded",
+     13,
+     [](Choices &c) {
+         c.subs[0] = {true, false, false, {}, boxesAt(10, {0, 4})};
+     },
+     {},
+     -1,
+     u"1|0|无设置"_s,
+     u"0"_s,
+     u"连号~豹子 偶点杂六~0~0&"_s},
+    {"the 27th ordered word",
+     14,
+     [](Choices &c) {
+         c.subs[4] = {true, true, false, {}, boxesAt(27, {26})};
+         c.subs[2] = {true, true, true, {}, boxesAt(4, {1, 2})};
+     },
+     {},
+     -1,
+     u"2|1|无设置"_s,
+     u"0"_s,
+     u"2路个数~1 2~1~1&直选排列~222~1~0&"_s},
+    {"big-digit count starts on 0",
+     15,
+     [](Choices &c) { c.subs[0].checked = true; },
+     {},
+     -1,
+     u"1|0|无设置"_s,
+     u"0"_s,
+     u"大数个数~0~1~0&"_s},
+    {"repeat-gap-middle with its sets",
+     16,
+     [](Choices &c) {
+         c.subs[0] = {true, true, false, {}, boxesAt(4, {1, 2})};
+         c.sets = kSets358;
+     },
+     {},
+     -1,
+     u"1|0|无设置"_s,
+     u"0"_s,
+     u"复码个数~1 2~1~0&358^17^02469%0"_s},
+    {"repeat-gap-middle under another category",
+     16,
+     [](Choices &c) {
+         c.subs[3] = {true, true, false, {}, boxesAt(3, {0})};
+         c.sets = kSets358;
+     },
+     kCategory3,
+     -1,
+     {},
+     {},
+     {},
+     u"您的过滤条件区已经存在其它Vennor参数 条件序号2 为Vennor3"_s,
+     u"条件区不允许有不同的Vennor参数"_s},
+    {"neighbour classes under the same category", 17,
+     [](Choices &c) {
+         c.subs[4] = {true, false, false, {}, boxesAt(10, {0, 4})};
+         c.sets = {u"1358"_s, u"267"_s, u"049"_s};
+         c.category = 3;
+     },
+     kCategory3, -1, u"1|0|无设置"_s, u"0"_s, u"组选排列~3邻 1邻1孤1传~0~0&1358^267^049%3"_s},
+    {"hot classes with an empty set",
+     18,
+     [](Choices &c) {
+         c.subs[5] = {true, true, false, {}, boxesAt(27, {0, 13})};
+         c.sets = {u""_s, u"7"_s, u"012345689"_s};
+     },
+     {},
+     -1,
+     u"1|0|无设置"_s,
+     u"0"_s,
+     u"直选排列~热热热 温温温~1~0&^7^012345689%0"_s},
+    {"any pair sum without counts",
+     19,
+     [](Choices &c) {
+         c.subs[3] = {true, true, false, u"9 10"_s, boxesAt(4, {})};
+     },
+     {},
+     -1,
+     {},
+     {},
+     {},
+     u"条件 任意两码和 限定不合法"_s},
+    {"any pair sum without values",
+     19,
+     [](Choices &c) { c.subs[3].checked = true; },
+     {},
+     -1,
+     {},
+     {},
+     {},
+     u"条件 任意两码和 限定不合法"_s},
+    {"position sums and any pair sum counting repeats",
+     19,
+     [](Choices &c) {
+         c.subs[0] = {true, true, false, u"9 10"_s, {}};
+         c.subs[3].checked = true;
+         c.subs[3].values = u"3 4"_s;
+         c.subs[3].once = false;
+     },
+     {},
+     -1,
+     u"2|0|无设置"_s,
+     u"0"_s,
+     u"百+十~9 10~1~0&任意两码和~3 4^1 ^0~1~0&"_s},
+    {"position sum tails",
+     20,
+     [](Choices &c) {
+         c.subs[2] = {true, false, true, u"0 9"_s, {}};
+     },
+     {},
+     -1,
+     u"1|1|无设置"_s,
+     u"0"_s,
+     u"十+个(位合)~0 9~0~1&"_s},
+    {"any pair tail: sets, no category", 21,
+     [](Choices &c) {
+         c.subs[0] = {true, true, false, u"2 5"_s, boxesAt(4, {1})};
+         c.sets = kTailSets;
+     },
+     kCategory3, -1, u"1|0|无设置"_s, u"0"_s, u"任意位合~2 5^1 ^1~1~0&138^26^04579"_s},
+    {"any pair tail codes only", 21,
+     [](Choices &c) {
+         c.subs[1] = {true, true, false, u"01 89"_s, {}};
+         c.sets = kTailSets;
+     },
+     kCategory3, -1, u"1|0|无设置"_s, u"0"_s, u"任意位合二码~01 89~1~0&138^26^04579"_s},
+    {"any pair tail repeat count carries the category",
+     21,
+     [](Choices &c) {
+         c.subs[3] = {true, true, false, {}, boxesAt(4, {1})};
+         c.sets = kTailSets;
+     },
+     {},
+     -1,
+     u"1|0|无设置"_s,
+     u"0"_s,
+     u"复码个数~1~1~0&138^26^04579%0"_s},
+    {"any pair tail classes under another category",
+     21,
+     [](Choices &c) {
+         c.subs[2] = {true, true, false, {}, boxesAt(10, {1})};
+         c.sets = kTailSets;
+     },
+     kCategory3,
+     -1,
+     {},
+     {},
+     {},
+     u"您的过滤条件区已经存在其它Vennor参数 条件序号2 为Vennor3"_s,
+     u"条件区不允许有不同的Vennor参数"_s},
+    {"signed difference excluded",
+     22,
+     [](Choices &c) {
+         c.subs[1] = {true, false, false, u"-3 0 3"_s, {}};
+     },
+     {},
+     -1,
+     u"1|0|无设置"_s,
+     u"0"_s,
+     u"百-十~-3 0 3~0~0&"_s},
+    {"any difference and an absolute one",
+     22,
+     [](Choices &c) {
+         c.subs[0] = {true, true, true, u"0"_s, boxesAt(4, {0, 3})};
+         c.subs[6] = {true, true, false, u"1 2"_s, {}};
+     },
+     {},
+     -1,
+     u"2|1|无设置"_s,
+     u"0"_s,
+     u"任意位差~0^0 3 ^1~1~1&十-个(绝对值)~1 2~1~0&"_s},
+    {"skew classes",
+     23,
+     [](Choices &c) {
+         c.subs[0] = {true, true, false, {}, {false, true}};
+         c.subs[2] = {true, false, false, {}, boxesAt(16, {2, 11})};
+     },
+     {},
+     -1,
+     u"2|0|无设置"_s,
+     u"0"_s,
+     u"二细分~真正~1~0&偏态细分~偏大 假对子16~0~0&"_s},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, WriteRowTest, ::testing::ValuesIn(kWriteCases));
@@ -358,6 +596,66 @@ TEST(LoadConditionTest, ContentOutsideTheSyntaxNeverFails)
     EXPECT_TRUE(c.rangeOn);
 }
 
+// The category comes from the row, the sets do not; each record's flags
+// land on its own sub-condition.
+TEST(LoadConditionTest, DigitClassRowsAndTheirFlags)
+{
+    Choices fgz = defaultChoices(16);
+    fgz.sets = {u"1"_s, u"2"_s, u"3"_s};
+    Load_Condition(fgz, row(u"复隔中"_s, u"1|0|无设置"_s, u"0"_s, u"形态~a c~0~1&99^88^77%3"_s));
+    EXPECT_EQ(fgz.category, 3);
+    EXPECT_EQ(fgz.sets, (DigitSets{u"1"_s, u"2"_s, u"3"_s}));
+    EXPECT_TRUE(fgz.subs[3].checked);
+    EXPECT_EQ(fgz.subs[3].boxes, (QList<bool>{true, false, true}));
+    EXPECT_FALSE(fgz.subs[3].keep);
+    EXPECT_TRUE(fgz.subs[3].tolerant);
+
+    Choices run = defaultChoices(13);
+    Load_Condition(run, row(u"连号"_s, u"1|0|无设置"_s, u"1"_s, u"连号~顺子~0~0&"_s));
+    EXPECT_FALSE(run.subs[0].keep);
+    EXPECT_TRUE(run.subs[0].tolerant); // the row's 容错 cell
+    EXPECT_EQ(run.subs[0].boxes, boxesAt(10, {1}));
+
+    Choices route = defaultChoices(14);
+    Load_Condition(route, row(u"012路"_s, u"1|1|无设置"_s, u"0"_s, u"2路个数~1~1~1&"_s));
+    EXPECT_TRUE(route.subs[2].tolerant);
+    EXPECT_FALSE(route.subs[0].tolerant);
+    EXPECT_FALSE(route.subs[0].checked);
+
+    Choices tail = defaultChoices(21);
+    tail.category = 5;
+    Load_Condition(tail,
+                   row(u"任意位合"_s, u"1|0|无设置"_s, u"0"_s, u"任意位合~2 5^1 3^0~1~0&138^26^04579"_s));
+    EXPECT_EQ(tail.category, 5); // no "%": the combo keeps its choice
+    EXPECT_EQ(tail.subs[0].values, u"2 5"_s);
+    EXPECT_EQ(tail.subs[0].boxes, boxesAt(4, {1, 3}));
+    EXPECT_FALSE(tail.subs[0].once);
+
+    Choices skew = defaultChoices(23);
+    Load_Condition(skew, row(u"偏态"_s, u"1|0|无设置"_s, u"0"_s, u"二细分~偏假~1~0&"_s));
+    EXPECT_EQ(skew.subs[0].boxes, (QList<bool>{true, false}));
+    Load_Condition(skew, row(u"偏态"_s, u"1|0|无设置"_s, u"0"_s, u"二细分~真正~1~0&"_s));
+    EXPECT_EQ(skew.subs[0].boxes, (QList<bool>{false, true}));
+}
+
+// The pages offer exactly the words the rows are made of.
+TEST(KindSpecTest, CaptionsOfThePatternBoxes)
+{
+    const QStringList ordered15 = kindSpec(15)->subs.at(5).captions;
+    ASSERT_EQ(ordered15.size(), 27);
+    EXPECT_EQ(ordered15.first(), u"a.小小小"_s);
+    EXPECT_EQ(ordered15.at(1), u"b.小小中"_s);
+    EXPECT_EQ(ordered15.at(25), u"z.大大中"_s);
+    EXPECT_EQ(ordered15.last(), u"＆.大大大"_s);
+    EXPECT_EQ(kindSpec(14)->subs.at(4).captions.last(), u"＆.222"_s);
+    EXPECT_EQ(kindSpec(15)->subs.at(4).captions,
+              QStringList({u"A.3小"_s, u"B.1中2小"_s, u"C.2中1小"_s, u"D.3中"_s, u"E.1大2小"_s,
+                           u"F.1大1中1小"_s, u"G.1大2中"_s, u"H.2大1小"_s, u"I.2大1中"_s, u"J.3大"_s}));
+    EXPECT_EQ(kindSpec(16)->subs.at(4).captions, kindSpec(21)->subs.at(2).captions);
+    EXPECT_EQ(defaultChoices(19).subs.at(3).boxes, boxesAt(4, {1}));
+    EXPECT_EQ(defaultChoices(10).subs.at(1).boxes, (QList<bool>{true, false}));
+}
+
 // Written, loaded into a window in any earlier state, and written again:
 // the same cells.
 TEST(LoadConditionTest, WrittenRowsLoadBackToTheSameRow)
@@ -372,6 +670,8 @@ TEST(LoadConditionTest, WrittenRowsLoadBackToTheSameRow)
         ASSERT_TRUE(first.row.has_value()) << wc.what;
         Choices loaded = defaultChoices(wc.kind);
         Load_Condition(loaded, *first.row);
+        // The window computes the sets again from the same draws.
+        loaded.sets = choices.sets;
         const Written again =
             writeRow({loaded, Recount_Conditions(loaded), kindName(wc.kind), wc.rows, wc.editedRow});
         ASSERT_TRUE(again.row.has_value()) << wc.what;

@@ -1,13 +1,19 @@
 #include "builders/ui/builder_window.h"
 
+#include "builders/digit_sets.h"
+#include "builders/ui/value_chooser_window.h"
 #include "common/ui/grid_drawing.h"
 #include "common/ui/msg.h"
 #include "common/ui/picture_sets.h"
 #include "common/ui/string_grid.h"
 
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFocusEvent>
+#include <QGridLayout>
 #include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -18,6 +24,8 @@
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QTimer>
+#include <QVBoxLayout>
 
 using namespace Builders;
 
@@ -119,6 +127,239 @@ void BuilderWindow::addSub(int kind, const SubConditionControls &controls)
     for (QCheckBox *b : s.boxes)
         boldWhenChecked(b);
     updateEnabling(kind);
+}
+
+SubConditionControls BuilderWindow::subRow(QWidget *sheet, const QString &caption, const QString &mainName,
+                                           const QString &keepName, const QString &dropName,
+                                           const QString &tolName, QLayout *into)
+{
+    SubConditionControls s;
+    auto *row = new QHBoxLayout;
+    row->setSpacing(8);
+    s.main = new QCheckBox(caption, sheet);
+    s.main->setObjectName(mainName);
+    s.keep = new QRadioButton(QStringLiteral("保留"), sheet);
+    s.keep->setObjectName(keepName);
+    s.drop = new QRadioButton(QStringLiteral("排除"), sheet);
+    s.drop->setObjectName(dropName);
+    s.tolerant = new QCheckBox(QStringLiteral("容错"), sheet);
+    s.tolerant->setObjectName(tolName);
+    auto *pair = new QButtonGroup(sheet);
+    pair->addButton(s.keep);
+    pair->addButton(s.drop);
+    s.keep->setChecked(true);
+    row->addWidget(s.main);
+    row->addStretch(1);
+    row->addWidget(s.keep);
+    row->addWidget(s.drop);
+    row->addWidget(s.tolerant);
+    if (auto *box = qobject_cast<QBoxLayout *>(into))
+        box->addLayout(row);
+    return s;
+}
+
+namespace {
+
+// Columns of a set of boxes: the 27 ordered words in three blocks of nine,
+// short captions in one line, long ones five to a line.
+int boxColumns(const QStringList &captions)
+{
+    if (captions.size() == 27)
+        return 9;
+    int longest = 0;
+    for (const QString &c : captions)
+        longest = qMax(longest, int(c.size()));
+    if (captions.size() <= 10 && longest <= 4)
+        return int(captions.size());
+    return longest > 6 ? 5 : 8;
+}
+
+} // namespace
+
+QBoxLayout *BuilderWindow::buildKindPage(int kind, const char *pageName, const QString &tab)
+{
+    QWidget *sheet = addPage(kind, pageName, tab);
+    auto *v = new QVBoxLayout(sheet);
+    v->setSpacing(4);
+    const KindSpec *spec = kindSpec(kind);
+    for (int i = 0; spec && i < spec->subs.size(); ++i) {
+        const SubSpec &sub = spec->subs.at(i);
+        const QString base = QLatin1String(pageName) + u'_' + QString::number(i + 1).rightJustified(2, u'0');
+        SubConditionControls s = subRow(sheet, sub.name, base, base + QStringLiteral("_1"),
+                                        base + QStringLiteral("_2"), base + QStringLiteral("_Err"), v);
+        auto *values = new QGridLayout;
+        values->setContentsMargins(20, 0, 0, 6);
+        values->setHorizontalSpacing(10);
+        values->setVerticalSpacing(2);
+        switch (sub.form) {
+        case ValueForm::Grid:
+            s.grid = makeValueGrid((QLatin1String(pageName) + QStringLiteral("_Grid")).toLatin1().constData(),
+                                   10, 1, -1, sheet);
+            values->addWidget(s.grid, 0, 0, Qt::AlignLeft);
+            break;
+        case ValueForm::Choice: {
+            auto *pair = new QButtonGroup(sheet);
+            for (int r = 0; r < sub.captions.size(); ++r) {
+                auto *radio = new QRadioButton(sub.captions.at(r), sheet);
+                radio->setObjectName(base + QStringLiteral("_Radio") + QString::number(r + 1));
+                pair->addButton(radio);
+                s.radios.append(radio);
+                s.valueWidgets.append(radio);
+                boldWhenChecked(radio);
+                values->addWidget(radio, 0, r, Qt::AlignLeft);
+            }
+            if (!s.radios.isEmpty())
+                s.radios.first()->setChecked(true);
+            values->setColumnStretch(int(sub.captions.size()), 1);
+            break;
+        }
+        case ValueForm::Text:
+        case ValueForm::Counted: {
+            s.edit = new QLineEdit(sheet);
+            s.edit->setObjectName(base + QStringLiteral("_Edit"));
+            s.edit->setMinimumWidth(sub.form == ValueForm::Counted ? 260 : 420);
+            s.edit->installEventFilter(this);
+            m_chooserEdits.insert(s.edit, {kind, i});
+            values->addWidget(s.edit, 0, 0);
+            if (sub.form == ValueForm::Text)
+                break;
+            auto *line = new QHBoxLayout;
+            auto *label = new QLabel(QStringLiteral("出现个数："), sheet);
+            s.valueWidgets.append(label);
+            line->addWidget(label);
+            for (int b = 0; b < sub.captions.size(); ++b) {
+                auto *box = new QCheckBox(sub.captions.at(b), sheet);
+                box->setObjectName(base + QStringLiteral("_Count") + QString::number(b));
+                box->setChecked(b == sub.defaultBox);
+                s.boxes.append(box);
+                line->addWidget(box);
+            }
+            auto *repeat = new QButtonGroup(sheet);
+            s.once = new QRadioButton(QStringLiteral("重复数字算1个"), sheet);
+            s.once->setObjectName(base + QStringLiteral("_Once"));
+            s.many = new QRadioButton(QStringLiteral("重复数字算多个"), sheet);
+            s.many->setObjectName(base + QStringLiteral("_Many"));
+            for (QRadioButton *r : {s.once, s.many}) {
+                repeat->addButton(r);
+                s.valueWidgets.append(r);
+                boldWhenChecked(r);
+            }
+            s.once->setChecked(true);
+            line->addSpacing(12);
+            line->addWidget(s.once);
+            line->addWidget(s.many);
+            line->addStretch(1);
+            values->addLayout(line, 1, 0);
+            break;
+        }
+        case ValueForm::Captions: {
+            const int columns = boxColumns(sub.captions);
+            for (int b = 0; b < sub.captions.size(); ++b) {
+                auto *box = new QCheckBox(sub.captions.at(b), sheet);
+                box->setObjectName(base + QStringLiteral("_Box") + QString::number(b + 1));
+                box->setChecked(b == sub.defaultBox);
+                s.boxes.append(box);
+                values->addWidget(box, b / columns, b % columns);
+            }
+            values->setColumnStretch(columns, 1);
+            break;
+        }
+        case ValueForm::GroupType:
+        case ValueForm::Recent: break; // pages of their own
+        }
+        v->addLayout(values);
+        addSub(kind, s);
+    }
+    return v;
+}
+
+void BuilderWindow::addSetsPanel(int kind, QBoxLayout *into, const QStringList &names,
+                                 const QStringList &labels, const char *comboName)
+{
+    QWidget *sheet = m_pages[kind].page->widget(0);
+    auto *line = new QHBoxLayout;
+    line->setContentsMargins(0, 6, 0, 0);
+    for (int i = 0; i < 3; ++i) {
+        line->addWidget(new QLabel(labels.value(i), sheet));
+        auto *edit = new QLineEdit(sheet);
+        edit->setObjectName(names.value(i));
+        edit->setReadOnly(true);
+        edit->setFixedWidth(96);
+        m_pages[kind].setEdits.append(edit);
+        line->addWidget(edit);
+        line->addSpacing(6);
+    }
+    line->addWidget(new QLabel(QStringLiteral("Vennor参数："), sheet));
+    auto *combo = new QComboBox(sheet);
+    combo->setObjectName(QLatin1String(comboName));
+    combo->addItems(categoryNames());
+    combo->setCurrentIndex(0);
+    m_pages[kind].category = combo;
+    line->addWidget(combo);
+    line->addStretch(1);
+    into->addLayout(line);
+    connect(combo, &QComboBox::currentIndexChanged, this, [this, kind] { recomputeSets(kind); });
+}
+
+void BuilderWindow::recomputeSets(int kind)
+{
+    const KindSpec *spec = kindSpec(kind);
+    const KindPage page = m_pages.value(kind);
+    if (!spec || !spec->hasSets() || page.setEdits.size() < 3 || !page.category || !m_drawGrid)
+        return;
+    const Result<QStringList> series = drawSeries(*m_drawGrid, page.category->currentIndex());
+    if (!series.ok()) {
+        Msg::info(this, series.error());
+        return;
+    }
+    const std::optional<Result<DigitSets>> sets = computeSets(spec->sets, *series);
+    if (!sets)
+        return; // 任意位合 before the second draw: the sets stay
+    if (!sets->ok()) {
+        Msg::info(this, sets->error());
+        return;
+    }
+    page.setEdits.at(0)->setText(sets->value().first);
+    page.setEdits.at(1)->setText(sets->value().second);
+    page.setEdits.at(2)->setText(sets->value().third);
+}
+
+bool BuilderWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    // The user entering the edit; not focus coming back with the window.
+    if (event->type() == QEvent::FocusIn &&
+        static_cast<QFocusEvent *>(event)->reason() != Qt::ActiveWindowFocusReason &&
+        static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason) {
+        const auto it = m_chooserEdits.constFind(static_cast<QLineEdit *>(watched));
+        // Deferred: a modal run inside the focus change would leave focus
+        // half moved.
+        if (it != m_chooserEdits.constEnd() && !m_choosing) {
+            const QPair<int, int> at = it.value();
+            QTimer::singleShot(0, this, [this, at] { chooseValues(at.first, at.second); });
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void BuilderWindow::chooseValues(int kind, int index)
+{
+    const KindSpec *spec = kindSpec(kind);
+    if (!spec || index < 0 || index >= spec->subs.size() || !m_pages.contains(kind) ||
+        index >= m_pages[kind].subs.size() || !m_valueChooser || m_choosing)
+        return;
+    const SubConditionControls &s = m_pages[kind].subs.at(index);
+    if (!s.edit)
+        return;
+    m_choosing = true;
+    const ChooserRange &range = spec->subs.at(index).chooser;
+    const QString chosen =
+        m_valueChooser->choose(range.start, range.end, range.list, range.pad, s.edit->text());
+    if (!chosen.isEmpty())
+        s.edit->setText(chosen);
+    // Away from the edit, so that entering it again opens the chooser.
+    if (s.main)
+        s.main->setFocus();
+    m_choosing = false;
 }
 
 void BuilderWindow::boldWhenChecked(QAbstractButton *button)
@@ -250,6 +491,8 @@ void BuilderWindow::Setup_For_Kind(int kind)
                        static_cast<QWidget *>(rangeEnd), static_cast<QWidget *>(rangeLabel)})
         w->setVisible(range);
     m_kind = kind;
+    // The sets shown are always those of the latest draws.
+    recomputeSets(kind);
     setFixedSize(page->width() + 30, page->height() + 120);
     FormResize();
     Recount_Conditions();
@@ -312,8 +555,14 @@ Choices BuilderWindow::choices() const
             sub.values = s.periods->currentText();
         for (QCheckBox *b : s.boxes)
             sub.boxes.append(b->isChecked());
+        for (QRadioButton *r : s.radios)
+            sub.boxes.append(r->isChecked());
+        if (s.once)
+            sub.once = s.once->isChecked();
         c.subs.append(sub);
     }
+    if (page.setEdits.size() >= 3)
+        c.sets = {page.setEdits.at(0)->text(), page.setEdits.at(1)->text(), page.setEdits.at(2)->text()};
     if (page.category)
         c.category = page.category->currentIndex();
     c.rangeOn = rangeCheck->isChecked();
@@ -333,6 +582,11 @@ void BuilderWindow::showChoices(const Choices &c)
         const SubChoice &sub = c.subs.at(i);
         for (int b = 0; b < s.boxes.size() && b < sub.boxes.size(); ++b)
             s.boxes.at(b)->setChecked(sub.boxes.at(b));
+        for (int r = 0; r < s.radios.size() && r < sub.boxes.size(); ++r)
+            if (sub.boxes.at(r))
+                s.radios.at(r)->setChecked(true);
+        if (s.once && s.many)
+            (sub.once ? s.once : s.many)->setChecked(true);
         if (s.grid)
             Mark_Y_Cells(*s.grid, sub.values);
         if (s.edit)

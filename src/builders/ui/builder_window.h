@@ -18,8 +18,12 @@ class QRadioButton;
 class QSpinBox;
 class QStatusBar;
 class QTabWidget;
+class QBoxLayout;
+class QLayout;
 class Get_Bmp_Inf;
+class GridData;
 class StringGrid;
+class TF_TjcanShu;
 
 // The controls of one sub-condition: its main box, the 保留/排除 pair, the
 // 容错 box and whichever value controls its form uses. The value controls
@@ -34,6 +38,9 @@ struct SubConditionControls
     QList<QCheckBox *> boxes;     // ValueForm::Captions, GroupType
     QLineEdit *edit = nullptr;    // ValueForm::Text
     QComboBox *periods = nullptr; // ValueForm::Recent
+    QList<QRadioButton *> radios; // ValueForm::Choice: the pair
+    QRadioButton *once = nullptr; // ValueForm::Counted: 重复数字算1个
+    QRadioButton *many = nullptr; //                     重复数字算多个
     // Enabled and disabled with the main box (grids, buttons, edits, …).
     QList<QWidget *> valueWidgets;
 };
@@ -81,6 +88,16 @@ class BuilderWindow : public QDialog
     Builders::Choices choices() const;
     void showChoices(const Builders::Choices &choices);
 
+    // The value chooser for the edit of sub-condition index of kind: what
+    // the user ticks replaces the edit's text, focus goes to its main box.
+    void chooseValues(int kind, int index);
+    // The kind's digit sets from the draws of the category chosen on its
+    // page; a category the draw grid does not show is reported and the
+    // sets stay as they were.
+    void recomputeSets(int kind);
+    QList<QLineEdit *> setEdits(int kind) const { return m_pages.value(kind).setEdits; }
+    QComboBox *categoryCombo(int kind) const { return m_pages.value(kind).category; }
+
     // Controls of a sub-condition (kind, page order), for tests.
     const SubConditionControls &sub(int kind, int index) const { return m_pages.find(kind)->subs.at(index); }
     QTabWidget *page(int kind) const { return m_pages.value(kind).page; }
@@ -100,7 +117,8 @@ class BuilderWindow : public QDialog
     {
         QTabWidget *page = nullptr;
         QList<SubConditionControls> subs;
-        QComboBox *category = nullptr; // kind 25
+        QComboBox *category = nullptr; // kinds 16–18, 21, 25
+        QList<QLineEdit *> setEdits;   // kinds 16–18, 21: the three sets
     };
 
     // A page control with one tab sheet; its content is laid out by the
@@ -110,6 +128,23 @@ class BuilderWindow : public QDialog
     // Registers the controls of the next sub-condition of kind and
     // connects their enabling and counting.
     void addSub(int kind, const SubConditionControls &controls);
+    // A main box with its 保留/排除 pair (保留 chosen) and 容错 box, in
+    // one line of into.
+    SubConditionControls subRow(QWidget *sheet, const QString &caption, const QString &mainName,
+                                const QString &keepName, const QString &dropName, const QString &tolName,
+                                QLayout *into);
+    // A page whose sub-conditions are laid out as the kind table says
+    // (value grids, boxes, radio pairs, chooser edits with 出现个数);
+    // returns the page's layout for what the builder adds below.
+    QBoxLayout *buildKindPage(int kind, const char *pageName, const QString &tab);
+    // The three read-only set edits (names, labels) and the category combo
+    // of a digit-set kind; a new category recomputes the sets at once.
+    void addSetsPanel(int kind, QBoxLayout *into, const QStringList &names, const QStringList &labels,
+                      const char *comboName);
+    // The draws the digit sets are computed from; the chooser of the edits.
+    void setDrawGrid(const GridData *grid) { m_drawGrid = grid; }
+    void setValueChooser(TF_TjcanShu *chooser) { m_valueChooser = chooser; }
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
     // A value grid of cols x rows cells: "N" + value from 0 on, stopping
     // after upper (-1: no upper bound). A click swaps the cell's mark.
@@ -137,6 +172,11 @@ class BuilderWindow : public QDialog
     void drawValueCell(StringGrid *grid, QPainter &painter, int row, int col, const QRect &rect);
 
     const Get_Bmp_Inf &m_pictures;
+    const GridData *m_drawGrid = nullptr;
+    TF_TjcanShu *m_valueChooser = nullptr;
+    // The chooser edits of the kind pages: (kind, sub-condition index).
+    QMap<QLineEdit *, QPair<int, int>> m_chooserEdits;
+    bool m_choosing = false;
     QMap<int, KindPage> m_pages;
     int m_kind = 0;
     ConditionList m_rows;

@@ -95,35 +95,6 @@ TF_GuoL_FuZhu::~TF_GuoL_FuZhu() = default;
 
 // --- pages ----------------------------------------------------------------
 
-SubConditionControls TF_GuoL_FuZhu::subRow(QWidget *sheet, const QString &caption, const QString &mainName,
-                                           const QString &keepName, const QString &dropName,
-                                           const QString &tolName, QLayout *into)
-{
-    SubConditionControls s;
-    auto *row = new QHBoxLayout;
-    row->setSpacing(8);
-    s.main = new QCheckBox(caption, sheet);
-    s.main->setObjectName(mainName);
-    s.keep = new QRadioButton(QStringLiteral("保留"), sheet);
-    s.keep->setObjectName(keepName);
-    s.drop = new QRadioButton(QStringLiteral("排除"), sheet);
-    s.drop->setObjectName(dropName);
-    s.tolerant = new QCheckBox(QStringLiteral("容错"), sheet);
-    s.tolerant->setObjectName(tolName);
-    auto *pair = new QButtonGroup(sheet);
-    pair->addButton(s.keep);
-    pair->addButton(s.drop);
-    s.keep->setChecked(true);
-    row->addWidget(s.main);
-    row->addStretch(1);
-    row->addWidget(s.keep);
-    row->addWidget(s.drop);
-    row->addWidget(s.tolerant);
-    if (auto *box = qobject_cast<QBoxLayout *>(into))
-        box->addLayout(row);
-    return s;
-}
-
 void TF_GuoL_FuZhu::buildGroupTypePage()
 {
     QWidget *sheet = addPage(1, "PCTj_Cmd_1_01", QStringLiteral("组选类型"));

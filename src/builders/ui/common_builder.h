@@ -67,9 +67,6 @@ class TF_GuoL_FuZhu : public BuilderWindow
     void buildGroupEntryPage();
     QTreeWidget *buildEntryList(int kind, const char *name, const QStringList &headers,
                                 const QList<int> &widths, const QList<int> &flagColumns, QWidget *parent);
-    SubConditionControls subRow(QWidget *sheet, const QString &caption, const QString &mainName,
-                                const QString &keepName, const QString &dropName, const QString &tolName,
-                                QLayout *into);
     void toggleEntryFlag(int kind, int row, int column);
     void fillEntryList(int kind, const QList<QStringList> &entries);
 

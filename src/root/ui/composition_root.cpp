@@ -1,6 +1,8 @@
 #include "root/ui/composition_root.h"
 
+#include "builders/ui/attribute_builder.h"
 #include "builders/ui/common_builder.h"
+#include "builders/ui/pair_builder.h"
 #include "builders/ui/value_chooser_window.h"
 #include "charts/ui/chart_window.h"
 #include "charts/ui/quick_locate.h"
@@ -84,10 +86,31 @@ TF_GuoL_FuZhu &CompositionRoot::commonBuilder()
     return *m_commonBuilder;
 }
 
+TF_GuoL_FuZhu_2 &CompositionRoot::attributeBuilder()
+{
+    if (!m_attributeBuilder)
+        m_attributeBuilder = new TF_GuoL_FuZhu_2(m_main->guoLvPictures(), m_session.drawGrid(), m_main.get());
+    return *m_attributeBuilder;
+}
+
+TF_GuoL_FuZhu_3 &CompositionRoot::pairBuilder()
+{
+    if (!m_pairBuilder)
+        m_pairBuilder =
+            new TF_GuoL_FuZhu_3(m_main->guoLvPictures(), m_session.drawGrid(), *m_valueChooser, m_main.get());
+    return *m_pairBuilder;
+}
+
 BuilderWindow *CompositionRoot::builderFor(int kind)
 {
+    if (kind <= 0)
+        return nullptr;
     if (kind <= 9 || kind == 24 || kind == 25)
         return &commonBuilder();
+    if (kind <= 18)
+        return &attributeBuilder();
+    if (kind <= 23)
+        return &pairBuilder();
     return nullptr;
 }
 

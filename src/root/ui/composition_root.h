@@ -11,6 +11,8 @@ class TF_DataGL;
 class TF_GuoL_FuZhu;
 class TF_Jhentool;
 class TForm15;
+class TF_GuoL_FuZhu_2;
+class TF_GuoL_FuZhu_3;
 class TF_Jiaoji_Frm;
 class TF_Main;
 class TF_SelectCP;
@@ -65,6 +67,10 @@ class CompositionRoot : public QObject
     // Null until 集合统计 is first asked for.
     TF_Jhentool *setStatisticsWindow() const;
     TForm15 *stakePlanWindow() const;
+    TF_GuoL_FuZhu_2 &attributeBuilder();
+    TF_GuoL_FuZhu_3 &pairBuilder();
+    // The builder that edits rows of kind (nullptr for a kind without one).
+    BuilderWindow *builderFor(int kind);
 
   private:
     void connectLotteryWindows();
@@ -77,7 +83,6 @@ class CompositionRoot : public QObject
     // The builder of kind for a new row (row -1) or for rewriting the
     // filter's row; what it writes goes into the filter's list.
     void openBuilder(int kind, int row);
-    BuilderWindow *builderFor(int kind);
     void showChartWindow(int firstCol, const QString &source, const QString &status, bool statistics);
     void print(const QStringList &numbers, bool betList);
     void connectTools();
@@ -101,4 +106,6 @@ class CompositionRoot : public QObject
     QPointer<TF_GuoL_FuZhu> m_commonBuilder;
     QPointer<TF_Jhentool> m_setStatistics;
     QPointer<TForm15> m_stakePlan;
+    QPointer<TF_GuoL_FuZhu_2> m_attributeBuilder;
+    QPointer<TF_GuoL_FuZhu_3> m_pairBuilder;
 };

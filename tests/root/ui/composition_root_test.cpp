@@ -430,6 +430,7 @@ void expectSameChoices(const Choices &a, const Choices &b, const char *what)
         EXPECT_EQ(x.subs[i].tolerant, y.subs[i].tolerant) << what << " sub " << i;
         EXPECT_EQ(x.subs[i].values.toStdString(), y.subs[i].values.toStdString()) << what << " sub " << i;
         EXPECT_EQ(x.subs[i].boxes, y.subs[i].boxes) << what << " sub " << i;
+        EXPECT_EQ(x.subs[i].once, y.subs[i].once) << what << " sub " << i;
     }
     EXPECT_EQ(x.entries, y.entries) << what;
     EXPECT_EQ(x.rangeOn, y.rangeOn) << what;
@@ -459,7 +460,7 @@ TEST_P(BuilderRoundTripTest, ARowComesBackAsItWasComposed)
     Choices composed = defaultChoices(c.kind);
     c.choose(composed);
     onNextModal([&](QWidget *w) {
-        auto *builder = qobject_cast<TF_GuoL_FuZhu *>(w);
+        auto *builder = qobject_cast<BuilderWindow *>(w);
         ASSERT_NE(builder, nullptr);
         EXPECT_EQ(builder->windowTitle(), kindName(c.kind));
         builder->showChoices(composed);
@@ -481,7 +482,7 @@ TEST_P(BuilderRoundTripTest, ARowComesBackAsItWasComposed)
     ASSERT_EQ(filter.conditions().size(), 1);
 
     // The builder is left in another state before the row is edited.
-    TF_GuoL_FuZhu &builder = r.commonBuilder();
+    BuilderWindow &builder = *r.builderFor(c.kind);
     builder.prepareNew(c.kind, kindName(c.kind), {});
     builder.showChoices(defaultChoices(c.kind));
 
@@ -568,11 +569,101 @@ INSTANTIATE_TEST_SUITE_P(
                           c.subs[0] = {true, true, false, QStringLiteral("01 23 45"), {}};
                           c.subs[3] = {true, false, true, QStringLiteral("00 19"), {}};
                       }},
-        RoundTripCase{25, "Tj_Cmd_1_25", [](Choices &c) {
+        RoundTripCase{25, "Tj_Cmd_1_25",
+                      [](Choices &c) {
                           c.subs[0].checked = true;
                           c.subs[0].values = QStringLiteral("30");
                           c.subs[0].tolerant = true;
                           c.category = 2;
+                      }},
+        RoundTripCase{10, "Tj_Cmd_2_01",
+                      [](Choices &c) {
+                          c.subs[0] = {true, true, false, QStringLiteral("1 6"), {}};
+                          c.subs[1] = {true, false, true, {}, {false, true}};
+                          c.subs[5] = {true, true, true, {}, {true, false, true}};
+                          c.rangeOn = true;
+                          c.rangeBeg = 1;
+                          c.rangeEnd = 2;
+                      }},
+        RoundTripCase{11, "Tj_Cmd_2_02",
+                      [](Choices &c) {
+                          c.subs[2] = {true, true, false, {}, {true, false}};
+                          c.subs[4] = {true, false, false, {}, {false, true, false}};
+                      }},
+        RoundTripCase{12, "Tj_Cmd_2_03",
+                      [](Choices &c) {
+                          c.subs[0].checked = true;
+                          c.subs[0].tolerant = true;
+                          c.subs[0].boxes[0] = c.subs[0].boxes[5] = true;
+                      }},
+        RoundTripCase{13, "Tj_Cmd_2_04",
+                      [](Choices &c) {
+                          c.subs[0].checked = true;
+                          c.subs[0].keep = false;
+                          c.subs[0].boxes[0] = c.subs[0].boxes[4] = true;
+                      }},
+        RoundTripCase{14, "Tj_Cmd_2_05",
+                      [](Choices &c) {
+                          c.subs[2].checked = c.subs[2].tolerant = c.subs[2].boxes[1] = true;
+                          c.subs[4].checked = c.subs[4].boxes[26] = c.subs[4].boxes[0] = true;
+                          c.subs[5].checked = c.subs[5].boxes[2] = true;
+                      }},
+        RoundTripCase{15, "Tj_Cmd_2_06",
+                      [](Choices &c) {
+                          c.subs[0].checked = true;
+                          c.subs[3].checked = c.subs[3].boxes[1] = true;
+                          c.subs[4].checked = c.subs[4].boxes[5] = true;
+                      }},
+        RoundTripCase{16, "Tj_Cmd_2_07",
+                      [](Choices &c) {
+                          c.subs[0].checked = c.subs[0].boxes[1] = c.subs[0].boxes[2] = true;
+                          c.subs[5].checked = c.subs[5].boxes[3] = true;
+                          c.subs[5].keep = false;
+                      }},
+        RoundTripCase{17, "Tj_Cmd_2_08",
+                      [](Choices &c) {
+                          c.subs[4].checked = c.subs[4].boxes[4] = true;
+                          c.category = 2;
+                      }},
+        RoundTripCase{18, "Tj_Cmd_2_09",
+                      [](Choices &c) {
+                          c.subs[1].checked = c.subs[1].boxes[0] = c.subs[1].tolerant = true;
+                          c.subs[3].checked = c.subs[3].boxes[0] = true;
+                      }},
+        RoundTripCase{19, "Tj_Cmd_3_01",
+                      [](Choices &c) {
+                          c.subs[0] = {true, true, false, QStringLiteral("9 10"), {}};
+                          c.subs[3].checked = true;
+                          c.subs[3].values = QStringLiteral("3 4 5");
+                          c.subs[3].boxes = {true, true, false, true};
+                          c.subs[3].once = false;
+                      }},
+        RoundTripCase{20, "Tj_Cmd_3_02",
+                      [](Choices &c) {
+                          c.subs[1] = {true, false, true, QStringLiteral("0 9"), {}};
+                      }},
+        RoundTripCase{21, "Tj_Cmd_3_03",
+                      [](Choices &c) {
+                          c.subs[0].checked = true;
+                          c.subs[0].values = QStringLiteral("2 5");
+                          c.subs[0].boxes = {false, true, false, false};
+                          c.subs[1] = {true, true, false, QStringLiteral("01 89"), {}};
+                          c.subs[2].checked = c.subs[2].boxes[4] = true;
+                          c.subs[3].checked = c.subs[3].boxes[1] = true;
+                          c.category = 3;
+                      }},
+        RoundTripCase{22, "Tj_Cmd_3_04",
+                      [](Choices &c) {
+                          c.subs[0].checked = true;
+                          c.subs[0].values = QStringLiteral("0 1");
+                          c.subs[0].boxes = {false, false, true, false};
+                          c.subs[1] = {true, false, false, QStringLiteral("-3 0 3"), {}};
+                          c.subs[4] = {true, true, true, QStringLiteral("2"), {}};
+                      }},
+        RoundTripCase{23, "Tj_Cmd_4_01", [](Choices &c) {
+                          c.subs[0] = {true, true, false, {}, {false, true}};
+                          c.subs[1].checked = c.subs[1].boxes[1] = true;
+                          c.subs[2].checked = c.subs[2].boxes[11] = c.subs[2].boxes[15] = true;
                       }}));
 // 集合统计 from the 工具 menu: made on first use and kept, modeless; its
 // 打印 opens the one print window with the result's numbers.

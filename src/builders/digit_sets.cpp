@@ -1,0 +1,118 @@
+#include "builders/digit_sets.h"
+
+#include "attributes/get_fun_class.h"
+#include "session/draw_grid.h"
+
+namespace Builders {
+
+namespace {
+
+const QString kAllDigits = QStringLiteral("0123456789");
+
+// The distinct digits of text, ascending.
+QString digitsOf(const QString &text)
+{
+    return Get_Fun_Class::Keep_In_Set(text, kAllDigits);
+}
+
+QString latest(const QStringList &numbers, int back)
+{
+    return numbers.size() > back ? numbers.at(numbers.size() - 1 - back) : QString();
+}
+
+// The latest number's digits, the previous number's other digits, the rest.
+DigitSets classesOf(const QString &last, const QString &previous)
+{
+    DigitSets s;
+    s.first = digitsOf(last);
+    s.second = Get_Fun_Class::Drop_In_Set(s.first, digitsOf(previous));
+    s.third = Get_Fun_Class::Drop_In_Set(QString(s.first + s.second), kAllDigits);
+    return s;
+}
+
+std::optional<QString> pairSumTails(const QString &number)
+{
+    if (number.size() < 3)
+        return std::nullopt;
+    int d[3];
+    for (int i = 0; i < 3; ++i) {
+        if (!number.at(i).isDigit() || number.at(i).unicode() > u'9')
+            return std::nullopt;
+        d[i] = number.at(i).unicode() - u'0';
+    }
+    return QString::number((d[0] + d[1]) % 10) + QString::number((d[0] + d[2]) % 10) +
+           QString::number((d[1] + d[2]) % 10);
+}
+
+} // namespace
+
+DigitSets fuGeZhong(const QStringList &numbers)
+{
+    return classesOf(latest(numbers, 0), latest(numbers, 1));
+}
+
+DigitSets linGuChuan(const QStringList &numbers)
+{
+    DigitSets s;
+    s.third = digitsOf(latest(numbers, 0));
+    QString around;
+    for (QChar c : s.third) {
+        const int d = c.unicode() - u'0';
+        around += QChar(u'0' + (d + 1) % 10);
+        around += QChar(u'0' + (d + 9) % 10);
+    }
+    s.first = Get_Fun_Class::Drop_In_Set(s.third, digitsOf(around));
+    s.second = Get_Fun_Class::Drop_In_Set(QString(s.first + s.third), kAllDigits);
+    return s;
+}
+
+DigitSets reWenLeng(const QStringList &numbers)
+{
+    int count[10] = {};
+    for (const QString &number : numbers.mid(qMax(0, numbers.size() - 7)))
+        for (QChar c : number)
+            if (c >= u'0' && c <= u'9')
+                ++count[c.unicode() - u'0'];
+    DigitSets s;
+    for (int d = 0; d < 10; ++d) {
+        QString &set = count[d] >= 3 ? s.first : count[d] == 2 ? s.second : s.third;
+        set += QChar(u'0' + d);
+    }
+    return s;
+}
+
+std::optional<Result<DigitSets>> pairSumTailFuGeZhong(const QStringList &numbers)
+{
+    if (numbers.size() < 2)
+        return std::nullopt;
+    const std::optional<QString> last = pairSumTails(latest(numbers, 0));
+    const std::optional<QString> previous = pairSumTails(latest(numbers, 1));
+    if (!last || !previous)
+        return Result<DigitSets>(Failure(QStringLiteral("最近两期的号码不全，无法计算任意位合的复隔中")));
+    return Result<DigitSets>(classesOf(*last, *previous));
+}
+
+Result<QStringList> drawSeries(const GridData &drawGrid, int category)
+{
+    // A grid without columns shows no lottery yet: there are no draws.
+    if (category < 0 || category > kVennorGroups ||
+        (drawGrid.colCount() > 0 && Group_First_Col(category) + 2 >= drawGrid.colCount()))
+        return Failure(categoryNames().value(category, QString::number(category)) +
+                       QStringLiteral(" 的号码未在开奖号码表中显示，无法计算码集"));
+    const int col = Group_First_Col(category);
+    QStringList series;
+    const int last = DrawGrid::newestDrawRow(drawGrid);
+    for (int r = DrawGrid::kHeaderRows; r <= last; ++r)
+        series.append(drawGrid.cell(r, col) + drawGrid.cell(r, col + 1) + drawGrid.cell(r, col + 2));
+    return series;
+}
+
+QStringList categoryNames()
+{
+    QStringList names{QStringLiteral("开奖号码")};
+    for (int k = 1; k <= 18; ++k)
+        names.append(QStringLiteral("Vennor") + QString::number(k));
+    return names;
+}
+
+} // namespace Builders

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "common/grid_data.h"
+#include "common/result.h"
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+// The digit classes of the 复隔中, 邻孤传 and 热温冷 conditions and of the
+// pair-sum tails of 任意位合, computed from a series of draw numbers. The
+// series is the numbers of one category, oldest first and the latest last:
+// the builders pass the draws the main grid shows, a backtest the draws
+// before the draw it tests. A set is a string of distinct digits in
+// ascending order and may be empty.
+namespace Builders {
+
+struct DigitSets
+{
+    QString first;  // 复 / 邻 / 热
+    QString second; // 隔 / 孤 / 温
+    QString third;  // 中 / 传 / 冷
+
+    // set1 "^" set2 "^" set3, as a row's sets piece holds them.
+    QString joined() const { return first + u'^' + second + u'^' + third; }
+    bool operator==(const DigitSets &) const = default;
+};
+
+// 复: the latest number's digits; 隔: the previous number's digits not in
+// 复; 中: the rest. Characters that are not digits add nothing.
+DigitSets fuGeZhong(const QStringList &numbers);
+// 传: the latest number's digits; 邻: their neighbours (9 and 0 are
+// neighbours) that are not in 传; 孤: the rest.
+DigitSets linGuChuan(const QStringList &numbers);
+// Over the latest seven numbers (fewer when there are fewer): 热 the digits
+// occurring three times or more, 温 twice, 冷 once or never.
+DigitSets reWenLeng(const QStringList &numbers);
+// 复隔中 of the pair-sum tails ((b+s), (b+g), (s+g) mod 10) of the latest
+// two numbers. Nothing with fewer than two numbers; a failure when one of
+// the two has no three digits to add.
+std::optional<Result<DigitSets>> pairSumTailFuGeZhong(const QStringList &numbers);
+
+// The three-digit numbers of a Vennor category (0 = the draw numbers,
+// k = the k-th Vennor series) as the main draw grid shows them, oldest
+// first. A category whose group the grid does not show is a failure that
+// names it.
+Result<QStringList> drawSeries(const GridData &drawGrid, int category);
+
+// "开奖号码", "Vennor1" … "Vennor18": the items of the category combos.
+QStringList categoryNames();
+
+} // namespace Builders

@@ -1,0 +1,198 @@
+#include "builders/ui/attribute_builder.h"
+
+#include "builders/digit_sets.h"
+#include "common/ui/msg.h"
+#include "common/ui/picture_sets.h"
+#include "common/ui/string_grid.h"
+#include "session/draw_grid.h"
+#include "support/test_support.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+using namespace Builders;
+
+[[maybe_unused]] static void PrintTo(const QString &s, std::ostream *os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+
+namespace {
+
+const Get_Bmp_Inf &pictures()
+{
+    static Get_Bmp_Inf set = [] {
+        Get_Bmp_Inf s;
+        s.load(TestSupport::builtProgramFolder() + u"Qiu/GuoLv/"_s);
+        return s;
+    }();
+    return set;
+}
+
+ConditionRow row(const QString &name, const QString &tolerant, const QString &content)
+{
+    return {u"1"_s, name, u"1|0|无设置"_s, u"1"_s, tolerant, content};
+}
+
+class AttributeBuilderTest : public ::testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        QApplication::setQuitOnLastWindowClosed(false);
+        // The latest draw 358, the one before it 157.
+        Show_Draws(grid, {u"2024001 094"_s, u"2024002 157"_s, u"2024003 358"_s}, 3, Vennor::defaultSeeds(),
+                   vennor);
+        builder = std::make_unique<TF_GuoL_FuZhu_2>(pictures(), grid);
+    }
+
+    QStringList sets(int kind) const
+    {
+        QStringList out;
+        for (QLineEdit *e : builder->setEdits(kind))
+            out.append(e->text());
+        return out;
+    }
+    static QStringList listOf(const DigitSets &s) { return {s.first, s.second, s.third}; }
+    // Writes the row as "加入列表" does; the row or nothing.
+    std::optional<ConditionRow> add()
+    {
+        builder->addButton->click();
+        return builder->writtenRow();
+    }
+
+    GridData grid;
+    VennorResult vennor;
+    Msg::Recorder messages;
+    std::unique_ptr<TF_GuoL_FuZhu_2> builder;
+};
+
+TEST_F(AttributeBuilderTest, EachKindShowsOnlyItsPage)
+{
+    const char *pages[] = {"P_Cmd_2_01", "P_Cmd_2_02", "P_Cmd_2_03", "P_Cmd_2_04", "P_Cmd_2_05",
+                           "P_Cmd_2_06", "P_Cmd_2_07", "P_Cmd_2_08", "P_Cmd_2_10"};
+    builder->show();
+    for (int kind = 10; kind <= 18; ++kind) {
+        builder->prepareNew(kind, kindName(kind), {});
+        for (int other = 10; other <= 18; ++other)
+            EXPECT_EQ(builder->page(other)->isVisible(), other == kind) << kind << " " << other;
+        EXPECT_EQ(builder->page(kind)->objectName(), QLatin1String(pages[kind - 10]));
+        EXPECT_EQ(builder->page(kind)->pos(), QPoint(11, 10));
+        EXPECT_EQ(builder->width(), builder->page(kind)->width() + 30);
+        EXPECT_EQ(builder->height(), builder->page(kind)->height() + 120);
+        const bool range = kind != 12 && kind != 13;
+        EXPECT_EQ(builder->rangeCheck->isVisible(), range) << kind;
+        EXPECT_EQ(builder->findChild<QLabel *>(u"Label13"_s)->isVisible(), range) << kind;
+    }
+    EXPECT_NE(builder->findChild<StringGrid *>(u"Tj_01_Grid_1"_s), nullptr);
+    EXPECT_NE(builder->findChild<StringGrid *>(u"Tj_02_Grid_1"_s), nullptr);
+    builder->hide();
+}
+
+TEST_F(AttributeBuilderTest, PagesShowTheSetsOfTheLatestDraws)
+{
+    builder->prepareNew(16, u"复隔中"_s, {});
+    EXPECT_EQ(sets(16), (QStringList{u"358"_s, u"17"_s, u"02469"_s}));
+    builder->prepareNew(17, u"邻孤传"_s, {});
+    EXPECT_EQ(sets(17), (QStringList{u"24679"_s, u"01"_s, u"358"_s}));
+    builder->prepareNew(18, u"热温冷"_s, {});
+    EXPECT_EQ(sets(18), listOf(reWenLeng({u"094"_s, u"157"_s, u"358"_s})));
+
+    // Another category: at once the sets of its series.
+    builder->categoryCombo(16)->setCurrentIndex(2);
+    EXPECT_EQ(sets(16), listOf(fuGeZhong(*drawSeries(grid, 2))));
+    EXPECT_NE(sets(16), (QStringList{u"358"_s, u"17"_s, u"02469"_s}));
+
+    // A category the grid does not show: said, and the sets stay.
+    const QStringList before = sets(16);
+    builder->categoryCombo(16)->setCurrentIndex(7);
+    ASSERT_EQ(messages.shown.size(), 1);
+    EXPECT_TRUE(messages.shown[0].text.contains(u"Vennor7"_s));
+    EXPECT_EQ(sets(16), before);
+    EXPECT_TRUE(messages.shown[0].text.contains(u"Vennor7"_s));
+}
+
+TEST_F(AttributeBuilderTest, ARowIsWrittenFromTheControls)
+{
+    builder->prepareNew(16, u"复隔中"_s, {});
+    builder->sub(16, 0).main->click();
+    builder->sub(16, 0).boxes[1]->click();
+    builder->sub(16, 0).boxes[2]->click();
+    EXPECT_EQ(builder->conditionStatus->text(), u"条件: 1条"_s);
+    std::optional<ConditionRow> written = add();
+    ASSERT_TRUE(written.has_value()) << messages.texts().join(u'|').toStdString();
+    EXPECT_EQ(written->content, u"复码个数~1 2~1~0&358^17^02469%0"_s);
+
+    // The radio pair of 合值大小: 大数 by default, 小数 when chosen.
+    builder->prepareNew(10, u"合值"_s, {});
+    builder->sub(10, 1).main->click();
+    EXPECT_TRUE(builder->sub(10, 1).radios[0]->isChecked());
+    builder->sub(10, 1).radios[1]->click();
+    builder->sub(10, 1).drop->click();
+    builder->sub(10, 1).tolerant->click();
+    written = add();
+    ASSERT_TRUE(written.has_value());
+    EXPECT_EQ(written->content, u"合值大小~小数~0~1&"_s);
+    EXPECT_EQ(written->counts, u"1|1|无设置"_s);
+
+    // 群号 counts N only; its 容错 box is the row's flag.
+    builder->prepareNew(12, u"群号"_s, {});
+    builder->sub(12, 0).main->click();
+    builder->sub(12, 0).tolerant->click();
+    EXPECT_EQ(builder->toleranceStatus->text(), u"容错: 0个"_s);
+    written = add();
+    ASSERT_FALSE(written.has_value());
+    EXPECT_EQ(messages.texts().last(), u"请限定 群号 条件值"_s);
+    builder->sub(12, 0).boxes[5]->click();
+    written = add();
+    ASSERT_TRUE(written.has_value());
+    EXPECT_EQ(written->content, u"群号~5号~1~1&"_s);
+    EXPECT_EQ(written->tolerant, u"1"_s);
+}
+
+TEST_F(AttributeBuilderTest, EditingTakesTheCategoryNotTheStoredSets)
+{
+    const ConditionList rows = {row(u"复隔中"_s, u"0"_s, u"形态~a~1~0&999^888^777%3"_s)};
+    builder->prepareEdit(16, rows, 0);
+    EXPECT_EQ(builder->addButton->text(), u"保存修改"_s);
+    EXPECT_EQ(builder->categoryCombo(16)->currentText(), u"Vennor3"_s);
+    EXPECT_EQ(sets(16), listOf(fuGeZhong(*drawSeries(grid, 3))));
+    EXPECT_TRUE(builder->sub(16, 3).main->isChecked());
+    EXPECT_TRUE(builder->sub(16, 3).boxes[0]->isChecked());
+}
+
+TEST_F(AttributeBuilderTest, EditingSetsOnlyTheLoadedSubConditionsFlags)
+{
+    builder->prepareNew(12, u"群号"_s, {});
+    ASSERT_TRUE(builder->sub(12, 0).keep->isChecked());
+    builder->prepareEdit(13, {row(u"连号"_s, u"0"_s, u"连号~顺子~0~0&"_s)}, 0);
+    EXPECT_TRUE(builder->sub(13, 0).drop->isChecked());
+    EXPECT_TRUE(builder->sub(13, 0).boxes[1]->isChecked());
+    EXPECT_TRUE(builder->sub(12, 0).keep->isChecked()); // the 群号 page is not touched
+
+    builder->prepareEdit(14, {row(u"012路"_s, u"0"_s, u"2路个数~1~1~1&"_s)}, 0);
+    EXPECT_TRUE(builder->sub(14, 2).tolerant->isChecked());
+    EXPECT_FALSE(builder->sub(14, 0).tolerant->isChecked());
+    EXPECT_FALSE(builder->sub(15, 2).tolerant->isChecked());
+    EXPECT_EQ(builder->toleranceStatus->text(), u"容错: 1个"_s);
+
+    // "＆.222" is written as "222".
+    builder->sub(14, 4).main->click();
+    builder->sub(14, 4).boxes.last()->click();
+    EXPECT_EQ(builder->sub(14, 4).boxes.last()->text(), u"＆.222"_s);
+    builder->addButton->click();
+    ASSERT_TRUE(builder->writtenRow().has_value());
+    EXPECT_EQ(builder->writtenRow()->content, u"2路个数~1~1~1&直选排列~222~1~0&"_s);
+}
+
+} // namespace
