@@ -1,5 +1,6 @@
 #include "charts/ui/quick_locate.h"
 #include "charts/ui/statistics_page.h"
+#include "common/ui/full_screen.h"
 #include "common/ui/msg.h"
 #include "common/ui/string_grid.h"
 
@@ -9,6 +10,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -123,4 +125,25 @@ TEST_F(StatisticsPageTest, HeaderClicksSortABlockOneWayThenTheOther)
     EXPECT_EQ(page.table->viewport()->cursor().shape(), Qt::PointingHandCursor);
     emit page.table->mouseMovedOverCell(14, 1, QPoint(5, 5));
     EXPECT_FALSE(page.sortHint->isVisible());
+}
+
+// 全屏查看: quick locate goes, the table fills the screen and comes back
+// to its place.
+TEST_F(StatisticsPageTest, TheTableGoesFullScreenAndComesBack)
+{
+    box("Tj_1_01")->setChecked(true);
+    page.queryButton->click();
+    page.locateButton->click();
+    ASSERT_TRUE(locate.isVisible());
+    QWidget *home = page.table->parentWidget();
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        seen = page.table->window() != &page && !locate.isVisible();
+        QWidget *full = page.table->window();
+        QTest::mouseClick(full->findChild<FullScreenTool *>()->exitButton(), Qt::LeftButton);
+    });
+    page.fullScreenButton->click();
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(page.table->parentWidget(), home);
+    EXPECT_EQ(page.table->cell(0, 0), u"百位号"_s);
 }
