@@ -34,6 +34,29 @@ TEST(ChartCli, PrintsTheChartGridOfTheRange)
     EXPECT_EQ(grid->rowCount(), 12);
 }
 
+// Every two-position chart prints the grid the window would show.
+TEST(ChartCli, TwoPositionCharts)
+{
+    TestSupport::TempFolder dir;
+    ASSERT_TRUE(dir.write(u"draws.txt"_s, "2024001 123\r\n2024002 550\r\n2024003 028\r\n2024004 999\r\n"));
+    const QStringList list = {u"2024001 123"_s, u"2024002 550"_s, u"2024003 028"_s, u"2024004 999"_s};
+    for (int chart : {21, 22, 23, 24, 25, 26, 27, 28, 30, 31, 32, 33, 34, 35, 36}) {
+        const CliRun run =
+            runCli({u"chart"_s, dir.file(u"draws.txt"_s), u"--chart"_s, QString::number(chart)});
+        ASSERT_EQ(run.exitCode, 0) << chart << run.err.toStdString();
+        const std::optional<GridData> grid = Charts::Build_Chart(chart, list, {0, 3});
+        ASSERT_TRUE(grid);
+        const QStringList rows = run.out.split(u'\n');
+        ASSERT_EQ(rows.size(), grid->rowCount() + 1) << chart;
+        for (int r = 0; r < grid->rowCount(); ++r) {
+            QStringList cells;
+            for (int c = 0; c < grid->colCount(); ++c)
+                cells.append(grid->cell(r, c));
+            EXPECT_EQ(rows.at(r), cells.join(u'\t')) << "chart " << chart << " row " << r;
+        }
+    }
+}
+
 TEST(ChartCli, RefusesUnknownChartsAndBadOptions)
 {
     TestSupport::TempFolder dir;
