@@ -1,4 +1,4 @@
-// The chart window's costs: building each chart 1 … 20 over 2,000 draws
+// The chart window's costs: building each chart 1 … 36 over 2,000 draws
 // (goal: at most 20 ms a build), and painting one full frame of a
 // maximised chart with its trend lines (goal: at most 8 ms a frame),
 // standing still and while scrolling.
@@ -46,7 +46,11 @@ void BM_BuildChart(benchmark::State &state)
         benchmark::DoNotOptimize(grid);
     }
 }
-BENCHMARK(BM_BuildChart)->ArgName("chart")->DenseRange(1, 20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildChart)
+    ->ArgName("chart")
+    ->DenseRange(1, 28)
+    ->DenseRange(30, 36)
+    ->Unit(benchmark::kMillisecond);
 
 // The ball pictures of the built program folder (beside this program's
 // build folder), so that painting draws real pictures.
@@ -98,7 +102,15 @@ void BM_PaintChartFrame(benchmark::State &state)
         benchmark::DoNotOptimize(img.constBits());
     }
 }
-BENCHMARK(BM_PaintChartFrame)->ArgName("chart")->Arg(1)->Arg(13)->Arg(18)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaintChartFrame)
+    ->ArgName("chart")
+    ->Arg(1)
+    ->Arg(13)
+    ->Arg(18)
+    ->Arg(21)
+    ->Arg(30)
+    ->Arg(31)
+    ->Unit(benchmark::kMillisecond);
 
 // Scrolling with the thumb: every frame moves the view 7 rows and repaints.
 void BM_ScrollChartFrame(benchmark::State &state)

@@ -84,8 +84,10 @@ QRect ChartPainter::mergedBlock(const GridData &grid, int row, int col) const
         return QRect();
     }
     if (titleRow && m_layout)
-        if (const ColumnGroup *g = groupOf(*m_layout, col))
-            return QRect(QPoint(g->first, row), QPoint(g->last, row));
+        if (const ColumnGroup *g = groupOf(*m_layout, col)) {
+            const auto [first, last] = titleSpan(*g);
+            return QRect(QPoint(first, row), QPoint(last, row));
+        }
     return QRect();
 }
 
@@ -186,8 +188,8 @@ void ChartPainter::drawDivider(QPainter &p, const QRect &rect, bool atLeft) cons
         p.drawPixmap(line, m_divider);
 }
 
-void ChartPainter::drawCodeList(QPainter &p, const GridData &grid, int row, const QRect &rect,
-                                const QString &list) const
+void ChartPainter::drawCodeList(QPainter &p, const QRect &rect, const QString &list,
+                                const QString &highlighted) const
 {
     p.fillRect(rect, groupColour(3));
     if (list.isEmpty())
@@ -197,12 +199,9 @@ void ChartPainter::drawCodeList(QPainter &p, const GridData &grid, int row, cons
     const int baseline = rect.top() + (rect.height() - m_codeMetrics.height()) / 2 + m_codeMetrics.ascent();
     const int left = rect.left() + 2;
     p.drawText(QPoint(left, baseline), list);
-    const QString &number = grid.cell(row, 1);
-    if (rowNumber(grid, row).isEmpty())
-        return;
     for (qsizetype i = 0; i < list.size(); ++i) {
         const QChar digit = list.at(i);
-        if (!number.contains(digit))
+        if (!highlighted.contains(digit))
             continue;
         const int x = left + m_codeMetrics.horizontalAdvance(list.first(i));
         const int w = m_codeMetrics.horizontalAdvance(digit);
@@ -282,10 +281,11 @@ void ChartPainter::paintValueCell(QPainter &p, const StringGrid &grid, int row, 
     }
     const ColumnGroup *group = m_layout ? groupOf(*m_layout, col) : nullptr;
     if (row == 0 || row == rows - 1) {
-        if (group)
-            Draw_Merged_Cols(p, grid, rect, Qt::black, m_titleFont, kBand, group->first, group->last, row,
-                             col, group->title);
-        else
+        if (group) {
+            const auto [first, last] = titleSpan(*group);
+            Draw_Merged_Cols(p, grid, rect, Qt::black, m_titleFont, kBand, first, last, row, col,
+                             group->title);
+        } else
             p.fillRect(rect, kBand);
         return;
     }
@@ -295,7 +295,16 @@ void ChartPainter::paintValueCell(QPainter &p, const StringGrid &grid, int row, 
         return;
     const QString &text = data.cell(row, col);
     if (group->look == MarkLook::CodeList) {
-        drawCodeList(p, data, row, rect, text);
+        drawCodeList(p, rect, text, highlightedDigits(*group, data, row));
+        return;
+    }
+    if (group->look == MarkLook::Text && !text.isEmpty()) {
+        drawCentred(p, rect, text, kNumberBlue, m_cellFont, m_cellMetrics);
+        return;
+    }
+    if (group->look == MarkLook::PairText && !text.isEmpty()) {
+        p.fillRect(rect, kBand);
+        drawCentred(p, rect, text, Qt::black, m_cellFont, m_cellMetrics);
         return;
     }
     if (!text.isEmpty()) {

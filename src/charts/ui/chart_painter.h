@@ -80,8 +80,7 @@ class ChartPainter
                      const QFont &font, const QFontMetrics &fm, int top = -1) const;
     void drawCaption(QPainter &p, const QRect &rect, const QString &text) const;
     void drawBall(QPainter &p, const QRect &rect, const QString &name) const;
-    void drawCodeList(QPainter &p, const GridData &grid, int row, const QRect &rect,
-                      const QString &list) const;
+    void drawCodeList(QPainter &p, const QRect &rect, const QString &list, const QString &highlighted) const;
     void drawDivider(QPainter &p, const QRect &rect, bool atLeft) const;
     const QString &numberText(int n) const;
 

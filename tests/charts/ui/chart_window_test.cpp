@@ -400,3 +400,60 @@ TEST_F(ChartWindowTest, ChartWithTrendLinesAsSeen)
         dark += qGray(picked.pixel(mid.x(), mid.y() + dy)) < 60 ? 1 : 0;
     EXPECT_GT(dark, 0);
 }
+
+// Chart 31 as seen: the triple of pair 合 values as blue text under the
+// title it shares with its distribution, and the code lists with the
+// triple's values (not the draw's digits) highlighted.
+TEST_F(ChartWindowTest, AnyPairSumChartsAsSeen)
+{
+    TF_TuBiao &w = open(60);
+    choose(u"任意位合（复隔中）参数"_s);
+    StringGrid *g = w.chartGrid();
+    if (qEnvironmentVariableIsSet("NUMYRA_SHOTS"))
+        w.grab().save(qEnvironmentVariable("NUMYRA_SHOTS") + u"/chart31.png"_s);
+    const GridData &data = g->data();
+    ASSERT_EQ(data.colCount(), 46);
+    const int r = lastDrawRow(data);
+    g->scrollToCell(r, 5);
+    QImage shot = g->viewport()->grab().toImage();
+    auto count = [&](const QRect &cell, auto &&test) {
+        int n = 0;
+        for (int x = cell.left(); x <= cell.right(); ++x)
+            for (int y = cell.top(); y <= cell.bottom(); ++y)
+                n += test(shot.pixelColor(x, y)) ? 1 : 0;
+        return n;
+    };
+    const QRect text = g->cellRect(r, 5);
+    ASSERT_FALSE(text.isEmpty());
+    EXPECT_GT(count(text, [](const QColor &c) { return c.blue() > 120 && c.red() < 90 && c.green() < 90; }),
+              10);
+
+    // A code list holding a value of the row's triple shows the highlight.
+    const QString triple = data.cell(r, 5);
+    int highlighted = -1, plain = -1;
+    for (int c = 28; c <= 30; ++c) {
+        const QString &list = data.cell(r, c);
+        const bool hit = std::any_of(list.begin(), list.end(), [&](QChar d) { return triple.contains(d); });
+        (hit ? highlighted : plain) = c;
+    }
+    auto red = [](const QColor &c) { return c.red() > 200 && c.green() < 90 && c.blue() < 60; };
+    ASSERT_GE(highlighted, 0);
+    EXPECT_GT(count(g->cellRect(r, highlighted), red), 5);
+    if (plain >= 0 && !data.cell(r, plain).isEmpty()) {
+        EXPECT_EQ(count(g->cellRect(r, plain), red), 0);
+    }
+
+    // Chart 30: a pair mark is its text on the band colour.
+    choose(u"任意位合（二码组合）参数"_s);
+    g->scrollToCell(r, 26);
+    shot = g->viewport()->grab().toImage();
+    int pair = -1;
+    for (int c = 26; c < g->data().colCount() && pair < 0; ++c)
+        if (!g->data().cell(r, c).isEmpty() && !g->cellRect(r, c).isEmpty())
+            pair = c;
+    if (pair >= 0) {
+        const QRect cell = g->cellRect(r, pair);
+        EXPECT_GT(count(cell, [](const QColor &c) { return qGray(c.rgb()) < 80; }), 8);
+        EXPECT_EQ(shot.pixelColor(cell.left() + 1, cell.top() + 1), QColor(232, 240, 249));
+    }
+}
