@@ -2,6 +2,7 @@
 
 #include "attributes/get_fun_class.h"
 #include "charts/chart_layouts.h"
+#include "charts/skew_chart.h"
 
 #include <algorithm>
 #include <array>
@@ -166,7 +167,7 @@ std::vector<int> missingCounts(const GridData &grid)
 
 bool canBuild(int chart)
 {
-    return layoutOf(chart) != nullptr;
+    return layoutOf(chart) != nullptr || chart == kSkewChart;
 }
 
 bool buildInto(GridData &grid, int chart)
@@ -187,6 +188,8 @@ std::optional<GridData> Build_Chart(int chart, const QStringList &drawList, cons
 {
     if (!canBuild(chart) || range.beg < 0 || range.end >= drawList.size())
         return std::nullopt;
+    if (chart == kSkewChart)
+        return buildSkewChart(drawList, range.beg, range.end);
     GridData grid = fillDrawRows(drawList, range);
     if (!buildInto(grid, chart))
         return std::nullopt;

@@ -11,7 +11,7 @@ namespace Cli {
 namespace {
 
 const QString kUsage = QStringLiteral("usage: numyra-cli chart DRAWS --chart K [--digits 3|5] [--last N]\n"
-                                      "  --chart   the chart number, 1-28 or 30-36\n"
+                                      "  --chart   the chart number, 1-28, 30-36 or 38\n"
                                       "  --digits  the digit count of the draws, 3 or 5 (default 3)\n"
                                       "  --last    build over the last N draws only (default: all draws)\n");
 

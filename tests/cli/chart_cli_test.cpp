@@ -34,13 +34,14 @@ TEST(ChartCli, PrintsTheChartGridOfTheRange)
     EXPECT_EQ(grid->rowCount(), 12);
 }
 
-// Every two-position chart prints the grid the window would show.
-TEST(ChartCli, TwoPositionCharts)
+// Every two-position chart and the skew chart print the grid the window
+// would show.
+TEST(ChartCli, TwoPositionAndSkewCharts)
 {
     TestSupport::TempFolder dir;
     ASSERT_TRUE(dir.write(u"draws.txt"_s, "2024001 123\r\n2024002 550\r\n2024003 028\r\n2024004 999\r\n"));
     const QStringList list = {u"2024001 123"_s, u"2024002 550"_s, u"2024003 028"_s, u"2024004 999"_s};
-    for (int chart : {21, 22, 23, 24, 25, 26, 27, 28, 30, 31, 32, 33, 34, 35, 36}) {
+    for (int chart : {21, 22, 23, 24, 25, 26, 27, 28, 30, 31, 32, 33, 34, 35, 36, 38}) {
         const CliRun run =
             runCli({u"chart"_s, dir.file(u"draws.txt"_s), u"--chart"_s, QString::number(chart)});
         ASSERT_EQ(run.exitCode, 0) << chart << run.err.toStdString();

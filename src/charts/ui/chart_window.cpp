@@ -1,5 +1,7 @@
 #include "charts/ui/chart_window.h"
 
+#include "charts/skew_chart.h"
+
 #include "charts/chart_catalogue.h"
 #include "charts/chart_layouts.h"
 #include "charts/ui/chart_painter.h"
@@ -556,7 +558,8 @@ void TF_TuBiao::Build_Chart(const QString &caption)
                     true);
         return;
     }
-    if (!canBuild(chart)) {
+    // The skew chart's own grid is not shown yet.
+    if (!canBuild(chart) || chart == kSkewChart) {
         Msg::info(this, QStringLiteral("“") + caption + QStringLiteral("”图表暂未提供。"));
         return;
     }
