@@ -149,15 +149,16 @@ int missingCount(const GridData &grid, int row, int col)
     return row - 1;
 }
 
-std::vector<int> missingCounts(const GridData &grid)
+std::vector<int> missingCounts(const GridData &grid, int firstDrawRow)
 {
-    const int rows = std::max(0, lastDrawRow(grid) - kFirstDrawRow + 1), cols = grid.colCount();
+    const int rows = std::max(0, lastDrawRow(grid) - firstDrawRow + 1), cols = grid.colCount();
     std::vector<int> out(size_t(rows) * size_t(cols), 0);
     for (int c = 0; c < cols; ++c) {
         int lastHit = -1;
         for (int i = 0; i < rows; ++i) {
-            const int row = kFirstDrawRow + i;
-            out[size_t(i) * size_t(cols) + size_t(c)] = lastHit < 0 ? row - 1 : row - lastHit;
+            const int row = firstDrawRow + i;
+            out[size_t(i) * size_t(cols) + size_t(c)] =
+                lastHit < 0 ? row - (firstDrawRow - 1) : row - lastHit;
             if (!grid.cell(row, c).isEmpty())
                 lastHit = row;
         }

@@ -119,7 +119,8 @@ std::optional<GridData> Build_Chart(int chart, const QStringList &drawList, cons
 int missingCount(const GridData &grid, int row, int col);
 // missingCount of every cell of the draw rows at once, row by row from row
 // 2 (colCount() entries a row), so that painting never walks a column.
-std::vector<int> missingCounts(const GridData &grid);
+// A grid whose draws start at another row (the skew chart) passes it.
+std::vector<int> missingCounts(const GridData &grid, int firstDrawRow = kFirstDrawRow);
 
 // --- the prediction row -------------------------------------------------
 

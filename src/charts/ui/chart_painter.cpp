@@ -1,5 +1,7 @@
 #include "charts/ui/chart_painter.h"
 
+#include "charts/skew_chart.h"
+
 #include "common/ui/fonts.h"
 #include "common/ui/grid_drawing.h"
 #include "common/ui/picture_sets.h"
@@ -58,7 +60,16 @@ ChartPainter::ChartPainter(const Get_Bmp_Inf &qiu)
 void ChartPainter::setChart(const ChartLayout *layout, const GridData &grid)
 {
     m_layout = layout;
+    m_skew = false;
     m_missing = missingCounts(grid);
+    m_missingCols = grid.colCount();
+}
+
+void ChartPainter::setSkewChart(const GridData &grid)
+{
+    m_layout = nullptr;
+    m_skew = true;
+    m_missing = missingCounts(grid, kSkewFirstDrawRow);
     m_missingCols = grid.colCount();
 }
 
@@ -74,6 +85,8 @@ void ChartPainter::attach(StringGrid &grid)
 
 QRect ChartPainter::mergedBlock(const GridData &grid, int row, int col) const
 {
+    if (m_skew)
+        return skewMergedBlock(grid, row, col);
     const int rows = grid.rowCount();
     if (rows < kExtraRows)
         return QRect();
@@ -218,6 +231,10 @@ void ChartPainter::paintCell(QPainter &p, const StringGrid &grid, int row, int c
     const QRect block = mergedBlock(grid.data(), row, col);
     const QRect cell =
         !block.isEmpty() && col < block.right() ? rect.adjusted(0, 0, grid.gridLineWidth(), 0) : rect;
+    if (m_skew) {
+        paintSkewCell(p, grid, row, col, cell);
+        return;
+    }
     if (col < kFixedCols)
         paintFixedCell(p, grid, row, col, cell);
     else
@@ -313,10 +330,17 @@ void ChartPainter::paintValueCell(QPainter &p, const StringGrid &grid, int row, 
     }
     if (row == predictionRow(data))
         return;
-    const size_t at = size_t(row - kFirstDrawRow) * size_t(m_missingCols) + size_t(col);
-    const int count = m_missingCols == data.colCount() && at < m_missing.size()
-                          ? m_missing[at]
-                          : missingCount(data, row, col);
+    drawMissingCount(p, data, row, col, rect);
+}
+
+void ChartPainter::drawMissingCount(QPainter &p, const GridData &data, int row, int col,
+                                    const QRect &rect) const
+{
+    const int first = m_skew ? kSkewFirstDrawRow : kFirstDrawRow;
+    const size_t at = size_t(row - first) * size_t(m_missingCols) + size_t(col);
+    const int count = m_missingCols == data.colCount() && at < m_missing.size() ? m_missing[at]
+                      : m_skew ? skewMissingCount(data, row, col)
+                               : missingCount(data, row, col);
     const QString &shown = numberText(count);
     const QPixmap &picture = textPicture(p, shown.size() < 3 ? MissingSmall : MissingTiny, shown);
     const int width = picture.deviceIndependentSize().toSize().width();
@@ -340,11 +364,11 @@ void ChartPainter::paintDividers(QPainter &p, int col, const QRect &rect) const
 
 void ChartPainter::paintLines(QPainter &p, const StringGrid &grid) const
 {
-    if (m_lines.isEmpty() || !m_layout)
+    if (m_lines.isEmpty() || (!m_layout && !m_skew))
         return;
     const GridData &data = grid.data();
     // The row above the first visible one may start a line into view.
-    const int firstRow = std::max(kFirstDrawRow, grid.topRow() - 1);
+    const int firstRow = std::max(m_skew ? kSkewFirstDrawRow : kFirstDrawRow, grid.topRow() - 1);
     const int lastRow = grid.topRow() + grid.visibleRowCount() + 1;
     const std::vector<TrendSegment> segments =
         trendSegments(data, m_lines, firstRow, lastRow, kFixedCols, data.colCount() - 1);
@@ -367,4 +391,118 @@ void ChartPainter::paintLines(QPainter &p, const StringGrid &grid) const
                    QPoint(to.left() + o.endX, to.top() + o.endY));
     }
     p.restore();
+}
+
+namespace {
+
+// The skew chart's title groups and the merged captions of its row 1.
+struct SkewSpan
+{
+    int first, last;
+    const char16_t *caption;
+};
+const SkewSpan kSkewTitles[] = {
+    {5, 16, u"基 本 形 态 细 分 分 布"}, {17, 18, u"二分"}, {19, 21, u"三细分"}, {22, 37, u"偏态细分分布图"}};
+const SkewSpan kSkewRow1[] = {{24, 29, u"一 重 偏"}, {30, 31, u"假偏"}, {32, 36, u"假 对 子"}};
+
+template <typename Spans> const SkewSpan *spanOf(const Spans &spans, int col)
+{
+    for (const SkewSpan &s : spans)
+        if (col >= s.first && col <= s.last)
+            return &s;
+    return nullptr;
+}
+
+int skewGroupColour(int col)
+{
+    if ((col >= 5 && col <= 8) || col == 17 || col == 18)
+        return 1;
+    if ((col >= 9 && col <= 12) || (col >= 19 && col <= 21))
+        return 2;
+    return 3;
+}
+
+} // namespace
+
+QRect ChartPainter::skewMergedBlock(const GridData &grid, int row, int col) const
+{
+    const int rows = grid.rowCount();
+    if (rows < kSkewExtraRows)
+        return QRect();
+    const bool titleRow = row == 0 || row == rows - 1;
+    if (col < kFixedCols) {
+        if (row >= 1 && row <= 3)
+            return QRect(QPoint(col, 1), QPoint(col, 3));
+        if (titleRow || row == predictionRow(grid) || row >= firstStatRow(grid))
+            return QRect(QPoint(0, row), QPoint(kFixedCols - 1, row));
+        return QRect();
+    }
+    if (titleRow)
+        if (const SkewSpan *s = spanOf(kSkewTitles, col))
+            return QRect(QPoint(s->first, row), QPoint(s->last, row));
+    if (row == 1)
+        if (const SkewSpan *s = spanOf(kSkewRow1, col))
+            return QRect(QPoint(s->first, row), QPoint(s->last, row));
+    return QRect();
+}
+
+void ChartPainter::paintSkewCell(QPainter &p, const StringGrid &grid, int row, int col,
+                                 const QRect &rect) const
+{
+    const GridData &data = grid.data();
+    const int rows = data.rowCount();
+    const int last = kFixedCols - 1;
+    if (row == 0 || row == rows - 1) {
+        const SkewSpan *s = col < kFixedCols ? nullptr : spanOf(kSkewTitles, col);
+        if (s)
+            Draw_Merged_Cols(p, grid, rect, Qt::black, m_titleFont, kBand, s->first, s->last, row, col,
+                             QString::fromUtf16(s->caption));
+        else
+            Draw_Merged_Cols(p, grid, rect, Qt::black, m_titleFont, kBand, 0, last, row, col, kNumberTable);
+    } else if (row >= 1 && row <= 3) {
+        if (col < kFixedCols) {
+            Draw_Merged_Block(p, grid, rect, m_titleFont, kBand, col, col, 1, 3, row, col, data.cell(3, col));
+        } else if (const SkewSpan *s = row == 1 ? spanOf(kSkewRow1, col) : nullptr) {
+            Draw_Merged_Cols(p, grid, rect, Qt::black, m_titleFont, kBand, s->first, s->last, row, col,
+                             QString::fromUtf16(s->caption));
+        } else {
+            p.fillRect(rect, kBand);
+            drawCentred(p, rect, data.cell(row, col), Qt::black, m_cellFont, m_cellMetrics, rect.top() + 4);
+            // Rows 1 and 2 read as one caption with row 3 where the
+            // border between them is painted over.
+            const bool joined = (row == 1 && (col <= 23 || col == 37)) || row == 2;
+            if (joined)
+                p.fillRect(QRect(rect.left(), rect.bottom() - 1, rect.width() + grid.gridLineWidth(), 3),
+                           kBand);
+        }
+    } else if (row == captionAgainRow(data)) {
+        drawCaption(p, rect, data.cell(row, col));
+    } else if (row >= firstStatRow(data)) {
+        const int i = row - firstStatRow(data);
+        if (col < kFixedCols) {
+            Draw_Merged_Cols(p, grid, rect, Qt::black, m_labelFont, kBand, 0, last, row, col, kStatLabels[i]);
+        } else {
+            p.fillRect(rect, i % 2 == 0 ? kStatistics : kBand);
+            const QString &text = data.cell(row, col);
+            const bool small = text.size() < 3;
+            drawCentred(p, rect, text, Qt::black, small ? m_smallFont : m_tinyFont,
+                        small ? m_smallMetrics : m_tinyMetrics, rect.top() + 2);
+        }
+    } else if (col < kFixedCols) {
+        if (row == predictionRow(data))
+            Draw_Merged_Cols(p, grid, rect, Qt::black, m_labelFont, kBand, 0, last, row, col, kPredictionRow);
+        else
+            paintFixedCell(p, grid, row, col, rect);
+    } else {
+        p.fillRect(rect, groupColour(skewGroupColour(col)));
+        const QString &text = data.cell(row, col);
+        if (!text.isEmpty())
+            drawBall(p, rect, QStringLiteral("LanSe_") + text);
+        else if (row != predictionRow(data))
+            drawMissingCount(p, data, row, col, rect);
+    }
+    if ((col == 4 || col == 16 || col == 18 || col == 21))
+        drawDivider(p, rect, false);
+    if (col == 17)
+        drawDivider(p, rect, true);
 }

@@ -38,6 +38,10 @@ class ChartPainter
     // The chart now shown in grid (nullptr: none). Call after every
     // rebuild: the missing counts are taken from the grid here.
     void setChart(const Charts::ChartLayout *layout, const GridData &grid);
+    // The skew chart (PianTai_Fx_Grid) has its own header rows, colours
+    // and dividers and no layout.
+    void setSkewChart(const GridData &grid);
+    bool isSkewChart() const { return m_skew; }
     const Charts::ChartLayout *layout() const { return m_layout; }
     // Attaches the painter to a grid: its cell painter, merged blocks and
     // the trend-line overlay.
@@ -76,6 +80,9 @@ class ChartPainter
     void paintFixedCell(QPainter &p, const StringGrid &grid, int row, int col, const QRect &rect) const;
     void paintValueCell(QPainter &p, const StringGrid &grid, int row, int col, const QRect &rect) const;
     void paintDividers(QPainter &p, int col, const QRect &rect) const;
+    void paintSkewCell(QPainter &p, const StringGrid &grid, int row, int col, const QRect &rect) const;
+    QRect skewMergedBlock(const GridData &grid, int row, int col) const;
+    void drawMissingCount(QPainter &p, const GridData &data, int row, int col, const QRect &rect) const;
     void drawCentred(QPainter &p, const QRect &rect, const QString &text, const QColor &colour,
                      const QFont &font, const QFontMetrics &fm, int top = -1) const;
     void drawCaption(QPainter &p, const QRect &rect, const QString &text) const;
@@ -86,6 +93,7 @@ class ChartPainter
 
     const Get_Bmp_Inf &m_qiu;
     const Charts::ChartLayout *m_layout = nullptr;
+    bool m_skew = false;
     Charts::Draw_Data m_lines;
     std::vector<int> m_missing;
     int m_missingCols = 0;

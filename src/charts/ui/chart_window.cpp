@@ -159,9 +159,11 @@ TF_TuBiao::TF_TuBiao(Session &session, const Get_Bmp_Inf &qiu, QWidget *parent)
 TF_TuBiao::~TF_TuBiao()
 {
     // The painter goes before the grid (a child, deleted by QWidget later).
-    m_grid->setDrawCell({});
-    m_grid->setDrawOverlay({});
-    m_grid->setMergedBlocks({});
+    for (StringGrid *grid : {m_mainGrid, m_skewGrid}) {
+        grid->setDrawCell({});
+        grid->setDrawOverlay({});
+        grid->setMergedBlocks({});
+    }
 }
 
 void TF_TuBiao::buildTopBar()
@@ -272,32 +274,37 @@ void TF_TuBiao::buildChartPage(QWidget *page)
     m_chartArea->setObjectName(QStringLiteral("Chart_Panel"));
     auto *area = new QVBoxLayout(m_chartArea);
     area->setContentsMargins(0, 0, 0, 0);
-    m_grid = new StringGrid(m_chartArea);
-    m_grid->setObjectName(QStringLiteral("M_Grid"));
-    m_grid->setDefaultRowHeight(kDefaultRowHeight);
-    m_grid->setDefaultColWidth(kValueColWidth);
-    m_grid->setGridLineColor(QColor(214, 222, 234));
-    m_grid->setThumbTracking(true);
-    m_painter->attach(*m_grid);
-    connect(m_grid, &StringGrid::cellPressed, this, [this](int row, int col, Qt::MouseButton button, QPoint) {
-        if (button == Qt::LeftButton && row == predictionRow(m_grid->data()))
-            clickPrediction(col);
-    });
-    auto *menu = new QMenu(m_grid);
-    m_fullScreenAction = menu->addAction(QStringLiteral("全屏显示"));
-    m_fullScreenAction->setObjectName(QStringLiteral("FullScreen_Item"));
-    connect(m_fullScreenAction, &QAction::triggered, this, &TF_TuBiao::showChartFullScreen);
-    m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(m_grid, &QWidget::customContextMenuRequested, this,
-            [this, menu](const QPoint &pos) { menu->popup(m_grid->mapToGlobal(pos)); });
-    connect(m_grid, &StringGrid::mouseMovedOverCell, this,
-            [this](int row, int col, QPoint) { hoverGrid(row, col); });
-    area->addWidget(m_grid);
-    // The skew and slant charts have grids of their own.
+    // M_Grid shows charts 1 … 36, PianTai_Fx_Grid the skew chart; m_grid
+    // is the one showing the current chart, and only it is visible.
+    m_mainGrid = new StringGrid(m_chartArea);
+    m_mainGrid->setObjectName(QStringLiteral("M_Grid"));
     m_skewGrid = new StringGrid(m_chartArea);
     m_skewGrid->setObjectName(QStringLiteral("PianTai_Fx_Grid"));
     m_skewGrid->hide();
-    area->addWidget(m_skewGrid);
+    auto *menu = new QMenu(this);
+    m_fullScreenAction = menu->addAction(QStringLiteral("全屏显示"));
+    m_fullScreenAction->setObjectName(QStringLiteral("FullScreen_Item"));
+    connect(m_fullScreenAction, &QAction::triggered, this, &TF_TuBiao::showChartFullScreen);
+    for (StringGrid *grid : {m_mainGrid, m_skewGrid}) {
+        grid->setDefaultRowHeight(kDefaultRowHeight);
+        grid->setDefaultColWidth(kValueColWidth);
+        grid->setGridLineColor(QColor(214, 222, 234));
+        grid->setThumbTracking(true);
+        m_painter->attach(*grid);
+        connect(grid, &StringGrid::cellPressed, this,
+                [this](int row, int col, Qt::MouseButton button, QPoint) {
+                    if (button == Qt::LeftButton && row == predictionRow(m_grid->data()))
+                        clickPrediction(col);
+                });
+        grid->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(grid, &QWidget::customContextMenuRequested, this,
+                [this, menu](const QPoint &pos) { menu->popup(m_grid->mapToGlobal(pos)); });
+        connect(grid, &StringGrid::mouseMovedOverCell, this,
+                [this](int row, int col, QPoint) { hoverGrid(row, col); });
+        area->addWidget(grid);
+    }
+    m_grid = m_mainGrid;
+    // The slant charts have a grid of their own.
     m_slantGrid = new StringGrid(m_chartArea);
     m_slantGrid->setObjectName(QStringLiteral("Xie_Line_Grid"));
     m_slantGrid->hide();
@@ -558,22 +565,33 @@ void TF_TuBiao::Build_Chart(const QString &caption)
                     true);
         return;
     }
-    // The skew chart's own grid is not shown yet.
-    if (!canBuild(chart) || chart == kSkewChart) {
+    if (!canBuild(chart)) {
         Msg::info(this, QStringLiteral("“") + caption + QStringLiteral("”图表暂未提供。"));
         return;
     }
     const std::optional<GridData> built = Charts::Build_Chart(chart, m_drawList, range());
     if (!built)
         return;
+    const bool skew = chart == kSkewChart;
+    StringGrid *target = skew ? m_skewGrid : m_mainGrid;
+    if (target != m_grid) {
+        const bool shown = isChartAreaShown();
+        m_grid->hide();
+        m_grid = target;
+        if (shown)
+            showChartArea();
+    }
     if (!isChartAreaShown())
         showChartArea();
     m_currentChart = chart;
-    m_painter->setChart(layoutOf(chart), *built);
+    if (skew)
+        m_painter->setSkewChart(*built);
+    else
+        m_painter->setChart(layoutOf(chart), *built);
     m_painter->setLines(drawDataFor(chart));
     m_grid->setData(*built);
     m_grid->setFixedCols(kFixedCols);
-    m_grid->setFixedRows(kFixedRows);
+    m_grid->setFixedRows(skew ? kSkewFixedRows : kFixedRows);
     m_grid->resetRowHeights();
     const int rows = m_grid->rowCount();
     if (rows > kStatRows)
@@ -643,7 +661,10 @@ void TF_TuBiao::clickPrediction(int col)
 {
     if (m_currentChart == kPictureMode || !m_gridBuilt)
         return;
-    if (Click_Prediction(m_grid->data(), m_currentChart, col))
+    const bool changed = m_currentChart == kSkewChart
+                             ? clickSkewPrediction(m_grid->data(), col).has_value()
+                             : Click_Prediction(m_grid->data(), m_currentChart, col).has_value();
+    if (changed)
         // The lines from the last draw to the pick change with the cells.
         m_grid->viewport()->update();
 }
@@ -660,7 +681,9 @@ void TF_TuBiao::showChartFullScreen()
 
 void TF_TuBiao::hoverGrid(int row, int col)
 {
-    const bool hand = m_currentChart != kPictureMode && isPickCell(m_grid->data(), row, col);
+    const bool hand = m_currentChart == kSkewChart
+                          ? row == predictionRow(m_grid->data()) && col >= kFixedCols
+                          : m_currentChart != kPictureMode && isPickCell(m_grid->data(), row, col);
     m_grid->viewport()->setCursor(hand ? Qt::PointingHandCursor : Qt::ArrowCursor);
 }
 

@@ -132,7 +132,8 @@ class TF_TuBiao : public QDialog
     QSplitter *m_helpSplitter = nullptr;
     QTreeWidget *m_tree = nullptr;
     QWidget *m_chartArea = nullptr;
-    StringGrid *m_grid = nullptr;
+    StringGrid *m_grid = nullptr; // the grid showing the current chart
+    StringGrid *m_mainGrid = nullptr;
     StringGrid *m_skewGrid = nullptr;
     StringGrid *m_slantGrid = nullptr;
     QScrollArea *m_pictureScroll = nullptr;

@@ -457,3 +457,52 @@ TEST_F(ChartWindowTest, AnyPairSumChartsAsSeen)
         EXPECT_EQ(shot.pixelColor(cell.left() + 1, cell.top() + 1), QColor(232, 240, 249));
     }
 }
+
+// The skew chart shows on its own grid, takes letter picks in its
+// prediction row, and gives M_Grid back for the next chart.
+TEST_F(ChartWindowTest, SkewChartOnItsOwnGrid)
+{
+    TF_TuBiao &w = open(60);
+    choose(u"偏态细分"_s);
+    StringGrid *g = w.chartGrid();
+    ASSERT_EQ(g->objectName(), u"PianTai_Fx_Grid"_s);
+    EXPECT_TRUE(g->isVisible());
+    EXPECT_FALSE(w.findChild<StringGrid *>(u"M_Grid"_s)->isVisible());
+    EXPECT_EQ(g->fixedRows(), 4);
+    if (qEnvironmentVariableIsSet("NUMYRA_SHOTS")) {
+        g->scrollToCell(0, 5);
+        w.grab().save(qEnvironmentVariable("NUMYRA_SHOTS") + u"/chart38.png"_s);
+        g->scrollToRow(g->rowCount() - 1);
+    }
+    const GridData &data = g->data();
+    EXPECT_EQ(data.rowCount(), 60 + 12);
+    // A mark is a lettered ball, an empty cell a grey missing count.
+    const int r = lastDrawRow(data);
+    g->scrollToCell(r, 5);
+    const QImage shot = g->viewport()->grab().toImage();
+    for (int c = 5; c <= 8; ++c) {
+        const QRect cell = g->cellRect(r, c);
+        ASSERT_FALSE(cell.isEmpty());
+        int dark = 0;
+        for (int x = cell.left(); x <= cell.right(); ++x)
+            for (int y = cell.top(); y <= cell.bottom(); ++y)
+                dark += qGray(shot.pixel(x, y)) < 120 ? 1 : 0;
+        if (data.cell(r, c).isEmpty())
+            EXPECT_LT(dark, 30) << c;
+        else
+            EXPECT_GT(dark, 60) << c;
+    }
+    const int p = predictionRow(data);
+    g->scrollToCell(p, 26);
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->cellRect(p, 26).center());
+    EXPECT_EQ(g->data().cell(p, 26), u"J"_s);
+    g->scrollToCell(p, 30);
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->cellRect(p, 30).center());
+    EXPECT_EQ(g->data().cell(p, 26), QString());
+    EXPECT_EQ(g->data().cell(p, 30), u"M"_s);
+
+    choose(u"常规参数"_s);
+    EXPECT_EQ(w.chartGrid()->objectName(), u"M_Grid"_s);
+    EXPECT_TRUE(w.chartGrid()->isVisible());
+    EXPECT_FALSE(g->isVisible());
+}
