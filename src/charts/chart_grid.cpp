@@ -3,6 +3,7 @@
 #include "attributes/get_fun_class.h"
 #include "charts/chart_layouts.h"
 #include "charts/skew_chart.h"
+#include "charts/slant_chart.h"
 
 #include <algorithm>
 #include <array>
@@ -168,7 +169,7 @@ std::vector<int> missingCounts(const GridData &grid, int firstDrawRow)
 
 bool canBuild(int chart)
 {
-    return layoutOf(chart) != nullptr || chart == kSkewChart;
+    return layoutOf(chart) != nullptr || chart == kSkewChart || isSlantChart(chart);
 }
 
 bool buildInto(GridData &grid, int chart)
@@ -191,6 +192,8 @@ std::optional<GridData> Build_Chart(int chart, const QStringList &drawList, cons
         return std::nullopt;
     if (chart == kSkewChart)
         return buildSkewChart(drawList, range.beg, range.end);
+    if (isSlantChart(chart))
+        return buildSlantChart(chart, drawList, range.beg, range.end);
     GridData grid = fillDrawRows(drawList, range);
     if (!buildInto(grid, chart))
         return std::nullopt;

@@ -111,7 +111,8 @@ bool canBuild(int chart);
 // without a builder; the grid is then unchanged.
 bool buildInto(GridData &grid, int chart);
 // fillDrawRows and buildInto in one: what the window shows for a range.
-// The skew chart (38) has a grid of its own (skew_chart.h).
+// The skew chart (38) and the slant charts (39 … 41) have grids of their
+// own (skew_chart.h, slant_chart.h).
 std::optional<GridData> Build_Chart(int chart, const QStringList &drawList, const DrawRange &range);
 
 // The missing count an empty cell shows: rows since the nearest mark

@@ -58,6 +58,34 @@ TEST(ChartCli, TwoPositionAndSkewCharts)
     }
 }
 
+// The slant-line charts need five-digit draws.
+TEST(ChartCli, SlantChartsOnlyWithFiveDigits)
+{
+    TestSupport::TempFolder dir;
+    ASSERT_TRUE(dir.write(u"draws.txt"_s, "2024001 12345\r\n2024002 67890\r\n2024003 24680\r\n"));
+    const QStringList list = {u"2024001 12345"_s, u"2024002 67890"_s, u"2024003 24680"_s};
+    for (int chart : {39, 40, 41}) {
+        const QString k = QString::number(chart);
+        CliRun run = runCli({u"chart"_s, dir.file(u"draws.txt"_s), u"--chart"_s, k, u"--digits"_s, u"5"_s});
+        ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+        const std::optional<GridData> grid = Charts::Build_Chart(chart, list, {0, 2});
+        ASSERT_TRUE(grid);
+        QString expected;
+        for (int r = 0; r < grid->rowCount(); ++r) {
+            QStringList cells;
+            for (int c = 0; c < grid->colCount(); ++c)
+                cells.append(grid->cell(r, c));
+            expected += cells.join(u'\t') + u'\n';
+        }
+        EXPECT_EQ(run.out, expected) << chart;
+
+        run = runCli({u"chart"_s, dir.file(u"draws.txt"_s), u"--chart"_s, k});
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_TRUE(run.out.isEmpty());
+        EXPECT_TRUE(run.err.contains(u"--digits 5"_s)) << run.err.toStdString();
+    }
+}
+
 TEST(ChartCli, RefusesUnknownChartsAndBadOptions)
 {
     TestSupport::TempFolder dir;

@@ -1,6 +1,7 @@
 #include "charts/ui/chart_window.h"
 
 #include "charts/skew_chart.h"
+#include "charts/slant_chart.h"
 
 #include "charts/chart_catalogue.h"
 #include "charts/chart_layouts.h"
@@ -565,7 +566,8 @@ void TF_TuBiao::Build_Chart(const QString &caption)
                     true);
         return;
     }
-    if (!canBuild(chart)) {
+    // The slant charts' grid is not shown yet.
+    if (!canBuild(chart) || isSlantChart(chart)) {
         Msg::info(this, QStringLiteral("“") + caption + QStringLiteral("”图表暂未提供。"));
         return;
     }
