@@ -252,7 +252,7 @@ std::vector<TrendSegment> trendSegments(const GridData &grid, const Draw_Data &d
     // The prediction row may start a line (to nothing: the row under it
     // holds captions), and the last draw's marks join the picks in it.
     firstRow = std::max(firstRow, kFirstDrawRow);
-    lastRow = std::min(lastRow, predictionRow(grid) - 1);
+    lastRow = std::min(lastRow, data.lastStartRow >= 0 ? data.lastStartRow : predictionRow(grid) - 1);
     firstCol = std::max(firstCol, data.firstCol);
     lastCol = std::min(lastCol, grid.colCount() - 1);
     for (int r = firstRow; r <= lastRow; ++r) {

@@ -143,6 +143,9 @@ struct Draw_Data
     int firstCol = kFixedCols; // the first column to scan
     bool multiGroup = false;
     int penWidth = 2;
+    // The last row that may start a line; -1: the row above the
+    // prediction row (the slant grid stops one row before its last draw).
+    int lastStartRow = -1;
     bool isEmpty() const { return groups.empty(); }
 };
 Draw_Data drawDataFor(int chart);

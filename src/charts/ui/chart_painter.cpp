@@ -1,6 +1,7 @@
 #include "charts/ui/chart_painter.h"
 
 #include "charts/skew_chart.h"
+#include "charts/slant_chart.h"
 
 #include "common/ui/fonts.h"
 #include "common/ui/grid_drawing.h"
@@ -61,6 +62,7 @@ void ChartPainter::setChart(const ChartLayout *layout, const GridData &grid)
 {
     m_layout = layout;
     m_skew = false;
+    m_slantChart = 0;
     m_missing = missingCounts(grid);
     m_missingCols = grid.colCount();
 }
@@ -69,6 +71,7 @@ void ChartPainter::setSkewChart(const GridData &grid)
 {
     m_layout = nullptr;
     m_skew = true;
+    m_slantChart = 0;
     m_missing = missingCounts(grid, kSkewFirstDrawRow);
     m_missingCols = grid.colCount();
 }
@@ -87,6 +90,8 @@ QRect ChartPainter::mergedBlock(const GridData &grid, int row, int col) const
 {
     if (m_skew)
         return skewMergedBlock(grid, row, col);
+    if (m_slantChart)
+        return slantMergedBlock(row, col);
     const int rows = grid.rowCount();
     if (rows < kExtraRows)
         return QRect();
@@ -235,6 +240,10 @@ void ChartPainter::paintCell(QPainter &p, const StringGrid &grid, int row, int c
         paintSkewCell(p, grid, row, col, cell);
         return;
     }
+    if (m_slantChart) {
+        paintSlantCell(p, grid, row, col, cell);
+        return;
+    }
     if (col < kFixedCols)
         paintFixedCell(p, grid, row, col, cell);
     else
@@ -364,7 +373,7 @@ void ChartPainter::paintDividers(QPainter &p, int col, const QRect &rect) const
 
 void ChartPainter::paintLines(QPainter &p, const StringGrid &grid) const
 {
-    if (m_lines.isEmpty() || (!m_layout && !m_skew))
+    if (m_lines.isEmpty() || (!m_layout && !m_skew && !m_slantChart))
         return;
     const GridData &data = grid.data();
     // The row above the first visible one may start a line into view.
@@ -504,5 +513,135 @@ void ChartPainter::paintSkewCell(QPainter &p, const StringGrid &grid, int row, i
     if ((col == 4 || col == 16 || col == 18 || col == 21))
         drawDivider(p, rect, false);
     if (col == 17)
+        drawDivider(p, rect, true);
+}
+
+void ChartPainter::setSlantChart(int chart, int drawCount)
+{
+    m_layout = nullptr;
+    m_skew = false;
+    m_slantChart = chart;
+    m_slantDraws = drawCount;
+    m_missing.clear();
+    m_missingCols = 0;
+}
+
+namespace {
+
+struct SlantSpan
+{
+    int first, last;
+    const char16_t *title; // "%1" stands for the position word
+};
+const SlantSpan kSlantTitles[] = {
+    {1, 5, u"常规排列"},
+    {6, 10, u"%1斜线排列图"},
+    {11, 14, u"%1位斜线参数"},
+    {15, 19, u"斜线字型细分图"},
+    {20, 26, u"五字型连号细分"},
+    {27, 31, u"四字型连号细分"},
+    {32, 34, u"三字型T"},
+    {35, 37, u"三字2B"},
+    {38, 39, u"二4T"},
+    {40, 41, u"二TB"},
+    {42, 42, u"一"},
+    {43, 48, u"单数个数"},
+    {49, 58, u"%1位斜线合值"},
+};
+
+const SlantSpan *slantSpanOf(int col)
+{
+    for (const SlantSpan &s : kSlantTitles)
+        if (col >= s.first && col <= s.last)
+            return &s;
+    return nullptr;
+}
+
+} // namespace
+
+QRect ChartPainter::slantMergedBlock(int row, int col) const
+{
+    if (row == 0 && col == 0)
+        return QRect(QPoint(0, 0), QPoint(0, 1));
+    if (row == 0)
+        if (const SlantSpan *s = slantSpanOf(col))
+            return QRect(QPoint(s->first, 0), QPoint(s->last, 0));
+    if (row == slantPredictionRow(m_slantDraws) && col <= 5)
+        return QRect(QPoint(0, row), QPoint(5, row));
+    return QRect();
+}
+
+void ChartPainter::paintSlantCell(QPainter &p, const StringGrid &grid, int row, int col,
+                                  const QRect &rect) const
+{
+    const GridData &data = grid.data();
+    static const QString positions = QStringLiteral("百十个");
+    const int which = m_slantChart - kFirstSlantChart;
+    const QString word = positions.mid(which, 1);
+    const int pivot = 1 + which;
+    const int lastDraw = m_slantDraws + 1;
+    const int prediction = slantPredictionRow(m_slantDraws);
+    if (row == 0 || row == 1) {
+        if (col == 0) {
+            Draw_Merged_Block(p, grid, rect, m_titleFont, kBand, 0, 0, 0, 1, row, col, data.cell(1, 0));
+        } else if (row == 0) {
+            if (const SlantSpan *s = slantSpanOf(col))
+                Draw_Merged_Cols(p, grid, rect, Qt::black, m_titleFont, kBand, s->first, s->last, row, col,
+                                 QString::fromUtf16(s->title).arg(word));
+        } else {
+            p.fillRect(rect, kBand);
+            drawCentred(p, rect, data.cell(1, col), col == pivot ? kPredictionLabel : Qt::black, m_cellFont,
+                        m_cellMetrics);
+        }
+    } else if (row <= lastDraw) {
+        const QString &text = data.cell(row, col);
+        if (col <= 5) {
+            p.fillRect(rect, Qt::white);
+            drawCentred(p, rect, text, col >= 1 && col <= 3 ? kNumberBlue : kTextGrey, m_cellFont,
+                        m_cellMetrics);
+        } else if (col <= 10) {
+            p.fillRect(rect, Qt::white);
+            drawCentred(p, rect.adjusted(2, 0, 0, 0), text, col == pivot + 5 ? kPredictionLabel : kTextGrey,
+                        m_cellFont, m_cellMetrics);
+        } else if (col <= 14) {
+            p.fillRect(rect, groupColour(1));
+            drawCentred(p, rect, text, Qt::black, m_cellFont, m_cellMetrics);
+        } else {
+            const int colour = col <= 19 || col >= 49 ? 1 : col <= 42 ? 2 : 3;
+            p.fillRect(rect, groupColour(colour));
+            if (!text.isEmpty()) {
+                const QString prefix = col <= 42   ? QStringLiteral("qin_")
+                                       : col <= 48 ? QStringLiteral("BlueD_")
+                                                   : QStringLiteral("Qin_");
+                if (const QPixmap *ball = m_qiu.loaded(QString(prefix + text)); ball && !ball->isNull())
+                    p.drawPixmap(QPoint(rect.left() + 1, rect.top() + 1), *ball);
+            } else {
+                const QString &shown = numberText(missingCount(data, row, col));
+                const QPixmap &picture = textPicture(p, shown.size() < 3 ? MissingSmall : MissingTiny, shown);
+                const int width = picture.deviceIndependentSize().toSize().width();
+                p.drawPixmap(
+                    QPoint(std::max(rect.left(), rect.left() + (rect.width() - width) / 2), rect.top() + 2),
+                    picture);
+            }
+        }
+    } else {
+        p.fillRect(rect, Qt::white);
+        const QString &text = data.cell(row, col);
+        if (col >= 6 && col <= 10) {
+            p.setPen(QColor(192, 192, 192));
+            p.drawRect(rect.adjusted(0, 0, -1, -1));
+            drawCentred(p, rect.adjusted(2, 0, 0, 0), text, kTextGrey, m_cellFont, m_cellMetrics);
+        } else if (col <= 5 && row == prediction) {
+            Draw_Merged_Cols(p, grid, rect, Qt::black, m_titleFont, Qt::white, 0, 5, row, col,
+                             QStringLiteral("下期预测------->"));
+        } else if (col > 10) {
+            drawCentred(p, rect, text, Qt::black, m_smallFont, m_smallMetrics);
+        }
+    }
+    static const int rightEdges[] = {10, 14, 19, 26, 31, 34, 37, 39, 41, 42, 48};
+    static const int leftEdges[] = {11, 15, 20, 43, 49};
+    if (std::find(std::begin(rightEdges), std::end(rightEdges), col) != std::end(rightEdges))
+        drawDivider(p, rect, false);
+    if (std::find(std::begin(leftEdges), std::end(leftEdges), col) != std::end(leftEdges))
         drawDivider(p, rect, true);
 }

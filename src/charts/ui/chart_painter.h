@@ -42,6 +42,8 @@ class ChartPainter
     // and dividers and no layout.
     void setSkewChart(const GridData &grid);
     bool isSkewChart() const { return m_skew; }
+    // A slant chart (39 … 41) with n draws.
+    void setSlantChart(int chart, int drawCount);
     const Charts::ChartLayout *layout() const { return m_layout; }
     // Attaches the painter to a grid: its cell painter, merged blocks and
     // the trend-line overlay.
@@ -82,6 +84,8 @@ class ChartPainter
     void paintDividers(QPainter &p, int col, const QRect &rect) const;
     void paintSkewCell(QPainter &p, const StringGrid &grid, int row, int col, const QRect &rect) const;
     QRect skewMergedBlock(const GridData &grid, int row, int col) const;
+    void paintSlantCell(QPainter &p, const StringGrid &grid, int row, int col, const QRect &rect) const;
+    QRect slantMergedBlock(int row, int col) const;
     void drawMissingCount(QPainter &p, const GridData &data, int row, int col, const QRect &rect) const;
     void drawCentred(QPainter &p, const QRect &rect, const QString &text, const QColor &colour,
                      const QFont &font, const QFontMetrics &fm, int top = -1) const;
@@ -94,6 +98,8 @@ class ChartPainter
     const Get_Bmp_Inf &m_qiu;
     const Charts::ChartLayout *m_layout = nullptr;
     bool m_skew = false;
+    int m_slantChart = 0; // 39 … 41, 0 otherwise
+    int m_slantDraws = 0;
     Charts::Draw_Data m_lines;
     std::vector<int> m_missing;
     int m_missingCols = 0;

@@ -111,6 +111,7 @@ class TF_TuBiao : public QDialog
     void toggleHelpList();
     void hoverGrid(int row, int col);
     void markGridUnbuilt();
+    void showSlantHint(int col);
 
     Session &m_session;
     const Get_Bmp_Inf &m_qiu;
@@ -136,6 +137,7 @@ class TF_TuBiao : public QDialog
     StringGrid *m_mainGrid = nullptr;
     StringGrid *m_skewGrid = nullptr;
     StringGrid *m_slantGrid = nullptr;
+    QLabel *m_slantHint = nullptr; // Xie_Line_hint
     QScrollArea *m_pictureScroll = nullptr;
     QLabel *m_picture = nullptr;
     QListWidget *m_help = nullptr;

@@ -1,6 +1,7 @@
 #include "charts/ui/chart_window.h"
 
 #include "charts/chart_catalogue.h"
+#include "charts/slant_chart.h"
 #include "common/ui/full_screen.h"
 #include "common/ui/msg.h"
 #include "common/ui/picture_sets.h"
@@ -505,4 +506,41 @@ TEST_F(ChartWindowTest, SkewChartOnItsOwnGrid)
     EXPECT_EQ(w.chartGrid()->objectName(), u"M_Grid"_s);
     EXPECT_TRUE(w.chartGrid()->isVisible());
     EXPECT_FALSE(g->isVisible());
+}
+
+// A slant chart of a five-digit lottery shows on Xie_Line_Grid; a click on
+// a prediction list shows the hint naming its class.
+TEST_F(ChartWindowTest, SlantChartOnItsOwnGrid)
+{
+    TF_TuBiao &w = open(60, 5);
+    choose(u"十位斜线参数分析"_s);
+    StringGrid *g = w.chartGrid();
+    ASSERT_EQ(g->objectName(), u"Xie_Line_Grid"_s);
+    EXPECT_TRUE(g->isVisible());
+    EXPECT_EQ(g->fixedCols(), 11);
+    EXPECT_EQ(g->data().rowCount(), 60 + 5);
+    EXPECT_EQ(g->colWidth(0), 60);
+    EXPECT_GE(g->colWidth(14), 22);
+    EXPECT_GT(g->colWidth(14), g->colWidth(15)); // "合值" is wider than "五"
+    const int p = slantPredictionRow(60);
+    int col = 15;
+    while (col <= 19 && g->data().cell(p, col).isEmpty())
+        ++col;
+    ASSERT_LE(col, 19);
+    g->scrollToCell(p, col);
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->cellRect(p, col).center());
+    QLabel *hint = g->findChild<QLabel *>(u"Xie_Line_hint"_s);
+    ASSERT_NE(hint, nullptr);
+    EXPECT_TRUE(hint->isVisible());
+    EXPECT_EQ(hint->text(), u" "_s + g->data().cell(1, col) + u"= "_s + g->data().cell(p, col));
+    if (qEnvironmentVariableIsSet("NUMYRA_SHOTS"))
+        w.grab().save(qEnvironmentVariable("NUMYRA_SHOTS") + u"/chart40.png"_s);
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->cellRect(p - 1, col).center());
+    EXPECT_FALSE(hint->isVisible());
+
+    // Lines join draw rows only, up to the last draw.
+    Draw_Data lines = drawDataFor(40);
+    lines.lastStartRow = 60;
+    for (const TrendSegment &s : trendSegments(g->data(), lines, 0, 1000, 0, 1000))
+        EXPECT_LE(s.nextRow, 61);
 }
