@@ -1,9 +1,11 @@
-// The chart window's costs: building each chart 1 … 20 over 2,000 draws
+// The chart window's costs: building each chart 1 … 41 over 2,000 draws
 // (goal: at most 20 ms a build), and painting one full frame of a
 // maximised chart with its trend lines (goal: at most 8 ms a frame),
 // standing still and while scrolling.
 #include "charts/chart_grid.h"
 #include "charts/chart_layouts.h"
+#include "charts/skew_chart.h"
+#include "charts/slant_chart.h"
 #include "charts/ui/chart_painter.h"
 #include "common/ui/fonts.h"
 #include "common/ui/picture_sets.h"
@@ -27,7 +29,8 @@ const QStringList &drawList()
         quint32 x = 12345;
         for (int i = 0; i < kDraws; ++i) {
             QString number;
-            for (int d = 0; d < 3; ++d) {
+            // Five digits: the slant charts use all five, the others the first three.
+            for (int d = 0; d < 5; ++d) {
                 x = x * 1103515245u + 12345u;
                 number += QChar(u'0' + int((x >> 16) % 10));
             }
@@ -46,7 +49,12 @@ void BM_BuildChart(benchmark::State &state)
         benchmark::DoNotOptimize(grid);
     }
 }
-BENCHMARK(BM_BuildChart)->ArgName("chart")->DenseRange(1, 20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildChart)
+    ->ArgName("chart")
+    ->DenseRange(1, 28)
+    ->DenseRange(30, 36)
+    ->DenseRange(38, 41)
+    ->Unit(benchmark::kMillisecond);
 
 // The ball pictures of the built program folder (beside this program's
 // build folder), so that painting draws real pictures.
@@ -73,13 +81,24 @@ PaintedChart paintedChart(int chart)
     pc.grid = std::make_unique<StringGrid>();
     pc.painter = std::make_unique<ChartPainter>(pictures());
     GridData data = *Charts::Build_Chart(chart, drawList(), {0, kDraws - 1});
-    pc.painter->setChart(Charts::layoutOf(chart), data);
-    pc.painter->setLines(Charts::drawDataFor(chart));
+    Charts::Draw_Data lines = Charts::drawDataFor(chart);
+    if (chart == Charts::kSkewChart) {
+        pc.painter->setSkewChart(data);
+    } else if (Charts::isSlantChart(chart)) {
+        pc.painter->setSlantChart(chart, kDraws);
+        lines.lastStartRow = kDraws;
+    } else {
+        pc.painter->setChart(Charts::layoutOf(chart), data);
+    }
+    pc.painter->setLines(lines);
     pc.painter->attach(*pc.grid);
     pc.grid->setDefaultRowHeight(Charts::kDefaultRowHeight);
     pc.grid->setData(std::move(data));
-    pc.grid->setFixedCols(Charts::kFixedCols);
-    pc.grid->setFixedRows(Charts::kFixedRows);
+    const bool slant = Charts::isSlantChart(chart);
+    pc.grid->setFixedCols(slant ? Charts::kSlantFixedCols : Charts::kFixedCols);
+    pc.grid->setFixedRows(chart == Charts::kSkewChart ? Charts::kSkewFixedRows
+                          : slant                     ? Charts::kSlantFixedRows
+                                                      : Charts::kFixedRows);
     pc.grid->setFrameShape(QFrame::NoFrame);
     pc.grid->resize(1900, 900);
     pc.grid->setAttribute(Qt::WA_DontShowOnScreen);
@@ -98,7 +117,17 @@ void BM_PaintChartFrame(benchmark::State &state)
         benchmark::DoNotOptimize(img.constBits());
     }
 }
-BENCHMARK(BM_PaintChartFrame)->ArgName("chart")->Arg(1)->Arg(13)->Arg(18)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaintChartFrame)
+    ->ArgName("chart")
+    ->Arg(1)
+    ->Arg(13)
+    ->Arg(18)
+    ->Arg(21)
+    ->Arg(30)
+    ->Arg(31)
+    ->Arg(38)
+    ->Arg(39)
+    ->Unit(benchmark::kMillisecond);
 
 // Scrolling with the thumb: every frame moves the view 7 rows and repaints.
 void BM_ScrollChartFrame(benchmark::State &state)

@@ -2,6 +2,8 @@
 
 #include "attributes/get_fun_class.h"
 #include "charts/chart_layouts.h"
+#include "charts/skew_chart.h"
+#include "charts/slant_chart.h"
 
 #include <algorithm>
 #include <array>
@@ -148,15 +150,16 @@ int missingCount(const GridData &grid, int row, int col)
     return row - 1;
 }
 
-std::vector<int> missingCounts(const GridData &grid)
+std::vector<int> missingCounts(const GridData &grid, int firstDrawRow)
 {
-    const int rows = std::max(0, lastDrawRow(grid) - kFirstDrawRow + 1), cols = grid.colCount();
+    const int rows = std::max(0, lastDrawRow(grid) - firstDrawRow + 1), cols = grid.colCount();
     std::vector<int> out(size_t(rows) * size_t(cols), 0);
     for (int c = 0; c < cols; ++c) {
         int lastHit = -1;
         for (int i = 0; i < rows; ++i) {
-            const int row = kFirstDrawRow + i;
-            out[size_t(i) * size_t(cols) + size_t(c)] = lastHit < 0 ? row - 1 : row - lastHit;
+            const int row = firstDrawRow + i;
+            out[size_t(i) * size_t(cols) + size_t(c)] =
+                lastHit < 0 ? row - (firstDrawRow - 1) : row - lastHit;
             if (!grid.cell(row, c).isEmpty())
                 lastHit = row;
         }
@@ -166,7 +169,7 @@ std::vector<int> missingCounts(const GridData &grid)
 
 bool canBuild(int chart)
 {
-    return layoutOf(chart) != nullptr;
+    return layoutOf(chart) != nullptr || chart == kSkewChart || isSlantChart(chart);
 }
 
 bool buildInto(GridData &grid, int chart)
@@ -187,6 +190,10 @@ std::optional<GridData> Build_Chart(int chart, const QStringList &drawList, cons
 {
     if (!canBuild(chart) || range.beg < 0 || range.end >= drawList.size())
         return std::nullopt;
+    if (chart == kSkewChart)
+        return buildSkewChart(drawList, range.beg, range.end);
+    if (isSlantChart(chart))
+        return buildSlantChart(chart, drawList, range.beg, range.end);
     GridData grid = fillDrawRows(drawList, range);
     if (!buildInto(grid, chart))
         return std::nullopt;
@@ -245,7 +252,7 @@ std::vector<TrendSegment> trendSegments(const GridData &grid, const Draw_Data &d
     // The prediction row may start a line (to nothing: the row under it
     // holds captions), and the last draw's marks join the picks in it.
     firstRow = std::max(firstRow, kFirstDrawRow);
-    lastRow = std::min(lastRow, predictionRow(grid) - 1);
+    lastRow = std::min(lastRow, data.lastStartRow >= 0 ? data.lastStartRow : predictionRow(grid) - 1);
     firstCol = std::max(firstCol, data.firstCol);
     lastCol = std::min(lastCol, grid.colCount() - 1);
     for (int r = firstRow; r <= lastRow; ++r) {

@@ -111,6 +111,8 @@ bool canBuild(int chart);
 // without a builder; the grid is then unchanged.
 bool buildInto(GridData &grid, int chart);
 // fillDrawRows and buildInto in one: what the window shows for a range.
+// The skew chart (38) and the slant charts (39 … 41) have grids of their
+// own (skew_chart.h, slant_chart.h).
 std::optional<GridData> Build_Chart(int chart, const QStringList &drawList, const DrawRange &range);
 
 // The missing count an empty cell shows: rows since the nearest mark
@@ -118,7 +120,8 @@ std::optional<GridData> Build_Chart(int chart, const QStringList &drawList, cons
 int missingCount(const GridData &grid, int row, int col);
 // missingCount of every cell of the draw rows at once, row by row from row
 // 2 (colCount() entries a row), so that painting never walks a column.
-std::vector<int> missingCounts(const GridData &grid);
+// A grid whose draws start at another row (the skew chart) passes it.
+std::vector<int> missingCounts(const GridData &grid, int firstDrawRow = kFirstDrawRow);
 
 // --- the prediction row -------------------------------------------------
 
@@ -140,6 +143,9 @@ struct Draw_Data
     int firstCol = kFixedCols; // the first column to scan
     bool multiGroup = false;
     int penWidth = 2;
+    // The last row that may start a line; -1: the row above the
+    // prediction row (the slant grid stops one row before its last draw).
+    int lastStartRow = -1;
     bool isEmpty() const { return groups.empty(); }
 };
 Draw_Data drawDataFor(int chart);

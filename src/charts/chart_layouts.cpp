@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <map>
 #include <optional>
 
@@ -357,6 +358,194 @@ void buildClassDirect(GridData &grid, const ChartLayout &layout)
     });
 }
 
+// --- two-position charts 21 … 36 ------------------------------------------
+
+Triple pairSums(const Triple &d)
+{
+    return {d[0] + d[1], d[0] + d[2], d[1] + d[2]};
+}
+
+Triple pairDiffs(const Triple &d)
+{
+    return {d[0] - d[1], d[0] - d[2], d[1] - d[2]};
+}
+
+// Chart 21: every pair sum in one block, then each pair in its own.
+void buildPairSums(GridData &grid, const ChartLayout &)
+{
+    forEachDraw(grid, [&](int r, const Triple &d) {
+        const Triple s = pairSums(d);
+        for (int i = 0; i < 3; ++i) {
+            mark(grid, r, 5 + s[size_t(i)]);
+            mark(grid, r, 24 + 19 * i + s[size_t(i)]);
+        }
+    });
+}
+
+// Charts 22 … 24: the sum of one pair (variant 0, 1, 2) with its classes.
+void buildPairSumDetail(GridData &grid, const ChartLayout &layout)
+{
+    forEachDraw(grid, [&](int r, const Triple &d) {
+        const int s = pairSums(d)[size_t(layout.variant)];
+        mark(grid, r, 5 + s);
+        mark(grid, r, s % 2 != 0 ? 25 : 27);
+        mark(grid, r, 29 + s % 3);
+    });
+}
+
+// Charts 25 and 33: the three pair values together, then each pair.
+void buildPairValues(GridData &grid, const ChartLayout &layout)
+{
+    const PairValue kind = layout.variant == 0 ? PairValue::SumMod10 : PairValue::AbsoluteDiff;
+    forEachDraw(grid, [&](int r, const Triple &d) {
+        const Triple v = pairValues(d, kind);
+        for (int i = 0; i < 3; ++i) {
+            mark(grid, r, 5 + v[size_t(i)]);
+            mark(grid, r, 15 + 10 * i + v[size_t(i)]);
+        }
+    });
+}
+
+// Charts 26 … 28 and 34 … 36: one pair's value with its classes; variant
+// is the pair (0, 1, 2) plus 3 for the absolute differences.
+void buildPairClass(GridData &grid, const ChartLayout &layout)
+{
+    const PairValue kind = layout.variant >= 3 ? PairValue::AbsoluteDiff : PairValue::SumMod10;
+    const size_t pair = size_t(layout.variant % 3);
+    forEachDraw(grid, [&](int r, const Triple &d) {
+        const int v = pairValues(d, kind)[pair];
+        mark(grid, r, 5 + v);
+        mark(grid, r, v % 2 != 0 ? 16 : 18);
+        mark(grid, r, v >= 5 ? 21 : 23);
+        mark(grid, r, inClassY(3, v) ? 26 : 28);
+        mark(grid, r, 31 + sizeClass(v));
+        mark(grid, r, 36 + v % 3);
+    });
+}
+
+QString digitText(const Triple &v)
+{
+    QString out;
+    for (int x : v)
+        out += QChar(u'0' + x);
+    return out;
+}
+
+// Chart 30: the pair 合 values, their parity columns and the pairs of
+// two different values among them.
+void buildAnyPairSum(GridData &grid, const ChartLayout &)
+{
+    // The pair columns by their two digits, either order ("O" is 0).
+    std::array<std::array<int, 10>, 10> pairColumn{};
+    for (int c = 26; c < grid.colCount(); ++c) {
+        const QString caption = grid.cell(1, c);
+        if (caption.size() != 2)
+            continue;
+        auto digit = [](QChar ch) { return ch == u'O' ? 0 : ch.unicode() - u'0'; };
+        const int x = digit(caption.at(0)), y = digit(caption.at(1));
+        if (x < 0 || x > 9 || y < 0 || y > 9)
+            continue;
+        pairColumn[size_t(x)][size_t(y)] = c;
+        pairColumn[size_t(y)][size_t(x)] = c;
+    }
+    forEachDraw(grid, [&](int r, const Triple &d) {
+        const Triple m = pairValues(d, PairValue::SumMod10);
+        grid.setCell(r, 5, digitText(m));
+        for (int v : m) {
+            mark(grid, r, 6 + v);
+            mark(grid, r, v % 2 == 0 ? 16 + v / 2 : 21 + v / 2);
+        }
+        const Triple s = sorted(m);
+        for (const auto &[i, j] : {std::pair{0, 1}, std::pair{0, 2}, std::pair{1, 2}}) {
+            const int x = s[size_t(i)], y = s[size_t(j)];
+            if (x != y && pairColumn[size_t(x)][size_t(y)] > 0)
+                mark(grid, r, pairColumn[size_t(x)][size_t(y)]);
+        }
+    });
+}
+
+// Chart 31: the repeat classes of chart 13 over the sorted triple of pair
+// 合 values. Unlike chart 13, the 隔码 list keeps Q's values as they stand
+// (repeats included), since it lists values rather than digits.
+struct PairRepeatLists
+{
+    QString repeat, skip, middle;
+};
+
+PairRepeatLists pairRepeatLists(const QString &p, const QString &q)
+{
+    PairRepeatLists out;
+    out.repeat = F::Keep_In_Set(p, kAllDigits);
+    for (QChar c : q)
+        if (!p.contains(c))
+            out.skip += c;
+    out.middle = F::Drop_In_Set(QString(out.repeat + out.skip), kAllDigits);
+    return out;
+}
+
+void buildAnyPairSumRepeat(GridData &grid, const ChartLayout &)
+{
+    static const QStringList keys = {QStringLiteral("300"), QStringLiteral("210"), QStringLiteral("201"),
+                                     QStringLiteral("120"), QStringLiteral("111"), QStringLiteral("102"),
+                                     QStringLiteral("030"), QStringLiteral("021"), QStringLiteral("012"),
+                                     QStringLiteral("003")};
+    QStringList triples;
+    for (int r = kFirstDrawRow; r <= lastDrawRow(grid); ++r) {
+        const auto d = rowDigits(grid, r);
+        triples.append(d ? digitText(sorted(pairValues(*d, PairValue::SumMod10))) : QString());
+    }
+    auto writeLists = [&](int r, int i) {
+        const PairRepeatLists lists =
+            pairRepeatLists(i >= 1 ? triples.at(i - 1) : QString(), i >= 2 ? triples.at(i - 2) : QString());
+        grid.setCell(r, 28, lists.repeat);
+        grid.setCell(r, 29, lists.skip);
+        grid.setCell(r, 30, lists.middle);
+    };
+    for (int i = 0; i < triples.size(); ++i) {
+        const QString &t = triples.at(i);
+        if (t.isEmpty())
+            continue;
+        const int r = kFirstDrawRow + i;
+        writeLists(r, i);
+        grid.setCell(r, 5, t);
+        const QString p = i >= 1 ? triples.at(i - 1) : QString();
+        const QString q = i >= 2 ? triples.at(i - 2) : QString();
+        int rep = 0, skip = 0, middle = 0;
+        for (QChar c : t) {
+            mark(grid, r, 6 + (c.unicode() - u'0'));
+            if (p.contains(c))
+                ++rep;
+            else if (q.contains(c))
+                ++skip;
+            else
+                ++middle;
+        }
+        // Without two earlier triples there is nothing to be 隔 or 中 to.
+        if (i < 2)
+            skip = middle = 0;
+        mark(grid, r, 16 + rep);
+        mark(grid, r, 20 + skip);
+        mark(grid, r, 24 + middle);
+        const QString key = QString::number(rep) + QString::number(skip) + QString::number(middle);
+        mark(grid, r, 32 + shapeOfCounts(key));
+        const qsizetype letter = keys.indexOf(key);
+        if (letter >= 0)
+            mark(grid, r, 36 + int(letter));
+    }
+    if (!triples.isEmpty())
+        writeLists(predictionRow(grid), int(triples.size()));
+}
+
+// Chart 32: the signed differences of the three pairs.
+void buildPairDiffs(GridData &grid, const ChartLayout &)
+{
+    forEachDraw(grid, [&](int r, const Triple &d) {
+        const Triple v = pairDiffs(d);
+        for (int i = 0; i < 3; ++i)
+            mark(grid, r, 5 + 19 * i + v[size_t(i)] + 9);
+    });
+}
+
 // --- the layouts ---------------------------------------------------------
 
 ColumnGroup ballGroup(int first, int last, const QString &title, int back, const QString &prefix)
@@ -667,6 +856,159 @@ ChartLayout relationDirectChart(int chart, int kind)
     return l;
 }
 
+QString runsOf(int first, int last, int times)
+{
+    QString out;
+    for (int k = 0; k < times; ++k)
+        for (int v = first; v <= last; ++v)
+            out += u',' + QString::number(v);
+    return out;
+}
+
+const std::vector<MarkPicture> &parityPictures()
+{
+    static const std::vector<MarkPicture> p = {{QStringLiteral("奇"), QStringLiteral("qin_Dm")},
+                                               {QStringLiteral("偶"), QStringLiteral("qin_S")}};
+    return p;
+}
+
+ChartLayout chart21()
+{
+    ChartLayout l;
+    l.chart = 21;
+    l.columns = QStringLiteral(",,,,") + runsOf(0, 18, 4);
+    const QString prefix = QStringLiteral("B_GreenD_");
+    l.groups = {ballGroup(5, 23, QStringLiteral("位和分布图"), 2, prefix),
+                ballGroup(24, 42, QStringLiteral("（百位＋十位）位和分布图"), 1, prefix),
+                ballGroup(43, 61, QStringLiteral("（百位＋个位）位和分布图"), 2, prefix),
+                ballGroup(62, 80, QStringLiteral("（十位＋个位）位和分布图"), 3, prefix)};
+    l.leftDividers = {24, 43, 62};
+    l.build = buildPairSums;
+    return l;
+}
+
+ChartLayout pairSumDetailChart(int chart, int pair, const QString &title)
+{
+    ChartLayout l;
+    l.chart = chart;
+    l.columns = QStringLiteral(",,,,") + runsOf(0, 18, 1) + QStringLiteral(",,奇,,偶,,0,1,2");
+    l.groups = {ballGroup(5, 23, title, 1, QStringLiteral("B_GreenD_")),
+                fixedGroup(24, 28, QStringLiteral("奇偶类型"), 2, parityPictures()),
+                ballGroup(29, 31, QStringLiteral("012路"), 2, QStringLiteral("BlueD_"))};
+    l.leftDividers = {24, 29};
+    l.build = buildPairSumDetail;
+    l.variant = pair;
+    return l;
+}
+
+ChartLayout pairValuesChart(int chart, PairValue kind, const QStringList &titles)
+{
+    ChartLayout l;
+    l.chart = chart;
+    l.columns =
+        QStringLiteral(",,,,,") + kTenDigits + u',' + kTenDigits + u',' + kTenDigits + u',' + kTenDigits;
+    ColumnGroup all = lookGroup(5, 14, titles.at(0), 1, MarkLook::RepeatedPairValue);
+    all.pairValue = kind;
+    l.groups = {all, ballGroup(15, 24, titles.at(1), 2, QStringLiteral("BlueD_")),
+                ballGroup(25, 34, titles.at(2), 3, QStringLiteral("Green_")),
+                ballGroup(35, 44, titles.at(3), 4, QStringLiteral("Qin_"))};
+    l.leftDividers = {15, 25, 35};
+    l.build = buildPairValues;
+    l.variant = kind == PairValue::SumMod10 ? 0 : 1;
+    return l;
+}
+
+ChartLayout pairClassChart(int chart, int pair, PairValue kind, const QString &title)
+{
+    ChartLayout l;
+    l.chart = chart;
+    l.columns = QStringLiteral(",,,,,") + kTenDigits +
+                QStringLiteral(",,奇,,偶,,,大,,小,,,质,,合,,,大,中,小,,,0,1,2,");
+    l.groups = {ballGroup(5, 14, title, 1, QStringLiteral("BlueD_")),
+                fixedGroup(15, 19, QStringLiteral("奇偶类型"), 2, parityPictures()),
+                fixedGroup(20, 24, QStringLiteral("大小类型"), 4,
+                           {{QStringLiteral("大"), QStringLiteral("qin_d")},
+                            {QStringLiteral("小"), QStringLiteral("qin_x")}}),
+                fixedGroup(25, 29, QStringLiteral("质合类型"), 2,
+                           {{QStringLiteral("质"), QStringLiteral("Qin_Z")},
+                            {QStringLiteral("合"), QStringLiteral("Qin_H")}}),
+                fixedGroup(30, 34, QStringLiteral("大中小类型"), 4, sizePictures()),
+                ballGroup(35, 39, QStringLiteral("012路类型"), 2, QStringLiteral("BlueD_"))};
+    l.leftDividers = {15, 20, 25, 30, 35};
+    l.build = buildPairClass;
+    l.variant = pair + (kind == PairValue::AbsoluteDiff ? 3 : 0);
+    return l;
+}
+
+// Column 5 of charts 30 and 31 holds the triple as text under the title of
+// the distribution beside it.
+ColumnGroup tripleTextGroup(const QString &title)
+{
+    ColumnGroup g = lookGroup(5, 5, title, 1, MarkLook::Text);
+    g.titleLast = 15;
+    return g;
+}
+
+ChartLayout chart30()
+{
+    ChartLayout l;
+    l.chart = 30;
+    l.columns = QStringLiteral(",,,,,任意位合,") + kTenDigits +
+                QStringLiteral(",0,2,4,6,8,1,3,5,7,9,O2,O4,O6,O8,24,26,28,46,48,68,O1,O3,O5,O7,O9,"
+                               "21,23,25,27,29,41,43,45,47,49,61,63,65,67,69,81,83,85,87,89,"
+                               "13,15,17,19,35,37,39,57,59,79");
+    const QString title = QStringLiteral("任意位合组选分布");
+    ColumnGroup values = lookGroup(6, 15, title, 1, MarkLook::RepeatedPairValue);
+    values.titleFirst = 5;
+    ColumnGroup parity = lookGroup(16, 25, QStringLiteral("位合奇偶分布"), 2, MarkLook::RepeatedPairValue);
+    l.groups = {tripleTextGroup(title), values, parity,
+                lookGroup(26, 70, QStringLiteral("任意位合（二码组合）分布图"), 1, MarkLook::PairText)};
+    l.leftDividers = {16, 26};
+    l.widths = {{5, 60}};
+    l.build = buildAnyPairSum;
+    return l;
+}
+
+ChartLayout chart31()
+{
+    ChartLayout l;
+    l.chart = 31;
+    l.columns = QStringLiteral(",,,,,任意位合,") + kTenDigits +
+                QStringLiteral(",0,1,2,3,0,1,2,3,0,1,2,3,复码,隔码,中码,,a,b,c,,A,B,C,D,E,F,G,H,I,J");
+    const QString title = QStringLiteral("任意位合组选分布图");
+    ColumnGroup values = lookGroup(6, 15, title, 1, MarkLook::CodeListClass);
+    values.titleFirst = 5;
+    ColumnGroup lists = lookGroup(28, 30, QStringLiteral("复隔中号码"), 3, MarkLook::CodeList);
+    lists.highlightFrom = 5;
+    l.groups = {tripleTextGroup(title),
+                values,
+                ballGroup(16, 19, QStringLiteral("复码个数"), 2, QStringLiteral("BlueD_")),
+                ballGroup(20, 23, QStringLiteral("隔码个数"), 2, QStringLiteral("Green_")),
+                ballGroup(24, 27, QStringLiteral("中码个数"), 2, QStringLiteral("B_GreenD_")),
+                lists,
+                ballGroup(31, 35, QStringLiteral("复隔中形态"), 2, QStringLiteral("Qinx_")),
+                ballGroup(36, 45, QStringLiteral("复隔中组选形态"), 2, QStringLiteral("LanSe_"))};
+    l.leftDividers = {16, 28, 31, 36};
+    l.widths = {{5, 60}, {28, 32}, {29, 32}, {30, 60}};
+    l.firstCodeList = 28;
+    l.build = buildAnyPairSumRepeat;
+    return l;
+}
+
+ChartLayout chart32()
+{
+    ChartLayout l;
+    l.chart = 32;
+    l.columns = QStringLiteral(",,,,") + runsOf(-9, 9, 3);
+    const QString prefix = QStringLiteral("qin_wz");
+    l.groups = {ballGroup(5, 23, QStringLiteral("百位减十位分布图"), 1, prefix),
+                ballGroup(24, 42, QStringLiteral("百位减个位分布图"), 2, prefix),
+                ballGroup(43, 61, QStringLiteral("十位减个位分布图"), 3, prefix)};
+    l.leftDividers = {24, 43};
+    l.build = buildPairDiffs;
+    return l;
+}
+
 const std::map<int, ChartLayout> &layouts()
 {
     static const std::map<int, ChartLayout> table = [] {
@@ -695,6 +1037,26 @@ const std::map<int, ChartLayout> &layouts()
             relationDirectChart(18, Repeat),
             relationDirectChart(19, Neighbour),
             relationDirectChart(20, Heat),
+            chart21(),
+            pairSumDetailChart(22, 0, QStringLiteral("（百＋十）位和分布图")),
+            pairSumDetailChart(23, 1, QStringLiteral("（百＋个）位和分布图")),
+            pairSumDetailChart(24, 2, QStringLiteral("（十＋个）位和分布图")),
+            pairValuesChart(25, PairValue::SumMod10,
+                            {QStringLiteral("位合分布图"), QStringLiteral("（百＋十）位合分布图"),
+                             QStringLiteral("（百＋个）位合分布图"), QStringLiteral("（十＋个）位合分布图")}),
+            pairClassChart(26, 0, PairValue::SumMod10, QStringLiteral("(百＋十)位合分布图")),
+            pairClassChart(27, 1, PairValue::SumMod10, QStringLiteral("(百＋个)位合分布图")),
+            pairClassChart(28, 2, PairValue::SumMod10, QStringLiteral("(十＋个)位合分布图")),
+            chart30(),
+            chart31(),
+            chart32(),
+            pairValuesChart(33, PairValue::AbsoluteDiff,
+                            {QStringLiteral("位差绝对值分布图"), QStringLiteral("百位减十位绝对值分布图"),
+                             QStringLiteral("百位减个位绝对值分布图"),
+                             QStringLiteral("十位减个位绝对值分布图")}),
+            pairClassChart(34, 0, PairValue::AbsoluteDiff, QStringLiteral("(百-十)绝对值")),
+            pairClassChart(35, 1, PairValue::AbsoluteDiff, QStringLiteral("(百-个)绝对值")),
+            pairClassChart(36, 2, PairValue::AbsoluteDiff, QStringLiteral("(十-个)绝对值")),
         };
         for (const ChartLayout &l : all)
             t.emplace(l.chart, l);
@@ -709,6 +1071,26 @@ const ChartLayout *layoutOf(int chart)
 {
     const auto it = layouts().find(chart);
     return it == layouts().end() ? nullptr : &it->second;
+}
+
+std::pair<int, int> titleSpan(const ColumnGroup &group)
+{
+    return {group.titleFirst < 0 ? group.first : group.titleFirst,
+            group.titleLast < 0 ? group.last : group.titleLast};
+}
+
+std::array<int, 3> pairValues(const std::array<int, 3> &d, PairValue kind)
+{
+    if (kind == PairValue::SumMod10)
+        return {(d[0] + d[1]) % 10, (d[0] + d[2]) % 10, (d[1] + d[2]) % 10};
+    return {std::abs(d[0] - d[1]), std::abs(d[0] - d[2]), std::abs(d[1] - d[2])};
+}
+
+QString highlightedDigits(const ColumnGroup &group, const GridData &grid, int row)
+{
+    if (group.highlightFrom >= 0)
+        return grid.cell(row, group.highlightFrom);
+    return rowNumber(grid, row);
 }
 
 const ColumnGroup *groupOf(const ChartLayout &layout, int col)
@@ -729,8 +1111,10 @@ bool dividerRightOf(const ChartLayout &layout, int col)
 {
     if (col == layout.extraRightDivider)
         return true;
+    // A group whose title runs on over the next group has no divider of
+    // its own.
     for (size_t i = 0; i + 1 < layout.groups.size(); ++i)
-        if (layout.groups[i].last == col)
+        if (layout.groups[i].last == col && titleSpan(layout.groups[i]).second == col)
             return true;
     return false;
 }
@@ -766,7 +1150,17 @@ QString markPicture(const ChartLayout &layout, const GridData &grid, int row, in
                                                                   : kBlue;
         return QString::fromUtf16(prefix) + text;
     }
-    case MarkLook::CodeList: return QString();
+    case MarkLook::RepeatedPairValue: {
+        const auto d = rowDigits(grid, row);
+        int times = 0;
+        if (d)
+            for (int v : pairValues(*d, g->pairValue))
+                times += QString::number(v) == text ? 1 : 0;
+        return QString::fromUtf16(times >= 2 ? kRed : kBlue) + text;
+    }
+    case MarkLook::CodeList:
+    case MarkLook::Text:
+    case MarkLook::PairText: return QString();
     }
     return QString();
 }

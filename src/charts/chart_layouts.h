@@ -3,6 +3,7 @@
 #include "common/grid_data.h"
 
 #include <QString>
+#include <array>
 #include <utility>
 #include <vector>
 
@@ -15,12 +16,22 @@ namespace Charts {
 
 // How the marks of a column group are shown.
 enum class MarkLook {
-    Prefix,        // ball picture: prefix + mark
-    FixedByMark,   // a fixed picture chosen by the mark
-    RepeatedDigit, // "Red_" for a digit occurring twice or more in the number, else "BlueD_"
-    CodeListClass, // "Red_" in the row's first code list, "Green_" in the second, else "BlueD_"
-    DigitClass,    // "Red_" for a digit in redDigits, "Green_" in greenDigits, else "BlueD_"
-    CodeList,      // a text column holding digits, the draw's digits highlighted
+    Prefix,            // ball picture: prefix + mark
+    FixedByMark,       // a fixed picture chosen by the mark
+    RepeatedDigit,     // "Red_" for a digit occurring twice or more in the number, else "BlueD_"
+    CodeListClass,     // "Red_" in the row's first code list, "Green_" in the second, else "BlueD_"
+    DigitClass,        // "Red_" for a digit in redDigits, "Green_" in greenDigits, else "BlueD_"
+    CodeList,          // a text column holding digits, the draw's digits highlighted
+    RepeatedPairValue, // "Red_" for a value occurring twice or more among the three pair values, else
+                       // "BlueD_"
+    Text,              // the cell text itself, bold in number blue
+    PairText,          // the cell text itself, bold black on band colour
+};
+
+// The value formed from each of the pairs (百, 十), (百, 个), (十, 个).
+enum class PairValue {
+    SumMod10,    // (p + q) mod 10
+    AbsoluteDiff // |p − q|
 };
 
 struct MarkPicture
@@ -36,10 +47,26 @@ struct ColumnGroup
     QString title;
     int background = 1; // group colour 1 … 4
     MarkLook look = MarkLook::Prefix;
-    QString prefix;                 // Prefix
-    std::vector<MarkPicture> fixed; // FixedByMark
-    QString redDigits, greenDigits; // DigitClass
+    QString prefix;                            // Prefix
+    std::vector<MarkPicture> fixed;            // FixedByMark
+    QString redDigits, greenDigits;            // DigitClass
+    PairValue pairValue = PairValue::SumMod10; // RepeatedPairValue
+    // The title may run over neighbouring groups that only look different
+    // (a text column and its distribution): -1 means first / last.
+    int titleFirst = -1, titleLast = -1;
+    // CodeList: the column whose text holds the digits to highlight; -1
+    // highlights the draw's number.
+    int highlightFrom = -1;
 };
+
+// The columns a group's title runs over.
+std::pair<int, int> titleSpan(const ColumnGroup &group);
+
+// The three pair values of a number a b c, in the order (a, b), (a, c), (b, c).
+std::array<int, 3> pairValues(const std::array<int, 3> &digits, PairValue kind);
+
+// The digits a code-list cell highlights.
+QString highlightedDigits(const ColumnGroup &group, const GridData &grid, int row);
 
 struct ChartLayout;
 using ChartBuilder = void (*)(GridData &grid, const ChartLayout &layout);

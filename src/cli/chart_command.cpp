@@ -1,6 +1,7 @@
 #include "cli/chart_command.h"
 
 #include "charts/chart_grid.h"
+#include "charts/slant_chart.h"
 #include "common/text_file.h"
 #include "store/draw_text.h"
 
@@ -10,10 +11,11 @@ namespace Cli {
 
 namespace {
 
-const QString kUsage = QStringLiteral("usage: numyra-cli chart DRAWS --chart K [--digits 3|5] [--last N]\n"
-                                      "  --chart   the chart number, 1-20\n"
-                                      "  --digits  the digit count of the draws, 3 or 5 (default 3)\n"
-                                      "  --last    build over the last N draws only (default: all draws)\n");
+const QString kUsage =
+    QStringLiteral("usage: numyra-cli chart DRAWS --chart K [--digits 3|5] [--last N]\n"
+                   "  --chart   the chart number, 1-28, 30-36 or 38; 39-41 with --digits 5\n"
+                   "  --digits  the digit count of the draws, 3 or 5 (default 3)\n"
+                   "  --last    build over the last N draws only (default: all draws)\n");
 
 void write(FILE *stream, const QString &text)
 {
@@ -71,6 +73,10 @@ int cmdChart(const QStringList &args)
         return fail(QStringLiteral("unknown chart '%1'").arg(chartText));
     if (digitsText != QLatin1String("3") && digitsText != QLatin1String("5"))
         return fail(QStringLiteral("--digits must be 3 or 5"));
+    if (Charts::isSlantChart(chart) && digitsText != QLatin1String("5"))
+        return fail(
+            QStringLiteral("chart %1 is a slant-line chart of five-digit lotteries: it needs --digits 5")
+                .arg(chart));
     int last = 0;
     if (!lastText.isNull() && !wholeNumber(lastText, 1, 1 << 30, last))
         return fail(QStringLiteral("--last must be a whole number of at least 1"));

@@ -128,6 +128,27 @@ TEST(ChartGrid, MarksOfOneDraw)
         {16, "258", u"7=2 10=5 13=8 17=2 20=5 23=8 50=#"},
         {16, "036", u"5=0 8=3 11=6 15=0 18=3 21=6 24=A"},
         {17, "091", u"5=0 6=1 14=9 17=小 18=大 23=小 30=G"},
+        // Two-position charts. Three equal pair sums give one mark in 5–23.
+        {21, "999", u"23=18 42=18 61=18 80=18"},
+        {21, "123", u"8=3 9=4 10=5 27=3 47=4 67=5"},
+        {22, "123", u"8=3 25=奇 29=0"},
+        {23, "123", u"9=4 27=偶 30=1"},
+        {24, "123", u"10=5 25=奇 31=2"},
+        {25, "123", u"8=3 9=4 10=5 18=3 29=4 40=5"},
+        {25, "550", u"5=0 10=5 15=0 30=5 40=5"},
+        {26, "550", u"5=0 18=偶 23=小 28=合 33=小 36=0"},
+        {27, "136", u"12=7 16=奇 21=大 26=质 31=大 37=1"},
+        {34, "777", u"5=0 18=偶 23=小 28=合 33=小 36=0"},
+        {36, "190", u"14=9 16=奇 21=大 28=合 31=大 36=0"},
+        // Chart 30: the pair text goes to the caption holding it either way
+        // round, "O" standing for 0; two equal values form no pair.
+        {30, "124", u"5=356 9=3 11=5 12=6 19=6 22=3 23=5 52=63 53=65 65=35"},
+        {30, "012", u"5=123 7=1 8=2 9=3 17=2 21=1 22=3 41=21 42=23 61=13"},
+        {30, "028", u"5=280 6=0 8=2 14=8 16=0 17=2 20=8 26=O2 29=O8 32=28"},
+        {30, "550", u"5=055 6=0 11=5 16=0 23=5 38=O5"},
+        {32, "095", u"5=-9 28=-5 56=4"},
+        {32, "900", u"23=9 42=9 52=0"},
+        {33, "190", u"6=1 13=8 14=9 23=8 26=1 44=9"},
     };
     for (const auto &c : cases) {
         const GridData g = build(c.chart, {QString::fromLatin1(c.number)});
@@ -189,6 +210,57 @@ TEST(ChartGrid, RelationDirectCharts)
     EXPECT_EQ(g.colWidth(26), 60);
     // The first draw: 中中中 is the last pattern, "#".
     EXPECT_EQ(g.cell(2, 53), u"#"_qs);
+}
+
+TEST(ChartGrid, AnyPairSumRepeatChart)
+{
+    // Pair 合 triples: 345, 356, 055, 222, 011.
+    const GridData g = build(31, {u"123"_qs, u"124"_qs, u"550"_qs, u"111"_qs, u"100"_qs});
+    const QStringList rows[] = {
+        // First row: no earlier triple, all counts 0, form c, no letter.
+        {u"5=345 9=3 10=4 11=5 16=0 20=0 24=0 30=0123456789 34=c"_qs},
+        // Second row: only the repeats count; "200" has no letter.
+        {u"5=356 9=3 11=5 12=6 18=2 20=0 24=0 28=345 30=0126789 33=b"_qs},
+        {u"5=055 6=0 11=5 18=2 20=0 25=1 28=356 29=4 30=012789 33=b 38=C"_qs},
+        {u"5=222 8=2 16=0 20=0 27=3 28=05 29=36 30=124789 32=a 45=J"_qs},
+        // 隔码 keeps the repeated 5 of 055.
+        {u"5=011 6=0 7=1 16=0 21=1 26=2 28=2 29=055 30=1346789 33=b 44=I"_qs},
+    };
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(marksOf(g, 2 + i).join(u' '), rows[i].first()) << "row " << 2 + i;
+    EXPECT_EQ(marksOf(g, predictionRow(g)).join(u' '), u"28=01 29=222 30=3456789"_qs);
+
+    const ChartLayout &l = *layoutOf(31);
+    EXPECT_EQ(markPicture(l, g, 6, 6), u"Green_0"_qs);
+    EXPECT_EQ(markPicture(l, g, 6, 7), u"BlueD_1"_qs);
+    EXPECT_EQ(markPicture(l, g, 4, 11), u"Red_5"_qs);
+    EXPECT_EQ(markPicture(l, g, 4, 5), QString()); // the triple is text
+    EXPECT_EQ(highlightedDigits(*groupOf(l, 29), g, 6), u"011"_qs);
+    EXPECT_EQ((std::vector<int>{g.colWidth(5), g.colWidth(28), g.colWidth(29), g.colWidth(30)}),
+              (std::vector<int>{60, 32, 32, 60}));
+}
+
+TEST(ChartLayouts, TwoPositionLayouts)
+{
+    const struct
+    {
+        int chart, columns;
+        const char16_t *firstCaptions; // captions of columns 5 …
+    } cases[] = {
+        {21, 81, u"0,1,2"},        {22, 32, u"0,1,2"},        {25, 45, u"0,1,2"},    {26, 40, u"0,1,2"},
+        {30, 71, u"任意位合,0,1"}, {31, 46, u"任意位合,0,1"}, {32, 62, u"-9,-8,-7"}, {36, 40, u"0,1,2"},
+    };
+    for (const auto &c : cases) {
+        const GridData g = build(c.chart, {u"123"_qs});
+        EXPECT_EQ(g.colCount(), c.columns) << c.chart;
+        EXPECT_EQ((QStringList{g.cell(1, 5), g.cell(1, 6), g.cell(1, 7)}).join(u','),
+                  QString::fromUtf16(c.firstCaptions))
+            << c.chart;
+    }
+    const GridData g = build(30, {u"124"_qs});
+    EXPECT_EQ(g.colWidth(5), 60);
+    EXPECT_EQ(g.cell(1, 26), u"O2"_qs);
+    EXPECT_EQ(g.cell(1, 70), u"79"_qs);
 }
 
 TEST(ChartGrid, StatisticsRows)
@@ -296,7 +368,9 @@ TEST(ChartCatalogue, CaptionsAndNumbers)
     EXPECT_EQ(fixedPictureCaptions().size(), 15);
     for (int chart = 1; chart <= 20; ++chart)
         EXPECT_TRUE(canBuild(chart)) << chart;
-    EXPECT_FALSE(canBuild(21));
+    for (int chart = 21; chart <= 36; ++chart)
+        EXPECT_EQ(canBuild(chart), chart != 29) << chart;
+    EXPECT_FALSE(canBuild(37));
     EXPECT_EQ(parseRanges(u"5 14,15 24, x,3"_qs), (std::vector<ColumnRange>{{5, 14}, {15, 24}}));
 }
 
@@ -324,6 +398,27 @@ TEST(ChartLayouts, PicturesOfMarks)
     EXPECT_EQ(markPicture(rel, g, 4, 14), u"Green_9"_qs);
     EXPECT_EQ(markPicture(rel, g, 4, 9), u"BlueD_4"_qs);
     EXPECT_EQ(markPicture(rel, g, 4, 28), QString()); // a code list is text
+
+    // Pair values repeated among the three pairs get the red ball.
+    g = build(25, {u"550"_qs});
+    EXPECT_EQ(markPicture(*layoutOf(25), g, 2, 10), u"Red_5"_qs);
+    EXPECT_EQ(markPicture(*layoutOf(25), g, 2, 5), u"BlueD_0"_qs);
+    EXPECT_EQ(markPicture(*layoutOf(25), g, 2, 30), u"Green_5"_qs);
+    g = build(33, {u"505"_qs});
+    EXPECT_EQ(markPicture(*layoutOf(33), g, 2, 10), u"Red_5"_qs);
+    g = build(30, {u"550"_qs});
+    const ChartLayout &anyPair = *layoutOf(30);
+    EXPECT_EQ(markPicture(anyPair, g, 2, 23), u"Red_5"_qs);
+    EXPECT_EQ(markPicture(anyPair, g, 2, 38), QString()); // pair text
+    EXPECT_FALSE(dividerRightOf(anyPair, 5));             // the triple shares its title
+    EXPECT_TRUE(dividerRightOf(anyPair, 15));
+    EXPECT_TRUE(dividerLeftOf(anyPair, 26));
+    EXPECT_EQ(titleSpan(*groupOf(anyPair, 5)), (std::pair<int, int>{5, 15}));
+    EXPECT_EQ(titleSpan(*groupOf(anyPair, 9)), (std::pair<int, int>{5, 15}));
+    g = build(32, {u"095"_qs});
+    EXPECT_EQ(markPicture(*layoutOf(32), g, 2, 5), u"qin_wz-9"_qs);
+    g = build(22, {u"123"_qs});
+    EXPECT_EQ(markPicture(*layoutOf(22), g, 2, 25), u"qin_Dm"_qs);
 
     g = build(16, {u"258"_qs});
     EXPECT_EQ(markPicture(*layoutOf(16), g, 2, 7), u"BlueD_2"_qs);

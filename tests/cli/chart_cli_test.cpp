@@ -34,6 +34,58 @@ TEST(ChartCli, PrintsTheChartGridOfTheRange)
     EXPECT_EQ(grid->rowCount(), 12);
 }
 
+// Every two-position chart and the skew chart print the grid the window
+// would show.
+TEST(ChartCli, TwoPositionAndSkewCharts)
+{
+    TestSupport::TempFolder dir;
+    ASSERT_TRUE(dir.write(u"draws.txt"_s, "2024001 123\r\n2024002 550\r\n2024003 028\r\n2024004 999\r\n"));
+    const QStringList list = {u"2024001 123"_s, u"2024002 550"_s, u"2024003 028"_s, u"2024004 999"_s};
+    for (int chart : {21, 22, 23, 24, 25, 26, 27, 28, 30, 31, 32, 33, 34, 35, 36, 38}) {
+        const CliRun run =
+            runCli({u"chart"_s, dir.file(u"draws.txt"_s), u"--chart"_s, QString::number(chart)});
+        ASSERT_EQ(run.exitCode, 0) << chart << run.err.toStdString();
+        const std::optional<GridData> grid = Charts::Build_Chart(chart, list, {0, 3});
+        ASSERT_TRUE(grid);
+        const QStringList rows = run.out.split(u'\n');
+        ASSERT_EQ(rows.size(), grid->rowCount() + 1) << chart;
+        for (int r = 0; r < grid->rowCount(); ++r) {
+            QStringList cells;
+            for (int c = 0; c < grid->colCount(); ++c)
+                cells.append(grid->cell(r, c));
+            EXPECT_EQ(rows.at(r), cells.join(u'\t')) << "chart " << chart << " row " << r;
+        }
+    }
+}
+
+// The slant-line charts need five-digit draws.
+TEST(ChartCli, SlantChartsOnlyWithFiveDigits)
+{
+    TestSupport::TempFolder dir;
+    ASSERT_TRUE(dir.write(u"draws.txt"_s, "2024001 12345\r\n2024002 67890\r\n2024003 24680\r\n"));
+    const QStringList list = {u"2024001 12345"_s, u"2024002 67890"_s, u"2024003 24680"_s};
+    for (int chart : {39, 40, 41}) {
+        const QString k = QString::number(chart);
+        CliRun run = runCli({u"chart"_s, dir.file(u"draws.txt"_s), u"--chart"_s, k, u"--digits"_s, u"5"_s});
+        ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+        const std::optional<GridData> grid = Charts::Build_Chart(chart, list, {0, 2});
+        ASSERT_TRUE(grid);
+        QString expected;
+        for (int r = 0; r < grid->rowCount(); ++r) {
+            QStringList cells;
+            for (int c = 0; c < grid->colCount(); ++c)
+                cells.append(grid->cell(r, c));
+            expected += cells.join(u'\t') + u'\n';
+        }
+        EXPECT_EQ(run.out, expected) << chart;
+
+        run = runCli({u"chart"_s, dir.file(u"draws.txt"_s), u"--chart"_s, k});
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_TRUE(run.out.isEmpty());
+        EXPECT_TRUE(run.err.contains(u"--digits 5"_s)) << run.err.toStdString();
+    }
+}
+
 TEST(ChartCli, RefusesUnknownChartsAndBadOptions)
 {
     TestSupport::TempFolder dir;

@@ -1,5 +1,8 @@
 #include "charts/ui/chart_painter.h"
 
+#include "charts/skew_chart.h"
+#include "charts/slant_chart.h"
+
 #include "common/ui/fonts.h"
 #include "common/ui/grid_drawing.h"
 #include "common/ui/picture_sets.h"
@@ -58,7 +61,18 @@ ChartPainter::ChartPainter(const Get_Bmp_Inf &qiu)
 void ChartPainter::setChart(const ChartLayout *layout, const GridData &grid)
 {
     m_layout = layout;
+    m_skew = false;
+    m_slantChart = 0;
     m_missing = missingCounts(grid);
+    m_missingCols = grid.colCount();
+}
+
+void ChartPainter::setSkewChart(const GridData &grid)
+{
+    m_layout = nullptr;
+    m_skew = true;
+    m_slantChart = 0;
+    m_missing = missingCounts(grid, kSkewFirstDrawRow);
     m_missingCols = grid.colCount();
 }
 
@@ -74,6 +88,10 @@ void ChartPainter::attach(StringGrid &grid)
 
 QRect ChartPainter::mergedBlock(const GridData &grid, int row, int col) const
 {
+    if (m_skew)
+        return skewMergedBlock(grid, row, col);
+    if (m_slantChart)
+        return slantMergedBlock(row, col);
     const int rows = grid.rowCount();
     if (rows < kExtraRows)
         return QRect();
@@ -84,8 +102,10 @@ QRect ChartPainter::mergedBlock(const GridData &grid, int row, int col) const
         return QRect();
     }
     if (titleRow && m_layout)
-        if (const ColumnGroup *g = groupOf(*m_layout, col))
-            return QRect(QPoint(g->first, row), QPoint(g->last, row));
+        if (const ColumnGroup *g = groupOf(*m_layout, col)) {
+            const auto [first, last] = titleSpan(*g);
+            return QRect(QPoint(first, row), QPoint(last, row));
+        }
     return QRect();
 }
 
@@ -186,8 +206,8 @@ void ChartPainter::drawDivider(QPainter &p, const QRect &rect, bool atLeft) cons
         p.drawPixmap(line, m_divider);
 }
 
-void ChartPainter::drawCodeList(QPainter &p, const GridData &grid, int row, const QRect &rect,
-                                const QString &list) const
+void ChartPainter::drawCodeList(QPainter &p, const QRect &rect, const QString &list,
+                                const QString &highlighted) const
 {
     p.fillRect(rect, groupColour(3));
     if (list.isEmpty())
@@ -197,12 +217,9 @@ void ChartPainter::drawCodeList(QPainter &p, const GridData &grid, int row, cons
     const int baseline = rect.top() + (rect.height() - m_codeMetrics.height()) / 2 + m_codeMetrics.ascent();
     const int left = rect.left() + 2;
     p.drawText(QPoint(left, baseline), list);
-    const QString &number = grid.cell(row, 1);
-    if (rowNumber(grid, row).isEmpty())
-        return;
     for (qsizetype i = 0; i < list.size(); ++i) {
         const QChar digit = list.at(i);
-        if (!number.contains(digit))
+        if (!highlighted.contains(digit))
             continue;
         const int x = left + m_codeMetrics.horizontalAdvance(list.first(i));
         const int w = m_codeMetrics.horizontalAdvance(digit);
@@ -219,6 +236,14 @@ void ChartPainter::paintCell(QPainter &p, const StringGrid &grid, int row, int c
     const QRect block = mergedBlock(grid.data(), row, col);
     const QRect cell =
         !block.isEmpty() && col < block.right() ? rect.adjusted(0, 0, grid.gridLineWidth(), 0) : rect;
+    if (m_skew) {
+        paintSkewCell(p, grid, row, col, cell);
+        return;
+    }
+    if (m_slantChart) {
+        paintSlantCell(p, grid, row, col, cell);
+        return;
+    }
     if (col < kFixedCols)
         paintFixedCell(p, grid, row, col, cell);
     else
@@ -282,10 +307,11 @@ void ChartPainter::paintValueCell(QPainter &p, const StringGrid &grid, int row, 
     }
     const ColumnGroup *group = m_layout ? groupOf(*m_layout, col) : nullptr;
     if (row == 0 || row == rows - 1) {
-        if (group)
-            Draw_Merged_Cols(p, grid, rect, Qt::black, m_titleFont, kBand, group->first, group->last, row,
-                             col, group->title);
-        else
+        if (group) {
+            const auto [first, last] = titleSpan(*group);
+            Draw_Merged_Cols(p, grid, rect, Qt::black, m_titleFont, kBand, first, last, row, col,
+                             group->title);
+        } else
             p.fillRect(rect, kBand);
         return;
     }
@@ -295,7 +321,16 @@ void ChartPainter::paintValueCell(QPainter &p, const StringGrid &grid, int row, 
         return;
     const QString &text = data.cell(row, col);
     if (group->look == MarkLook::CodeList) {
-        drawCodeList(p, data, row, rect, text);
+        drawCodeList(p, rect, text, highlightedDigits(*group, data, row));
+        return;
+    }
+    if (group->look == MarkLook::Text && !text.isEmpty()) {
+        drawCentred(p, rect, text, kNumberBlue, m_cellFont, m_cellMetrics);
+        return;
+    }
+    if (group->look == MarkLook::PairText && !text.isEmpty()) {
+        p.fillRect(rect, kBand);
+        drawCentred(p, rect, text, Qt::black, m_cellFont, m_cellMetrics);
         return;
     }
     if (!text.isEmpty()) {
@@ -304,10 +339,17 @@ void ChartPainter::paintValueCell(QPainter &p, const StringGrid &grid, int row, 
     }
     if (row == predictionRow(data))
         return;
-    const size_t at = size_t(row - kFirstDrawRow) * size_t(m_missingCols) + size_t(col);
-    const int count = m_missingCols == data.colCount() && at < m_missing.size()
-                          ? m_missing[at]
-                          : missingCount(data, row, col);
+    drawMissingCount(p, data, row, col, rect);
+}
+
+void ChartPainter::drawMissingCount(QPainter &p, const GridData &data, int row, int col,
+                                    const QRect &rect) const
+{
+    const int first = m_skew ? kSkewFirstDrawRow : kFirstDrawRow;
+    const size_t at = size_t(row - first) * size_t(m_missingCols) + size_t(col);
+    const int count = m_missingCols == data.colCount() && at < m_missing.size() ? m_missing[at]
+                      : m_skew ? skewMissingCount(data, row, col)
+                               : missingCount(data, row, col);
     const QString &shown = numberText(count);
     const QPixmap &picture = textPicture(p, shown.size() < 3 ? MissingSmall : MissingTiny, shown);
     const int width = picture.deviceIndependentSize().toSize().width();
@@ -331,11 +373,11 @@ void ChartPainter::paintDividers(QPainter &p, int col, const QRect &rect) const
 
 void ChartPainter::paintLines(QPainter &p, const StringGrid &grid) const
 {
-    if (m_lines.isEmpty() || !m_layout)
+    if (m_lines.isEmpty() || (!m_layout && !m_skew && !m_slantChart))
         return;
     const GridData &data = grid.data();
     // The row above the first visible one may start a line into view.
-    const int firstRow = std::max(kFirstDrawRow, grid.topRow() - 1);
+    const int firstRow = std::max(m_skew ? kSkewFirstDrawRow : kFirstDrawRow, grid.topRow() - 1);
     const int lastRow = grid.topRow() + grid.visibleRowCount() + 1;
     const std::vector<TrendSegment> segments =
         trendSegments(data, m_lines, firstRow, lastRow, kFixedCols, data.colCount() - 1);
@@ -358,4 +400,248 @@ void ChartPainter::paintLines(QPainter &p, const StringGrid &grid) const
                    QPoint(to.left() + o.endX, to.top() + o.endY));
     }
     p.restore();
+}
+
+namespace {
+
+// The skew chart's title groups and the merged captions of its row 1.
+struct SkewSpan
+{
+    int first, last;
+    const char16_t *caption;
+};
+const SkewSpan kSkewTitles[] = {
+    {5, 16, u"基 本 形 态 细 分 分 布"}, {17, 18, u"二分"}, {19, 21, u"三细分"}, {22, 37, u"偏态细分分布图"}};
+const SkewSpan kSkewRow1[] = {{24, 29, u"一 重 偏"}, {30, 31, u"假偏"}, {32, 36, u"假 对 子"}};
+
+template <typename Spans> const SkewSpan *spanOf(const Spans &spans, int col)
+{
+    for (const SkewSpan &s : spans)
+        if (col >= s.first && col <= s.last)
+            return &s;
+    return nullptr;
+}
+
+int skewGroupColour(int col)
+{
+    if ((col >= 5 && col <= 8) || col == 17 || col == 18)
+        return 1;
+    if ((col >= 9 && col <= 12) || (col >= 19 && col <= 21))
+        return 2;
+    return 3;
+}
+
+} // namespace
+
+QRect ChartPainter::skewMergedBlock(const GridData &grid, int row, int col) const
+{
+    const int rows = grid.rowCount();
+    if (rows < kSkewExtraRows)
+        return QRect();
+    const bool titleRow = row == 0 || row == rows - 1;
+    if (col < kFixedCols) {
+        if (row >= 1 && row <= 3)
+            return QRect(QPoint(col, 1), QPoint(col, 3));
+        if (titleRow || row == predictionRow(grid) || row >= firstStatRow(grid))
+            return QRect(QPoint(0, row), QPoint(kFixedCols - 1, row));
+        return QRect();
+    }
+    if (titleRow)
+        if (const SkewSpan *s = spanOf(kSkewTitles, col))
+            return QRect(QPoint(s->first, row), QPoint(s->last, row));
+    if (row == 1)
+        if (const SkewSpan *s = spanOf(kSkewRow1, col))
+            return QRect(QPoint(s->first, row), QPoint(s->last, row));
+    return QRect();
+}
+
+void ChartPainter::paintSkewCell(QPainter &p, const StringGrid &grid, int row, int col,
+                                 const QRect &rect) const
+{
+    const GridData &data = grid.data();
+    const int rows = data.rowCount();
+    const int last = kFixedCols - 1;
+    if (row == 0 || row == rows - 1) {
+        const SkewSpan *s = col < kFixedCols ? nullptr : spanOf(kSkewTitles, col);
+        if (s)
+            Draw_Merged_Cols(p, grid, rect, Qt::black, m_titleFont, kBand, s->first, s->last, row, col,
+                             QString::fromUtf16(s->caption));
+        else
+            Draw_Merged_Cols(p, grid, rect, Qt::black, m_titleFont, kBand, 0, last, row, col, kNumberTable);
+    } else if (row >= 1 && row <= 3) {
+        if (col < kFixedCols) {
+            Draw_Merged_Block(p, grid, rect, m_titleFont, kBand, col, col, 1, 3, row, col, data.cell(3, col));
+        } else if (const SkewSpan *s = row == 1 ? spanOf(kSkewRow1, col) : nullptr) {
+            Draw_Merged_Cols(p, grid, rect, Qt::black, m_titleFont, kBand, s->first, s->last, row, col,
+                             QString::fromUtf16(s->caption));
+        } else {
+            p.fillRect(rect, kBand);
+            drawCentred(p, rect, data.cell(row, col), Qt::black, m_cellFont, m_cellMetrics, rect.top() + 4);
+            // Rows 1 and 2 read as one caption with row 3 where the
+            // border between them is painted over.
+            const bool joined = (row == 1 && (col <= 23 || col == 37)) || row == 2;
+            if (joined)
+                p.fillRect(QRect(rect.left(), rect.bottom() - 1, rect.width() + grid.gridLineWidth(), 3),
+                           kBand);
+        }
+    } else if (row == captionAgainRow(data)) {
+        drawCaption(p, rect, data.cell(row, col));
+    } else if (row >= firstStatRow(data)) {
+        const int i = row - firstStatRow(data);
+        if (col < kFixedCols) {
+            Draw_Merged_Cols(p, grid, rect, Qt::black, m_labelFont, kBand, 0, last, row, col, kStatLabels[i]);
+        } else {
+            p.fillRect(rect, i % 2 == 0 ? kStatistics : kBand);
+            const QString &text = data.cell(row, col);
+            const bool small = text.size() < 3;
+            drawCentred(p, rect, text, Qt::black, small ? m_smallFont : m_tinyFont,
+                        small ? m_smallMetrics : m_tinyMetrics, rect.top() + 2);
+        }
+    } else if (col < kFixedCols) {
+        if (row == predictionRow(data))
+            Draw_Merged_Cols(p, grid, rect, Qt::black, m_labelFont, kBand, 0, last, row, col, kPredictionRow);
+        else
+            paintFixedCell(p, grid, row, col, rect);
+    } else {
+        p.fillRect(rect, groupColour(skewGroupColour(col)));
+        const QString &text = data.cell(row, col);
+        if (!text.isEmpty())
+            drawBall(p, rect, QStringLiteral("LanSe_") + text);
+        else if (row != predictionRow(data))
+            drawMissingCount(p, data, row, col, rect);
+    }
+    if ((col == 4 || col == 16 || col == 18 || col == 21))
+        drawDivider(p, rect, false);
+    if (col == 17)
+        drawDivider(p, rect, true);
+}
+
+void ChartPainter::setSlantChart(int chart, int drawCount)
+{
+    m_layout = nullptr;
+    m_skew = false;
+    m_slantChart = chart;
+    m_slantDraws = drawCount;
+    m_missing.clear();
+    m_missingCols = 0;
+}
+
+namespace {
+
+struct SlantSpan
+{
+    int first, last;
+    const char16_t *title; // "%1" stands for the position word
+};
+const SlantSpan kSlantTitles[] = {
+    {1, 5, u"常规排列"},
+    {6, 10, u"%1斜线排列图"},
+    {11, 14, u"%1位斜线参数"},
+    {15, 19, u"斜线字型细分图"},
+    {20, 26, u"五字型连号细分"},
+    {27, 31, u"四字型连号细分"},
+    {32, 34, u"三字型T"},
+    {35, 37, u"三字2B"},
+    {38, 39, u"二4T"},
+    {40, 41, u"二TB"},
+    {42, 42, u"一"},
+    {43, 48, u"单数个数"},
+    {49, 58, u"%1位斜线合值"},
+};
+
+const SlantSpan *slantSpanOf(int col)
+{
+    for (const SlantSpan &s : kSlantTitles)
+        if (col >= s.first && col <= s.last)
+            return &s;
+    return nullptr;
+}
+
+} // namespace
+
+QRect ChartPainter::slantMergedBlock(int row, int col) const
+{
+    if (row == 0 && col == 0)
+        return QRect(QPoint(0, 0), QPoint(0, 1));
+    if (row == 0)
+        if (const SlantSpan *s = slantSpanOf(col))
+            return QRect(QPoint(s->first, 0), QPoint(s->last, 0));
+    if (row == slantPredictionRow(m_slantDraws) && col <= 5)
+        return QRect(QPoint(0, row), QPoint(5, row));
+    return QRect();
+}
+
+void ChartPainter::paintSlantCell(QPainter &p, const StringGrid &grid, int row, int col,
+                                  const QRect &rect) const
+{
+    const GridData &data = grid.data();
+    static const QString positions = QStringLiteral("百十个");
+    const int which = m_slantChart - kFirstSlantChart;
+    const QString word = positions.mid(which, 1);
+    const int pivot = 1 + which;
+    const int lastDraw = m_slantDraws + 1;
+    const int prediction = slantPredictionRow(m_slantDraws);
+    if (row == 0 || row == 1) {
+        if (col == 0) {
+            Draw_Merged_Block(p, grid, rect, m_titleFont, kBand, 0, 0, 0, 1, row, col, data.cell(1, 0));
+        } else if (row == 0) {
+            if (const SlantSpan *s = slantSpanOf(col))
+                Draw_Merged_Cols(p, grid, rect, Qt::black, m_titleFont, kBand, s->first, s->last, row, col,
+                                 QString::fromUtf16(s->title).arg(word));
+        } else {
+            p.fillRect(rect, kBand);
+            drawCentred(p, rect, data.cell(1, col), col == pivot ? kPredictionLabel : Qt::black, m_cellFont,
+                        m_cellMetrics);
+        }
+    } else if (row <= lastDraw) {
+        const QString &text = data.cell(row, col);
+        if (col <= 5) {
+            p.fillRect(rect, Qt::white);
+            drawCentred(p, rect, text, col >= 1 && col <= 3 ? kNumberBlue : kTextGrey, m_cellFont,
+                        m_cellMetrics);
+        } else if (col <= 10) {
+            p.fillRect(rect, Qt::white);
+            drawCentred(p, rect.adjusted(2, 0, 0, 0), text, col == pivot + 5 ? kPredictionLabel : kTextGrey,
+                        m_cellFont, m_cellMetrics);
+        } else if (col <= 14) {
+            p.fillRect(rect, groupColour(1));
+            drawCentred(p, rect, text, Qt::black, m_cellFont, m_cellMetrics);
+        } else {
+            const int colour = col <= 19 || col >= 49 ? 1 : col <= 42 ? 2 : 3;
+            p.fillRect(rect, groupColour(colour));
+            if (!text.isEmpty()) {
+                const QString prefix = col <= 42   ? QStringLiteral("qin_")
+                                       : col <= 48 ? QStringLiteral("BlueD_")
+                                                   : QStringLiteral("Qin_");
+                if (const QPixmap *ball = m_qiu.loaded(QString(prefix + text)); ball && !ball->isNull())
+                    p.drawPixmap(QPoint(rect.left() + 1, rect.top() + 1), *ball);
+            } else {
+                const QString &shown = numberText(missingCount(data, row, col));
+                const QPixmap &picture = textPicture(p, shown.size() < 3 ? MissingSmall : MissingTiny, shown);
+                const int width = picture.deviceIndependentSize().toSize().width();
+                p.drawPixmap(
+                    QPoint(std::max(rect.left(), rect.left() + (rect.width() - width) / 2), rect.top() + 2),
+                    picture);
+            }
+        }
+    } else {
+        p.fillRect(rect, Qt::white);
+        const QString &text = data.cell(row, col);
+        if (col >= 6 && col <= 10) {
+            p.setPen(QColor(192, 192, 192));
+            p.drawRect(rect.adjusted(0, 0, -1, -1));
+            drawCentred(p, rect.adjusted(2, 0, 0, 0), text, kTextGrey, m_cellFont, m_cellMetrics);
+        } else if (col <= 5 && row == prediction) {
+            Draw_Merged_Cols(p, grid, rect, Qt::black, m_titleFont, Qt::white, 0, 5, row, col,
+                             QStringLiteral("下期预测------->"));
+        } else if (col > 10) {
+            drawCentred(p, rect, text, Qt::black, m_smallFont, m_smallMetrics);
+        }
+    }
+    static const int rightEdges[] = {10, 14, 19, 26, 31, 34, 37, 39, 41, 42, 48};
+    static const int leftEdges[] = {11, 15, 20, 43, 49};
+    if (std::find(std::begin(rightEdges), std::end(rightEdges), col) != std::end(rightEdges))
+        drawDivider(p, rect, false);
+    if (std::find(std::begin(leftEdges), std::end(leftEdges), col) != std::end(leftEdges))
+        drawDivider(p, rect, true);
 }

@@ -38,6 +38,12 @@ class ChartPainter
     // The chart now shown in grid (nullptr: none). Call after every
     // rebuild: the missing counts are taken from the grid here.
     void setChart(const Charts::ChartLayout *layout, const GridData &grid);
+    // The skew chart (PianTai_Fx_Grid) has its own header rows, colours
+    // and dividers and no layout.
+    void setSkewChart(const GridData &grid);
+    bool isSkewChart() const { return m_skew; }
+    // A slant chart (39 … 41) with n draws.
+    void setSlantChart(int chart, int drawCount);
     const Charts::ChartLayout *layout() const { return m_layout; }
     // Attaches the painter to a grid: its cell painter, merged blocks and
     // the trend-line overlay.
@@ -76,17 +82,24 @@ class ChartPainter
     void paintFixedCell(QPainter &p, const StringGrid &grid, int row, int col, const QRect &rect) const;
     void paintValueCell(QPainter &p, const StringGrid &grid, int row, int col, const QRect &rect) const;
     void paintDividers(QPainter &p, int col, const QRect &rect) const;
+    void paintSkewCell(QPainter &p, const StringGrid &grid, int row, int col, const QRect &rect) const;
+    QRect skewMergedBlock(const GridData &grid, int row, int col) const;
+    void paintSlantCell(QPainter &p, const StringGrid &grid, int row, int col, const QRect &rect) const;
+    QRect slantMergedBlock(int row, int col) const;
+    void drawMissingCount(QPainter &p, const GridData &data, int row, int col, const QRect &rect) const;
     void drawCentred(QPainter &p, const QRect &rect, const QString &text, const QColor &colour,
                      const QFont &font, const QFontMetrics &fm, int top = -1) const;
     void drawCaption(QPainter &p, const QRect &rect, const QString &text) const;
     void drawBall(QPainter &p, const QRect &rect, const QString &name) const;
-    void drawCodeList(QPainter &p, const GridData &grid, int row, const QRect &rect,
-                      const QString &list) const;
+    void drawCodeList(QPainter &p, const QRect &rect, const QString &list, const QString &highlighted) const;
     void drawDivider(QPainter &p, const QRect &rect, bool atLeft) const;
     const QString &numberText(int n) const;
 
     const Get_Bmp_Inf &m_qiu;
     const Charts::ChartLayout *m_layout = nullptr;
+    bool m_skew = false;
+    int m_slantChart = 0; // 39 … 41, 0 otherwise
+    int m_slantDraws = 0;
     Charts::Draw_Data m_lines;
     std::vector<int> m_missing;
     int m_missingCols = 0;

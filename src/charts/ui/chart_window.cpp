@@ -1,5 +1,8 @@
 #include "charts/ui/chart_window.h"
 
+#include "charts/skew_chart.h"
+#include "charts/slant_chart.h"
+
 #include "charts/chart_catalogue.h"
 #include "charts/chart_layouts.h"
 #include "charts/ui/chart_painter.h"
@@ -175,9 +178,11 @@ TF_TuBiao::TF_TuBiao(Session &session, const Get_Bmp_Inf &qiu, QWidget *parent)
 TF_TuBiao::~TF_TuBiao()
 {
     // The painter goes before the grid (a child, deleted by QWidget later).
-    m_grid->setDrawCell({});
-    m_grid->setDrawOverlay({});
-    m_grid->setMergedBlocks({});
+    for (StringGrid *grid : {m_mainGrid, m_skewGrid, m_slantGrid}) {
+        grid->setDrawCell({});
+        grid->setDrawOverlay({});
+        grid->setMergedBlocks({});
+    }
 }
 
 void TF_TuBiao::buildTopBar()
@@ -290,36 +295,62 @@ void TF_TuBiao::buildChartPage(QWidget *page)
     m_chartArea->setObjectName(QStringLiteral("Chart_Panel"));
     auto *area = new QVBoxLayout(m_chartArea);
     area->setContentsMargins(0, 0, 0, 0);
-    m_grid = new StringGrid(m_chartArea);
-    m_grid->setObjectName(QStringLiteral("M_Grid"));
-    m_grid->setDefaultRowHeight(kDefaultRowHeight);
-    m_grid->setDefaultColWidth(kValueColWidth);
-    m_grid->setGridLineColor(QColor(214, 222, 234));
-    m_grid->setThumbTracking(true);
-    m_painter->attach(*m_grid);
-    connect(m_grid, &StringGrid::cellPressed, this, [this](int row, int col, Qt::MouseButton button, QPoint) {
-        if (button == Qt::LeftButton && row == predictionRow(m_grid->data()))
-            clickPrediction(col);
-    });
-    auto *menu = new QMenu(m_grid);
-    m_fullScreenAction = menu->addAction(QStringLiteral("全屏显示"));
-    m_fullScreenAction->setObjectName(QStringLiteral("FullScreen_Item"));
-    connect(m_fullScreenAction, &QAction::triggered, this, &TF_TuBiao::showChartFullScreen);
-    m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(m_grid, &QWidget::customContextMenuRequested, this,
-            [this, menu](const QPoint &pos) { menu->popup(m_grid->mapToGlobal(pos)); });
-    connect(m_grid, &StringGrid::mouseMovedOverCell, this,
-            [this](int row, int col, QPoint) { hoverGrid(row, col); });
-    area->addWidget(m_grid);
-    // The skew and slant charts have grids of their own.
+    // M_Grid shows charts 1 … 36, PianTai_Fx_Grid the skew chart; m_grid
+    // is the one showing the current chart, and only it is visible.
+    m_mainGrid = new StringGrid(m_chartArea);
+    m_mainGrid->setObjectName(QStringLiteral("M_Grid"));
     m_skewGrid = new StringGrid(m_chartArea);
     m_skewGrid->setObjectName(QStringLiteral("PianTai_Fx_Grid"));
     m_skewGrid->hide();
-    area->addWidget(m_skewGrid);
     m_slantGrid = new StringGrid(m_chartArea);
     m_slantGrid->setObjectName(QStringLiteral("Xie_Line_Grid"));
     m_slantGrid->hide();
-    area->addWidget(m_slantGrid);
+    // The hint under a prediction cell of a slant chart names its class.
+    m_slantHint = new QLabel(m_slantGrid);
+    m_slantHint->setObjectName(QStringLiteral("Xie_Line_hint"));
+    m_slantHint->setFixedSize(110, 21);
+    m_slantHint->setAutoFillBackground(true);
+    {
+        QPalette palette = m_slantHint->palette();
+        palette.setColor(QPalette::Window, QColor(200, 219, 240));
+        palette.setColor(QPalette::WindowText, QColor(17, 58, 104));
+        m_slantHint->setPalette(palette);
+        QFont font = Fonts::song(14, true);
+        m_slantHint->setFont(font);
+    }
+    m_slantHint->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    m_slantHint->hide();
+    auto *menu = new QMenu(this);
+    m_fullScreenAction = menu->addAction(QStringLiteral("全屏显示"));
+    m_fullScreenAction->setObjectName(QStringLiteral("FullScreen_Item"));
+    connect(m_fullScreenAction, &QAction::triggered, this, &TF_TuBiao::showChartFullScreen);
+    for (StringGrid *grid : {m_mainGrid, m_skewGrid, m_slantGrid}) {
+        grid->setDefaultRowHeight(kDefaultRowHeight);
+        grid->setDefaultColWidth(kValueColWidth);
+        grid->setGridLineColor(QColor(214, 222, 234));
+        grid->setThumbTracking(true);
+        m_painter->attach(*grid);
+        connect(grid, &StringGrid::cellPressed, this,
+                [this](int row, int col, Qt::MouseButton button, QPoint) {
+                    if (button != Qt::LeftButton)
+                        return;
+                    if (isSlantChart(m_currentChart)) {
+                        if (row == slantPredictionRow(range().count()))
+                            showSlantHint(col);
+                        else
+                            m_slantHint->hide();
+                    } else if (row == predictionRow(m_grid->data())) {
+                        clickPrediction(col);
+                    }
+                });
+        grid->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(grid, &QWidget::customContextMenuRequested, this,
+                [this, menu](const QPoint &pos) { menu->popup(m_grid->mapToGlobal(pos)); });
+        connect(grid, &StringGrid::mouseMovedOverCell, this,
+                [this](int row, int col, QPoint) { hoverGrid(row, col); });
+        area->addWidget(grid);
+    }
+    m_grid = m_mainGrid;
 
     m_pictureScroll = new QScrollArea(m_chartArea);
     m_pictureScroll->setObjectName(QStringLiteral("Scr_Img_Piction"));
@@ -602,17 +633,45 @@ void TF_TuBiao::Build_Chart(const QString &caption)
     const std::optional<GridData> built = Charts::Build_Chart(chart, m_drawList, range());
     if (!built)
         return;
+    const bool skew = chart == kSkewChart, slant = isSlantChart(chart);
+    StringGrid *target = skew ? m_skewGrid : slant ? m_slantGrid : m_mainGrid;
+    m_slantHint->hide();
+    if (target != m_grid) {
+        const bool shown = isChartAreaShown();
+        m_grid->hide();
+        m_grid = target;
+        if (shown)
+            showChartArea();
+    }
     if (!isChartAreaShown())
         showChartArea();
     m_currentChart = chart;
-    m_painter->setChart(layoutOf(chart), *built);
-    m_painter->setLines(drawDataFor(chart));
-    m_grid->setData(*built);
-    m_grid->setFixedCols(kFixedCols);
-    m_grid->setFixedRows(kFixedRows);
+    Draw_Data lines = drawDataFor(chart);
+    const int draws = range().count();
+    if (skew) {
+        m_painter->setSkewChart(*built);
+    } else if (slant) {
+        m_painter->setSlantChart(chart, draws);
+        // Lines join draw rows only: the last starts in the row before the
+        // last draw.
+        lines.lastStartRow = draws;
+    } else {
+        m_painter->setChart(layoutOf(chart), *built);
+    }
+    m_painter->setLines(lines);
+    GridData data = *built;
+    if (slant) {
+        // From column 5 on each column is as wide as its caption.
+        const QFontMetrics fm(Fonts::song(13, true));
+        for (int c = 5; c < data.colCount(); ++c)
+            data.setColWidth(c, std::max(22, fm.horizontalAdvance(data.cell(1, c)) + 6));
+    }
+    m_grid->setData(data);
+    m_grid->setFixedCols(slant ? kSlantFixedCols : kFixedCols);
+    m_grid->setFixedRows(skew ? kSkewFixedRows : slant ? kSlantFixedRows : kFixedRows);
     m_grid->resetRowHeights();
     const int rows = m_grid->rowCount();
-    if (rows > kStatRows)
+    if (rows > kStatRows && !slant)
         for (int r = rows - 6; r <= rows - 2; ++r)
             m_grid->setRowHeight(r, kStatRowHeight);
     m_grid->dataChanged();
@@ -680,9 +739,29 @@ void TF_TuBiao::clickPrediction(int col)
 {
     if (m_currentChart == kPictureMode || !m_gridBuilt)
         return;
-    if (Click_Prediction(m_grid->data(), m_currentChart, col))
+    const bool changed = m_currentChart == kSkewChart
+                             ? clickSkewPrediction(m_grid->data(), col).has_value()
+                             : Click_Prediction(m_grid->data(), m_currentChart, col).has_value();
+    if (changed)
         // The lines from the last draw to the pick change with the cells.
         m_grid->viewport()->update();
+}
+
+void TF_TuBiao::showSlantHint(int col)
+{
+    const GridData &data = m_grid->data();
+    const int row = slantPredictionRow(range().count());
+    const QString &text = data.cell(row, col);
+    if (col < 15 || text.isEmpty()) {
+        m_slantHint->hide();
+        return;
+    }
+    m_slantHint->setText(QStringLiteral(" ") + data.cell(1, col) + QStringLiteral("= ") + text);
+    const QRect cell = m_grid->cellRect(row, col);
+    const QPoint at = m_grid->viewport()->mapTo(m_grid, cell.topLeft());
+    m_slantHint->move(at.x() - m_slantHint->width() / 2, at.y() + 18);
+    m_slantHint->show();
+    m_slantHint->raise();
 }
 
 void TF_TuBiao::showChartFullScreen()
@@ -697,7 +776,10 @@ void TF_TuBiao::showChartFullScreen()
 
 void TF_TuBiao::hoverGrid(int row, int col)
 {
-    const bool hand = m_currentChart != kPictureMode && isPickCell(m_grid->data(), row, col);
+    const bool hand = isSlantChart(m_currentChart) ? false
+                      : m_currentChart == kSkewChart
+                          ? row == predictionRow(m_grid->data()) && col >= kFixedCols
+                          : m_currentChart != kPictureMode && isPickCell(m_grid->data(), row, col);
     m_grid->viewport()->setCursor(hand ? Qt::PointingHandCursor : Qt::ArrowCursor);
 }
 

@@ -122,6 +122,7 @@ class TF_TuBiao : public QDialog
     void markGridUnbuilt();
     // Load_Range: the statistics follow the range bar.
     void loadStatisticsRange();
+    void showSlantHint(int col);
 
     Session &m_session;
     const Get_Bmp_Inf &m_qiu;
@@ -147,9 +148,11 @@ class TF_TuBiao : public QDialog
     QSplitter *m_helpSplitter = nullptr;
     QTreeWidget *m_tree = nullptr;
     QWidget *m_chartArea = nullptr;
-    StringGrid *m_grid = nullptr;
+    StringGrid *m_grid = nullptr; // the grid showing the current chart
+    StringGrid *m_mainGrid = nullptr;
     StringGrid *m_skewGrid = nullptr;
     StringGrid *m_slantGrid = nullptr;
+    QLabel *m_slantHint = nullptr; // Xie_Line_hint
     QScrollArea *m_pictureScroll = nullptr;
     QLabel *m_picture = nullptr;
     QListWidget *m_help = nullptr;

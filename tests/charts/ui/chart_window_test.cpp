@@ -2,6 +2,7 @@
 #include "charts/ui/statistics_page.h"
 
 #include "charts/chart_catalogue.h"
+#include "charts/slant_chart.h"
 #include "common/ui/full_screen.h"
 #include "common/ui/msg.h"
 #include "common/ui/picture_sets.h"
@@ -431,4 +432,147 @@ TEST_F(ChartWindowTest, StatisticsFollowTheRange)
     w.showPage(TF_TuBiao::Page::Charts);
     EXPECT_TRUE(combo(u"TjFanWei_Beg"_s)->isVisible());
     EXPECT_FALSE(page.isVisible());
+}
+
+// Chart 31 as seen: the triple of pair 合 values as blue text under the
+// title it shares with its distribution, and the code lists with the
+// triple's values (not the draw's digits) highlighted.
+TEST_F(ChartWindowTest, AnyPairSumChartsAsSeen)
+{
+    TF_TuBiao &w = open(60);
+    choose(u"任意位合（复隔中）参数"_s);
+    StringGrid *g = w.chartGrid();
+    if (qEnvironmentVariableIsSet("NUMYRA_SHOTS"))
+        w.grab().save(qEnvironmentVariable("NUMYRA_SHOTS") + u"/chart31.png"_s);
+    const GridData &data = g->data();
+    ASSERT_EQ(data.colCount(), 46);
+    const int r = lastDrawRow(data);
+    g->scrollToCell(r, 5);
+    QImage shot = g->viewport()->grab().toImage();
+    auto count = [&](const QRect &cell, auto &&test) {
+        int n = 0;
+        for (int x = cell.left(); x <= cell.right(); ++x)
+            for (int y = cell.top(); y <= cell.bottom(); ++y)
+                n += test(shot.pixelColor(x, y)) ? 1 : 0;
+        return n;
+    };
+    const QRect text = g->cellRect(r, 5);
+    ASSERT_FALSE(text.isEmpty());
+    EXPECT_GT(count(text, [](const QColor &c) { return c.blue() > 120 && c.red() < 90 && c.green() < 90; }),
+              10);
+
+    // A code list holding a value of the row's triple shows the highlight.
+    const QString triple = data.cell(r, 5);
+    int highlighted = -1, plain = -1;
+    for (int c = 28; c <= 30; ++c) {
+        const QString &list = data.cell(r, c);
+        const bool hit = std::any_of(list.begin(), list.end(), [&](QChar d) { return triple.contains(d); });
+        (hit ? highlighted : plain) = c;
+    }
+    auto red = [](const QColor &c) { return c.red() > 200 && c.green() < 90 && c.blue() < 60; };
+    ASSERT_GE(highlighted, 0);
+    EXPECT_GT(count(g->cellRect(r, highlighted), red), 5);
+    if (plain >= 0 && !data.cell(r, plain).isEmpty()) {
+        EXPECT_EQ(count(g->cellRect(r, plain), red), 0);
+    }
+
+    // Chart 30: a pair mark is its text on the band colour.
+    choose(u"任意位合（二码组合）参数"_s);
+    g->scrollToCell(r, 26);
+    shot = g->viewport()->grab().toImage();
+    int pair = -1;
+    for (int c = 26; c < g->data().colCount() && pair < 0; ++c)
+        if (!g->data().cell(r, c).isEmpty() && !g->cellRect(r, c).isEmpty())
+            pair = c;
+    if (pair >= 0) {
+        const QRect cell = g->cellRect(r, pair);
+        EXPECT_GT(count(cell, [](const QColor &c) { return qGray(c.rgb()) < 80; }), 8);
+        EXPECT_EQ(shot.pixelColor(cell.left() + 1, cell.top() + 1), QColor(232, 240, 249));
+    }
+}
+
+// The skew chart shows on its own grid, takes letter picks in its
+// prediction row, and gives M_Grid back for the next chart.
+TEST_F(ChartWindowTest, SkewChartOnItsOwnGrid)
+{
+    TF_TuBiao &w = open(60);
+    choose(u"偏态细分"_s);
+    StringGrid *g = w.chartGrid();
+    ASSERT_EQ(g->objectName(), u"PianTai_Fx_Grid"_s);
+    EXPECT_TRUE(g->isVisible());
+    EXPECT_FALSE(w.findChild<StringGrid *>(u"M_Grid"_s)->isVisible());
+    EXPECT_EQ(g->fixedRows(), 4);
+    if (qEnvironmentVariableIsSet("NUMYRA_SHOTS")) {
+        g->scrollToCell(0, 5);
+        w.grab().save(qEnvironmentVariable("NUMYRA_SHOTS") + u"/chart38.png"_s);
+        g->scrollToRow(g->rowCount() - 1);
+    }
+    const GridData &data = g->data();
+    EXPECT_EQ(data.rowCount(), 60 + 12);
+    // A mark is a lettered ball, an empty cell a grey missing count.
+    const int r = lastDrawRow(data);
+    g->scrollToCell(r, 5);
+    const QImage shot = g->viewport()->grab().toImage();
+    for (int c = 5; c <= 8; ++c) {
+        const QRect cell = g->cellRect(r, c);
+        ASSERT_FALSE(cell.isEmpty());
+        int dark = 0;
+        for (int x = cell.left(); x <= cell.right(); ++x)
+            for (int y = cell.top(); y <= cell.bottom(); ++y)
+                dark += qGray(shot.pixel(x, y)) < 120 ? 1 : 0;
+        if (data.cell(r, c).isEmpty())
+            EXPECT_LT(dark, 30) << c;
+        else
+            EXPECT_GT(dark, 60) << c;
+    }
+    const int p = predictionRow(data);
+    g->scrollToCell(p, 26);
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->cellRect(p, 26).center());
+    EXPECT_EQ(g->data().cell(p, 26), u"J"_s);
+    g->scrollToCell(p, 30);
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->cellRect(p, 30).center());
+    EXPECT_EQ(g->data().cell(p, 26), QString());
+    EXPECT_EQ(g->data().cell(p, 30), u"M"_s);
+
+    choose(u"常规参数"_s);
+    EXPECT_EQ(w.chartGrid()->objectName(), u"M_Grid"_s);
+    EXPECT_TRUE(w.chartGrid()->isVisible());
+    EXPECT_FALSE(g->isVisible());
+}
+
+// A slant chart of a five-digit lottery shows on Xie_Line_Grid; a click on
+// a prediction list shows the hint naming its class.
+TEST_F(ChartWindowTest, SlantChartOnItsOwnGrid)
+{
+    TF_TuBiao &w = open(60, 5);
+    choose(u"十位斜线参数分析"_s);
+    StringGrid *g = w.chartGrid();
+    ASSERT_EQ(g->objectName(), u"Xie_Line_Grid"_s);
+    EXPECT_TRUE(g->isVisible());
+    EXPECT_EQ(g->fixedCols(), 11);
+    EXPECT_EQ(g->data().rowCount(), 60 + 5);
+    EXPECT_EQ(g->colWidth(0), 60);
+    EXPECT_GE(g->colWidth(14), 22);
+    EXPECT_GT(g->colWidth(14), g->colWidth(15)); // "合值" is wider than "五"
+    const int p = slantPredictionRow(60);
+    int col = 15;
+    while (col <= 19 && g->data().cell(p, col).isEmpty())
+        ++col;
+    ASSERT_LE(col, 19);
+    g->scrollToCell(p, col);
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->cellRect(p, col).center());
+    QLabel *hint = g->findChild<QLabel *>(u"Xie_Line_hint"_s);
+    ASSERT_NE(hint, nullptr);
+    EXPECT_TRUE(hint->isVisible());
+    EXPECT_EQ(hint->text(), u" "_s + g->data().cell(1, col) + u"= "_s + g->data().cell(p, col));
+    if (qEnvironmentVariableIsSet("NUMYRA_SHOTS"))
+        w.grab().save(qEnvironmentVariable("NUMYRA_SHOTS") + u"/chart40.png"_s);
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->cellRect(p - 1, col).center());
+    EXPECT_FALSE(hint->isVisible());
+
+    // Lines join draw rows only, up to the last draw.
+    Draw_Data lines = drawDataFor(40);
+    lines.lastStartRow = 60;
+    for (const TrendSegment &s : trendSegments(g->data(), lines, 0, 1000, 0, 1000))
+        EXPECT_LE(s.nextRow, 61);
 }

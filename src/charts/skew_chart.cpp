@@ -1,0 +1,133 @@
+#include "charts/skew_chart.h"
+
+#include "attributes/get_fun_class.h"
+#include "charts/chart_grid.h"
+
+#include <array>
+
+namespace Charts {
+
+namespace {
+
+using F = Get_Fun_Class;
+
+// Rows 1, 2 and 3 of the columns 5 … 37, one character each (a blank for
+// an empty cell; merged captions of row 1 are painted, their cells empty).
+const char16_t *const kRow1 = u"大大大小奇奇奇偶质质质合偏真偏假真三两      假偏     真";
+const char16_t *const kRow2 = u"大大小小奇奇偶偶质质合合   对 重重偏偏偏偏偏偏假假01234 ";
+const char16_t *const kRow3 = u"大小小小奇偶偶偶质合合合假正态子正偏偏大小奇偶质合质合56789正";
+
+// What a draw writes: capitals, except the middle forms of the basic
+// classes, which are written in lower case.
+const char16_t *const kMarks = u"AxdCGojUShzYWVPBVEFDXJOZHMNQITKRV";
+
+const char16_t *const kPickLetters[] = {u"AXDC", u"GOJU", u"SHZY", u"WV", u"PBV", u"EFDXJOZHMNQITKRV"};
+
+QString cellOf(const char16_t *row, int col)
+{
+    const QChar c = QString::fromUtf16(row).at(col - kFixedCols);
+    return c == u' ' ? QString() : QString(c);
+}
+
+void put(GridData &grid, int row, int col)
+{
+    grid.setCell(row, col, skewMarkOf(col));
+}
+
+} // namespace
+
+QString skewLetters()
+{
+    return QStringLiteral("AXDCGOJUSHZYWVPBVEFDXJOZHMNQITKRV");
+}
+
+QString skewMarkOf(int col)
+{
+    return QString(QString::fromUtf16(kMarks).at(col - kFixedCols));
+}
+
+GridData buildSkewChart(const QStringList &drawList, int beg, int end)
+{
+    const int n = std::max(0, end - beg + 1);
+    GridData grid(n + kSkewExtraRows, kSkewColumns);
+    grid.setDefaultColWidth(kValueColWidth);
+    static const std::array<int, kFixedCols> widths = {60, 30, 30, 20, 20};
+    for (int c = 0; c < kFixedCols; ++c)
+        grid.setColWidth(c, widths[size_t(c)]);
+    static const QStringList fixed = {QStringLiteral("期号"), QStringLiteral("奖号"), QStringLiteral("群号"),
+                                      QStringLiteral("和"), QStringLiteral("跨")};
+    const int letters = captionAgainRow(grid);
+    for (int c = 0; c < kFixedCols; ++c) {
+        grid.setCell(3, c, fixed.at(c));
+        grid.setCell(letters, c, fixed.at(c));
+    }
+    for (int c = kFixedCols; c < kSkewColumns; ++c) {
+        grid.setCell(1, c, cellOf(kRow1, c));
+        grid.setCell(2, c, cellOf(kRow2, c));
+        grid.setCell(3, c, cellOf(kRow3, c));
+        grid.setCell(letters, c, skewLetters().at(c - kFixedCols));
+    }
+    // The fixed columns as the chart grid fills them, two rows lower.
+    if (n > 0) {
+        const GridData draws = fillDrawRows(drawList, {beg, end});
+        for (int i = 0; i < n; ++i)
+            for (int c = 0; c < kFixedCols; ++c)
+                grid.setCell(kSkewFirstDrawRow + i, c, draws.cell(kFirstDrawRow + i, c));
+    }
+    for (int r = kSkewFirstDrawRow; r <= lastDrawRow(grid); ++r) {
+        const QString number = rowNumber(grid, r);
+        if (number.isEmpty())
+            continue;
+        put(grid, r, 5 + F::Count_In_Set(number, u"01234"));
+        put(grid, r, 9 + F::Count_In_Set(number, u"02468"));
+        put(grid, r, 13 + F::Count_In_Set(number, u"04689"));
+        const std::vector<qint8> digits = toDigits(number);
+        const QString k = F::Get_Bias_Class(digits);
+        const bool trueClass = k == QStringLiteral("真正");
+        put(grid, r, trueClass ? 18 : 17);
+        put(grid, r, k.contains(QStringLiteral("假对子")) ? 20 : trueClass ? 21 : 19);
+        static const QStringList classes = {
+            QStringLiteral("三重偏"),   QStringLiteral("两重偏"),   QStringLiteral("偏大"),
+            QStringLiteral("偏小"),     QStringLiteral("偏奇"),     QStringLiteral("偏偶"),
+            QStringLiteral("偏质"),     QStringLiteral("偏合"),     QStringLiteral("假质"),
+            QStringLiteral("假合"),     QStringLiteral("假对子05"), QStringLiteral("假对子16"),
+            QStringLiteral("假对子27"), QStringLiteral("假对子38"), QStringLiteral("假对子49"),
+            QStringLiteral("真正")};
+        const qsizetype at = classes.indexOf(k);
+        if (at >= 0)
+            put(grid, r, 22 + int(at));
+    }
+    Fill_Stat_Rows(grid, kSkewFirstDrawRow, false);
+    return grid;
+}
+
+std::optional<ColumnRange> clickSkewPrediction(GridData &grid, int col)
+{
+    const int row = predictionRow(grid);
+    if (row < kSkewFirstDrawRow)
+        return std::nullopt;
+    const CatalogueEntry *entry = entryOf(kSkewChart);
+    if (!entry)
+        return std::nullopt;
+    const std::vector<ColumnRange> groups = parseRanges(QString::fromUtf16(entry->pickGroups));
+    for (size_t g = 0; g < groups.size() && g < std::size(kPickLetters); ++g) {
+        const ColumnRange &range = groups[g];
+        if (!range.contains(col))
+            continue;
+        for (int c = range.first; c <= range.last; ++c)
+            grid.setCell(row, c, QString());
+        grid.setCell(row, col, QString(QString::fromUtf16(kPickLetters[g]).at(col - range.first)));
+        return range;
+    }
+    return std::nullopt;
+}
+
+int skewMissingCount(const GridData &grid, int row, int col)
+{
+    for (int r = row - 1; r >= kSkewFirstDrawRow; --r)
+        if (!grid.cell(r, col).isEmpty())
+            return row - r;
+    return row - 3;
+}
+
+} // namespace Charts
