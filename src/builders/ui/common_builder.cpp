@@ -379,6 +379,23 @@ QTreeWidget *TF_GuoL_FuZhu::buildEntryList(int kind, const char *name, const QSt
     return list;
 }
 
+void TF_GuoL_FuZhu::addEntryButtons(int kind, const std::array<const char *, 4> &names, QWidget *sheet,
+                                    QBoxLayout *row)
+{
+    const QString texts[4] = {QStringLiteral("添加"), QStringLiteral("修改"), QStringLiteral("删除"),
+                              QStringLiteral("清空")};
+    QPushButton *buttons[4];
+    for (int i = 0; i < 4; ++i) {
+        buttons[i] = smallButton(texts[i], QLatin1String(names[size_t(i)]), sheet);
+        buttons[i]->setFixedWidth(48);
+        row->addWidget(buttons[i]);
+    }
+    connect(buttons[0], &QPushButton::clicked, this, [this, kind] { addOrModifyEntry(kind, false); });
+    connect(buttons[1], &QPushButton::clicked, this, [this, kind] { addOrModifyEntry(kind, true); });
+    connect(buttons[2], &QPushButton::clicked, this, [this, kind] { deleteEntries(kind); });
+    connect(buttons[3], &QPushButton::clicked, this, [this, kind] { clearEntries(kind); });
+}
+
 void TF_GuoL_FuZhu::buildPositionEntryPage()
 {
     QWidget *sheet = addPage(8, "PCTj_Cmd_1_08", QStringLiteral("定位复式"));
@@ -433,20 +450,10 @@ void TF_GuoL_FuZhu::buildPositionEntryPage()
         flags->addWidget(b);
     }
     flags->addStretch(1);
-    const char *buttonNames[4] = {"Con_Tj_Cmd_1_08_01_08", "Con_Tj_Cmd_1_08_01_09", "Con_Tj_Cmd_1_08_01_10",
-                                  "Con_Tj_Cmd_1_08_01_11"};
-    const QString buttonTexts[4] = {QStringLiteral("添加"), QStringLiteral("修改"), QStringLiteral("删除"),
-                                    QStringLiteral("清空")};
-    QPushButton *buttons[4];
-    for (int i = 0; i < 4; ++i) {
-        buttons[i] = smallButton(buttonTexts[i], QLatin1String(buttonNames[i]), sheet);
-        buttons[i]->setFixedWidth(48);
-        flags->addWidget(buttons[i]);
-    }
-    connect(buttons[0], &QPushButton::clicked, this, [this] { addOrModifyEntry(8, false); });
-    connect(buttons[1], &QPushButton::clicked, this, [this] { addOrModifyEntry(8, true); });
-    connect(buttons[2], &QPushButton::clicked, this, [this] { deleteEntries(8); });
-    connect(buttons[3], &QPushButton::clicked, this, [this] { clearEntries(8); });
+    addEntryButtons(
+        8,
+        {"Con_Tj_Cmd_1_08_01_08", "Con_Tj_Cmd_1_08_01_09", "Con_Tj_Cmd_1_08_01_10", "Con_Tj_Cmd_1_08_01_11"},
+        sheet, flags);
     v->addLayout(flags);
 
     auto *group = new QGroupBox(QStringLiteral("已存在条件"), sheet);
@@ -516,20 +523,10 @@ void TF_GuoL_FuZhu::buildGroupEntryPage()
     flags->addWidget(e.drop);
     flags->addWidget(e.tolerant);
     flags->addStretch(1);
-    const char *buttonNames[4] = {"Con_Tj_Cmd_1_09_01_06", "Con_Tj_Cmd_1_09_01_07", "Con_Tj_Cmd_1_09_01_08",
-                                  "Con_Tj_Cmd_1_09_01_09"};
-    const QString buttonTexts[4] = {QStringLiteral("添加"), QStringLiteral("修改"), QStringLiteral("删除"),
-                                    QStringLiteral("清空")};
-    QPushButton *buttons[4];
-    for (int i = 0; i < 4; ++i) {
-        buttons[i] = smallButton(buttonTexts[i], QLatin1String(buttonNames[i]), sheet);
-        buttons[i]->setFixedWidth(48);
-        flags->addWidget(buttons[i]);
-    }
-    connect(buttons[0], &QPushButton::clicked, this, [this] { addOrModifyEntry(9, false); });
-    connect(buttons[1], &QPushButton::clicked, this, [this] { addOrModifyEntry(9, true); });
-    connect(buttons[2], &QPushButton::clicked, this, [this] { deleteEntries(9); });
-    connect(buttons[3], &QPushButton::clicked, this, [this] { clearEntries(9); });
+    addEntryButtons(
+        9,
+        {"Con_Tj_Cmd_1_09_01_06", "Con_Tj_Cmd_1_09_01_07", "Con_Tj_Cmd_1_09_01_08", "Con_Tj_Cmd_1_09_01_09"},
+        sheet, flags);
     v->addLayout(flags);
 
     auto *group = new QGroupBox(QStringLiteral("已存在条件"), sheet);

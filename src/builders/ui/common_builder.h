@@ -4,7 +4,10 @@
 
 #include <QPixmap>
 
+#include <array>
+
 class FlagColumns;
+class QBoxLayout;
 class QButtonGroup;
 class QTreeWidget;
 class TF_TjcanShu;
@@ -65,6 +68,8 @@ class TF_GuoL_FuZhu : public BuilderWindow
     void buildRecentPage();
     void buildPositionEntryPage();
     void buildGroupEntryPage();
+    // 添加 / 修改 / 删除 / 清空 of an entry area, at the end of row.
+    void addEntryButtons(int kind, const std::array<const char *, 4> &names, QWidget *sheet, QBoxLayout *row);
     QTreeWidget *buildEntryList(int kind, const char *name, const QStringList &headers,
                                 const QList<int> &widths, const QList<int> &flagColumns, QWidget *parent);
     void toggleEntryFlag(int kind, int row, int column);
