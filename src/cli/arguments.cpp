@@ -25,6 +25,11 @@ int fail(const QString &usage, const QString &message)
     return 2;
 }
 
+int failure(const QString &message)
+{
+    return fail(QString(), message);
+}
+
 namespace {
 
 std::optional<int> toleranceBound(QStringView text)

@@ -15,6 +15,8 @@ void writeOut(const QString &text);
 void writeErr(const QString &text);
 // "numyra-cli: message" and the usage on stderr; returns exit status 2.
 int fail(const QString &usage, const QString &message);
+// "numyra-cli: message" alone, for a refusal that is not about usage.
+int failure(const QString &message);
 
 // "BEG-END" of a tolerance: two whole numbers 0-100 (the range of the
 // spin edits) joined by '-'; BEG above END is accepted as the spin edits

@@ -31,22 +31,9 @@ const QString kUsage = QStringLiteral(
     "  --seeds        the Vennor seed numbers, one a line; the shipped ones when absent\n"
     "Prints the entries that pass, one per line, in list order.\n");
 
-void write(FILE *to, const QString &text)
-{
-    if (to == stdout)
-        writeOut(text);
-    else
-        writeErr(text);
-}
-
 int usageError(const QString &message)
 {
     return fail(kUsage, message);
-}
-
-int failure(const QString &message)
-{
-    return fail(QString(), message);
 }
 
 std::optional<TotalTolerance> totalOf(const QString &text)
@@ -103,11 +90,10 @@ int cmdFilter(const QStringList &args)
         QStringList lines;
         for (int line : report.skippedBlocks)
             lines.append(QString::number(line));
-        write(stderr,
-              QStringLiteral("numyra-cli: %1: %2 (fewer than five fields after Begin_Tianjiao at %3 %4)\n")
-                  .arg(conditionsPath, report.message(),
-                       lines.size() == 1 ? QStringLiteral("line") : QStringLiteral("lines"),
-                       lines.join(QStringLiteral(", "))));
+        writeErr(QStringLiteral("numyra-cli: %1: %2 (fewer than five fields after Begin_Tianjiao at %3 %4)\n")
+                     .arg(conditionsPath, report.message(),
+                          lines.size() == 1 ? QStringLiteral("line") : QStringLiteral("lines"),
+                          lines.join(QStringLiteral(", "))));
     }
 
     QStringList bets = allNumberTexts();
@@ -155,12 +141,12 @@ int cmdFilter(const QStringList &args)
     if (outcome.status != FilterOutcome::Status::Done)
         return failure(outcome.message());
     if (outcome.unreadable > 0)
-        write(stderr, QStringLiteral("numyra-cli: ") + outcome.message() + u'\n');
+        writeErr(QStringLiteral("numyra-cli: ") + outcome.message() + u'\n');
     QString out;
     out.reserve(outcome.kept.size() * 4);
     for (const QString &n : outcome.kept)
         out += n + u'\n';
-    write(stdout, out);
+    writeOut(out);
     return 0;
 }
 

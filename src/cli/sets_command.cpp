@@ -19,22 +19,9 @@ const QString kUsage = QStringLiteral(
     "  --tolerance  check 容错 with this range (0-100 each); unchecked when absent\n"
     "  find         the sets in use that hold NUMBER\n");
 
-void write(FILE *to, const QString &text)
-{
-    if (to == stdout)
-        writeOut(text);
-    else
-        writeErr(text);
-}
-
 int usageError(const QString &message)
 {
     return fail(kUsage, message);
-}
-
-int failure(const QString &message)
-{
-    return fail(QString(), message);
 }
 
 std::optional<SetTolerance> toleranceOf(const QString &text)
@@ -50,7 +37,7 @@ void printLines(const QStringList &lines)
     QString out;
     for (const QString &l : lines)
         out += l + u'\n';
-    write(stdout, out);
+    writeOut(out);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "common/ui/string_grid.h"
 #include "session/draw_grid.h"
 #include "support/test_support.h"
+#include "support/value_pictures.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -29,16 +30,6 @@ using namespace Builders;
 
 namespace {
 
-const Get_Bmp_Inf &pictures()
-{
-    static Get_Bmp_Inf set = [] {
-        Get_Bmp_Inf s;
-        s.load(TestSupport::builtProgramFolder() + u"Qiu/GuoLv/"_s);
-        return s;
-    }();
-    return set;
-}
-
 ConditionRow row(const QString &name, const QString &tolerant, const QString &content)
 {
     return {u"1"_s, name, u"1|0|无设置"_s, u"1"_s, tolerant, content};
@@ -53,7 +44,7 @@ class AttributeBuilderTest : public ::testing::Test
         // The latest draw 358, the one before it 157.
         Show_Draws(grid, {u"2024001 094"_s, u"2024002 157"_s, u"2024003 358"_s}, 3, Vennor::defaultSeeds(),
                    vennor);
-        builder = std::make_unique<TF_GuoL_FuZhu_2>(pictures(), grid);
+        builder = std::make_unique<TF_GuoL_FuZhu_2>(TestSupport::valuePictures(), grid);
     }
 
     QStringList sets(int kind) const

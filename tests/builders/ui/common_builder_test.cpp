@@ -8,6 +8,7 @@
 #include "common/ui/string_grid.h"
 #include "support/modal.h"
 #include "support/test_support.h"
+#include "support/value_pictures.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -38,16 +39,6 @@ namespace {
 
 using TestSupport::onNextModal;
 
-const Get_Bmp_Inf &pictures()
-{
-    static Get_Bmp_Inf set = [] {
-        Get_Bmp_Inf s;
-        s.load(TestSupport::builtProgramFolder() + u"Qiu/GuoLv/"_s);
-        return s;
-    }();
-    return set;
-}
-
 class CommonBuilderTest : public ::testing::Test
 {
   protected:
@@ -55,7 +46,7 @@ class CommonBuilderTest : public ::testing::Test
     {
         QApplication::setQuitOnLastWindowClosed(false);
         ASSERT_TRUE(folder.copyBuilt({u"0.bmp"_s, u"1.bmp"_s}));
-        builder = std::make_unique<TF_GuoL_FuZhu>(pictures(), folder.path(), chooser);
+        builder = std::make_unique<TF_GuoL_FuZhu>(TestSupport::valuePictures(), folder.path(), chooser);
     }
 
     template <typename T> T *child(const QString &name) const

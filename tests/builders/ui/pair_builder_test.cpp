@@ -6,6 +6,7 @@
 #include "session/draw_grid.h"
 #include "support/modal.h"
 #include "support/test_support.h"
+#include "support/value_pictures.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -34,16 +35,6 @@ namespace {
 
 using TestSupport::onNextModal;
 
-const Get_Bmp_Inf &pictures()
-{
-    static Get_Bmp_Inf set = [] {
-        Get_Bmp_Inf s;
-        s.load(TestSupport::builtProgramFolder() + u"Qiu/GuoLv/"_s);
-        return s;
-    }();
-    return set;
-}
-
 class PairBuilderTest : public ::testing::Test
 {
   protected:
@@ -51,7 +42,7 @@ class PairBuilderTest : public ::testing::Test
     {
         QApplication::setQuitOnLastWindowClosed(false);
         showDraws({u"2024001 157"_s, u"2024002 358"_s});
-        builder = std::make_unique<TF_GuoL_FuZhu_3>(pictures(), grid, chooser);
+        builder = std::make_unique<TF_GuoL_FuZhu_3>(TestSupport::valuePictures(), grid, chooser);
     }
     void showDraws(const QStringList &draws) { Show_Draws(grid, draws, 3, Vennor::defaultSeeds(), vennor); }
     QStringList sets() const

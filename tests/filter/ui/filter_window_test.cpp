@@ -11,6 +11,7 @@
 #include "filter/ui/set_dialogs.h"
 #include "session/session.h"
 #include "support/test_support.h"
+#include "support/value_pictures.h"
 
 #include <QAction>
 #include <QApplication>
@@ -59,16 +60,6 @@ ConditionRow sumRow(const QString &sums, const QString &use = u"1"_s)
     return {use, u"和值"_s, u"1|0|无设置"_s, u"1"_s, u"0"_s, u"和值~"_s + sums + u"~1~0&"_s};
 }
 
-const Get_Bmp_Inf &pictures()
-{
-    static Get_Bmp_Inf set = [] {
-        Get_Bmp_Inf s;
-        s.load(TestSupport::builtProgramFolder() + u"Qiu/GuoLv/"_s);
-        return s;
-    }();
-    return set;
-}
-
 class FilterWindowTest : public ::testing::Test
 {
   protected:
@@ -82,7 +73,7 @@ class FilterWindowTest : public ::testing::Test
     // The window as the program makes it: created, then shown.
     std::unique_ptr<TF_ZuHaoSuoShui> open()
     {
-        auto w = std::make_unique<TF_ZuHaoSuoShui>(session, pictures(), base);
+        auto w = std::make_unique<TF_ZuHaoSuoShui>(session, TestSupport::valuePictures(), base);
         w->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(w.get()));
         return w;
