@@ -104,6 +104,7 @@ class Statistics
 {
   public:
     explicit Statistics(TheoryCounts theory = TheoryCounts::counted());
+    void setTheory(TheoryCounts theory) { m_theory = std::move(theory); }
 
     // The range: "issue number" texts, oldest first; the first three
     // digits of each number count. Clears the cache and the last results.

@@ -145,7 +145,7 @@ TF_TuBiao::TF_TuBiao(Session &session, const Get_Bmp_Inf &qiu, QWidget *parent)
     , m_qiu(qiu)
     , m_painter(std::make_unique<ChartPainter>(qiu))
     , m_captions(Chart_Captions())
-    , m_statistics(theoryCountsIn(session.App_Path()))
+    , m_statistics(MissingStats::TheoryCounts())
 {
     setObjectName(QStringLiteral("F_TuBiao"));
     setWindowTitle(kChartCaption);
@@ -505,6 +505,11 @@ void TF_TuBiao::markGridUnbuilt()
 
 void TF_TuBiao::loadStatisticsRange()
 {
+    // Read when the window is first opened, not at program start.
+    if (!m_theoryLoaded) {
+        m_statistics.setTheory(theoryCountsIn(m_session.App_Path()));
+        m_theoryLoaded = true;
+    }
     const DrawRange r = range();
     const bool usable = r.beg >= 0 && r.end < m_drawList.size() && r.count() > 0;
     m_statistics.Load_Range(usable ? m_drawList.mid(r.beg, r.count()) : QStringList());

@@ -141,6 +141,7 @@ class TF_TuBiao : public QDialog
     QWidget *m_chartPage = nullptr;
     QWidget *m_statisticsPage = nullptr;
     MissingStats::Statistics m_statistics;
+    bool m_theoryLoaded = false;
     StatisticsPage *m_statisticsView = nullptr;
     QWidget *m_rangeBar = nullptr;
     QBoxLayout *m_rangeColumn = nullptr;
