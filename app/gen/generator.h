@@ -8,9 +8,11 @@ class QImage;
 
 namespace Gen {
 
-// Writes a picture in format ("BMP", "JPG") unless the file already holds
-// exactly those bytes; folders are made with makeFolder.
-bool savePicture(const QImage &image, const QString &path, const char *format, QString *error);
+// Writes a picture in format ("BMP", "JPG", "PNG") unless the file already
+// holds exactly those bytes; folders are made with makeFolder. quality is
+// Qt's (-1: the format's default, which for PNG is real compression).
+bool savePicture(const QImage &image, const QString &path, const char *format, QString *error,
+                 int quality = 92);
 bool makeFolder(const QString &path, QString *error);
 
 // Qiu/ (chart balls), Qiu/GuoLv/ (value and picker cells), 0.bmp, 1.bmp.
@@ -29,5 +31,9 @@ bool writeDatabase(const QString &programDir, const QString &dataDir, QString *e
 bool writeHelp(const QString &programDir, const QString &dataDir, QString *error);
 // Sys_Set.ini with its defaults, only when the user has none yet.
 bool writeDefaultSettings(const QString &programDir, QString *error);
+// Help/<name>.png: the user manual's pictures of Numyra's windows, taken
+// offscreen on a throw-away copy of the program folder (which must hold
+// the pictures, the counts and the database already).
+bool writeScreenshots(const QString &programDir, QString *error);
 
 } // namespace Gen

@@ -30,7 +30,9 @@ int main(int argc, char *argv[])
     const bool ok = Gen::writePictures(dir, &error) && Gen::writeArtwork(dir, &error) &&
                     Gen::writeChartPictures(dir, &error) && Gen::writeTheoreticalCounts(dir, &error) &&
                     Gen::writeDefaultSettings(dir, &error) && Gen::writeDatabase(dir, dataDir, &error) &&
-                    Gen::writeHelp(dir, dataDir, &error);
+                    Gen::writeHelp(dir, dataDir, &error) &&
+                    // The manual's pictures go with the manual.
+                    (dataDir.isEmpty() || Gen::writeScreenshots(dir, &error));
     if (!ok) {
         std::fprintf(stderr, "numyra-gen: %s\n", qPrintable(error));
         return 1;

@@ -16,13 +16,13 @@
 
 namespace Gen {
 
-bool savePicture(const QImage &image, const QString &path, const char *format, QString *error)
+bool savePicture(const QImage &image, const QString &path, const char *format, QString *error, int quality)
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     // The JPEG quality only matters for the artwork; BMP ignores it.
-    if (!image.save(&buffer, format, 92)) {
+    if (!image.save(&buffer, format, quality)) {
         if (error)
             *error = QStringLiteral("无法编码图片 %1").arg(path);
         return false;

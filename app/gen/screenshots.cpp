@@ -1,0 +1,471 @@
+#include "builders/builder_choices.h"
+#include "builders/ui/common_builder.h"
+#include "charts/chart_grid.h"
+#include "charts/ui/chart_window.h"
+#include "charts/ui/statistics_page.h"
+#include "common/ini_file.h"
+#include "common/settings_keys.h"
+#include "common/ui/msg.h"
+#include "common/ui/translations.h"
+#include "filter/ui/filter_window.h"
+#include "generator.h"
+#include "root/ui/composition_root.h"
+#include "session/draw_grid.h"
+#include "session/session.h"
+#include "shell/auto_update_data.h"
+#include "shell/ui/main_window.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QThread>
+#include <functional>
+#include <memory>
+#include <unordered_set>
+
+// The pictures of the user manual, taken of the real windows offscreen on a
+// throw-away copy of the program folder, so the manual always shows the
+// program as it is built and the user's own folder is never touched.
+namespace Gen {
+
+namespace {
+
+// A picture with fewer colours than this shows an empty or unpainted
+// window, not what the manual describes.
+constexpr int kMinColours = 24;
+// Waits for the program (start, grid rebuild, background refresh) end
+// here; the sanitizer build is several times slower than a normal one.
+constexpr int kWaitMs = 60000;
+
+const QString kLottery = QStringLiteral("福彩3D");
+
+// Answers every request with 404 on 127.0.0.1, so the version check and
+// the background refresh of the started program fail at once without
+// going out to the network.
+class OfflineServer
+{
+  public:
+    bool listen() { return m_server.listen(QHostAddress::LocalHost); }
+    QString baseUrl() const { return QStringLiteral("http://127.0.0.1:%1/").arg(m_server.serverPort()); }
+
+    OfflineServer()
+    {
+        QObject::connect(&m_server, &QTcpServer::newConnection, &m_server, [this] {
+            while (QTcpSocket *socket = m_server.nextPendingConnection()) {
+                QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+                QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket] {
+                    // Answered once the request's header is complete.
+                    const QByteArray received = socket->property("request").toByteArray() + socket->readAll();
+                    socket->setProperty("request", received);
+                    if (!received.contains("\r\n\r\n"))
+                        return;
+                    socket->write("HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+                    socket->disconnectFromHost();
+                });
+            }
+        });
+    }
+
+  private:
+    QTcpServer m_server;
+};
+
+// Every message box of the run is recorded instead of shown: a box would
+// wait for a click that never comes. Any box fails the step.
+class MessageCatcher : public Msg::Handler, public Dialogs::Handler
+{
+  public:
+    MessageCatcher()
+    {
+        Msg::setHandler(this);
+        Dialogs::setHandler(this);
+    }
+    ~MessageCatcher() override
+    {
+        Msg::setHandler(nullptr);
+        Dialogs::setHandler(nullptr);
+    }
+    bool show(QWidget *, Msg::Icon, const QString &, const QString &text, Msg::Buttons) override
+    {
+        shown.append(text);
+        return false; // "否"/"取消": never the destructive choice
+    }
+    QString openFile(QWidget *, const QString &caption, const QString &, const QString &) override
+    {
+        shown.append(caption);
+        return {};
+    }
+    QString saveFile(QWidget *, const QString &caption, const QString &, const QString &) override
+    {
+        shown.append(caption);
+        return {};
+    }
+    QStringList shown;
+};
+
+// The offscreen platform says for every window that it cannot do what a
+// window manager does (size hints, raise); that is expected here and would
+// only bury the build's real messages.
+QtMessageHandler g_previousHandler = nullptr;
+
+void dropPlatformNotices(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (message.startsWith(QLatin1String("This plugin does not support")))
+        return;
+    if (g_previousHandler)
+        g_previousHandler(type, context, message);
+}
+
+class PlatformNoticeFilter
+{
+  public:
+    PlatformNoticeFilter() { g_previousHandler = qInstallMessageHandler(dropPlatformNotices); }
+    ~PlatformNoticeFilter() { qInstallMessageHandler(g_previousHandler); }
+    PlatformNoticeFilter(const PlatformNoticeFilter &) = delete;
+    PlatformNoticeFilter &operator=(const PlatformNoticeFilter &) = delete;
+};
+
+bool fail(QString *error, const QString &message)
+{
+    if (error)
+        *error = message;
+    return false;
+}
+
+void settle()
+{
+    for (int i = 0; i < 5; ++i) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+}
+
+bool waitFor(const std::function<bool()> &done)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done()) {
+        if (timer.elapsed() > kWaitMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(2);
+    }
+    return true;
+}
+
+// Copies what Numyra reads at start from the program folder: pictures,
+// the theoretical counts and the database. The settings are written fresh,
+// so the pictures do not depend on what a user set in the build's folder.
+bool copyProgramFolder(const QString &from, const QString &to, const QString &serverUrl, QString *error)
+{
+    for (const QString &dir : {QStringLiteral("Qiu"), QStringLiteral("Image")}) {
+        QDirIterator it(from + dir, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString source = it.next();
+            const QString target = to + source.mid(from.size());
+            if (!makeFolder(QFileInfo(target).absolutePath(), error))
+                return false;
+            if (!QFile::copy(source, target))
+                return fail(error, QStringLiteral("无法复制 %1").arg(source));
+        }
+    }
+    if (!makeFolder(to + QStringLiteral("Data"), error))
+        return false;
+    for (const QString &file : {QStringLiteral("YiLouCanShu.ini"), QStringLiteral("0.bmp"),
+                                QStringLiteral("1.bmp"), QStringLiteral("Data/MDB.db")}) {
+        if (!QFile::copy(from + file, to + file))
+            return fail(error, QStringLiteral("无法复制 %1").arg(from + file));
+        QFile::setPermissions(to + file, QFile::ReadOwner | QFile::WriteOwner);
+    }
+    if (!writeDefaultSettings(to, error))
+        return false;
+    IniFile settings(to + kSettingsFileName);
+    if (!settings.writeString(kLotterySection, kLotteryKey, kLottery) ||
+        !settings.writeString(kServerSection, kDataServerKey, serverUrl))
+        return fail(error, QStringLiteral("无法写入 %1").arg(settings.path()));
+    return true;
+}
+
+// The program as a user starts it, on the copy.
+struct Program
+{
+    Session session;
+    CompositionRoot root;
+
+    explicit Program(const QString &folder)
+        : session(folder)
+        , root(session)
+    {}
+};
+
+// --- the pictures -------------------------------------------------------
+// Each brings its window into view and returns it, or says why it could
+// not.
+
+using Prepare = std::function<QWidget *(Program &, QString *error)>;
+
+// With a what-if pick in the forecast row, so it shows what it is for.
+QWidget *showMainWindow(Program &program, QString *error)
+{
+    const int digits[] = {3, 5, 8};
+    for (int position = 0; position < 3; ++position) {
+        if (!program.session.pickForecast(Group_First_Col(1) + position, digits[position])) {
+            fail(error, QStringLiteral("预测行不接受选择"));
+            return nullptr;
+        }
+    }
+    return &program.root.mainWindow();
+}
+
+QWidget *showChart(Program &program, QString *error, TF_TuBiao::Page page)
+{
+    TF_TuBiao &chart = program.root.chartWindow();
+    chart.Open_Chart_Window(1, QStringLiteral("开奖号码"), program.session.history().lottery.name);
+    chart.showPage(page);
+    chart.show();
+    settle();
+    // The last 100 draws, chosen in 近 as a user does.
+    auto *lastDraws = chart.findChild<QComboBox *>(QStringLiteral("Jin_Qshu"));
+    const int hundred = int(Charts::lastDrawChoices().indexOf(QStringLiteral("100")));
+    if (!lastDraws || hundred < 0) {
+        fail(error, QStringLiteral("图表窗口没有 \"近\" 期数选择"));
+        return nullptr;
+    }
+    lastDraws->setCurrentIndex(hundred);
+    emit lastDraws->activated(hundred);
+    if (page == TF_TuBiao::Page::Charts) {
+        chart.chooseCaption(QStringLiteral("常规参数"));
+        if (chart.Current_Chart() != 1) {
+            fail(error, QStringLiteral("图表窗口没有打开走势图 1 (常规参数)"));
+            return nullptr;
+        }
+    } else {
+        StatisticsPage &statistics = *chart.statisticsPage();
+        for (const QString &item : {QStringLiteral("和值"), QStringLiteral("跨度")})
+            statistics.setTicked(item, true);
+        if (!statistics.runQuery()) {
+            fail(error, QStringLiteral("遗漏查询没有运行"));
+            return nullptr;
+        }
+    }
+    return &chart;
+}
+
+QWidget *showTrendChart(Program &program, QString *error)
+{
+    return showChart(program, error, TF_TuBiao::Page::Charts);
+}
+
+QWidget *showMissingStatistics(Program &program, QString *error)
+{
+    return showChart(program, error, TF_TuBiao::Page::Statistics);
+}
+
+void leaveChartWindow(Program &program)
+{
+    program.root.chartWindow().hide();
+}
+
+// A small scheme: no leopards, sums 8 … 19, neither all small/big nor all
+// odd/even digits.
+std::optional<ConditionList> sampleScheme(QString *error)
+{
+    using namespace Builders;
+    ConditionList rows;
+    const auto add = [&](int kind, const std::function<void(Choices &)> &choose) {
+        Choices choices = defaultChoices(kind);
+        choose(choices);
+        const Written written = writeRow({choices, Recount_Conditions(choices), kindName(kind), rows, -1});
+        if (!written.row) {
+            fail(error, kindName(kind) + QStringLiteral(": ") + written.refusal.text);
+            return false;
+        }
+        rows.append(*written.row);
+        return true;
+    };
+    const auto excludeExtremes = [](Choices &c) {
+        c.subs[0].checked = true;
+        c.subs[0].keep = false;
+        c.subs[0].boxes = {true, false, false, true};
+    };
+    const bool ok = add(1,
+                        [](Choices &c) {
+                            c.subs[0].checked = true;
+                            c.subs[0].boxes[kPair] = true;
+                            c.subs[0].boxes[kSix] = true;
+                        }) &&
+                    add(6,
+                        [](Choices &c) {
+                            c.subs[0].checked = true;
+                            c.subs[0].values = QStringLiteral("8 9 10 11 12 13 14 15 16 17 18 19");
+                        }) &&
+                    add(3, excludeExtremes) && add(4, excludeExtremes);
+    if (!ok)
+        return std::nullopt;
+    return rows;
+}
+
+QWidget *showFilteredScheme(Program &program, QString *error)
+{
+    const std::optional<ConditionList> scheme = sampleScheme(error);
+    if (!scheme)
+        return nullptr;
+    emit program.root.mainWindow().filterRequested();
+    TF_ZuHaoSuoShui &filter = program.root.filterWindow();
+    settle();
+    filter.setConditions(*scheme);
+    filter.allCombinationsRadio->click();
+    filter.betButton->click();
+    filter.filterButton->click();
+    if (filter.betNumbers().isEmpty() || filter.betNumbers().size() >= 1000) {
+        fail(error, QStringLiteral("过滤没有缩减投注列表"));
+        return nullptr;
+    }
+    return &filter;
+}
+
+QWidget *showSumBuilder(Program &program, QString *)
+{
+    TF_GuoL_FuZhu &builder = program.root.commonBuilder();
+    builder.prepareNew(6, kindName(6), program.root.filterWindow().conditions());
+    Builders::Choices choices = Builders::defaultChoices(6);
+    choices.subs[0].checked = true;
+    choices.subs[0].values = QStringLiteral("8 9 10 11 12 13 14 15 16 17 18 19");
+    builder.showChoices(choices);
+    builder.show();
+    return &builder;
+}
+
+struct Shot
+{
+    const char *name; // Help/<name>.png
+    QSize size;       // empty: the window's own fixed size
+    Prepare prepare;
+    // Puts away what the picture opened, before the next one.
+    std::function<void(Program &)> putAway = {};
+};
+
+// The pictures, in the order they are taken. A new picture is one more row;
+// its window comes from the composition root like the others'.
+const QList<Shot> &shots()
+{
+    static const QList<Shot> list = {
+        {"main", {900, 700}, showMainWindow},
+        {"chart", {1100, 800}, showTrendChart, leaveChartWindow},
+        {"missing", {1100, 700}, showMissingStatistics, leaveChartWindow},
+        {"filter", {1000, 640}, showFilteredScheme},
+        {"builder", {}, showSumBuilder, [](Program &p) { p.root.commonBuilder().hide(); }},
+        // {"backtest", {1100, 700}, showBacktest}, once 方案回测 is in the composition root
+    };
+    return list;
+}
+
+int distinctColours(const QImage &image)
+{
+    std::unordered_set<QRgb> colours;
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < rgb.height(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(rgb.constScanLine(y));
+        colours.insert(line, line + rgb.width());
+        if (int(colours.size()) >= kMinColours)
+            break;
+    }
+    return int(colours.size());
+}
+
+bool takeShot(Program &program, const Shot &shot, const QString &target, const MessageCatcher &messages,
+              QString *error)
+{
+    const QString name = QString::fromLatin1(shot.name);
+    QString why;
+    QWidget *window = shot.prepare(program, &why);
+    if (!window)
+        return fail(error, QStringLiteral("截图 %1: %2").arg(name, why));
+    if (shot.size.isValid())
+        window->resize(shot.size);
+    window->show();
+    settle();
+    if (!messages.shown.isEmpty())
+        return fail(error,
+                    QStringLiteral("截图 %1 时程序显示了消息: %2").arg(name, messages.shown.join(u'\n')));
+    if (shot.size.isValid() && window->size() != shot.size)
+        return fail(error, QStringLiteral("截图 %1: 窗口大小是 %2×%3, 不是 %4×%5")
+                               .arg(name)
+                               .arg(window->width())
+                               .arg(window->height())
+                               .arg(shot.size.width())
+                               .arg(shot.size.height()));
+    const QImage image = window->grab().toImage();
+    if (distinctColours(image) < kMinColours)
+        return fail(error, QStringLiteral("截图 %1 几乎是空白的, 窗口没有画出来").arg(name));
+    if (!savePicture(image, target, "PNG", error, -1))
+        return false;
+    if (shot.putAway)
+        shot.putAway(program);
+    settle();
+    return true;
+}
+
+} // namespace
+
+bool writeScreenshots(const QString &programDir, QString *error)
+{
+    QTemporaryDir scratch;
+    if (!scratch.isValid())
+        return fail(error, QStringLiteral("无法创建临时文件夹: %1").arg(scratch.errorString()));
+    const QString folder = scratch.path() + QLatin1Char('/');
+    OfflineServer server;
+    if (!server.listen())
+        return fail(error, QStringLiteral("无法在 127.0.0.1 上开启本地服务"));
+    if (!copyProgramFolder(programDir, folder, server.baseUrl(), error))
+        return false;
+    if (!makeFolder(programDir + QStringLiteral("Help"), error))
+        return false;
+    // Qt's own texts in Chinese, as the program shows them.
+    (void)Translations::install(*QCoreApplication::instance());
+    MessageCatcher messages;
+    const PlatformNoticeFilter notices;
+    const bool quitOnClose = QApplication::quitOnLastWindowClosed();
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    bool ok = true;
+    {
+        Program program(folder);
+        TF_Main &main = program.root.mainWindow();
+        main.resize(shots().first().size);
+        main.show();
+        // The start has finished and the refresh it begins has failed
+        // against the local server: nothing changes the windows any more.
+        if (!waitFor([&] {
+                return main.startStage() == TF_Main::StartStage::Running && !program.session.isRebuilding() &&
+                       !program.root.refresher().isBusy();
+            }))
+            ok = fail(error, QStringLiteral("截图: Numyra 没有在 %1 秒内启动完成").arg(kWaitMs / 1000));
+        else if (program.session.history().lottery.name != kLottery)
+            ok = fail(error, QStringLiteral("截图: 数据库中没有 %1 的开奖号码").arg(kLottery));
+        for (const Shot &shot : shots()) {
+            if (!ok)
+                break;
+            ok = takeShot(program, shot,
+                          programDir + QStringLiteral("Help/%1.png").arg(QLatin1String(shot.name)), messages,
+                          error);
+        }
+        // The program's own shutdown, then the windows go before the session.
+        main.close();
+        settle();
+    }
+    settle();
+    QApplication::setQuitOnLastWindowClosed(quitOnClose);
+    return ok;
+}
+
+} // namespace Gen
