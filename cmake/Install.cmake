@@ -7,7 +7,9 @@ install(PROGRAMS
 install(FILES ${NUMYRA_PROGRAM_DIR}/YiLouCanShu.ini ${NUMYRA_PROGRAM_DIR}/0.bmp ${NUMYRA_PROGRAM_DIR}/1.bmp
   ${NUMYRA_PROGRAM_DIR}/Help.html
   DESTINATION ${NUMYRA_INSTALL_DIR})
-install(DIRECTORY ${NUMYRA_PROGRAM_DIR}/Qiu ${NUMYRA_PROGRAM_DIR}/Image DESTINATION ${NUMYRA_INSTALL_DIR})
+# Help/ holds the manual's pictures, next to Help.html.
+install(DIRECTORY ${NUMYRA_PROGRAM_DIR}/Qiu ${NUMYRA_PROGRAM_DIR}/Image ${NUMYRA_PROGRAM_DIR}/Help
+  DESTINATION ${NUMYRA_INSTALL_DIR})
 install(FILES ${NUMYRA_PROGRAM_DIR}/Image/numyra.png
   DESTINATION share/icons/hicolor/128x128/apps RENAME numyra.png)
 

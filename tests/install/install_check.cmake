@@ -1,6 +1,6 @@
-# cmake --install into a scratch prefix, twice: the program folder, the
-# desktop entry and the icon arrive, and the second install keeps the
-# user's own draws and settings.
+# cmake --install into a scratch prefix, twice: the program folder (the
+# manual with its pictures included), the desktop entry and the icon
+# arrive, and the second install keeps the user's own draws and settings.
 set(prefix "${WORK}/prefix")
 file(REMOVE_RECURSE "${WORK}")
 execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD}" --prefix "${prefix}"
@@ -10,6 +10,7 @@ if(NOT rc EQUAL 0)
 endif()
 foreach(f lib/numyra/Numyra lib/numyra/numyra-cli lib/numyra/Data/MDB.db lib/numyra/Sys_Set.ini
           lib/numyra/YiLouCanShu.ini lib/numyra/Qiu lib/numyra/Image/numyra.png
+          lib/numyra/Help.html lib/numyra/Help/main.png
           share/applications/numyra.desktop share/icons/hicolor/128x128/apps/numyra.png)
   if(NOT EXISTS "${prefix}/${f}")
     message(FATAL_ERROR "missing after install: ${f}")
