@@ -65,6 +65,7 @@ struct DrawResult
 struct Summary
 {
     int requested = 0; // N as asked
+    int planned = 0;   // draws the run set out to test: N, or fewer in a short history
     int tested = 0;
     int kept = 0;
     double keepRate = 0; // kept / tested
@@ -96,7 +97,7 @@ Result<Report> Run_Backtest(const ConditionList &rows, const GridData &drawGrid,
                             const Progress &progress = {});
 
 // The summary of results (tested draws in order) at a stake and prize.
-Summary Summarize(const QList<DrawResult> &draws, int requested, int stake, int prize);
+Summary Summarize(const QList<DrawResult> &draws, int requested, int planned, int stake, int prize);
 
 // The summary in words, one line each: tested draws, keep rate, mean bets,
 // lift, longest miss run, cost, winnings and net.

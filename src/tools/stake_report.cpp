@@ -1,10 +1,7 @@
 #include "tools/stake_report.h"
 
-#include <QFile>
-#include <QFileInfo>
-#include <QTemporaryFile>
-#include <cstdio>
-#include <sys/stat.h>
+#include "common/workbook_file.h"
+
 #include <xlsxwriter.h>
 
 namespace {
@@ -56,22 +53,6 @@ void writeWhole(lxw_worksheet *sheet, lxw_row_t row, lxw_col_t col, qint64 value
         worksheet_write_string(sheet, row, col, utf8(QString::number(value)).constData(), format);
 }
 
-// The process's umask, read without changing it (umask() would change it
-// for a moment for every thread).
-mode_t currentUmask()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (status.open(QIODevice::ReadOnly))
-        for (const QByteArray &line : status.readAll().split('\n'))
-            if (line.startsWith("Umask:")) {
-                bool ok = false;
-                const uint mask = line.mid(6).trimmed().toUInt(&ok, 8);
-                if (ok)
-                    return mode_t(mask);
-            }
-    return 022;
-}
-
 } // namespace
 
 quint32 Palette_Colour(int index)
@@ -95,85 +76,57 @@ QString Stake_Report_Title()
 
 Status Write_Stake_Report(const QString &path, const StakeSettings &settings, const QList<StakeRow> &rows)
 {
-    const QString failed = QStringLiteral("无法写入文件 ") + path;
-    // Written beside the target and renamed over it when complete, so a
-    // failed write never leaves half a workbook under the user's name.
-    QString partPath;
-    {
-        QTemporaryFile part(QFileInfo(path).absolutePath() + QStringLiteral("/.stake-XXXXXX.xlsx"));
-        part.setAutoRemove(false);
-        if (!part.open())
-            return Failure(failed);
-        partPath = part.fileName();
-    }
-    const QByteArray partName = QFile::encodeName(partPath);
-    lxw_workbook *book = workbook_new(partName.constData());
-    if (!book) {
-        QFile::remove(partPath);
-        return Failure(failed);
-    }
-    lxw_worksheet *sheet = workbook_add_worksheet(book, "test");
+    return Write_Workbook_File(path, QStringLiteral(".stake"), [&](lxw_workbook *book) {
+        lxw_worksheet *sheet = workbook_add_worksheet(book, "test");
 
-    worksheet_set_default_row(sheet, 18.75, LXW_FALSE);
-    worksheet_set_column(sheet, 0, 1, 5.38, nullptr);
-    worksheet_set_column(sheet, 2, 4, 9.63, nullptr);
-    worksheet_set_column(sheet, 5, 5, 5.38, nullptr);
-    worksheet_set_column(sheet, 6, 6, 7.5, nullptr);
-    worksheet_set_column(sheet, 7, LXW_COL_MAX - 1, 7, nullptr);
-    worksheet_set_row(sheet, 0, 22.5, nullptr);
-    worksheet_set_footer(sheet, utf8(QStringLiteral("&RNumyra 彩票分析软件 倍投计划表")).constData());
+        worksheet_set_default_row(sheet, 18.75, LXW_FALSE);
+        worksheet_set_column(sheet, 0, 1, 5.38, nullptr);
+        worksheet_set_column(sheet, 2, 4, 9.63, nullptr);
+        worksheet_set_column(sheet, 5, 5, 5.38, nullptr);
+        worksheet_set_column(sheet, 6, 6, 7.5, nullptr);
+        worksheet_set_column(sheet, 7, LXW_COL_MAX - 1, 7, nullptr);
+        worksheet_set_row(sheet, 0, 22.5, nullptr);
+        worksheet_set_footer(sheet, utf8(QStringLiteral("&RNumyra 彩票分析软件 倍投计划表")).constData());
 
-    lxw_format *title = cellFormat(book, kGreen, true, 18, kTitleFill);
-    lxw_format *caption = cellFormat(book, kNavy, true, 12, kTitleFill);
-    lxw_format *issue = cellFormat(book, kGrey, false);
-    lxw_format *value = cellFormat(book, kBlack, true);
-    lxw_format *label = cellFormat(book, kGreen, true);
-    lxw_format *plain = cellFormat(book, kBlack, false);
+        lxw_format *title = cellFormat(book, kGreen, true, 18, kTitleFill);
+        lxw_format *caption = cellFormat(book, kNavy, true, 12, kTitleFill);
+        lxw_format *issue = cellFormat(book, kGrey, false);
+        lxw_format *value = cellFormat(book, kBlack, true);
+        lxw_format *label = cellFormat(book, kGreen, true);
+        lxw_format *plain = cellFormat(book, kBlack, false);
 
-    worksheet_merge_range(sheet, 0, 0, 0, 6, utf8(Stake_Report_Title()).constData(), title);
-    const QStringList captions = {QStringLiteral("期数"),     QStringLiteral("倍数"),
-                                  QStringLiteral("当期投入"), QStringLiteral("累计投入"),
-                                  QStringLiteral("中奖奖金"), QStringLiteral("利润"),
-                                  QStringLiteral("利润率")};
-    for (int c = 0; c < captions.size(); ++c)
-        worksheet_write_string(sheet, 1, lxw_col_t(c), utf8(captions[c]).constData(), caption);
-    lxw_row_t r = 2;
-    for (const StakeRow &row : rows) {
-        writeWhole(sheet, r, 0, row.issue, issue);
-        writeWhole(sheet, r, 1, row.multiple, value);
-        writeWhole(sheet, r, 2, row.cost, value);
-        writeWhole(sheet, r, 3, row.total, value);
-        writeWhole(sheet, r, 4, row.prize, value);
-        writeWhole(sheet, r, 5, row.profit, value);
-        worksheet_write_string(sheet, r, 6, utf8(row.rate).constData(), value);
-        ++r;
-    }
-    // The settings, one empty row below the plan.
-    const lxw_row_t n = lxw_row_t(rows.size()) + 3; // the sheet's row rows + 4, counted from 0
-    const auto text = [&](lxw_row_t row, lxw_col_t col, const QString &s, lxw_format *f) {
-        worksheet_write_string(sheet, row, col, utf8(s).constData(), f);
-    };
-    worksheet_merge_range(sheet, n, 0, n, 1, "当期投入:", label);
-    text(n, 2, QString::number(settings.cost) + QStringLiteral("元"), plain);
-    text(n, 3, QStringLiteral("中奖奖金:"), label);
-    text(n, 4, QString::number(settings.prize) + QStringLiteral("元"), plain);
-    worksheet_merge_range(sheet, n + 1, 0, n + 1, 1, "起始倍数:", label);
-    text(n + 1, 2, QString::number(settings.startMultiple) + QStringLiteral("倍"), plain);
-    text(n + 1, 3, QStringLiteral("倍投期数:"), label);
-    text(n + 1, 4, QString::number(settings.issues) + QStringLiteral("期"), plain);
-    worksheet_merge_range(sheet, n + 2, 0, n + 2, 1, "中奖利润率:", label);
-    text(n + 2, 2, QStringLiteral(">=") + QString::number(settings.rate) + u'%', plain);
-
-    if (workbook_close(book) != LXW_NO_ERROR) {
-        QFile::remove(partPath);
-        return Failure(failed);
-    }
-    // The part was made private (0600) like every temporary file; the
-    // report is an ordinary document of the user's.
-    ::chmod(partName.constData(), 0666 & ~currentUmask());
-    if (std::rename(partName.constData(), QFile::encodeName(path).constData()) != 0) {
-        QFile::remove(partPath);
-        return Failure(failed);
-    }
-    return success();
+        worksheet_merge_range(sheet, 0, 0, 0, 6, utf8(Stake_Report_Title()).constData(), title);
+        const QStringList captions = {QStringLiteral("期数"),     QStringLiteral("倍数"),
+                                      QStringLiteral("当期投入"), QStringLiteral("累计投入"),
+                                      QStringLiteral("中奖奖金"), QStringLiteral("利润"),
+                                      QStringLiteral("利润率")};
+        for (int c = 0; c < captions.size(); ++c)
+            worksheet_write_string(sheet, 1, lxw_col_t(c), utf8(captions[c]).constData(), caption);
+        lxw_row_t r = 2;
+        for (const StakeRow &row : rows) {
+            writeWhole(sheet, r, 0, row.issue, issue);
+            writeWhole(sheet, r, 1, row.multiple, value);
+            writeWhole(sheet, r, 2, row.cost, value);
+            writeWhole(sheet, r, 3, row.total, value);
+            writeWhole(sheet, r, 4, row.prize, value);
+            writeWhole(sheet, r, 5, row.profit, value);
+            worksheet_write_string(sheet, r, 6, utf8(row.rate).constData(), value);
+            ++r;
+        }
+        // The settings, one empty row below the plan.
+        const lxw_row_t n = lxw_row_t(rows.size()) + 3; // the sheet's row rows + 4, counted from 0
+        const auto text = [&](lxw_row_t row, lxw_col_t col, const QString &s, lxw_format *f) {
+            worksheet_write_string(sheet, row, col, utf8(s).constData(), f);
+        };
+        worksheet_merge_range(sheet, n, 0, n, 1, "当期投入:", label);
+        text(n, 2, QString::number(settings.cost) + QStringLiteral("元"), plain);
+        text(n, 3, QStringLiteral("中奖奖金:"), label);
+        text(n, 4, QString::number(settings.prize) + QStringLiteral("元"), plain);
+        worksheet_merge_range(sheet, n + 1, 0, n + 1, 1, "起始倍数:", label);
+        text(n + 1, 2, QString::number(settings.startMultiple) + QStringLiteral("倍"), plain);
+        text(n + 1, 3, QStringLiteral("倍投期数:"), label);
+        text(n + 1, 4, QString::number(settings.issues) + QStringLiteral("期"), plain);
+        worksheet_merge_range(sheet, n + 2, 0, n + 2, 1, "中奖利润率:", label);
+        text(n + 2, 2, QStringLiteral(">=") + QString::number(settings.rate) + u'%', plain);
+    });
 }

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "common/result.h"
+
+#include <QString>
+#include <functional>
+
+struct lxw_workbook;
+
+// A spreadsheet (.xlsx) written the way every other file of ours is: beside
+// its target, and renamed over it only once complete, so a failed write
+// never leaves half a workbook under the user's name. fill adds the sheets;
+// the message names the file on failure.
+Status Write_Workbook_File(const QString &path, const QString &partPrefix,
+                           const std::function<void(lxw_workbook *book)> &fill);

@@ -1,0 +1,289 @@
+#include "attributes/vennor.h"
+#include "backtest/backtest.h"
+#include "builders/builder_choices.h"
+#include "builders/digit_sets.h"
+#include "common/text_file.h"
+#include "filter/number_sets.h"
+#include "session/draw_grid.h"
+#include "support/test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QRegularExpression>
+#include <random>
+
+using namespace Qt::StringLiterals;
+
+[[maybe_unused]] static void PrintTo(const QString &s, std::ostream *os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+
+namespace {
+
+ConditionRow row(const QString &name, const QString &content, const QString &use = u"1"_s,
+                 const QString &keep = u"1"_s, const QString &tol = u"0"_s)
+{
+    return {use, name, u"1|0|无设置"_s, keep, tol, content};
+}
+
+GridData gridOf(const QStringList &draws, int digits = 3, const QStringList &seeds = {})
+{
+    GridData grid;
+    VennorResult vennor;
+    Show_Draws(grid, draws, digits, seeds, vennor);
+    return grid;
+}
+
+const QStringList kHistory = {u"2026001 123"_s, u"2026002 456"_s, u"2026003 456"_s,
+                              u"2026004 789"_s, u"2026005 135"_s, u"2026006 780"_s};
+
+// 已出号码: not among the last two draws. 复隔中: no digit of the latest
+// draw (the sets written here are the wrong ones on purpose: the backtest
+// must make its own for every eve).
+const ConditionList kScheme = {
+    row(u"已出号码"_s, u"已出号码~2^0~0~0&%0"_s),
+    row(u"复隔中"_s, u"复码个数~0~1~0&9^8^7%0"_s),
+};
+
+// Worked out by hand. On the eve of 2026003 both 123 and 456 are recent and
+// 复 is 456, so 456 is dropped by both rows; on the eve of 2026004 the grid
+// of the whole history would still call 789 recent, and the sets of its last
+// draw (复 = 780) would drop it. Bets: the 343 numbers made of the seven
+// digits outside 复, less the one recent number among them.
+TEST(Backtest, RebuildsTheSchemeOnTheEveOfEveryDraw)
+{
+    Backtest::Options options;
+    options.lastDraws = 10; // more than the history holds
+    const Result<Backtest::Report> report = Backtest::Run_Backtest(kScheme, gridOf(kHistory), options);
+    ASSERT_TRUE(report) << report.error().toStdString();
+
+    struct Expected
+    {
+        const char16_t *issue, *number;
+        bool kept;
+        int bets;
+        QList<int> droppedBy;
+    };
+    const Expected expected[] = {
+        {u"2026002", u"456", true, 343, {}}, {u"2026003", u"456", false, 342, {1, 2}},
+        {u"2026004", u"789", true, 343, {}}, {u"2026005", u"135", true, 342, {}},
+        {u"2026006", u"780", true, 342, {}},
+    };
+    ASSERT_EQ(report->draws.size(), std::size(expected));
+    for (size_t i = 0; i < std::size(expected); ++i) {
+        const Backtest::DrawResult &d = report->draws.at(qsizetype(i));
+        SCOPED_TRACE(QString::fromUtf16(expected[i].issue).toStdString());
+        EXPECT_EQ(d.issue, QString::fromUtf16(expected[i].issue));
+        EXPECT_EQ(d.number, QString::fromUtf16(expected[i].number));
+        EXPECT_EQ(d.kept, expected[i].kept);
+        EXPECT_EQ(d.bets, expected[i].bets);
+        EXPECT_EQ(d.droppedBy, expected[i].droppedBy);
+    }
+    EXPECT_FALSE(report->stopped);
+
+    const Backtest::Summary &s = report->summary;
+    EXPECT_EQ(s.requested, 10);
+    EXPECT_EQ(s.planned, 5);
+    EXPECT_EQ(s.tested, 5);
+    EXPECT_EQ(s.kept, 4);
+    EXPECT_DOUBLE_EQ(s.keepRate, 0.8);
+    EXPECT_DOUBLE_EQ(s.meanBets, 1712 / 5.0);
+    EXPECT_NEAR(s.lift, 0.8 / 0.3424, 1e-9);
+    EXPECT_EQ(s.longestMissRun, 1);
+    EXPECT_EQ(s.cost, 3424);
+    EXPECT_EQ(s.winnings, 4160);
+    EXPECT_EQ(s.net(), 736);
+
+    const QStringList lines = Backtest::reportLines(*report);
+    EXPECT_EQ(lines.first(), u"回测 5 期（要求 10 期，历史中只有 5 期可以回测）"_s);
+    EXPECT_TRUE(lines.contains(u"提升倍数 2.34（随机选同样多的号码为 1）"_s));
+    EXPECT_TRUE(lines.contains(u"投入 3424 元，回报 4160 元，盈亏 736 元"_s));
+    EXPECT_TRUE(lines.contains(u"2026003\t456\t未中\t342\t第1,2条"_s));
+    EXPECT_EQ(lines.last(), u"2026006\t780\t中\t342\t"_s);
+}
+
+// The last N draws only, and a base: bets are counted inside it, and a
+// winning number outside it is a miss of the base's.
+TEST(Backtest, TestsTheLastDrawsOnTheBase)
+{
+    Backtest::Options options;
+    options.lastDraws = 2;
+    NumberSet base;
+    base.set(135).set(246).set(999);
+    options.base = base;
+    options.stake = 1;
+    options.prize = 100;
+    const Result<Backtest::Report> report = Backtest::Run_Backtest(kScheme, gridOf(kHistory), options);
+    ASSERT_TRUE(report);
+    ASSERT_EQ(report->draws.size(), 2);
+    const Backtest::DrawResult &kept = report->draws.at(0); // 135: 复 789, 246 and 135 pass
+    EXPECT_TRUE(kept.kept);
+    EXPECT_EQ(kept.bets, 2);
+    const Backtest::DrawResult &missed = report->draws.at(1); // 780: 复 135, 246 and 999 pass
+    EXPECT_FALSE(missed.kept);
+    EXPECT_FALSE(missed.inBase);
+    EXPECT_TRUE(missed.droppedBy.isEmpty());
+    EXPECT_EQ(missed.reason(), u"不在底码中"_s);
+    EXPECT_EQ(report->summary.cost, 4);
+    EXPECT_EQ(report->summary.winnings, 100);
+    EXPECT_DOUBLE_EQ(report->summary.lift, 0.5 / 0.002);
+}
+
+// For every tested draw the result equals a filter run with the scheme
+// made again on the grid built from the earlier draws alone: the Vennor
+// series, the digit sets and 已出号码 all see only those. Kinds that do not
+// depend on the history ride along, under the total tolerance.
+TEST(Backtest, AgreesWithBuildingTheGridFromTheEarlierDraws)
+{
+    for (int digits : {3, 5}) {
+        SCOPED_TRACE(digits);
+        std::mt19937 rng(7 + digits);
+        QStringList draws;
+        for (int i = 0; i < 40; ++i) {
+            QString number;
+            for (int d = 0; d < digits; ++d)
+                number += QChar(u'0' + int(rng() % 10));
+            draws.append(QString::number(2025001 + i) + u' ' + number);
+        }
+        const ConditionList rows = {
+            row(u"复隔中"_s, u"复码个数~1~1~0&^^%3"_s, u"1"_s, u"1"_s, u"1"_s),
+            row(u"邻孤传"_s, u"组选排列~1邻1孤1传 2孤1传 1邻2孤~1~0&^^%0"_s),
+            row(u"热温冷"_s, u"冷码个数~1 2 3~1~0&^^%6"_s, u"1"_s, u"1"_s, u"1"_s),
+            row(u"任意位合"_s, u"复隔中~1复1隔1中 1隔2中 3中~1~0&^^%2"_s),
+            row(u"已出号码"_s, u"已出号码~5^4~0~0&%4"_s),
+            row(u"和值"_s, u"和值~10 11 12 13 14 15 16 17~1~0&"_s, u"1"_s, u"1"_s, u"1"_s),
+        };
+        Backtest::Options options;
+        options.lastDraws = 30;
+        options.total = {true, 0, 1};
+        const QStringList seeds = Vennor::defaultSeeds();
+        const Result<Backtest::Report> report =
+            Backtest::Run_Backtest(rows, gridOf(draws, digits, seeds), options);
+        ASSERT_TRUE(report) << report.error().toStdString();
+        ASSERT_EQ(report->draws.size(), 30);
+
+        for (int t = 0; t < 30; ++t) {
+            const int i = 10 + t;
+            SCOPED_TRACE(i);
+            const GridData eve = gridOf(draws.mid(0, i), digits, seeds);
+            ConditionList eveRows = rows;
+            for (ConditionRow &r : eveRows) {
+                const int kind = Kind_Of_Name(r.name);
+                if (!hasSetsPiece(kind))
+                    continue;
+                const int category = r.content.mid(r.content.indexOf(u'%') + 1).toInt();
+                const Result<QStringList> series = Builders::drawSeries(eve, category);
+                ASSERT_TRUE(series);
+                const auto sets = Builders::computeSets(Builders::kindSpec(kind)->sets, *series);
+                ASSERT_TRUE(sets && *sets);
+                r.content = r.content.left(r.content.indexOf(u'&') + 1) + (*sets)->joined() + u'%' +
+                            QString::number(category);
+            }
+            const FilterOutcome out = Run_Filter(eveRows, allNumberTexts(), options.total, eve);
+            ASSERT_EQ(out.status, FilterOutcome::Status::Done);
+            const Backtest::DrawResult &d = report->draws.at(t);
+            EXPECT_EQ(d.issue, draws.at(i).section(u' ', 0, 0));
+            EXPECT_EQ(d.number, draws.at(i).section(u' ', 1).left(3));
+            EXPECT_EQ(d.bets, out.kept.size());
+            EXPECT_EQ(d.kept, out.kept.contains(d.number));
+        }
+    }
+}
+
+TEST(Backtest, StopsWhenAskedAndKeepsWhatItTested)
+{
+    Backtest::Options options;
+    QList<std::pair<int, int>> calls;
+    const Result<Backtest::Report> report =
+        Backtest::Run_Backtest(kScheme, gridOf(kHistory), options, [&](int done, int total) {
+            calls.append({done, total});
+            return done < 2;
+        });
+    ASSERT_TRUE(report);
+    EXPECT_TRUE(report->stopped);
+    EXPECT_EQ(report->draws.size(), 2);
+    EXPECT_EQ((calls), (QList<std::pair<int, int>>{{1, 5}, {2, 5}}));
+    EXPECT_EQ(report->summary.tested, 2);
+    EXPECT_EQ(report->summary.planned, 5);
+    EXPECT_EQ(Backtest::summaryLines(report->summary, true).first(), u"回测 2 期（已停止，计划 5 期）"_s);
+}
+
+TEST(Backtest, RefusesBeforeTestingAnything)
+{
+    const struct
+    {
+        const char *what;
+        ConditionList rows;
+        QStringList draws;
+        QString message;
+    } cases[] = {
+        {"empty scheme", {}, kHistory, u"没有可供过滤的条件"_s},
+        {"no row used", {row(u"和值"_s, u"和值~6~1~0&"_s, u"0"_s)}, kHistory, u"请选择条件"_s},
+        {"unreadable row",
+         {row(u"和值"_s, u"和值~6~1~0&"_s), row(u"和值"_s, u"和值~6~1&"_s)},
+         kHistory,
+         u"第2条条件无法使用：条件内容“和值~6~1”格式不正确\n请修改这些条件或取消使用后再过滤"_s},
+        {"category the grid does not show",
+         {row(u"复隔中"_s, u"复码个数~0~1~0&1^2^3%9"_s)},
+         kHistory,
+         u"第1条条件：Vennor9 的号码未在开奖号码表中显示，无法计算码集"_s},
+        {"one draw",
+         {row(u"和值"_s, u"和值~6~1~0&"_s)},
+         kHistory.mid(0, 1),
+         u"开奖号码太少，没有可以回测的期"_s},
+        {"no draws", {row(u"和值"_s, u"和值~6~1~0&"_s)}, {}, u"开奖号码太少，没有可以回测的期"_s},
+        {"任意位合 needs two draws before",
+         {row(u"任意位合"_s, u"复码个数~1~1~0&^^%0"_s)},
+         kHistory.mid(0, 2),
+         u"开奖号码太少，没有可以回测的期"_s},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        bool called = false;
+        const Result<Backtest::Report> report =
+            Backtest::Run_Backtest(c.rows, gridOf(c.draws), {}, [&](int, int) { return called = true; });
+        ASSERT_FALSE(report);
+        EXPECT_EQ(report.error(), c.message);
+        EXPECT_FALSE(called);
+    }
+}
+
+// The late Vennor groups have no value beside the first draws; a row on
+// such a group is tested from the first draw whose eve shows its numbers.
+TEST(Backtest, StartsWhereTheSetsCanBeMade)
+{
+    QStringList draws;
+    for (int i = 0; i < 30; ++i)
+        draws.append(QString::number(2025001 + i) + u' ' + QString::number(100 + i * 29 % 900));
+    const GridData grid = gridOf(draws); // no seeds: every level starts late
+    const Result<QStringList> series = Builders::drawSeries(grid, 6);
+    ASSERT_TRUE(series);
+    const qsizetype firstShown = series->indexOf(QRegularExpression(u"^\\d{3}$"_s));
+    ASSERT_GT(firstShown, 0);
+    Backtest::Options options;
+    options.lastDraws = 1000;
+    const Result<Backtest::Report> report =
+        Backtest::Run_Backtest({row(u"邻孤传"_s, u"传码个数~1~1~0&^^%6"_s)}, grid, options);
+    ASSERT_TRUE(report);
+    EXPECT_EQ(report->draws.first().issue, draws.at(firstShown + 1).section(u' ', 0, 0));
+    EXPECT_EQ(report->summary.planned, 30 - firstShown - 1);
+}
+
+TEST(Backtest, ExportsTheWorkbookOnlyWhenItCanBeWritten)
+{
+    const Result<Backtest::Report> report = Backtest::Run_Backtest(kScheme, gridOf(kHistory), {});
+    ASSERT_TRUE(report);
+    TestSupport::TempFolder folder;
+    const QString path = folder.file(u"回测.xlsx"_s);
+    ASSERT_TRUE(Backtest::Write_Backtest_Workbook(path, *report));
+    EXPECT_TRUE(folder.read(u"回测.xlsx"_s).startsWith("PK"));
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).size(), 1); // no part left
+
+    const Status failed = Backtest::Write_Backtest_Workbook(folder.file(u"无此目录/回测.xlsx"_s), *report);
+    ASSERT_FALSE(failed);
+    EXPECT_TRUE(failed.error().contains(u"无此目录/回测.xlsx"_s));
+}
+
+} // namespace
