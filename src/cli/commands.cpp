@@ -2,6 +2,7 @@
 
 #include "attributes/get_fun_class.h"
 #include "cli/arguments.h"
+#include "cli/backtest_command.h"
 #include "cli/chart_command.h"
 #include "cli/filter_command.h"
 #include "cli/sets_command.h"
@@ -69,6 +70,7 @@ const std::vector<Command> &commands()
         {"grid", "the main draw grid with its Vennor analysis", cmdGrid},
         {"whatif", "the forecast row after picking a digit in a Vennor group", cmdWhatIf},
         {"filter", "the numbers that pass a condition file", cmdFilter},
+        {"backtest", "a condition file tested on the draws of a history, draw by draw", cmdBacktest},
         {"stats", "the missing-value statistics of attribute items", cmdStats},
         {"sets", "set statistics over a set-list file (.NMY)", cmdSets},
         {"chart", "one chart of the chart window, every row TAB-separated", cmdChart},

@@ -1,0 +1,73 @@
+#include "attributes/vennor.h"
+#include "backtest/backtest.h"
+#include "common/text_file.h"
+#include "session/draw_grid.h"
+#include "support/condition_samples.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+// The main grid of the real 福彩3D history, as the main window shows it.
+const GridData &realGrid()
+{
+    static const GridData grid = [] {
+        QStringList lines;
+        TextFile::readLines(QStringLiteral(NUMYRA_SOURCE_DIR "/data/draws/fc3d.txt"), lines);
+        GridData g;
+        VennorResult vennor;
+        Show_Draws(g, lines, 3, Vennor::defaultSeeds(), vennor);
+        return g;
+    }();
+    return grid;
+}
+
+ConditionList schemeOf(const std::vector<int> &kinds)
+{
+    ConditionSamples::Rng rng(25);
+    ConditionList rows;
+    for (int kind : kinds) {
+        ConditionRow r = ConditionSamples::sampleRow(kind, rng);
+        r.use = QStringLiteral("1");
+        r.tolerant = QStringLiteral("1");
+        // 排除, as most rows of real schemes are: numbers stay in play.
+        r.keep = QStringLiteral("0");
+        // The grid shows the draw numbers and Vennor1 … Vennor6 only.
+        const qsizetype percent = r.content.lastIndexOf(u'%');
+        if (percent >= 0)
+            r.content = r.content.left(percent + 1) + QString::number(r.content.mid(percent + 1).toInt() % 7);
+        rows.append(r);
+    }
+    return rows;
+}
+
+// 1,000 draws of a 25-row scheme under the total tolerance 0-6; arg 0: one row
+// of every kind (five of them made again for every draw), arg 1: 25 rows
+// that all are (已出号码 and the digit-set kinds).
+void BM_BacktestThousandDraws(benchmark::State &state)
+{
+    std::vector<int> kinds;
+    for (int i = 0; i < 25; ++i)
+        kinds.push_back(state.range(0) == 0 ? i + 1 : std::vector<int>{16, 17, 18, 21, 25}[size_t(i % 5)]);
+    const ConditionList rows = schemeOf(kinds);
+    Backtest::Options options;
+    options.lastDraws = 1000;
+    options.total = {true, 0, 6};
+    const GridData &grid = realGrid();
+    const Result<Backtest::Report> first = Backtest::Run_Backtest(rows, grid, options);
+    if (!first || first->draws.size() != 1000) {
+        state.SkipWithError(first ? "too few draws" : qPrintable(first.error()));
+        return;
+    }
+    for (auto _ : state) {
+        const Result<Backtest::Report> report = Backtest::Run_Backtest(rows, grid, options);
+        benchmark::DoNotOptimize(report->summary.kept);
+    }
+    state.counters["kept"] = first->summary.kept;
+    state.counters["mean_bets"] = first->summary.meanBets;
+}
+BENCHMARK(BM_BacktestThousandDraws)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,108 @@
+#include "cli/backtest_command.h"
+
+#include "cli/arguments.h"
+#include "cli/scheme_inputs.h"
+
+#include "attributes/vennor.h"
+#include "backtest/backtest.h"
+#include "session/draw_grid.h"
+
+namespace Cli {
+
+namespace {
+
+const QString kUsage = QStringLiteral(
+    "usage: numyra-cli backtest CONDITIONS.ag --draws DRAWS [--last N] [--bets FILE] [--digits d]\n"
+    "                           [--seeds FILE] [--total BEG-END] [--stake YUAN] [--prize YUAN]\n"
+    "  CONDITIONS.ag  a condition file\n"
+    "  --draws        the draw history (\"issue number\" lines, oldest first)\n"
+    "  --last         how many of the newest draws to test (default 100)\n"
+    "  --bets         the base, a number text file; the 1000 numbers 000-999 when absent\n"
+    "  --digits       the digit count of the draws, 3 or 5 (default 3); the first three are tested\n"
+    "  --seeds        the Vennor seed numbers, one a line; the shipped ones when absent\n"
+    "  --total        check 总容错 with this range (0-100 each); unchecked when absent\n"
+    "  --stake        yuan per bet (default 2); --prize yuan for a straight hit (default 1040)\n"
+    "For every tested draw, the scheme is made again from the draws before it (已出号码 and the\n"
+    "digit sets of 复隔中, 邻孤传, 热温冷 and 任意位合) and run. Prints one line per draw:\n"
+    "  issue TAB number TAB 1 kept / 0 dropped TAB surviving bets TAB the rows that dropped it,\n"
+    "  comma-joined (\"base\" first when the base did not hold it, \"total\" when only the total\n"
+    "  tolerance's range did)\n"
+    "then the summary: summary TAB tested=… TAB kept=… TAB keep_rate=… TAB mean_bets=… TAB lift=…\n"
+    "  TAB longest_miss_run=… TAB cost=… TAB winnings=… TAB net=…\n");
+
+QString droppedField(const Backtest::DrawResult &d)
+{
+    if (d.kept)
+        return QString();
+    QStringList parts;
+    if (!d.inBase)
+        parts.append(QStringLiteral("base"));
+    for (int row : d.droppedBy)
+        parts.append(QString::number(row));
+    if (parts.isEmpty())
+        parts.append(QStringLiteral("total"));
+    return parts.join(u',');
+}
+
+} // namespace
+
+int cmdBacktest(const QStringList &args)
+{
+    SchemeInputs in;
+    const QStringList own = {QStringLiteral("last"), QStringLiteral("stake"), QStringLiteral("prize")};
+    if (const int status = readSchemeInputs(args, own, kUsage, in))
+        return status;
+    if (!in.options.contains(QStringLiteral("draws")))
+        return fail(kUsage, QStringLiteral("missing option --draws"));
+    Arguments numbers;
+    numbers.options = in.options;
+    Backtest::Options options;
+    QString error;
+    if (!intOption(numbers, QStringLiteral("last"), 1, 1000000, 100, options.lastDraws, error) ||
+        !intOption(numbers, QStringLiteral("stake"), 0, 1000000, 2, options.stake, error) ||
+        !intOption(numbers, QStringLiteral("prize"), 0, 100000000, 1040, options.prize, error))
+        return fail(kUsage, error);
+    options.total = in.total;
+    if (in.betsGiven) {
+        NumberSet base;
+        for (const QString &bet : in.bets)
+            if (const std::optional<int> n = numberOf(bet))
+                base.set(size_t(*n));
+        options.base = base;
+    }
+
+    GridData grid;
+    VennorResult vennor;
+    Show_Draws(grid, in.draws, in.digitCount, in.seeds, vennor);
+    const Result<Backtest::Report> report = Backtest::Run_Backtest(in.rows, grid, options);
+    if (!report)
+        return failure(report.error());
+
+    QString out;
+    for (const Backtest::DrawResult &d : report->draws)
+        out += QStringList{d.issue, d.number, d.kept ? QStringLiteral("1") : QStringLiteral("0"),
+                           QString::number(d.bets), droppedField(d)}
+                   .join(u'\t') +
+               u'\n';
+    const Backtest::Summary &s = report->summary;
+    if (s.planned < s.requested)
+        writeErr(QStringLiteral("numyra-cli: %1 draws asked for, %2 can be tested\n")
+                     .arg(s.requested)
+                     .arg(s.planned));
+    out += QStringList{QStringLiteral("summary"),
+                       QStringLiteral("tested=%1").arg(s.tested),
+                       QStringLiteral("kept=%1").arg(s.kept),
+                       QStringLiteral("keep_rate=%1").arg(s.keepRate, 0, 'f', 4),
+                       QStringLiteral("mean_bets=%1").arg(s.meanBets, 0, 'f', 2),
+                       QStringLiteral("lift=%1").arg(s.lift, 0, 'f', 3),
+                       QStringLiteral("longest_miss_run=%1").arg(s.longestMissRun),
+                       QStringLiteral("cost=%1").arg(s.cost),
+                       QStringLiteral("winnings=%1").arg(s.winnings),
+                       QStringLiteral("net=%1").arg(s.net())}
+               .join(u'\t') +
+           u'\n';
+    writeOut(out);
+    return 0;
+}
+
+} // namespace Cli

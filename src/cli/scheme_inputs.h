@@ -1,0 +1,36 @@
+#pragma once
+
+#include "filter/condition_row.h"
+#include "filter/filter_run.h"
+
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+namespace Cli {
+
+// What the commands that run a condition file read: the file itself (the
+// one positional argument) and the options they share — --bets, --total,
+// --draws, --digits, --seeds — each read and checked as the filter reads
+// it.
+struct SchemeInputs
+{
+    QString conditionsPath;
+    QMap<QString, QString> options; // every option given, the command's own too
+    ConditionList rows;
+    // The bet list of --bets; 000 … 999 when absent.
+    QStringList bets;
+    bool betsGiven = false;
+    TotalTolerance total;
+    int digitCount = 3;
+    QStringList seeds; // the shipped ones unless --seeds
+    QStringList draws; // "issue number", oldest first; none without --draws
+};
+
+// Reads args into in, accepting the shared options and ownOptions. Returns
+// 0, or the exit status after the message (and usage, for a usage error)
+// went to stderr.
+int readSchemeInputs(const QStringList &args, const QStringList &ownOptions, const QString &usage,
+                     SchemeInputs &in);
+
+} // namespace Cli

@@ -1,0 +1,196 @@
+#include "attributes/vennor.h"
+#include "builders/builder_choices.h"
+#include "builders/digit_sets.h"
+#include "cli_run.h"
+#include "common/text_file.h"
+#include "filter/condition_file.h"
+#include "filter/filter_run.h"
+#include "filter/number_sets.h"
+#include "session/draw_grid.h"
+#include "support/reference_evaluator.h"
+#include "support/test_support.h"
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+ConditionRow row(const QString &name, const QString &content, const QString &keep = u"1"_s,
+                 const QString &tol = u"0"_s, const QString &counts = u"1|0|无设置"_s)
+{
+    return {u"1"_s, name, counts, keep, tol, content};
+}
+
+struct Scheme
+{
+    const char *what;
+    ConditionList rows;
+    TotalTolerance total;
+    std::optional<NumberSet> base;
+};
+
+// One tested draw worked out plainly: the main grid built from the draws
+// before it, the digit sets made from that grid as a builder makes them,
+// every row evaluated number by number, the tolerance counted per number.
+QString expectedLine(const Scheme &scheme, const GridData &eve, const QString &issue, const QString &number)
+{
+    std::vector<NumberSet> holds;
+    for (const ConditionRow &r : scheme.rows) {
+        const int kind = Kind_Of_Name(r.name);
+        QString content = r.content;
+        if (hasSetsPiece(kind) && content.contains(u'%')) {
+            const int category = content.mid(content.indexOf(u'%') + 1).toInt();
+            const Result<QStringList> series = Builders::drawSeries(eve, category);
+            const auto sets = Builders::computeSets(Builders::kindSpec(kind)->sets, series.value());
+            content = content.left(content.lastIndexOf(u'&') + 1) + (*sets)->joined() + u'%' +
+                      QString::number(category);
+        }
+        holds.push_back(referenceNumbers(kind, rangeTextOf(r), content, eve).value());
+    }
+    const auto passes = [&](int n, QList<int> *missed) {
+        int tolerated = 0;
+        bool rejected = false;
+        for (size_t k = 0; k < holds.size(); ++k) {
+            const ConditionRow &r = scheme.rows.at(qsizetype(k));
+            if (holds[k].test(size_t(n)) == (r.keep == u"1"))
+                continue;
+            if (missed)
+                missed->append(int(k) + 1);
+            if (scheme.total.enabled && r.tolerant == u"1")
+                ++tolerated;
+            else
+                rejected = true;
+        }
+        const int beg = scheme.total.enabled ? scheme.total.beg : 0;
+        const int end = scheme.total.enabled ? scheme.total.end : 0;
+        return !rejected && tolerated >= beg && tolerated <= end &&
+               (!scheme.base || scheme.base->test(size_t(n)));
+    };
+    int bets = 0;
+    for (int n = 0; n < 1000; ++n)
+        bets += passes(n, nullptr);
+    QList<int> missed;
+    const bool kept = passes(number.toInt(), &missed);
+    QStringList dropped;
+    if (!kept) {
+        if (scheme.base && !scheme.base->test(size_t(number.toInt())))
+            dropped.append(u"base"_s);
+        for (int m : missed)
+            dropped.append(QString::number(m));
+        if (dropped.isEmpty())
+            dropped.append(u"total"_s);
+    }
+    return QStringList{issue, number, kept ? u"1"_s : u"0"_s, QString::number(bets), dropped.join(u',')}.join(
+        u'\t');
+}
+
+// The command on the real 福彩3D history agrees, draw by draw, with the
+// plain computation above for schemes of the kinds that read the history
+// (16, 17, 18, 21 on Vennor groups, 25) beside ones that do not (6, 11).
+TEST(BacktestCli, AgreesWithAPlainComputationOnTheRealHistory)
+{
+    QStringList lines;
+    ASSERT_TRUE(TextFile::readLines(TestSupport::sourceFolder() + u"data/draws/fc3d.txt"_s, lines));
+    // The newest 400 draws: enough for every Vennor group, and quick to
+    // build again before every tested draw.
+    const QStringList draws = lines.mid(lines.size() - 400);
+    constexpr int kTested = 25;
+
+    NumberSet base;
+    for (int n = 0; n < 1000; n += 2)
+        base.set(size_t(n));
+    const Scheme schemes[] = {
+        {"和值, 跨度, 已出号码",
+         {row(u"和值"_s, u"和值~8 9 10 11 12 13 14 15 16 17 18 19~1~0&"_s),
+          row(u"跨度"_s, u"跨度~0 1 2~1~0&"_s, u"0"_s), row(u"已出号码"_s, u"已出号码~10^0~0~0&%0"_s)},
+         {},
+         {}},
+        {"复隔中, 任意位合, 邻孤传, 热温冷 under the total tolerance",
+         {row(u"复隔中"_s, u"复码个数~0 1~1~0&^^%1"_s, u"1"_s, u"1"_s),
+          row(u"任意位合"_s, u"复隔中~1复1隔1中 1隔2中 2隔1中 1复2中~1~0&^^%0"_s, u"1"_s, u"1"_s),
+          row(u"邻孤传"_s, u"传码个数~0 1~1~0&^^%0"_s, u"1"_s, u"1"_s),
+          row(u"热温冷"_s, u"冷码个数~1 2 3~1~0&^^%2"_s, u"1"_s, u"1"_s),
+          row(u"已出号码"_s, u"已出号码~30^3~0~0&%3"_s)},
+         {true, 0, 1},
+         {}},
+        {"已出号码 on the even numbers", {row(u"已出号码"_s, u"已出号码~5^0~0~0&%0"_s)}, {}, base},
+    };
+
+    const QStringList seeds = Vennor::defaultSeeds();
+    std::vector<GridData> eves;
+    for (int t = 0; t < kTested; ++t) {
+        GridData grid;
+        VennorResult vennor;
+        Show_Draws(grid, draws.mid(0, draws.size() - kTested + t), 3, seeds, vennor);
+        eves.push_back(std::move(grid));
+    }
+
+    TestSupport::TempFolder dir;
+    ASSERT_TRUE(TextFile::writeLines(dir.file(u"draws.txt"_s), draws));
+    QStringList evens;
+    for (int n = 0; n < 1000; n += 2)
+        evens.append(numberText(n));
+    ASSERT_TRUE(TextFile::writeLines(dir.file(u"evens.txt"_s), evens));
+    for (const Scheme &scheme : schemes) {
+        SCOPED_TRACE(scheme.what);
+        ASSERT_TRUE(Save_Condition_File(dir.file(u"plan.ag"_s), scheme.rows));
+        QStringList args = {u"backtest"_s, dir.file(u"plan.ag"_s),  u"--draws"_s, dir.file(u"draws.txt"_s),
+                            u"--last"_s,   QString::number(kTested)};
+        if (scheme.total.enabled)
+            args += {u"--total"_s, u"0-1"_s};
+        if (scheme.base)
+            args += {u"--bets"_s, dir.file(u"evens.txt"_s)};
+        const CliRun r = runCli(args);
+        ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+        const QStringList out = r.out.split(u'\n', Qt::SkipEmptyParts);
+        ASSERT_EQ(out.size(), kTested + 1);
+        int kept = 0;
+        for (int t = 0; t < kTested; ++t) {
+            const QString draw = draws.at(draws.size() - kTested + t);
+            const QString expected =
+                expectedLine(scheme, eves[size_t(t)], draw.section(u' ', 0, 0), draw.section(u' ', 1));
+            EXPECT_EQ(out.at(t), expected);
+            kept += expected.section(u'\t', 2, 2) == u"1";
+        }
+        EXPECT_TRUE(out.last().startsWith(u"summary\ttested=%1\tkept=%2\t"_s.arg(kTested).arg(kept)))
+            << out.last().toStdString();
+    }
+}
+
+TEST(BacktestCli, RefusesWrongArguments)
+{
+    TestSupport::TempFolder dir;
+    ASSERT_TRUE(Save_Condition_File(dir.file(u"plan.ag"_s), {row(u"和值"_s, u"和值~10~1~0&"_s)}));
+    ASSERT_TRUE(dir.write(u"draws.txt"_s, "2024001 999\r\n2024002 000\r\n2024003 123\r\n"));
+    const struct
+    {
+        QStringList args;
+        QString message;
+    } cases[] = {
+        {{dir.file(u"plan.ag"_s)}, u"missing option --draws"_s},
+        {{dir.file(u"plan.ag"_s), u"--draws"_s, dir.file(u"draws.txt"_s), u"--last"_s, u"0"_s},
+         u"--last must be a whole number"_s},
+        {{dir.file(u"plan.ag"_s), u"--draws"_s, dir.file(u"draws.txt"_s), u"--stake"_s, u"x"_s},
+         u"--stake must be a whole number"_s},
+        {{dir.file(u"plan.ag"_s), u"--draws"_s, dir.file(u"none.txt"_s)}, u"none.txt"_s},
+        {{dir.file(u"empty.ag"_s), u"--draws"_s, dir.file(u"draws.txt"_s)}, u"empty.ag"_s},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.message.toStdString());
+        const CliRun r = runCli(QStringList{u"backtest"_s} + c.args);
+        EXPECT_EQ(r.exitCode, 2);
+        EXPECT_TRUE(r.out.isEmpty());
+        EXPECT_TRUE(r.err.contains(c.message)) << r.err.toStdString();
+    }
+
+    // A history shorter than asked for is tested as far as it goes, and
+    // said so.
+    const CliRun r = runCli({u"backtest"_s, dir.file(u"plan.ag"_s), u"--draws"_s, dir.file(u"draws.txt"_s),
+                             u"--last"_s, u"50"_s});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out.split(u'\n', Qt::SkipEmptyParts).size(), 3);
+    EXPECT_TRUE(r.err.contains(u"50 draws asked for, 2 can be tested"_s));
+}
+
+} // namespace
