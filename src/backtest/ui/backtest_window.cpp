@@ -8,6 +8,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QEvent>
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QGridLayout>
@@ -20,6 +21,7 @@
 #include <QSpinBox>
 #include <QSplitter>
 #include <QThread>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <atomic>
@@ -39,6 +41,9 @@ QString keptText(bool kept)
 struct BacktestWindow::Run
 {
     std::atomic<bool> stop{false};
+    // Written by the worker after every draw, read by the window's timer.
+    std::atomic<int> done{0};
+    std::atomic<int> total{0};
     QMutex mutex;
     std::optional<Result<Backtest::Report>> outcome; // under mutex
 };
@@ -111,23 +116,39 @@ BacktestWindow::BacktestWindow(Session &session, BacktestSources sources, QWidge
     progressBar->setRange(0, 1);
     progressBar->setValue(0);
     progressBar->setFormat(QStringLiteral("%v / %m 期"));
+    progressBar->setTextVisible(false); // until there is a count to show
     runRow->addWidget(startButton);
     runRow->addWidget(stopButton);
     runRow->addWidget(progressBar, 1);
     layout->addLayout(runRow);
 
-    summaryLabel = new QLabel(QStringLiteral("选择回测期数与底码后点“开始”。"), this);
+    // The summary beside the chart above the table: both read at a glance,
+    // and the table keeps most of the height.
+    m_progressTimer = new QTimer(this);
+    m_progressTimer->setInterval(50);
+    connect(m_progressTimer, &QTimer::timeout, this, &BacktestWindow::showProgress);
+
+    auto *split = new QSplitter(Qt::Vertical, this);
+    split->setObjectName(QStringLiteral("resultSplitter"));
+    split->setChildrenCollapsible(false);
+    auto *overview = new QWidget(split);
+    auto *overviewRow = new QHBoxLayout(overview);
+    overviewRow->setContentsMargins(0, 0, 0, 0);
+    summaryLabel = new QLabel(QStringLiteral("选择回测期数与底码后点“开始”。"), overview);
     summaryLabel->setObjectName(QStringLiteral("summaryLabel"));
     summaryLabel->setWordWrap(true);
+    summaryLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     summaryLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
     summaryLabel->setFrameShape(QFrame::StyledPanel);
     summaryLabel->setMargin(4);
-    layout->addWidget(summaryLabel);
-
-    auto *split = new QSplitter(Qt::Vertical, this);
-    split->setChildrenCollapsible(false);
-    betChart = new BetCountChart(split);
+    summaryLabel->setFixedWidth(
+        QFontMetrics(summaryLabel->font())
+            .horizontalAdvance(QStringLiteral("投入 10000000 元，回报 1000000 元，盈亏 -9000000 元")) +
+        16);
+    betChart = new BetCountChart(overview);
     betChart->setObjectName(QStringLiteral("betChart"));
+    overviewRow->addWidget(summaryLabel);
+    overviewRow->addWidget(betChart, 1);
     resultGrid = new StringGrid(split);
     resultGrid->setObjectName(QStringLiteral("resultGrid"));
     resultGrid->setColCount(ColCount);
@@ -148,15 +169,21 @@ BacktestWindow::BacktestWindow(Session &session, BacktestSources sources, QWidge
         resultGrid->setCell(0, c, captions[c]);
         resultGrid->setColWidth(c, widths[c]);
     }
+    m_minReasonWidth = widths[ColReason];
+    resultGrid->viewport()->installEventFilter(this);
+    connect(resultGrid, &StringGrid::colWidthChanged, this, [this](int col) {
+        if (col != ColReason)
+            fitReasonColumn();
+    });
     resultGrid->setDrawCell(
         [this](QPainter &p, int row, int col, const QRect &rect, StringGrid::CellState state) {
             drawResultCell(p, row, col, rect, int(state));
         });
-    split->addWidget(betChart);
+    split->addWidget(overview);
     split->addWidget(resultGrid);
     split->setStretchFactor(0, 0);
     split->setStretchFactor(1, 1);
-    split->setSizes({150, 300});
+    split->setSizes({160, 400});
     layout->addWidget(split, 1);
 
     auto *bottom = new QHBoxLayout;
@@ -178,7 +205,7 @@ BacktestWindow::BacktestWindow(Session &session, BacktestSources sources, QWidge
     connect(&m_session, &Session::lotteryChanged, this, &BacktestWindow::showLottery);
     showLottery();
     setRunning(false);
-    resize(720, 640);
+    resize(780, 640);
 }
 
 BacktestWindow::~BacktestWindow()
@@ -235,19 +262,13 @@ void BacktestWindow::startBacktest()
 
     auto run = std::make_shared<Run>();
     m_run = run;
-    // The worker holds the run and its copies; it reaches the window only
-    // through queued calls, which are dropped once the window is gone (it
-    // waits for the worker before that).
-    auto progress = [this, run](int done, int total) {
-        if (run->stop.load())
-            return false;
-        QMetaObject::invokeMethod(
-            this,
-            [this, run, done, total] {
-                if (m_run == run)
-                    showProgress(done, total);
-            },
-            Qt::QueuedConnection);
+    // The worker holds the run and its copies and never touches the window:
+    // it leaves its count in the run, which the window's timer shows. A
+    // queued call per draw would flood the event queue on a fast run and
+    // starve the mouse, 停止 included.
+    auto progress = [run](int done, int total) {
+        run->total.store(total);
+        run->done.store(done);
         return !run->stop.load();
     };
     m_thread = QThread::create([run, rows, grid, options, progress, backtest = m_sources.run] {
@@ -261,8 +282,10 @@ void BacktestWindow::startBacktest()
     });
     progressBar->setRange(0, options.lastDraws);
     progressBar->setValue(0);
+    progressBar->setTextVisible(true);
     setRunning(true);
     m_thread->start();
+    m_progressTimer->start();
 }
 
 void BacktestWindow::stopBacktest()
@@ -275,15 +298,19 @@ void BacktestWindow::stopBacktest()
     stopButton->setEnabled(false);
 }
 
-void BacktestWindow::showProgress(int done, int total)
+void BacktestWindow::showProgress()
 {
-    if (progressBar->maximum() != total)
+    if (!m_run)
+        return;
+    const int total = m_run->total.load();
+    if (total > 0 && progressBar->maximum() != total)
         progressBar->setRange(0, total);
-    progressBar->setValue(done);
+    progressBar->setValue(m_run->done.load());
 }
 
 void BacktestWindow::stopAndWait()
 {
+    m_progressTimer->stop();
     if (!m_thread)
         return;
     m_run->stop.store(true);
@@ -294,7 +321,8 @@ void BacktestWindow::stopAndWait()
 
 void BacktestWindow::runFinished()
 {
-    stopAndWait(); // the worker has ended; this only joins it
+    stopAndWait();  // the worker has ended; this only joins it
+    showProgress(); // the last count, and the total a short history allowed
     const std::shared_ptr<Run> run = std::exchange(m_run, nullptr);
     std::optional<Result<Backtest::Report>> outcome;
     {
@@ -327,6 +355,9 @@ void BacktestWindow::showReport(const Backtest::Report &report)
 {
     m_report = report;
     summaryLabel->setText(Backtest::summaryLines(report.summary, report.stopped).join(u'\n'));
+    // The summary has grown to several lines: the table gets its final
+    // height now, so that the newest row scrolled to below stays in view.
+    layout()->activate();
 
     GridData &data = resultGrid->data();
     data.setRowCount(int(report.draws.size()) + 1);
@@ -346,7 +377,6 @@ void BacktestWindow::showReport(const Backtest::Report &report)
     }
     resultGrid->dataChanged();
     if (!report.draws.isEmpty()) {
-        resultGrid->setCurrentCell(resultGrid->rowCount() - 1, 0);
         resultGrid->scrollToRow(resultGrid->rowCount() - 1);
         betChart->setSeries(bets, missed, report.draws.first().issue, report.draws.last().issue);
     } else {
@@ -354,6 +384,24 @@ void BacktestWindow::showReport(const Backtest::Report &report)
     }
     progressBar->setValue(int(report.draws.size()));
     setRunning(false);
+}
+
+bool BacktestWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == resultGrid->viewport() && event->type() == QEvent::Resize)
+        fitReasonColumn();
+    return QDialog::eventFilter(watched, event);
+}
+
+void BacktestWindow::fitReasonColumn()
+{
+    // 错杀原因 takes the width the other columns leave, so the table has no
+    // empty strip on its right.
+    int others = 0;
+    for (int c = 0; c < ColReason; ++c)
+        others += resultGrid->colWidth(c) + resultGrid->gridLineWidth();
+    const int width = resultGrid->viewport()->width() - others - resultGrid->gridLineWidth();
+    resultGrid->setColWidth(ColReason, std::max(m_minReasonWidth, width));
 }
 
 void BacktestWindow::drawResultCell(QPainter &painter, int row, int col, const QRect &rect, int state)

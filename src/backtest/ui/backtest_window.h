@@ -17,6 +17,7 @@ class QProgressBar;
 class QPushButton;
 class QSpinBox;
 class QThread;
+class QTimer;
 class Session;
 class StringGrid;
 
@@ -44,8 +45,9 @@ struct BacktestSources
 // A run works on copies (conditions, tolerance, base, the main draw grid,
 // the options) on a worker thread, so the window stays responsive and a
 // later change of the list or the lottery cannot reach into it. The worker
-// only reads its copies and the stop flag; progress and the end come back
-// to the window by queued calls. 停止, closing the window and its
+// only reads its copies and the stop flag and leaves its count in atomics
+// that a timer shows; its end comes back as the thread's finished signal.
+// 停止, closing the window and its
 // destruction all set the flag; closing and destruction then wait for the
 // worker, so nothing of a run outlives the window.
 class BacktestWindow : public QDialog
@@ -92,16 +94,20 @@ class BacktestWindow : public QDialog
     // it did by then is shown.
     void reject() override;
 
+  protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
   private:
     struct Run; // a run's stop flag and outcome, shared with its worker
 
     void showLottery();
     void setRunning(bool running);
-    void showProgress(int done, int total);
+    void showProgress();
     void runFinished();
     // Stops the worker and waits for it; the outcome stays unread.
     void stopAndWait();
     void showReport(const Backtest::Report &report);
+    void fitReasonColumn();
     void drawResultCell(QPainter &painter, int row, int col, const QRect &rect, int state);
     // The save dialog for an export; empty when cancelled.
     QString askExportPath(const QString &caption, const QString &fileName, const QString &filter);
@@ -110,5 +116,7 @@ class BacktestWindow : public QDialog
     BacktestSources m_sources;
     std::shared_ptr<Run> m_run;
     QThread *m_thread = nullptr;
+    QTimer *m_progressTimer = nullptr;
     std::optional<Backtest::Report> m_report;
+    int m_minReasonWidth = 0;
 };

@@ -161,6 +161,9 @@ TEST_F(BacktestWindowTest, ARunShowsTheReportInTableSummaryAndChart)
     EXPECT_GT(misses, 0);
     EXPECT_LT(misses, 40);
     EXPECT_EQ(grid.cell(40, BacktestWindow::ColIssue), u"2024060"_s);
+    // In view once the window has laid itself out around the longer summary.
+    QApplication::sendPostedEvents();
+    QApplication::processEvents();
     EXPECT_GE(grid.topRow() + grid.visibleRowCount() - 1, 40);
     EXPECT_EQ(w->betChart->bets(), chartBets);
     EXPECT_EQ(w->betChart->missed(), chartMisses);
