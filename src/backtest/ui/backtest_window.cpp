@@ -210,8 +210,8 @@ BacktestWindow::BacktestWindow(Session &session, BacktestSources sources, QWidge
 
 BacktestWindow::~BacktestWindow()
 {
-    // First thing, while the window is whole: the worker may still post
-    // progress to it until it has ended.
+    // A thread object may not be destroyed while its thread runs; the
+    // worker stops after the draw in progress.
     stopAndWait();
 }
 
