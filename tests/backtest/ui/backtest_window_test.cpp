@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QImage>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -349,4 +350,42 @@ TEST_F(BacktestWindowTest, ExportsWriteTheReport)
     msgs.shown.clear();
     w->exportExcelButton->click();
     EXPECT_TRUE(msgs.shown.isEmpty());
+}
+
+// The chart marks misses in red whether it has room for every draw or
+// packs many into one pixel column, and draws nothing red without any.
+TEST(BetCountChartTest, MissesShowInRedAtEveryDensity)
+{
+    auto redPixels = [](const QImage &image) {
+        int count = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                count += c.red() > 150 && c.green() < 120 && c.blue() < 120 ? 1 : 0;
+            }
+        return count;
+    };
+    struct Case
+    {
+        int draws;
+        QSize size;
+    };
+    for (const Case &c : {Case{1, {400, 150}}, Case{30, {400, 150}}, Case{300, {400, 150}},
+                          Case{7000, {400, 150}}, Case{7000, {200, 100}}}) {
+        SCOPED_TRACE(c.draws);
+        BetCountChart chart;
+        chart.resize(c.size);
+        QList<int> bets;
+        QList<bool> missed;
+        for (int i = 0; i < c.draws; ++i) {
+            bets.append(300 + (i * 7) % 50);
+            missed.append(i % 4 == 0);
+        }
+        chart.setSeries(bets, QList<bool>(c.draws, false), u"2024001"_s, u"2024999"_s);
+        const int withoutMisses = redPixels(chart.grab().toImage());
+        chart.setSeries(bets, missed, u"2024001"_s, u"2024999"_s);
+        EXPECT_EQ(chart.maxBets(), *std::max_element(bets.cbegin(), bets.cend()));
+        // The legend's red mark is there either way; the misses add to it.
+        EXPECT_GT(redPixels(chart.grab().toImage()), withoutMisses + 4);
+    }
 }
