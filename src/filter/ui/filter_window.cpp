@@ -431,6 +431,8 @@ QWidget *TF_ZuHaoSuoShui::buildConditionPage()
     conditionMenu->addSeparator();
     entry(QStringLiteral("另存为当前方案"), "N25", [this] { saveSchemeAs(); });
     entry(QStringLiteral("导入已存方案"), "N26", [this] { importScheme(); });
+    conditionMenu->addSeparator();
+    entry(QStringLiteral("方案回测"), "N28", [this] { emit backtestRequested(); });
 
     auto *bottom = new QHBoxLayout;
     bottom->setSpacing(4);
@@ -793,11 +795,14 @@ void TF_ZuHaoSuoShui::totalToleranceToggled()
     totalToleranceCheck->setFont(f);
 }
 
+TotalTolerance TF_ZuHaoSuoShui::totalTolerance() const
+{
+    return {totalToleranceCheck->isChecked(), totalToleranceFrom->value(), totalToleranceTo->value()};
+}
+
 void TF_ZuHaoSuoShui::runFilter()
 {
-    const TotalTolerance total{totalToleranceCheck->isChecked(), totalToleranceFrom->value(),
-                               totalToleranceTo->value()};
-    const FilterOutcome outcome = Run_Filter(m_rows, betNumbers(), total, m_session.drawGrid());
+    const FilterOutcome outcome = Run_Filter(m_rows, betNumbers(), totalTolerance(), m_session.drawGrid());
     switch (outcome.status) {
     case FilterOutcome::Status::NoConditions:
     case FilterOutcome::Status::NoneEnabled: Msg::info(this, outcome.message()); return;

@@ -3,6 +3,7 @@
 #include "common/grid_data.h"
 #include "filter/bet_list.h"
 #include "filter/condition_row.h"
+#include "filter/filter_run.h"
 
 #include <QPixmap>
 #include <QPoint>
@@ -84,6 +85,9 @@ class TF_ZuHaoSuoShui : public QWidget
     QString selectedDigits(int position) const; // 0 百位, 1 十位, 2 个位
     void Show_Bet_Count();
 
+    // 总容错 as the run reads it: off, or on with its range.
+    TotalTolerance totalTolerance() const;
+
     // --- handlers (public so that tests drive them as the buttons do) --
     void runFilter();
     void totalToleranceToggled();
@@ -160,6 +164,8 @@ class TF_ZuHaoSuoShui : public QWidget
     // "打印" under the bet list (betList true: an empty list is refused
     // there) and under the memos of the set pages.
     void printRequested(const QStringList &numbers, bool betList);
+    // "方案回测" in the 命令 menu: the backtest of the current scheme.
+    void backtestRequested();
 
   protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

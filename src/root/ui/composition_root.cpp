@@ -1,5 +1,6 @@
 #include "root/ui/composition_root.h"
 
+#include "backtest/ui/backtest_window.h"
 #include "builders/ui/attribute_builder.h"
 #include "builders/ui/common_builder.h"
 #include "builders/ui/pair_builder.h"
@@ -59,6 +60,7 @@ CompositionRoot::CompositionRoot(Session &session)
     connect(m_filter, &TF_ZuHaoSuoShui::newConditionRequested, this,
             [this](int kind) { openBuilder(kind, -1); });
     connect(m_filter, &TF_ZuHaoSuoShui::editConditionRequested, this, &CompositionRoot::openBuilder);
+    connect(m_filter, &TF_ZuHaoSuoShui::backtestRequested, this, &CompositionRoot::showBacktest);
 
     // 6. The draw-number generator, opened from the bet list.
     m_drawNumberDialog = new TF_VennorConvert(&main);
@@ -264,6 +266,29 @@ void CompositionRoot::showStakePlan()
         m_stakePlan = new TForm15(m_main.get());
     centreOver(m_stakePlan, m_main.get());
     m_stakePlan->exec();
+}
+
+BacktestWindow *CompositionRoot::backtestWindow() const
+{
+    return m_backtest;
+}
+
+void CompositionRoot::showBacktest()
+{
+    if (!m_backtest) {
+        // The filter window owns it: the backtest reads its list, its total
+        // tolerance and its bet list when a run starts, never in between.
+        TF_ZuHaoSuoShui *filter = m_filter;
+        BacktestSources sources;
+        sources.conditions = [filter] { return filter->conditions(); };
+        sources.totalTolerance = [filter] { return filter->totalTolerance(); };
+        sources.betNumbers = [filter] { return filter->betNumbers(); };
+        m_backtest = new BacktestWindow(m_session, std::move(sources), m_filter);
+        centreOver(m_backtest, m_filter);
+    }
+    m_backtest->show();
+    m_backtest->raise();
+    m_backtest->activateWindow();
 }
 
 TF_Jhentool *CompositionRoot::setStatisticsWindow() const

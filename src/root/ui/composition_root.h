@@ -5,6 +5,7 @@
 #include <memory>
 
 class Auto_update_Data;
+class BacktestWindow;
 class BuilderWindow;
 class Session;
 class TF_DataGL;
@@ -38,7 +39,8 @@ class UpdateNotice;
 //   5. TF_ZuHaoSuoShui  filter window
 //   6. TF_VennorConvert draw-number generator
 // The lottery selection, the draw management, the print window, the
-// condition builders and the tools (集合统计, 倍投方案) are made on first
+// condition builders, the tools (集合统计, 倍投方案) and the filter
+// window's backtest (方案回测, owned by the filter window) are made on first
 // use and kept.
 //
 // A new window: make it in the constructor (or on first use), give it what
@@ -67,6 +69,8 @@ class CompositionRoot : public QObject
     // Null until 集合统计 is first asked for.
     TF_Jhentool *setStatisticsWindow() const;
     TForm15 *stakePlanWindow() const;
+    // Null until 方案回测 is first asked for in the filter window.
+    BacktestWindow *backtestWindow() const;
     TF_GuoL_FuZhu_2 &attributeBuilder();
     TF_GuoL_FuZhu_3 &pairBuilder();
     // The builder that edits rows of kind (nullptr for a kind without one).
@@ -88,6 +92,7 @@ class CompositionRoot : public QObject
     void connectTools();
     void showSetStatistics();
     void showStakePlan();
+    void showBacktest();
 
     Session &m_session;
     std::unique_ptr<TF_Main> m_main;
@@ -106,6 +111,7 @@ class CompositionRoot : public QObject
     QPointer<TF_GuoL_FuZhu> m_commonBuilder;
     QPointer<TF_Jhentool> m_setStatistics;
     QPointer<TForm15> m_stakePlan;
+    QPointer<BacktestWindow> m_backtest;
     QPointer<TF_GuoL_FuZhu_2> m_attributeBuilder;
     QPointer<TF_GuoL_FuZhu_3> m_pairBuilder;
 };

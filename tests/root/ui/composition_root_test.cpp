@@ -3,6 +3,7 @@
 // user meets them, printing, and the shutdown.
 #include "root/ui/composition_root.h"
 
+#include "backtest/ui/backtest_window.h"
 #include "builders/builder_choices.h"
 #include "builders/ui/common_builder.h"
 #include "builders/ui/value_chooser_window.h"
@@ -31,6 +32,7 @@
 #include "tools/ui/set_statistics_window.h"
 #include "tools/ui/stake_plan_window.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -38,6 +40,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -692,6 +695,41 @@ TEST_F(CompositionRootTest, SetStatisticsAreMadeOnFirstUseAndPrintThroughThePrin
     w->printResultButton->click();
     EXPECT_EQ(printed, (QStringList{QStringLiteral("123"), QStringLiteral("456"), QStringLiteral("789")}));
     EXPECT_EQ(&r.printWindow(), r.mainWindow().findChild<TF_print *>());
+    w->close();
+}
+
+// 命令 → 方案回测 in the filter window opens the backtest, made once as the
+// filter window's own tool window; it reads the filter's list when it runs.
+TEST_F(CompositionRootTest, TheBacktestOpensFromTheFilterWindowsCommandMenu)
+{
+    CompositionRoot &r = make();
+    TF_ZuHaoSuoShui &filter = r.filterWindow();
+    EXPECT_EQ(r.backtestWindow(), nullptr);
+    auto *entry = filter.conditionMenu->findChild<QAction *>(QStringLiteral("N28"));
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->text(), QStringLiteral("方案回测"));
+    EXPECT_TRUE(
+        filter.conditionMenu->actions().at(filter.conditionMenu->actions().size() - 2)->isSeparator());
+    EXPECT_EQ(filter.conditionMenu->actions().last(), entry);
+
+    entry->trigger();
+    BacktestWindow *w = r.backtestWindow();
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_FALSE(w->isModal());
+    EXPECT_EQ(w->parentWidget(), &filter);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("方案回测"));
+    w->close();
+    entry->trigger();
+    EXPECT_EQ(r.backtestWindow(), w);
+    EXPECT_TRUE(w->isVisible());
+
+    // The filter's empty list is what the run reads.
+    filter.setConditions({});
+    messages.shown.clear();
+    w->startButton->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !w->isRunning(); }, kWaitMs));
+    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("没有可供过滤的条件")});
     w->close();
 }
 

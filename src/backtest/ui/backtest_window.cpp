@@ -1,0 +1,459 @@
+#include "backtest/ui/backtest_window.h"
+
+#include "backtest/ui/bet_count_chart.h"
+#include "common/text_file.h"
+#include "common/ui/msg.h"
+#include "common/ui/string_grid.h"
+#include "session/session.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QEvent>
+#include <QFileInfo>
+#include <QFontMetrics>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMutex>
+#include <QPainter>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QSplitter>
+#include <QThread>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <atomic>
+
+namespace {
+
+const QColor kMissedFill(255, 228, 228);
+const QColor kMissedText(200, 0, 0);
+
+QString keptText(bool kept)
+{
+    return kept ? QStringLiteral("中") : QStringLiteral("未中");
+}
+
+} // namespace
+
+struct BacktestWindow::Run
+{
+    std::atomic<bool> stop{false};
+    // Written by the worker after every draw, read by the window's timer.
+    std::atomic<int> done{0};
+    std::atomic<int> total{0};
+    QMutex mutex;
+    std::optional<Result<Backtest::Report>> outcome; // under mutex
+};
+
+BacktestWindow::BacktestWindow(Session &session, BacktestSources sources, QWidget *parent)
+    : QDialog(parent)
+    , m_session(session)
+    , m_sources(std::move(sources))
+{
+    setObjectName(QStringLiteral("BacktestWindow"));
+    setWindowTitle(QStringLiteral("方案回测"));
+    setModal(false);
+    // A tool window of the filter window, with the title bar of a normal
+    // window so that it can be maximised to read a long table.
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                   Qt::WindowMinMaxButtonsHint);
+
+    auto *layout = new QVBoxLayout(this);
+
+    auto *options = new QGridLayout;
+    options->setHorizontalSpacing(8);
+    lotteryLabel = new QLabel(this);
+    lotteryLabel->setObjectName(QStringLiteral("lotteryLabel"));
+    options->addWidget(lotteryLabel, 0, 0, 1, 2);
+
+    drawCountSpin = new QSpinBox(this);
+    drawCountSpin->setObjectName(QStringLiteral("drawCountSpin"));
+    drawCountSpin->setRange(1, 10000);
+    drawCountSpin->setValue(100);
+    drawCountSpin->setSuffix(QStringLiteral(" 期"));
+    options->addWidget(new QLabel(QStringLiteral("回测期数："), this), 0, 2, Qt::AlignRight);
+    options->addWidget(drawCountSpin, 0, 3);
+
+    baseCombo = new QComboBox(this);
+    baseCombo->setObjectName(QStringLiteral("baseCombo"));
+    baseCombo->addItem(QStringLiteral("全部 1000 注"));
+    baseCombo->addItem(QStringLiteral("投注列表"));
+    options->addWidget(new QLabel(QStringLiteral("底码："), this), 0, 4, Qt::AlignRight);
+    options->addWidget(baseCombo, 0, 5);
+
+    stakeSpin = new QSpinBox(this);
+    stakeSpin->setObjectName(QStringLiteral("stakeSpin"));
+    stakeSpin->setRange(1, 10000);
+    stakeSpin->setValue(2);
+    stakeSpin->setSuffix(QStringLiteral(" 元"));
+    options->addWidget(new QLabel(QStringLiteral("单注金额："), this), 1, 2, Qt::AlignRight);
+    options->addWidget(stakeSpin, 1, 3);
+
+    prizeSpin = new QSpinBox(this);
+    prizeSpin->setObjectName(QStringLiteral("prizeSpin"));
+    prizeSpin->setRange(1, 10000000);
+    prizeSpin->setValue(1040);
+    prizeSpin->setSuffix(QStringLiteral(" 元"));
+    options->addWidget(new QLabel(QStringLiteral("直选中奖："), this), 1, 4, Qt::AlignRight);
+    options->addWidget(prizeSpin, 1, 5);
+    options->setColumnStretch(1, 1);
+    layout->addLayout(options);
+
+    auto *runRow = new QHBoxLayout;
+    startButton = new QPushButton(QStringLiteral("开始"), this);
+    startButton->setObjectName(QStringLiteral("startButton"));
+    startButton->setDefault(true);
+    connect(startButton, &QPushButton::clicked, this, &BacktestWindow::startBacktest);
+    stopButton = new QPushButton(QStringLiteral("停止"), this);
+    stopButton->setObjectName(QStringLiteral("stopButton"));
+    stopButton->setEnabled(false);
+    connect(stopButton, &QPushButton::clicked, this, &BacktestWindow::stopBacktest);
+    progressBar = new QProgressBar(this);
+    progressBar->setObjectName(QStringLiteral("progressBar"));
+    progressBar->setRange(0, 1);
+    progressBar->setValue(0);
+    progressBar->setFormat(QStringLiteral("%v / %m 期"));
+    progressBar->setTextVisible(false); // until there is a count to show
+    runRow->addWidget(startButton);
+    runRow->addWidget(stopButton);
+    runRow->addWidget(progressBar, 1);
+    layout->addLayout(runRow);
+
+    // The summary beside the chart above the table: both read at a glance,
+    // and the table keeps most of the height.
+    m_progressTimer = new QTimer(this);
+    m_progressTimer->setInterval(50);
+    connect(m_progressTimer, &QTimer::timeout, this, &BacktestWindow::showProgress);
+
+    auto *split = new QSplitter(Qt::Vertical, this);
+    split->setObjectName(QStringLiteral("resultSplitter"));
+    split->setChildrenCollapsible(false);
+    auto *overview = new QWidget(split);
+    auto *overviewRow = new QHBoxLayout(overview);
+    overviewRow->setContentsMargins(0, 0, 0, 0);
+    summaryLabel = new QLabel(QStringLiteral("选择回测期数与底码后点“开始”。"), overview);
+    summaryLabel->setObjectName(QStringLiteral("summaryLabel"));
+    summaryLabel->setWordWrap(true);
+    summaryLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    summaryLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    summaryLabel->setFrameShape(QFrame::StyledPanel);
+    summaryLabel->setMargin(4);
+    summaryLabel->setFixedWidth(
+        QFontMetrics(summaryLabel->font())
+            .horizontalAdvance(QStringLiteral("投入 10000000 元，回报 1000000 元，盈亏 -9000000 元")) +
+        16);
+    betChart = new BetCountChart(overview);
+    betChart->setObjectName(QStringLiteral("betChart"));
+    overviewRow->addWidget(summaryLabel);
+    overviewRow->addWidget(betChart, 1);
+    resultGrid = new StringGrid(split);
+    resultGrid->setObjectName(QStringLiteral("resultGrid"));
+    resultGrid->setColCount(ColCount);
+    resultGrid->setRowCount(1);
+    resultGrid->setFixedRows(1);
+    resultGrid->setRowSelect(true);
+    resultGrid->setColSizing(true);
+    resultGrid->setDefaultRowHeight(QFontMetrics(resultGrid->font()).height() + 6);
+    const QStringList captions{QStringLiteral("期号"), QStringLiteral("开奖号码"), QStringLiteral("保留"),
+                               QStringLiteral("注数"), QStringLiteral("错杀原因")};
+    const QFontMetrics fm(resultGrid->font());
+    const int widths[ColCount] = {fm.horizontalAdvance(QStringLiteral("20240001")) + 16,
+                                  fm.horizontalAdvance(QStringLiteral("开奖号码")) + 16,
+                                  fm.horizontalAdvance(QStringLiteral("未中")) + 16,
+                                  fm.horizontalAdvance(QStringLiteral("10000")) + 16,
+                                  fm.horizontalAdvance(QStringLiteral("第1,2,3,4,5,6,7,8条")) + 16};
+    for (int c = 0; c < ColCount; ++c) {
+        resultGrid->setCell(0, c, captions[c]);
+        resultGrid->setColWidth(c, widths[c]);
+    }
+    m_minReasonWidth = widths[ColReason];
+    resultGrid->viewport()->installEventFilter(this);
+    connect(resultGrid, &StringGrid::colWidthChanged, this, [this](int col) {
+        if (col != ColReason)
+            fitReasonColumn();
+    });
+    resultGrid->setDrawCell(
+        [this](QPainter &p, int row, int col, const QRect &rect, StringGrid::CellState state) {
+            drawResultCell(p, row, col, rect, int(state));
+        });
+    split->addWidget(overview);
+    split->addWidget(resultGrid);
+    split->setStretchFactor(0, 0);
+    split->setStretchFactor(1, 1);
+    split->setSizes({160, 400});
+    layout->addWidget(split, 1);
+
+    auto *bottom = new QHBoxLayout;
+    exportTextButton = new QPushButton(QStringLiteral("导出文本"), this);
+    exportTextButton->setObjectName(QStringLiteral("exportTextButton"));
+    connect(exportTextButton, &QPushButton::clicked, this, &BacktestWindow::exportText);
+    exportExcelButton = new QPushButton(QStringLiteral("导出Excel"), this);
+    exportExcelButton->setObjectName(QStringLiteral("exportExcelButton"));
+    connect(exportExcelButton, &QPushButton::clicked, this, &BacktestWindow::exportExcel);
+    closeButton = new QPushButton(QStringLiteral("关闭"), this);
+    closeButton->setObjectName(QStringLiteral("closeButton"));
+    connect(closeButton, &QPushButton::clicked, this, &BacktestWindow::close);
+    bottom->addWidget(exportTextButton);
+    bottom->addWidget(exportExcelButton);
+    bottom->addStretch(1);
+    bottom->addWidget(closeButton);
+    layout->addLayout(bottom);
+
+    connect(&m_session, &Session::lotteryChanged, this, &BacktestWindow::showLottery);
+    showLottery();
+    setRunning(false);
+    resize(780, 640);
+}
+
+BacktestWindow::~BacktestWindow()
+{
+    // A thread object may not be destroyed while its thread runs; the
+    // worker stops after the draw in progress.
+    stopAndWait();
+}
+
+void BacktestWindow::showLottery()
+{
+    const LotteryInfo &lottery = m_session.history().lottery;
+    QString text =
+        QStringLiteral("彩种：") + (lottery.name.isEmpty() ? QStringLiteral("（未选择）") : lottery.name);
+    if (lottery.digits > 3)
+        text += QStringLiteral("（按前三位回测）");
+    lotteryLabel->setText(text);
+}
+
+void BacktestWindow::setRunning(bool running)
+{
+    for (QWidget *w : {static_cast<QWidget *>(drawCountSpin), static_cast<QWidget *>(baseCombo),
+                       static_cast<QWidget *>(stakeSpin), static_cast<QWidget *>(prizeSpin),
+                       static_cast<QWidget *>(startButton)})
+        w->setEnabled(!running);
+    stopButton->setEnabled(running);
+    exportTextButton->setEnabled(!running && m_report.has_value());
+    exportExcelButton->setEnabled(!running && m_report.has_value());
+}
+
+void BacktestWindow::startBacktest()
+{
+    if (isRunning())
+        return;
+    Backtest::Options options;
+    options.lastDraws = drawCountSpin->value();
+    options.stake = stakeSpin->value();
+    options.prize = prizeSpin->value();
+    options.total = m_sources.totalTolerance ? m_sources.totalTolerance() : TotalTolerance{};
+    if (baseCombo->currentIndex() == BetListBase) {
+        const QStringList bets = m_sources.betNumbers ? m_sources.betNumbers() : QStringList();
+        NumberSet base;
+        for (const QString &text : bets)
+            if (const std::optional<int> n = numberOf(text))
+                base.set(size_t(*n));
+        if (base.none()) {
+            Msg::warning(this, QStringLiteral("投注列表为空"));
+            return;
+        }
+        options.base = base;
+    }
+    const ConditionList rows = m_sources.conditions ? m_sources.conditions() : ConditionList();
+    const GridData grid = m_session.drawGrid();
+
+    auto run = std::make_shared<Run>();
+    m_run = run;
+    // The worker holds the run and its copies and never touches the window:
+    // it leaves its count in the run, which the window's timer shows. A
+    // queued call per draw would flood the event queue on a fast run and
+    // starve the mouse, 停止 included.
+    auto progress = [run](int done, int total) {
+        run->total.store(total);
+        run->done.store(done);
+        return !run->stop.load();
+    };
+    m_thread = QThread::create([run, rows, grid, options, progress, backtest = m_sources.run] {
+        Result<Backtest::Report> outcome = backtest(rows, grid, options, progress);
+        QMutexLocker lock(&run->mutex);
+        run->outcome.emplace(std::move(outcome));
+    });
+    connect(m_thread, &QThread::finished, this, [this, run] {
+        if (m_run == run)
+            runFinished();
+    });
+    progressBar->setRange(0, options.lastDraws);
+    progressBar->setValue(0);
+    progressBar->setTextVisible(true);
+    setRunning(true);
+    m_thread->start();
+    m_progressTimer->start();
+}
+
+void BacktestWindow::stopBacktest()
+{
+    if (!m_run)
+        return;
+    m_run->stop.store(true);
+    // The worker ends after the draw it is testing; runFinished() shows
+    // what it did.
+    stopButton->setEnabled(false);
+}
+
+void BacktestWindow::showProgress()
+{
+    if (!m_run)
+        return;
+    const int total = m_run->total.load();
+    if (total > 0 && progressBar->maximum() != total)
+        progressBar->setRange(0, total);
+    progressBar->setValue(m_run->done.load());
+}
+
+void BacktestWindow::stopAndWait()
+{
+    m_progressTimer->stop();
+    if (!m_thread)
+        return;
+    m_run->stop.store(true);
+    m_thread->wait();
+    delete m_thread;
+    m_thread = nullptr;
+}
+
+void BacktestWindow::runFinished()
+{
+    stopAndWait();  // the worker has ended; this only joins it
+    showProgress(); // the last count, and the total a short history allowed
+    const std::shared_ptr<Run> run = std::exchange(m_run, nullptr);
+    std::optional<Result<Backtest::Report>> outcome;
+    {
+        QMutexLocker lock(&run->mutex);
+        outcome = std::move(run->outcome);
+    }
+    setRunning(false);
+    if (!outcome) {
+        progressBar->setValue(0);
+        return;
+    }
+    if (!*outcome) {
+        progressBar->setValue(0);
+        Msg::warning(this, outcome->error());
+        return;
+    }
+    showReport(outcome->value());
+}
+
+void BacktestWindow::reject()
+{
+    if (isRunning()) {
+        stopAndWait();
+        runFinished();
+    }
+    QDialog::reject();
+}
+
+void BacktestWindow::showReport(const Backtest::Report &report)
+{
+    m_report = report;
+    summaryLabel->setText(Backtest::summaryLines(report.summary, report.stopped).join(u'\n'));
+    // The summary has grown to several lines: the table gets its final
+    // height now, so that the newest row scrolled to below stays in view.
+    layout()->activate();
+
+    GridData &data = resultGrid->data();
+    data.setRowCount(int(report.draws.size()) + 1);
+    QList<int> bets;
+    QList<bool> missed;
+    bets.reserve(report.draws.size());
+    missed.reserve(report.draws.size());
+    for (int i = 0; i < report.draws.size(); ++i) {
+        const Backtest::DrawResult &d = report.draws[i];
+        data.setCell(i + 1, ColIssue, d.issue);
+        data.setCell(i + 1, ColNumber, d.number);
+        data.setCell(i + 1, ColKept, keptText(d.kept));
+        data.setCell(i + 1, ColBets, QString::number(d.bets));
+        data.setCell(i + 1, ColReason, d.reason());
+        bets.append(d.bets);
+        missed.append(!d.kept);
+    }
+    resultGrid->dataChanged();
+    if (!report.draws.isEmpty()) {
+        resultGrid->scrollToRow(resultGrid->rowCount() - 1);
+        betChart->setSeries(bets, missed, report.draws.first().issue, report.draws.last().issue);
+    } else {
+        betChart->clear();
+    }
+    progressBar->setValue(int(report.draws.size()));
+    setRunning(false);
+}
+
+bool BacktestWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == resultGrid->viewport() && event->type() == QEvent::Resize)
+        fitReasonColumn();
+    return QDialog::eventFilter(watched, event);
+}
+
+void BacktestWindow::fitReasonColumn()
+{
+    // 错杀原因 takes the width the other columns leave, so the table has no
+    // empty strip on its right.
+    int others = 0;
+    for (int c = 0; c < ColReason; ++c)
+        others += resultGrid->colWidth(c) + resultGrid->gridLineWidth();
+    const int width = resultGrid->viewport()->width() - others - resultGrid->gridLineWidth();
+    resultGrid->setColWidth(ColReason, std::max(m_minReasonWidth, width));
+}
+
+void BacktestWindow::drawResultCell(QPainter &painter, int row, int col, const QRect &rect, int state)
+{
+    // Missed draws stand out in red, unless the row is selected and drawn
+    // in the highlight colour.
+    if (row < 1 || (state & StringGrid::Selected) || resultGrid->cell(row, ColKept) != keptText(false))
+        return;
+    painter.fillRect(rect, kMissedFill);
+    painter.setPen(kMissedText);
+    painter.setFont(resultGrid->font());
+    painter.drawText(rect.adjusted(2, 0, -2, 0), Qt::AlignLeft | Qt::AlignVCenter,
+                     resultGrid->cell(row, col));
+}
+
+QString BacktestWindow::askExportPath(const QString &caption, const QString &fileName, const QString &filter)
+{
+    QString path = Dialogs::saveFile(this, caption, QDir(m_session.App_Path()).filePath(fileName), filter);
+    if (path.isEmpty())
+        return {};
+    if (QFileInfo(path).suffix().isEmpty())
+        path += QLatin1Char('.') + QFileInfo(fileName).suffix();
+    return path;
+}
+
+void BacktestWindow::exportText()
+{
+    if (!m_report || isRunning())
+        return;
+    const QString path = askExportPath(QStringLiteral("导出文本"), QStringLiteral("方案回测.txt"),
+                                       QStringLiteral("文本文件 (*.txt)"));
+    if (path.isEmpty())
+        return;
+    QString error;
+    if (!TextFile::writeLines(path, Backtest::reportLines(*m_report), &error)) {
+        Msg::warning(this, error);
+        return;
+    }
+    Msg::info(this, QStringLiteral("回测结果已导出到：") + QDir::toNativeSeparators(path));
+}
+
+void BacktestWindow::exportExcel()
+{
+    if (!m_report || isRunning())
+        return;
+    const QString path = askExportPath(QStringLiteral("导出Excel"), QStringLiteral("方案回测.xlsx"),
+                                       QStringLiteral("Excel 工作簿 (*.xlsx)"));
+    if (path.isEmpty())
+        return;
+    if (const Status written = Backtest::Write_Backtest_Workbook(path, *m_report); !written) {
+        Msg::warning(this, written.error());
+        return;
+    }
+    Msg::info(this, QStringLiteral("回测结果已导出到：") + QDir::toNativeSeparators(path));
+}

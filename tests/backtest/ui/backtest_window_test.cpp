@@ -1,0 +1,391 @@
+#include "backtest/ui/backtest_window.h"
+
+#include "backtest/ui/bet_count_chart.h"
+#include "common/text_file.h"
+#include "common/ui/msg.h"
+#include "common/ui/string_grid.h"
+#include "session/session.h"
+#include "support/test_support.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QImage>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+[[maybe_unused]] static void PrintTo(const QString &s, std::ostream *os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+
+namespace {
+
+constexpr int kWaitMs = 30000;
+
+// Draws whose numbers sweep the sums, so that a sum row keeps some and
+// loses others.
+QStringList draws(int count)
+{
+    QStringList lines;
+    for (int i = 0; i < count; ++i)
+        lines.append(QString::number(2024001 + i) + u' ' +
+                     u"%1"_s.arg((i * 37) % 1000, 3, 10, QLatin1Char('0')));
+    return lines;
+}
+
+ConditionRow sumRow(const QString &sums)
+{
+    return {u"1"_s, u"和值"_s, u"1|0|无设置"_s, u"1"_s, u"0"_s, u"和值~"_s + sums + u"~1~0&"_s};
+}
+
+class BacktestWindowTest : public ::testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        QApplication::setQuitOnLastWindowClosed(false);
+        LotteryInfo lottery;
+        lottery.name = u"福彩3D"_s;
+        session.showHistory({lottery, draws(60)});
+    }
+
+    // The sources read the fixture's members when a run starts; hold, when
+    // set, stops the worker after that many draws until the window asks it
+    // to stop, as a long history would keep it busy.
+    BacktestSources sources()
+    {
+        BacktestSources s;
+        s.conditions = [this] { return rows; };
+        s.totalTolerance = [this] { return total; };
+        s.betNumbers = [this] { return bets; };
+        s.run = [this](const ConditionList &r, const GridData &grid, const Backtest::Options &options,
+                       const Backtest::Progress &progress) {
+            ++runs;
+            seen = options;
+            const Backtest::Progress held = [this, progress](int done, int total) {
+                if (done != hold)
+                    return progress(done, total);
+                held_ = true;
+                while (progress(done, total))
+                    QThread::msleep(1);
+                return false;
+            };
+            Result<Backtest::Report> report =
+                Backtest::Run_Backtest(r, grid, options, hold > 0 ? held : progress);
+            workerDone = true;
+            return report;
+        };
+        return s;
+    }
+
+    std::unique_ptr<BacktestWindow> open()
+    {
+        auto w = std::make_unique<BacktestWindow>(session, sources());
+        w->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+        return w;
+    }
+
+    static bool finished(BacktestWindow &w)
+    {
+        return QTest::qWaitFor([&] { return !w.isRunning(); }, kWaitMs);
+    }
+
+    TestSupport::TempFolder folder;
+    Session session{folder.path()};
+    Msg::Recorder msgs;
+    Dialogs::Recorder dialogs;
+    ConditionList rows{sumRow(u"6 7 8 9 10 11 12 13 14"_s)};
+    TotalTolerance total;
+    QStringList bets;
+    int hold = 0;
+    std::atomic<bool> held_{false};
+    std::atomic<bool> workerDone{false};
+    std::atomic<int> runs{0};
+    Backtest::Options seen;
+};
+
+} // namespace
+
+// The table, the summary and the chart all show the report the backtest
+// gives for the same inputs; the newest draw is the last row and in view.
+TEST_F(BacktestWindowTest, ARunShowsTheReportInTableSummaryAndChart)
+{
+    auto w = open();
+    EXPECT_EQ(w->windowTitle(), u"方案回测"_s);
+    EXPECT_FALSE(w->isModal());
+    EXPECT_FALSE(w->exportTextButton->isEnabled());
+    EXPECT_FALSE(w->exportExcelButton->isEnabled());
+    w->drawCountSpin->setValue(40);
+    w->startButton->click();
+    ASSERT_TRUE(finished(*w));
+    EXPECT_TRUE(msgs.shown.isEmpty()) << msgs.texts().join(u'\n').toStdString();
+
+    Backtest::Options options;
+    options.lastDraws = 40;
+    const Result<Backtest::Report> expected = Backtest::Run_Backtest(rows, session.drawGrid(), options);
+    ASSERT_TRUE(expected);
+    ASSERT_TRUE(w->report());
+    const Backtest::Report &report = *w->report();
+    ASSERT_EQ(report.draws.size(), 40);
+    EXPECT_FALSE(report.stopped);
+
+    EXPECT_EQ(w->summaryLabel->text(), Backtest::summaryLines(expected->summary, false).join(u'\n'));
+    const StringGrid &grid = *w->resultGrid;
+    ASSERT_EQ(grid.rowCount(), 41);
+    EXPECT_EQ(grid.cell(0, BacktestWindow::ColReason), u"错杀原因"_s);
+    QList<int> chartBets;
+    QList<bool> chartMisses;
+    int misses = 0;
+    for (int i = 0; i < 40; ++i) {
+        const Backtest::DrawResult &d = expected->draws.at(i);
+        SCOPED_TRACE(d.issue.toStdString());
+        EXPECT_EQ(grid.cell(i + 1, BacktestWindow::ColIssue), d.issue);
+        EXPECT_EQ(grid.cell(i + 1, BacktestWindow::ColNumber), d.number);
+        EXPECT_EQ(grid.cell(i + 1, BacktestWindow::ColKept), d.kept ? u"中"_s : u"未中"_s);
+        EXPECT_EQ(grid.cell(i + 1, BacktestWindow::ColBets), QString::number(d.bets));
+        EXPECT_EQ(grid.cell(i + 1, BacktestWindow::ColReason), d.reason());
+        chartBets.append(d.bets);
+        chartMisses.append(!d.kept);
+        misses += d.kept ? 0 : 1;
+    }
+    // The fixture is meant to show both kinds of row.
+    EXPECT_GT(misses, 0);
+    EXPECT_LT(misses, 40);
+    EXPECT_EQ(grid.cell(40, BacktestWindow::ColIssue), u"2024060"_s);
+    // In view once the window has laid itself out around the longer summary.
+    QApplication::sendPostedEvents();
+    QApplication::processEvents();
+    EXPECT_GE(grid.topRow() + grid.visibleRowCount() - 1, 40);
+    EXPECT_EQ(w->betChart->bets(), chartBets);
+    EXPECT_EQ(w->betChart->missed(), chartMisses);
+    EXPECT_EQ(w->progressBar->value(), 40);
+    EXPECT_TRUE(w->startButton->isEnabled());
+    EXPECT_FALSE(w->stopButton->isEnabled());
+    EXPECT_TRUE(w->exportTextButton->isEnabled());
+    EXPECT_TRUE(w->exportExcelButton->isEnabled());
+}
+
+// What the run is given is what the window and the filter window say when
+// 开始 is clicked: count, stake, prize, total tolerance and the base.
+TEST_F(BacktestWindowTest, TheRunTakesTheOptionsAndTheBetListAsBase)
+{
+    auto w = open();
+    total = {true, 0, 1};
+    bets = {u"123"_s, u"456"_s, u"12"_s};
+    w->drawCountSpin->setValue(7);
+    w->stakeSpin->setValue(3);
+    w->prizeSpin->setValue(1000);
+    w->startButton->click();
+    ASSERT_TRUE(finished(*w));
+    EXPECT_EQ(seen.lastDraws, 7);
+    EXPECT_EQ(seen.stake, 3);
+    EXPECT_EQ(seen.prize, 1000);
+    EXPECT_TRUE(seen.total.enabled);
+    EXPECT_EQ(seen.total.end, 1);
+    EXPECT_FALSE(seen.base.has_value());
+
+    w->baseCombo->setCurrentIndex(BacktestWindow::BetListBase);
+    w->startButton->click();
+    ASSERT_TRUE(finished(*w));
+    ASSERT_TRUE(seen.base.has_value());
+    NumberSet expected;
+    expected.set(123);
+    expected.set(456);
+    EXPECT_EQ(*seen.base, expected);
+    // A draw is in the base exactly when its number is one of the two.
+    for (const Backtest::DrawResult &d : w->report()->draws)
+        EXPECT_EQ(d.inBase, d.number == u"123"_s || d.number == u"456"_s) << d.number.toStdString();
+}
+
+// 停止 ends the run after the draw in progress; what was tested is shown
+// and said to be stopped, and the window is ready for the next run.
+TEST_F(BacktestWindowTest, StopShowsThePartialResults)
+{
+    auto w = open();
+    hold = 5;
+    w->drawCountSpin->setValue(50);
+    w->startButton->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return held_.load(); }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w->progressBar->value() == 5; }, kWaitMs));
+    EXPECT_TRUE(w->isRunning());
+    EXPECT_FALSE(w->startButton->isEnabled());
+    EXPECT_FALSE(w->drawCountSpin->isEnabled());
+    EXPECT_FALSE(w->baseCombo->isEnabled());
+    EXPECT_FALSE(w->exportTextButton->isEnabled());
+    EXPECT_TRUE(w->stopButton->isEnabled());
+
+    w->stopButton->click();
+    ASSERT_TRUE(finished(*w));
+    ASSERT_TRUE(w->report());
+    EXPECT_TRUE(w->report()->stopped);
+    EXPECT_EQ(w->report()->draws.size(), 5);
+    EXPECT_EQ(w->resultGrid->rowCount(), 6);
+    EXPECT_EQ(w->summaryLabel->text(), Backtest::summaryLines(w->report()->summary, true).join(u'\n'));
+    EXPECT_EQ(w->betChart->bets().size(), 5);
+    EXPECT_TRUE(w->startButton->isEnabled());
+    EXPECT_TRUE(w->drawCountSpin->isEnabled());
+    EXPECT_FALSE(w->stopButton->isEnabled());
+    EXPECT_TRUE(w->exportTextButton->isEnabled());
+
+    // The next run starts afresh.
+    hold = 0;
+    w->startButton->click();
+    ASSERT_TRUE(finished(*w));
+    EXPECT_FALSE(w->report()->stopped);
+    EXPECT_EQ(w->report()->draws.size(), 50);
+}
+
+// Closing the window or destroying it while a run is busy stops the worker
+// and waits for it: nothing of the run reaches a window that is gone.
+TEST_F(BacktestWindowTest, ClosingOrDestroyingDuringARunEndsTheWorker)
+{
+    hold = 3;
+    auto w = open();
+    w->startButton->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return held_.load(); }, kWaitMs));
+    w->close();
+    EXPECT_TRUE(workerDone.load());
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_FALSE(w->isRunning());
+    ASSERT_TRUE(w->report());
+    EXPECT_TRUE(w->report()->stopped);
+    QTest::qWait(20); // late progress calls are dropped
+    EXPECT_EQ(w->report()->draws.size(), 3);
+    EXPECT_TRUE(w->startButton->isEnabled());
+
+    held_ = false;
+    workerDone = false;
+    w->show();
+    w->startButton->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return held_.load(); }, kWaitMs));
+    w.reset();
+    EXPECT_TRUE(workerDone.load());
+    QTest::qWait(20);
+}
+
+// A run that cannot start says why and leaves the window as it was.
+TEST_F(BacktestWindowTest, ARefusedRunChangesNothing)
+{
+    auto w = open();
+    w->drawCountSpin->setValue(10);
+    w->startButton->click();
+    ASSERT_TRUE(finished(*w));
+    const QString summary = w->summaryLabel->text();
+    ASSERT_EQ(w->resultGrid->rowCount(), 11);
+
+    struct Case
+    {
+        const char *what;
+        ConditionList rows;
+        int base;
+        QString message;
+        int runs;
+    };
+    const Case cases[] = {
+        {"no conditions", {}, BacktestWindow::AllNumbers, u"没有可供过滤的条件"_s, 1},
+        {"empty bet list as base", rows, BacktestWindow::BetListBase, u"投注列表为空"_s, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        rows = c.rows;
+        msgs.shown.clear();
+        runs = 0;
+        w->baseCombo->setCurrentIndex(c.base);
+        w->startButton->click();
+        ASSERT_TRUE(finished(*w));
+        EXPECT_EQ(msgs.texts(), QStringList{c.message});
+        EXPECT_EQ(runs.load(), c.runs);
+        EXPECT_EQ(w->summaryLabel->text(), summary);
+        EXPECT_EQ(w->resultGrid->rowCount(), 11);
+        EXPECT_EQ(w->report()->draws.size(), 10);
+        EXPECT_TRUE(w->startButton->isEnabled());
+        EXPECT_TRUE(w->exportTextButton->isEnabled());
+    }
+}
+
+// The text export is the report's lines in GBK with CR LF; the workbook is
+// a real .xlsx; a file that cannot be written is named in a warning.
+TEST_F(BacktestWindowTest, ExportsWriteTheReport)
+{
+    auto w = open();
+    w->drawCountSpin->setValue(12);
+    w->startButton->click();
+    ASSERT_TRUE(finished(*w));
+    ASSERT_TRUE(w->report());
+
+    const QString text = folder.file(u"回测/结果"_s); // no suffix: .txt is added
+    ASSERT_TRUE(QDir().mkpath(folder.file(u"回测"_s)));
+    dialogs.saveAnswers = {text};
+    w->exportTextButton->click();
+    const QStringList lines = Backtest::reportLines(*w->report());
+    EXPECT_EQ(dialogs.asked, QStringList{u"导出文本"_s});
+    const QByteArray bytes = folder.read(u"回测/结果.txt"_s);
+    EXPECT_EQ(bytes, TextFile::encodeGbk(QString(lines.join(u"\r\n"_s) + u"\r\n"_s)));
+    QStringList readBack;
+    ASSERT_TRUE(TextFile::readLines(text + u".txt"_s, readBack));
+    EXPECT_EQ(readBack, lines);
+
+    dialogs.saveAnswers = {folder.file(u"回测/结果.xlsx"_s)};
+    w->exportExcelButton->click();
+    EXPECT_TRUE(folder.read(u"回测/结果.xlsx"_s).startsWith("PK"));
+
+    msgs.shown.clear();
+    dialogs.saveAnswers = {folder.file(u"没有的文件夹/结果.txt"_s)};
+    w->exportTextButton->click();
+    ASSERT_EQ(msgs.shown.size(), 1);
+    EXPECT_EQ(msgs.shown.first().icon, Msg::Icon::Warning);
+    EXPECT_TRUE(msgs.shown.first().text.contains(u"没有的文件夹"_s)) << msgs.shown.first().text.toStdString();
+
+    // Cancelling the dialog writes nothing and says nothing.
+    msgs.shown.clear();
+    w->exportExcelButton->click();
+    EXPECT_TRUE(msgs.shown.isEmpty());
+}
+
+// The chart marks misses in red whether it has room for every draw or
+// packs many into one pixel column, and draws nothing red without any.
+TEST(BetCountChartTest, MissesShowInRedAtEveryDensity)
+{
+    auto redPixels = [](const QImage &image) {
+        int count = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                count += c.red() > 150 && c.green() < 120 && c.blue() < 120 ? 1 : 0;
+            }
+        return count;
+    };
+    struct Case
+    {
+        int draws;
+        QSize size;
+    };
+    for (const Case &c : {Case{1, {400, 150}}, Case{30, {400, 150}}, Case{300, {400, 150}},
+                          Case{7000, {400, 150}}, Case{7000, {200, 100}}}) {
+        SCOPED_TRACE(c.draws);
+        BetCountChart chart;
+        chart.resize(c.size);
+        QList<int> bets;
+        QList<bool> missed;
+        for (int i = 0; i < c.draws; ++i) {
+            bets.append(300 + (i * 7) % 50);
+            missed.append(i % 4 == 0);
+        }
+        chart.setSeries(bets, QList<bool>(c.draws, false), u"2024001"_s, u"2024999"_s);
+        const int withoutMisses = redPixels(chart.grab().toImage());
+        chart.setSeries(bets, missed, u"2024001"_s, u"2024999"_s);
+        EXPECT_EQ(chart.maxBets(), *std::max_element(bets.cbegin(), bets.cend()));
+        // The legend's red mark is there either way; the misses add to it.
+        EXPECT_GT(redPixels(chart.grab().toImage()), withoutMisses + 4);
+    }
+}
