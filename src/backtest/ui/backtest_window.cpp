@@ -202,7 +202,7 @@ BacktestWindow::BacktestWindow(Session &session, BacktestSources sources, QWidge
     bottom->addWidget(closeButton);
     layout->addLayout(bottom);
 
-    connect(&m_session, &Session::lotteryChanged, this, &BacktestWindow::showLottery);
+    connect(&m_session, &Session::lotteryChanged, this, &BacktestWindow::lotteryChanged);
     showLottery();
     setRunning(false);
     resize(780, 640);
@@ -225,6 +225,24 @@ void BacktestWindow::showLottery()
     lotteryLabel->setText(text);
 }
 
+void BacktestWindow::lotteryChanged()
+{
+    // Results of another lottery under this one's name would mislead: a
+    // run of the old history is dropped and what it showed is cleared.
+    if (isRunning()) {
+        stopAndWait();
+        m_run.reset();
+    }
+    m_report.reset();
+    summaryLabel->clear();
+    resultGrid->data().setRowCount(1);
+    resultGrid->dataChanged();
+    betChart->clear();
+    progressBar->setValue(0);
+    showLottery();
+    setRunning(false);
+}
+
 void BacktestWindow::setRunning(bool running)
 {
     for (QWidget *w : {static_cast<QWidget *>(drawCountSpin), static_cast<QWidget *>(baseCombo),
@@ -240,6 +258,12 @@ void BacktestWindow::startBacktest()
 {
     if (isRunning())
         return;
+    // A rebuild of the grid shows its draws step by step; a run needs them
+    // all.
+    if (m_session.isRebuilding()) {
+        Msg::warning(this, QStringLiteral("开奖号码正在更新，请稍后再开始回测"));
+        return;
+    }
     Backtest::Options options;
     options.lastDraws = drawCountSpin->value();
     options.stake = stakeSpin->value();

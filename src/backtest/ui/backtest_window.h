@@ -101,6 +101,8 @@ class BacktestWindow : public QDialog
     struct Run; // a run's stop flag and outcome, shared with its worker
 
     void showLottery();
+    // Another lottery: a run of the old one is dropped, its results cleared.
+    void lotteryChanged();
     void setRunning(bool running);
     void showProgress();
     void runFinished();

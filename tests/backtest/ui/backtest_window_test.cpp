@@ -273,6 +273,57 @@ TEST_F(BacktestWindowTest, ClosingOrDestroyingDuringARunEndsTheWorker)
     QTest::qWait(20);
 }
 
+// Another lottery: a run of the old history is dropped and the results on
+// show are cleared, so nothing of one lottery stands under another's name.
+TEST_F(BacktestWindowTest, AnotherLotteryClearsTheResults)
+{
+    auto w = open();
+    w->startButton->click();
+    ASSERT_TRUE(finished(*w));
+    ASSERT_TRUE(w->report());
+
+    LotteryInfo other;
+    other.name = u"体彩排列3"_s;
+    session.showHistory({other, draws(40)});
+    EXPECT_FALSE(w->report());
+    EXPECT_EQ(w->resultGrid->rowCount(), 1);
+    EXPECT_TRUE(w->summaryLabel->text().isEmpty());
+    EXPECT_TRUE(w->betChart->bets().isEmpty());
+    EXPECT_FALSE(w->exportTextButton->isEnabled());
+    EXPECT_TRUE(w->lotteryLabel->text().contains(u"体彩排列3"_s));
+
+    hold = 2;
+    w->startButton->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return held_.load(); }, kWaitMs));
+    session.showHistory({LotteryInfo{}, draws(30)});
+    EXPECT_TRUE(workerDone.load());
+    EXPECT_FALSE(w->isRunning());
+    EXPECT_FALSE(w->report());
+    EXPECT_TRUE(w->startButton->isEnabled());
+    QTest::qWait(20); // the dropped run's end shows nothing
+    EXPECT_FALSE(w->report());
+    EXPECT_TRUE(msgs.shown.isEmpty()) << msgs.texts().join(u'\n').toStdString();
+}
+
+// While the grid is being rebuilt it holds only part of the draws: a run
+// started then is refused, not made on half a history.
+TEST_F(BacktestWindowTest, NoRunWhileTheDrawsAreBeingRebuilt)
+{
+    auto w = open();
+    bool tried = false;
+    QObject::connect(&session, &Session::rebuildProgress, w.get(), [&] {
+        if (tried)
+            return;
+        tried = true;
+        w->startBacktest();
+    });
+    session.showDraws(draws(2000));
+    ASSERT_TRUE(tried);
+    EXPECT_EQ(runs.load(), 0);
+    EXPECT_FALSE(w->isRunning());
+    EXPECT_EQ(msgs.texts(), QStringList{u"开奖号码正在更新，请稍后再开始回测"_s});
+}
+
 // A run that cannot start says why and leaves the window as it was.
 TEST_F(BacktestWindowTest, ARefusedRunChangesNothing)
 {
