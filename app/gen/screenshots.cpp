@@ -1,3 +1,4 @@
+#include "backtest/ui/backtest_window.h"
 #include "builders/builder_choices.h"
 #include "builders/ui/common_builder.h"
 #include "charts/chart_grid.h"
@@ -24,6 +25,7 @@
 #include <QImage>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -345,6 +347,26 @@ QWidget *showSumBuilder(Program &program, QString *)
     return &builder;
 }
 
+// The filter's scheme tested on the last 300 draws, from 命令 → 方案回测.
+QWidget *showBacktest(Program &program, QString *error)
+{
+    emit program.root.filterWindow().backtestRequested();
+    BacktestWindow *window = program.root.backtestWindow();
+    if (!window) {
+        fail(error, QStringLiteral("方案回测窗口没有打开"));
+        return nullptr;
+    }
+    settle();
+    window->drawCountSpin->setValue(300);
+    window->startBacktest();
+    if (!waitFor([window] { return !window->isRunning(); }) || !window->report() ||
+        window->report()->draws.size() != 300) {
+        fail(error, QStringLiteral("回测没有完成 300 期"));
+        return nullptr;
+    }
+    return window;
+}
+
 struct Shot
 {
     const char *name; // Help/<name>.png
@@ -364,7 +386,7 @@ const QList<Shot> &shots()
         {"missing", {1100, 700}, showMissingStatistics, leaveChartWindow},
         {"filter", {1000, 640}, showFilteredScheme},
         {"builder", {}, showSumBuilder, [](Program &p) { p.root.commonBuilder().hide(); }},
-        // {"backtest", {1100, 700}, showBacktest}, once 方案回测 is in the composition root
+        {"backtest", {900, 640}, showBacktest, [](Program &p) { p.root.backtestWindow()->hide(); }},
     };
     return list;
 }

@@ -27,7 +27,7 @@ struct Picture
 // The builder window has a fixed size of its own, set by its page.
 const Picture kPictures[] = {
     {u"main", {900, 700}},    {u"chart", {1100, 800}}, {u"missing", {1100, 700}},
-    {u"filter", {1000, 640}}, {u"builder", {}},
+    {u"filter", {1000, 640}}, {u"builder", {}},        {u"backtest", {900, 640}},
 };
 
 // An empty or unpainted window has a handful of colours; every real
