@@ -1,6 +1,6 @@
 #include "filter/bet_list.h"
 
-#include <QFileInfo>
+#include "common/file_names.h"
 
 bool Bet_Type_Accepts(BetType type, QStringView number)
 {
@@ -113,7 +113,5 @@ QStringList betFileLines(const QStringList &numbers)
 
 QString betFileName(const QString &chosen)
 {
-    if (chosen.isEmpty() || QFileInfo(chosen).fileName().contains(u'.'))
-        return chosen;
-    return chosen + QStringLiteral(".txt");
+    return chosen.isEmpty() ? chosen : withDefaultExtension(chosen, QStringLiteral("txt"));
 }

@@ -1,9 +1,8 @@
 #include "filter/condition_file.h"
 
 #include "attributes/get_fun_class.h"
+#include "common/file_names.h"
 #include "common/text_file.h"
-
-#include <QFileInfo>
 
 namespace {
 
@@ -84,7 +83,5 @@ bool Load_Condition_File(const QString &path, ConditionList &rows, QString *erro
 
 QString conditionFileName(const QString &chosen)
 {
-    // Only the file's own name counts: a dot in a folder name (a hidden
-    // folder, "u.name") says nothing about the file's extension.
-    return QFileInfo(chosen).fileName().contains(u'.') ? chosen : chosen + QStringLiteral(".ag");
+    return withDefaultExtension(chosen, QStringLiteral("ag"));
 }

@@ -59,6 +59,15 @@ std::optional<int> numberOf(const QString &text)
     return n;
 }
 
+NumberSet numberSetOf(const QStringList &texts)
+{
+    NumberSet set;
+    for (const QString &text : texts)
+        if (const std::optional<int> n = numberOf(text))
+            set.set(size_t(*n));
+    return set;
+}
+
 bool passesConditions(const std::vector<RunCondition> &conditions, int number, const TotalTolerance &total)
 {
     // With the total tolerance off any miss rejects, as with a range 0..0.

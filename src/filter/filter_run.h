@@ -60,6 +60,8 @@ std::vector<RunCondition> prepareRunConditions(const ConditionList &rows, const 
 
 // 0 … 999 for a text of exactly three ASCII digits, else nothing.
 std::optional<int> numberOf(const QString &text);
+// The numbers among texts; entries that are not three digits add nothing.
+NumberSet numberSetOf(const QStringList &texts);
 
 // Whether number (0 … 999) passes the prepared rows under the total
 // tolerance.

@@ -13,17 +13,6 @@ namespace {
 const QString kDrawNumbers = QStringLiteral("开奖号码");
 const QString kVennor = QStringLiteral("Vennor");
 
-// The numbers of a list as a set; entries that are not three digits can
-// never equal a candidate and are left out.
-NumberSet setOf(const QStringList &numbers)
-{
-    NumberSet set;
-    for (const QString &n : numbers)
-        if (const std::optional<int> v = numberOf(n))
-            set.set(size_t(*v));
-    return set;
-}
-
 } // namespace
 
 QString numberText(int n)
@@ -124,7 +113,7 @@ IntersectionOutcome Intersect_Bases(const QList<IntersectionBase> &bases, const 
         converted.reserve(base.numbers.size());
         for (const QString &n : base.numbers)
             converted.append(Add_Digit_Offset(n, *value));
-        working.push_back({setOf(converted), base.keep == u"1", base.tolerant == u"1"});
+        working.push_back({numberSetOf(converted), base.keep == u"1", base.tolerant == u"1"});
     }
     if (working.empty()) {
         outcome.status = IntersectionOutcome::Status::NoneEnabled;

@@ -1,5 +1,6 @@
 #include "tools/ui/set_statistics_window.h"
 
+#include "common/file_names.h"
 #include "common/text_file.h"
 #include "common/ui/flag_columns.h"
 #include "common/ui/fonts.h"
@@ -477,12 +478,11 @@ bool TF_Jhentool::saveCollection()
         Msg::info(this, QStringLiteral("集合列表没有可保存的记录"));
         return false;
     }
-    QString path = Dialogs::saveFile(this, QStringLiteral("保存"), m_session.App_Path(),
-                                     QStringLiteral("保存集合列表 (*.NMY)"));
-    if (path.isEmpty())
+    const QString chosen = Dialogs::saveFile(this, QStringLiteral("保存"), m_session.App_Path(),
+                                             QStringLiteral("保存集合列表 (*.NMY)"));
+    if (chosen.isEmpty())
         return false;
-    if (!QFileInfo(path).fileName().contains(u'.'))
-        path += QStringLiteral(".NMY");
+    const QString path = withDefaultExtension(chosen, QStringLiteral("NMY"));
     if (const Status saved = Save_Set_List(path, m_sets); !saved) {
         Msg::warning(this, saved.error());
         return false;
@@ -510,12 +510,11 @@ bool TF_Jhentool::openCollection()
 
 bool TF_Jhentool::saveResult()
 {
-    QString path = Dialogs::saveFile(this, QStringLiteral("保存"), m_session.App_Path(),
-                                     QStringLiteral("保存交集结果 (*.txt)"));
-    if (path.isEmpty())
+    const QString chosen = Dialogs::saveFile(this, QStringLiteral("保存"), m_session.App_Path(),
+                                             QStringLiteral("保存交集结果 (*.txt)"));
+    if (chosen.isEmpty())
         return false;
-    if (!QFileInfo(path).fileName().contains(u'.'))
-        path += QStringLiteral(".txt");
+    const QString path = withDefaultExtension(chosen, QStringLiteral("txt"));
     QString error;
     if (!TextFile::writeLines(path, memoLines(resultMemo), &error)) {
         Msg::warning(this, error);

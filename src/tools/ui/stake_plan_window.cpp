@@ -1,5 +1,6 @@
 #include "tools/ui/stake_plan_window.h"
 
+#include "common/file_names.h"
 #include "common/ui/fonts.h"
 #include "common/ui/msg.h"
 #include "common/ui/shell_open.h"
@@ -8,7 +9,6 @@
 #include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -385,12 +385,11 @@ void TForm15::exportReport()
         settings = *typed;
     }
     const QString suggested = QDir::temp().filePath(QStringLiteral("倍投计划表.xlsx"));
-    QString path = Dialogs::saveFile(this, QStringLiteral("将结果导入Excel 进行打印"), suggested,
-                                     QStringLiteral("Excel 工作簿 (*.xlsx)"));
-    if (path.isEmpty())
+    const QString chosen = Dialogs::saveFile(this, QStringLiteral("将结果导入Excel 进行打印"), suggested,
+                                             QStringLiteral("Excel 工作簿 (*.xlsx)"));
+    if (chosen.isEmpty())
         return;
-    if (!QFileInfo(path).fileName().contains(u'.'))
-        path += QStringLiteral(".xlsx");
+    const QString path = withDefaultExtension(chosen, QStringLiteral("xlsx"));
     if (const Status written = Write_Stake_Report(path, settings, m_rows); !written) {
         Msg::warning(this, written.error());
         return;
