@@ -58,7 +58,8 @@ std::optional<std::pair<int, int>> toleranceRange(const QString &text)
     return std::pair(*beg, *end);
 }
 
-bool parseArguments(const QStringList &args, const QStringList &known, Arguments &out, QString &error)
+bool parseArguments(const QStringList &args, const QStringList &known, Arguments &out, QString &error,
+                    const QString &missingFile)
 {
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString &a = args.at(i);
@@ -73,15 +74,15 @@ bool parseArguments(const QStringList &args, const QStringList &known, Arguments
                 return false;
             }
             out.options.insert(name, args.at(++i));
-        } else if (out.draws.isEmpty()) {
-            out.draws = a;
+        } else if (out.file.isEmpty()) {
+            out.file = a;
         } else {
             error = QStringLiteral("unexpected argument '%1'").arg(a);
             return false;
         }
     }
-    if (out.draws.isEmpty()) {
-        error = QStringLiteral("missing draw file");
+    if (out.file.isEmpty()) {
+        error = missingFile;
         return false;
     }
     return true;
@@ -117,11 +118,11 @@ bool readDrawFile(const Arguments &args, int &digitCount, QStringList &draws, QS
     digitCount = digitsGiven;
 
     QStringList lines;
-    if (!TextFile::readLines(args.draws, lines, &error))
+    if (!TextFile::readLines(args.file, lines, &error))
         return false;
     const DrawText::ParseResult parsed = DrawText::parse(lines, digitCount);
     if (!parsed.ok()) {
-        error = args.draws + QStringLiteral(": ") + parsed.error;
+        error = args.file + QStringLiteral(": ") + parsed.error;
         return false;
     }
     draws = parsed.lines;

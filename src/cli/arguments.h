@@ -23,22 +23,26 @@ int failure(const QString &message);
 // accept it.
 std::optional<std::pair<int, int>> toleranceRange(const QString &text);
 
-// One positional argument (the draw file) and --name value options.
+// One positional argument (the file a command reads: a draw, condition or
+// set-list file) and --name value options.
 struct Arguments
 {
-    QString draws;
+    QString file;
     QMap<QString, QString> options;
 };
 
-bool parseArguments(const QStringList &args, const QStringList &known, Arguments &out, QString &error);
+// Options outside known, an option without its value, a second positional
+// argument and a missing one (error: missingFile) are refused.
+bool parseArguments(const QStringList &args, const QStringList &known, Arguments &out, QString &error,
+                    const QString &missingFile = QStringLiteral("missing draw file"));
 
 // A whole-number option in [low, high]; when absent, fallback, or an error
 // when fallback is below low (the option is required).
 bool intOption(const Arguments &args, const QString &name, int low, int high, int fallback, int &value,
                QString &error);
 
-// The draws of the file ("issue number", oldest first) with --digits 3|5
-// (default 3).
+// The draws of the file (args.file: "issue number", oldest first) with
+// --digits 3|5 (default 3).
 bool readDrawFile(const Arguments &args, int &digitCount, QStringList &draws, QString &error);
 
 } // namespace Cli

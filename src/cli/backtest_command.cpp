@@ -52,24 +52,17 @@ int cmdBacktest(const QStringList &args)
     const QStringList own = {QStringLiteral("last"), QStringLiteral("stake"), QStringLiteral("prize")};
     if (const int status = readSchemeInputs(args, own, kUsage, in))
         return status;
-    if (!in.options.contains(QStringLiteral("draws")))
+    if (!in.arguments.options.contains(QStringLiteral("draws")))
         return fail(kUsage, QStringLiteral("missing option --draws"));
-    Arguments numbers;
-    numbers.options = in.options;
     Backtest::Options options;
     QString error;
-    if (!intOption(numbers, QStringLiteral("last"), 1, 1000000, 100, options.lastDraws, error) ||
-        !intOption(numbers, QStringLiteral("stake"), 0, 1000000, 2, options.stake, error) ||
-        !intOption(numbers, QStringLiteral("prize"), 0, 100000000, 1040, options.prize, error))
+    if (!intOption(in.arguments, QStringLiteral("last"), 1, 1000000, 100, options.lastDraws, error) ||
+        !intOption(in.arguments, QStringLiteral("stake"), 0, 1000000, 2, options.stake, error) ||
+        !intOption(in.arguments, QStringLiteral("prize"), 0, 100000000, 1040, options.prize, error))
         return fail(kUsage, error);
     options.total = in.total;
-    if (in.betsGiven) {
-        NumberSet base;
-        for (const QString &bet : in.bets)
-            if (const std::optional<int> n = numberOf(bet))
-                base.set(size_t(*n));
-        options.base = base;
-    }
+    if (in.betsGiven)
+        options.base = numberSetOf(in.bets);
 
     GridData grid;
     VennorResult vennor;

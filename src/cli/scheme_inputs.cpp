@@ -18,52 +18,39 @@ int readSchemeInputs(const QStringList &args, const QStringList &ownOptions, con
         QStringList{QStringLiteral("bets"), QStringLiteral("total"), QStringLiteral("draws"),
                     QStringLiteral("digits"), QStringLiteral("seeds")} +
         ownOptions;
-    for (qsizetype i = 0; i < args.size(); ++i) {
-        const QString &a = args.at(i);
-        if (a.startsWith(QLatin1String("--"))) {
-            if (!known.contains(a.mid(2)))
-                return fail(usage, QStringLiteral("unknown option '%1'").arg(a));
-            if (i + 1 >= args.size())
-                return fail(usage, QStringLiteral("option '%1' needs a value").arg(a));
-            in.options.insert(a.mid(2), args.at(++i));
-        } else if (in.conditionsPath.isEmpty()) {
-            in.conditionsPath = a;
-        } else {
-            return fail(usage, QStringLiteral("unexpected argument '%1'").arg(a));
-        }
-    }
-    if (in.conditionsPath.isEmpty())
-        return fail(usage, QStringLiteral("missing condition file"));
+    QString error;
+    if (!parseArguments(args, known, in.arguments, error, QStringLiteral("missing condition file")))
+        return fail(usage, error);
+    const QMap<QString, QString> &options = in.arguments.options;
 
-    if (in.options.contains(QStringLiteral("total"))) {
+    if (options.contains(QStringLiteral("total"))) {
         const std::optional<std::pair<int, int>> range =
-            toleranceRange(in.options.value(QStringLiteral("total")));
+            toleranceRange(options.value(QStringLiteral("total")));
         if (!range)
             return fail(usage, QStringLiteral("--total must be two whole numbers 0-100 joined by '-'"));
         in.total = TotalTolerance{true, range->first, range->second};
     }
-    const QString digitsText = in.options.value(QStringLiteral("digits"), QStringLiteral("3"));
+    const QString digitsText = options.value(QStringLiteral("digits"), QStringLiteral("3"));
     if (digitsText != QLatin1String("3") && digitsText != QLatin1String("5"))
         return fail(usage, QStringLiteral("--digits must be 3 or 5"));
     in.digitCount = digitsText.toInt();
 
-    QString error;
     ConditionFileReport report;
-    if (!Load_Condition_File(in.conditionsPath, in.rows, &error, &report))
+    if (!Load_Condition_File(in.arguments.file, in.rows, &error, &report))
         return failure(error);
     if (report.skippedCount() > 0) {
         QStringList lines;
         for (int line : report.skippedBlocks)
             lines.append(QString::number(line));
         writeErr(QStringLiteral("numyra-cli: %1: %2 (fewer than five fields after Begin_Tianjiao at %3 %4)\n")
-                     .arg(in.conditionsPath, report.message(),
+                     .arg(in.arguments.file, report.message(),
                           lines.size() == 1 ? QStringLiteral("line") : QStringLiteral("lines"),
                           lines.join(QStringLiteral(", "))));
     }
 
     in.bets = allNumberTexts();
-    if (in.options.contains(QStringLiteral("bets"))) {
-        const QString path = in.options.value(QStringLiteral("bets"));
+    if (options.contains(QStringLiteral("bets"))) {
+        const QString path = options.value(QStringLiteral("bets"));
         Result<QStringList> read = Read_Number_File(path);
         if (!read)
             return failure(read.error());
@@ -77,17 +64,17 @@ int readSchemeInputs(const QStringList &args, const QStringList &ownOptions, con
     }
 
     in.seeds = Vennor::defaultSeeds();
-    if (in.options.contains(QStringLiteral("seeds"))) {
+    if (options.contains(QStringLiteral("seeds"))) {
         QStringList seedLines;
-        if (!TextFile::readLines(in.options.value(QStringLiteral("seeds")), seedLines, &error))
+        if (!TextFile::readLines(options.value(QStringLiteral("seeds")), seedLines, &error))
             return failure(error);
         in.seeds.clear();
         for (const QString &s : seedLines)
             if (!s.trimmed().isEmpty())
                 in.seeds.append(s.trimmed());
     }
-    if (in.options.contains(QStringLiteral("draws"))) {
-        const QString path = in.options.value(QStringLiteral("draws"));
+    if (options.contains(QStringLiteral("draws"))) {
+        const QString path = options.value(QStringLiteral("draws"));
         QStringList lines;
         if (!TextFile::readLines(path, lines, &error))
             return failure(error);

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "cli/arguments.h"
 #include "filter/condition_row.h"
 #include "filter/filter_run.h"
 
-#include <QMap>
 #include <QString>
 #include <QStringList>
 
@@ -15,8 +15,8 @@ namespace Cli {
 // it.
 struct SchemeInputs
 {
-    QString conditionsPath;
-    QMap<QString, QString> options; // every option given, the command's own too
+    // The condition file and every option given, the command's own too.
+    Arguments arguments;
     ConditionList rows;
     // The bet list of --bets; 000 … 999 when absent.
     QStringList bets;

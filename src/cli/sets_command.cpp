@@ -66,28 +66,20 @@ int cmdSets(const QStringList &args)
     if (operation != u"intersect" && operation != u"union")
         return usageError(QStringLiteral("unknown operation '%1'").arg(operation));
 
-    QString path;
+    Arguments arguments;
+    QString error;
+    if (!parseArguments(args.mid(1), {QStringLiteral("tolerance")}, arguments, error,
+                        QStringLiteral("missing set-list file")))
+        return usageError(error);
     SetTolerance tolerance;
-    for (qsizetype i = 1; i < args.size(); ++i) {
-        const QString &a = args.at(i);
-        if (a == u"--tolerance") {
-            if (i + 1 >= args.size())
-                return usageError(QStringLiteral("option '--tolerance' needs a value"));
-            const std::optional<SetTolerance> t = toleranceOf(args.at(++i));
-            if (!t)
-                return usageError(
-                    QStringLiteral("--tolerance must be two whole numbers 0-100 joined by '-'"));
-            tolerance = *t;
-        } else if (a.startsWith(QLatin1String("--"))) {
-            return usageError(QStringLiteral("unknown option '%1'").arg(a));
-        } else if (path.isEmpty()) {
-            path = a;
-        } else {
-            return usageError(QStringLiteral("unexpected argument '%1'").arg(a));
-        }
+    if (arguments.options.contains(QStringLiteral("tolerance"))) {
+        const std::optional<SetTolerance> t =
+            toleranceOf(arguments.options.value(QStringLiteral("tolerance")));
+        if (!t)
+            return usageError(QStringLiteral("--tolerance must be two whole numbers 0-100 joined by '-'"));
+        tolerance = *t;
     }
-    if (path.isEmpty())
-        return usageError(QStringLiteral("missing set-list file"));
+    const QString &path = arguments.file;
     const Result<SetCollection> sets = Load_Set_List(path);
     if (!sets)
         return failure(sets.error());

@@ -103,7 +103,7 @@ int cmdWhatIf(const QStringList &argList)
                     QStringLiteral("--pos must not exceed the digit count %1").arg(in.digitCount));
     if (in.draws.isEmpty())
         return fail(kWhatIfUsage,
-                    QStringLiteral("no draws in %1: there is nothing to forecast").arg(args.draws));
+                    QStringLiteral("no draws in %1: there is nothing to forecast").arg(args.file));
     DrawGrid::applyForecastPick(in.grid, in.vennor, Group_First_Col(group) + pos - 1, digit);
     writeOut(rowText(in.grid, DrawGrid::forecastRow(in.grid)));
     return 0;
