@@ -1,6 +1,7 @@
 #include "backtest/ui/backtest_window.h"
 
 #include "backtest/ui/bet_count_chart.h"
+#include "common/file_names.h"
 #include "common/text_file.h"
 #include "common/ui/msg.h"
 #include "common/ui/string_grid.h"
@@ -270,11 +271,7 @@ void BacktestWindow::startBacktest()
     options.prize = prizeSpin->value();
     options.total = m_sources.totalTolerance ? m_sources.totalTolerance() : TotalTolerance{};
     if (baseCombo->currentIndex() == BetListBase) {
-        const QStringList bets = m_sources.betNumbers ? m_sources.betNumbers() : QStringList();
-        NumberSet base;
-        for (const QString &text : bets)
-            if (const std::optional<int> n = numberOf(text))
-                base.set(size_t(*n));
+        const NumberSet base = numberSetOf(m_sources.betNumbers ? m_sources.betNumbers() : QStringList());
         if (base.none()) {
             Msg::warning(this, QStringLiteral("投注列表为空"));
             return;
@@ -432,7 +429,8 @@ void BacktestWindow::drawResultCell(QPainter &painter, int row, int col, const Q
 {
     // Missed draws stand out in red, unless the row is selected and drawn
     // in the highlight colour.
-    if (row < 1 || (state & StringGrid::Selected) || resultGrid->cell(row, ColKept) != keptText(false))
+    if (row < 1 || (state & StringGrid::Selected) || !m_report || row > m_report->draws.size() ||
+        m_report->draws.at(row - 1).kept)
         return;
     painter.fillRect(rect, kMissedFill);
     painter.setPen(kMissedText);
@@ -443,12 +441,11 @@ void BacktestWindow::drawResultCell(QPainter &painter, int row, int col, const Q
 
 QString BacktestWindow::askExportPath(const QString &caption, const QString &fileName, const QString &filter)
 {
-    QString path = Dialogs::saveFile(this, caption, QDir(m_session.App_Path()).filePath(fileName), filter);
-    if (path.isEmpty())
+    const QString chosen =
+        Dialogs::saveFile(this, caption, QDir(m_session.App_Path()).filePath(fileName), filter);
+    if (chosen.isEmpty())
         return {};
-    if (QFileInfo(path).suffix().isEmpty())
-        path += QLatin1Char('.') + QFileInfo(fileName).suffix();
-    return path;
+    return withDefaultExtension(chosen, QFileInfo(fileName).suffix());
 }
 
 void BacktestWindow::exportText()
