@@ -91,7 +91,8 @@ SetsPiece splitSetsPiece(const QString &content)
 }
 
 // The grid as it stood on the eve of draw `draws` (that many draw rows):
-// the header and draw rows of the whole grid, then empty footer rows.
+// the header and draw rows of the whole grid, then empty footer rows. The
+// run goes forward, so the grid only ever grows.
 class EveGrid
 {
   public:
@@ -104,12 +105,6 @@ class EveGrid
     }
     const GridData &before(int draws)
     {
-        if (draws < m_draws) { // never asked for by the run, which goes forward
-            m_grid = GridData(DrawGrid::rowCountFor(0), m_whole.colCount());
-            for (int r = 0; r < DrawGrid::kHeaderRows; ++r)
-                copyRow(r);
-            m_draws = 0;
-        }
         if (draws > m_draws) {
             m_grid.setRowCount(DrawGrid::rowCountFor(draws));
             for (int i = m_draws; i < draws; ++i)
@@ -161,12 +156,8 @@ Result<Report> Run_Backtest(const ConditionList &rows, const GridData &drawGrid,
     // that a row the filter cannot use stops the backtest before it starts.
     QList<RowProblem> problems;
     std::vector<RunCondition> prepared = prepareRunConditions(rows, drawGrid, problems);
-    if (!problems.isEmpty()) {
-        FilterOutcome refused;
-        refused.status = FilterOutcome::Status::BadConditions;
-        refused.problems = problems;
-        return Failure(refused.message());
-    }
+    if (!problems.isEmpty())
+        return Failure(badConditionsMessage(problems));
     if (prepared.empty())
         return Failure(QStringLiteral("请选择条件"));
 

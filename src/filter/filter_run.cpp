@@ -144,19 +144,22 @@ QString FilterOutcome::message() const
     switch (status) {
     case Status::NoConditions: return QStringLiteral("没有可供过滤的条件");
     case Status::NoneEnabled: return QStringLiteral("请选择条件");
-    case Status::BadConditions: {
-        QStringList texts;
-        for (const RowProblem &p : problems)
-            texts.append(describeProblem(p.rowNumber, p.problem));
-        texts.append(QStringLiteral("请修改这些条件或取消使用后再过滤"));
-        return texts.join(u'\n');
-    }
+    case Status::BadConditions: return badConditionsMessage(problems);
     case Status::Done: break;
     }
     if (unreadable > 0)
         return QStringLiteral("已删除 ") + QString::number(unreadable) +
                QStringLiteral(" 个不是三位数字的号码");
     return QString();
+}
+
+QString badConditionsMessage(const QList<RowProblem> &problems)
+{
+    QStringList texts;
+    for (const RowProblem &p : problems)
+        texts.append(describeProblem(p.rowNumber, p.problem));
+    texts.append(QStringLiteral("请修改这些条件或取消使用后再过滤"));
+    return texts.join(u'\n');
 }
 
 QString betCountText(qsizetype count)

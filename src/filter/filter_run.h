@@ -105,5 +105,9 @@ inline FilterOutcome Run_Filter(const ConditionList &rows, const QStringList &be
     return Run_Filter(rows, betList, total, drawGrid ? *drawGrid : noDrawsGrid());
 }
 
+// The refusal of a run with rows it cannot read: one line per row and
+// what to do about them.
+QString badConditionsMessage(const QList<RowProblem> &problems);
+
 // The count label's text: "共: " + n + " 注".
 QString betCountText(qsizetype count);
