@@ -1,6 +1,8 @@
 #include "common/ui/msg.h"
 
 #include <QFileDialog>
+#include <QFileIconProvider>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -87,6 +89,20 @@ namespace Dialogs {
 namespace {
 Handler *g_handler = nullptr;
 
+// The dialog's 类型 column: Qt's own words ("Folder", "txt File") have no
+// Chinese translation.
+class ChineseFileTypes : public QFileIconProvider
+{
+  public:
+    QString type(const QFileInfo &info) const override
+    {
+        if (info.isDir())
+            return QStringLiteral("文件夹");
+        const QString suffix = info.suffix();
+        return suffix.isEmpty() ? QStringLiteral("文件") : suffix.toUpper() + QStringLiteral(" 文件");
+    }
+};
+
 // Qt's own dialog rather than the desktop's: a desktop dialog (GTK, portal)
 // speaks the desktop's language and ignores our fonts, while Qt's is
 // Chinese with the translations loaded at start; the labels set here keep
@@ -94,8 +110,10 @@ Handler *g_handler = nullptr;
 QString runFileDialog(QWidget *parent, const QString &caption, const QString &dir, const QString &filter,
                       QFileDialog::AcceptMode mode)
 {
+    ChineseFileTypes types; // outlives the dialog that reads it
     QFileDialog dialog(parent, caption, dir, filter);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setIconProvider(&types);
     dialog.setAcceptMode(mode);
     const bool open = mode == QFileDialog::AcceptOpen;
     dialog.setFileMode(open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
