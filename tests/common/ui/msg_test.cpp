@@ -3,8 +3,11 @@
 #include "support/modal.h"
 
 #include <QAbstractButton>
+#include <QAbstractFileIconProvider>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <gtest/gtest.h>
 
@@ -126,6 +129,12 @@ TEST(FileDialogs, AreQtsOwnWithChineseLabels)
                 EXPECT_EQ(dialog->labelText(QFileDialog::FileName), QStringLiteral("文件名:"));
                 EXPECT_EQ(dialog->labelText(QFileDialog::FileType), QStringLiteral("文件类型:"));
                 EXPECT_EQ(dialog->labelText(QFileDialog::LookIn), QStringLiteral("查找范围:"));
+                // Qt words the 类型 column itself, in English.
+                ASSERT_NE(dialog->iconProvider(), nullptr);
+                EXPECT_EQ(dialog->iconProvider()->type(QFileInfo(QDir::tempPath())),
+                          QStringLiteral("文件夹"));
+                EXPECT_EQ(dialog->iconProvider()->type(QFileInfo(QStringLiteral("/tmp/方案.txt"))),
+                          QStringLiteral("TXT 文件"));
                 if (auto *box = dialog->findChild<QDialogButtonBox *>())
                     for (QAbstractButton *b : box->buttons())
                         buttons.append(b->text());
