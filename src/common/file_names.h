@@ -8,3 +8,9 @@
 // a dot in a folder name (a hidden folder, "u.name") says nothing about
 // the file's extension.
 QString withDefaultExtension(const QString &chosen, const QString &extension);
+
+// A name beside a file that nothing holds yet, so that a file moved or
+// copied there replaces nothing: stem itself when bareFirst and free, else
+// stem + ".1", ".2", …. A dangling link counts as taken: writing onto it
+// would replace it.
+QString firstFreeName(const QString &stem, bool bareFirst);

@@ -1,5 +1,6 @@
 #include "filter/working_copy.h"
 
+#include "common/file_names.h"
 #include "common/text_file.h"
 
 #include <QDir>
@@ -19,14 +20,7 @@ bool taken(const QString &path)
 
 QString setAsideName(const QString &path)
 {
-    const QString bad = path + QStringLiteral(".bad");
-    if (!taken(bad))
-        return bad;
-    for (int n = 1;; ++n) {
-        const QString numbered = bad + QLatin1Char('.') + QString::number(n);
-        if (!taken(numbered))
-            return numbered;
-    }
+    return firstFreeName(path + QStringLiteral(".bad"), true);
 }
 
 Result<WorkingCopy> loadWorkingCopy(const QString &path)

@@ -1,5 +1,7 @@
 #include "updater/safe_install.h"
 
+#include "common/file_names.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -116,18 +118,13 @@ Status installFile(const QString &programFolder, const QString &path, const QByt
 
 Result<QString> keepNumberedBackup(const QString &path)
 {
-    for (int n = 1; n < 10000; ++n) {
-        const QString backup = path + QStringLiteral(".bak.") + QString::number(n);
-        if (QFileInfo::exists(backup) || QFileInfo(backup).isSymLink())
-            continue;
-        // QFile::copy writes a temporary file and renames it, so a half
-        // copy never carries the backup's name; it refuses an existing one.
-        QFile file(path);
-        if (!file.copy(backup))
-            return Failure(QStringLiteral("无法备份 %1: %2").arg(path, file.errorString()));
-        return backup;
-    }
-    return Failure(QStringLiteral("无法备份 %1: 备份文件过多").arg(path));
+    const QString backup = firstFreeName(path + QStringLiteral(".bak"), false);
+    // QFile::copy writes a temporary file and renames it, so a half copy
+    // never carries the backup's name; it refuses an existing one.
+    QFile file(path);
+    if (!file.copy(backup))
+        return Failure(QStringLiteral("无法备份 %1: %2").arg(path, file.errorString()));
+    return backup;
 }
 
 } // namespace SafeInstall
