@@ -122,6 +122,17 @@ class CompositionRootTest : public ::testing::Test
                     }
         FAIL() << "no menu item " << item.toStdString();
     }
+    // 选择彩票, and in its list the second lottery (福彩3D).
+    void chooseSecondLottery() const
+    {
+        onNextModal([](QWidget *d) {
+            auto *select = qobject_cast<TF_SelectCP *>(d);
+            ASSERT_NE(select, nullptr);
+            select->lotteryList->setCurrentItem(select->lotteryList->topLevelItem(1));
+            select->openSelectedLottery();
+        });
+        click("Select_Btn");
+    }
     void click(const char *button) const
     {
         auto *b = root->mainWindow().findChild<QToolButton *>(QLatin1String(button));
@@ -165,13 +176,7 @@ TEST_F(CompositionRootTest, DrawsThatCannotBeStoredAreToldOnce)
         messages.shown[0].text.startsWith(QStringLiteral("体彩排列3 的新开奖数据已下载, 但无法存入数据库")))
         << messages.shown[0].text.toStdString();
 
-    onNextModal([](QWidget *d) {
-        auto *select = qobject_cast<TF_SelectCP *>(d);
-        ASSERT_NE(select, nullptr);
-        select->lotteryList->setCurrentItem(select->lotteryList->topLevelItem(1));
-        select->openSelectedLottery();
-    });
-    click("Select_Btn");
+    chooseSecondLottery();
     ASSERT_TRUE(QTest::qWaitFor([&] { return server.targets().contains(QStringLiteral("down/福彩3D.txt")); },
                                 kWaitMs));
     QTest::qWait(300); // a second message would show meanwhile
@@ -194,13 +199,7 @@ TEST_F(CompositionRootTest, ChoosingALotteryLoadsItAndRefreshesIt)
 {
     server.setBody(QStringLiteral("down/福彩3D.txt"), "2024001 777\n2024002 888\n");
     start();
-    onNextModal([](QWidget *d) {
-        auto *select = qobject_cast<TF_SelectCP *>(d);
-        ASSERT_NE(select, nullptr);
-        select->lotteryList->setCurrentItem(select->lotteryList->topLevelItem(1));
-        select->openSelectedLottery();
-    });
-    click("Select_Btn");
+    chooseSecondLottery();
     EXPECT_EQ(session->history().lottery.name, kFc.name);
     EXPECT_EQ(IniFile(folder.file(QStringLiteral("Sys_Set.ini")))
                   .readString(QStringLiteral("DangQianCp"), QStringLiteral("Cpname")),
