@@ -218,8 +218,7 @@ QBoxLayout *BuilderWindow::buildKindPage(int kind, const char *pageName, const Q
             s.edit = new QLineEdit(sheet);
             s.edit->setObjectName(base + QStringLiteral("_Edit"));
             s.edit->setMinimumWidth(sub.form == ValueForm::Counted ? 260 : 420);
-            s.edit->installEventFilter(this);
-            m_chooserEdits.insert(s.edit, {kind, i});
+            watchChooserEdit(s.edit, kind, i);
             values->addWidget(s.edit, 0, 0);
             if (sub.form == ValueForm::Text)
                 break;
@@ -322,6 +321,12 @@ void BuilderWindow::recomputeSets(int kind)
     page.setEdits.at(0)->setText(sets->value().first);
     page.setEdits.at(1)->setText(sets->value().second);
     page.setEdits.at(2)->setText(sets->value().third);
+}
+
+void BuilderWindow::watchChooserEdit(QLineEdit *edit, int kind, int index)
+{
+    edit->installEventFilter(this);
+    m_chooserEdits.insert(edit, {kind, index});
 }
 
 bool BuilderWindow::eventFilter(QObject *watched, QEvent *event)

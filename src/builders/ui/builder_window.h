@@ -144,6 +144,9 @@ class BuilderWindow : public QDialog
     // The draws the digit sets are computed from; the chooser of the edits.
     void setDrawGrid(const GridData *grid) { m_drawGrid = grid; }
     void setValueChooser(TF_TjcanShu *chooser) { m_valueChooser = chooser; }
+    // Entering edit (the sub-condition index of kind) opens the value
+    // chooser with the range the kind table gives it.
+    void watchChooserEdit(QLineEdit *edit, int kind, int index);
     bool eventFilter(QObject *watched, QEvent *event) override;
 
     // A value grid of cols x rows cells: "N" + value from 0 on, stopping

@@ -2,8 +2,6 @@
 
 #include "attributes/get_fun_class.h"
 #include "builders/entry_lists.h"
-#include "builders/ui/value_chooser_window.h"
-#include "builders/value_chooser.h"
 #include "common/ui/flag_columns.h"
 #include "common/ui/grid_drawing.h"
 #include "common/ui/msg.h"
@@ -12,8 +10,6 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QEvent>
-#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -23,7 +19,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
-#include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -62,9 +57,9 @@ QString hintStyle()
 TF_GuoL_FuZhu::TF_GuoL_FuZhu(const Get_Bmp_Inf &pictures, const QString &programFolder, TF_TjcanShu &chooser,
                              QWidget *parent)
     : BuilderWindow(pictures, parent)
-    , m_chooser(chooser)
 {
     setObjectName(QStringLiteral("TF_GuoL_FuZhu"));
+    setValueChooser(&chooser);
     m_flagOn = QPixmap(programFolder + QStringLiteral("1.bmp"));
     m_flagOff = QPixmap(programFolder + QStringLiteral("0.bmp"));
 
@@ -256,8 +251,7 @@ void TF_GuoL_FuZhu::buildTwoDigitPage()
         s.edit = new QLineEdit(sheet);
         s.edit->setObjectName(base + QStringLiteral("_1"));
         s.edit->setMinimumWidth(340);
-        s.edit->installEventFilter(this);
-        m_twoDigitEdits.append(s.edit);
+        watchChooserEdit(s.edit, 24, i);
         auto *row = new QHBoxLayout;
         row->setContentsMargins(20, 0, 0, 6);
         row->addWidget(s.edit);
@@ -270,36 +264,6 @@ void TF_GuoL_FuZhu::buildTwoDigitPage()
     hint->setStyleSheet(hintStyle());
     v->addWidget(hint);
     v->addStretch(1);
-}
-
-bool TF_GuoL_FuZhu::eventFilter(QObject *watched, QEvent *event)
-{
-    // The user entering the edit; not focus coming back with the window.
-    if (event->type() == QEvent::FocusIn &&
-        static_cast<QFocusEvent *>(event)->reason() != Qt::ActiveWindowFocusReason &&
-        static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason) {
-        const int i = m_twoDigitEdits.indexOf(static_cast<QLineEdit *>(watched));
-        // Deferred: a modal run inside the focus change would leave focus
-        // half moved.
-        if (i >= 0 && !m_choosing)
-            QTimer::singleShot(0, this, [this, i] { chooseTwoDigitCodes(i); });
-    }
-    return BuilderWindow::eventFilter(watched, event);
-}
-
-void TF_GuoL_FuZhu::chooseTwoDigitCodes(int i)
-{
-    if (i < 0 || i >= m_twoDigitEdits.size() || m_choosing)
-        return;
-    m_choosing = true;
-    QLineEdit *edit = m_twoDigitEdits.at(i);
-    const QString chosen = i == 3 ? m_chooser.choose(0, 0, anyTwoDigitCodes(), true, edit->text())
-                                  : m_chooser.choose(0, 99, QString(), true, edit->text());
-    if (!chosen.isEmpty())
-        edit->setText(chosen);
-    // Away from the edit, so that entering it again opens the chooser.
-    sub(24, i).main->setFocus();
-    m_choosing = false;
 }
 
 void TF_GuoL_FuZhu::buildRecentPage()

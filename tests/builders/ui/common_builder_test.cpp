@@ -274,7 +274,7 @@ TEST_F(CommonBuilderTest, TwoDigitEditsAreFilledByTheChooser)
         chooser.valueList->item(1)->setCheckState(Qt::Checked); // "01"
         chooser.okButton->click();
     });
-    builder->chooseTwoDigitCodes(3);
+    builder->chooseValues(24, 3);
     EXPECT_EQ(edit->text(), u"01 12"_s);
 
     // 取消 leaves the text as it was.
@@ -284,7 +284,7 @@ TEST_F(CommonBuilderTest, TwoDigitEditsAreFilledByTheChooser)
     });
     child<QCheckBox>(u"PCTj_Cmd_1_10_01"_s)->click();
     child<QLineEdit>(u"PCTj_Cmd_1_10_01_1"_s)->setText(u"07"_s);
-    builder->chooseTwoDigitCodes(0);
+    builder->chooseValues(24, 0);
     EXPECT_EQ(child<QLineEdit>(u"PCTj_Cmd_1_10_01_1"_s)->text(), u"07"_s);
     EXPECT_EQ(status(0), u"条件: 2条"_s);
 }
