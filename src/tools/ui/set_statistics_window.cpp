@@ -399,13 +399,12 @@ bool TF_Jhentool::addSetFromFile()
                                            QStringLiteral("文本文件(*.txt)"));
     if (path.isEmpty())
         return false;
-    QStringList lines;
-    QString error;
-    if (!TextFile::readLines(path, lines, &error)) {
-        Msg::warning(this, error);
+    const Result<QStringList> read = Read_Number_File(path);
+    if (!read) {
+        Msg::warning(this, read.error());
         return false;
     }
-    const QStringList numbers = Parse_Number_Text(lines);
+    const QStringList &numbers = *read;
     if (numbers.isEmpty()) {
         Msg::info(this, QStringLiteral("文件为空 或 数据格式不正确!"));
         return false;
