@@ -367,6 +367,14 @@ void BuilderWindow::chooseValues(int kind, int index)
     m_choosing = false;
 }
 
+QLabel *BuilderWindow::hintLabel(int kind, const QString &text, QWidget *sheet)
+{
+    auto *hint = new QLabel(text, sheet);
+    hint->setObjectName(QStringLiteral("Label_Hint_") + QString::number(kind));
+    hint->setStyleSheet(QStringLiteral("color: rgb(22, 77, 137);"));
+    return hint;
+}
+
 void BuilderWindow::boldWhenChecked(QAbstractButton *button)
 {
     auto apply = [button](bool on) {

@@ -161,6 +161,8 @@ class BuilderWindow : public QDialog
     // After a main box or one of the nested boxes changed.
     virtual void updateEnabling(int kind);
 
+    // The blue hint line "Label_Hint_<kind>" under a page's controls.
+    static QLabel *hintLabel(int kind, const QString &text, QWidget *sheet);
     // The same enabling for one sub-condition.
     static void enableSub(const SubConditionControls &s, bool on);
     // A checked box, and the chosen radio of a pair, is drawn bold.

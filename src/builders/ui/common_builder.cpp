@@ -47,11 +47,6 @@ QString sumWords(int from, int step)
     return out.join(u' ');
 }
 
-QString hintStyle()
-{
-    return QStringLiteral("color: rgb(22, 77, 137);");
-}
-
 } // namespace
 
 TF_GuoL_FuZhu::TF_GuoL_FuZhu(const Get_Bmp_Inf &pictures, const QString &programFolder, TF_TjcanShu &chooser,
@@ -258,11 +253,8 @@ void TF_GuoL_FuZhu::buildTwoDigitPage()
         v->addLayout(row);
         addSub(24, s);
     }
-    auto *hint =
-        new QLabel(QStringLiteral("提示：只要号码的任意一组二码组合在限定范围内就符合条件。"), sheet);
-    hint->setObjectName(QStringLiteral("Label_Hint_24"));
-    hint->setStyleSheet(hintStyle());
-    v->addWidget(hint);
+    v->addWidget(
+        hintLabel(24, QStringLiteral("提示：只要号码的任意一组二码组合在限定范围内就符合条件。"), sheet));
     v->addStretch(1);
 }
 
@@ -300,10 +292,7 @@ void TF_GuoL_FuZhu::buildRecentPage()
     row->addWidget(category);
     row->addStretch(1);
     v->addLayout(row);
-    auto *hint = new QLabel(QStringLiteral("提示： 过滤近N期的开奖号码。"), sheet);
-    hint->setObjectName(QStringLiteral("Label_Hint_25"));
-    hint->setStyleSheet(hintStyle());
-    v->addWidget(hint);
+    v->addWidget(hintLabel(25, QStringLiteral("提示： 过滤近N期的开奖号码。"), sheet));
     v->addStretch(1);
     addSub(25, s);
 }
