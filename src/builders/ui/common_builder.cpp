@@ -6,6 +6,7 @@
 #include "common/ui/grid_drawing.h"
 #include "common/ui/msg.h"
 #include "common/ui/string_grid.h"
+#include "common/ui/table_list.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -303,21 +304,11 @@ QTreeWidget *TF_GuoL_FuZhu::buildEntryList(int kind, const char *name, const QSt
                                            const QList<int> &widths, const QList<int> &flagColumns,
                                            QWidget *parent)
 {
-    auto *list = new QTreeWidget(parent);
-    list->setObjectName(QLatin1String(name));
-    list->setRootIsDecorated(false);
-    list->setUniformRowHeights(true);
+    QTreeWidget *list = newTableList(name, headers, parent);
     list->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    list->setSelectionBehavior(QAbstractItemView::SelectRows);
-    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    list->setAllColumnsShowFocus(true);
-    list->setHeaderLabels(headers);
-    list->header()->setSectionsMovable(false);
-    list->header()->setStretchLastSection(false);
     int total = 0;
     for (int c = 0; c < widths.size(); ++c) {
         list->setColumnWidth(c, widths.at(c));
-        list->headerItem()->setTextAlignment(c, Qt::AlignCenter);
         total += widths.at(c);
     }
     list->setMinimumSize(total + 2 * list->frameWidth() + 4, 150);
