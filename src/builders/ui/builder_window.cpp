@@ -129,6 +129,22 @@ void BuilderWindow::addSub(int kind, const SubConditionControls &controls)
     updateEnabling(kind);
 }
 
+void BuilderWindow::keepDropTolerant(QWidget *sheet, const QString &keepName, const QString &dropName,
+                                     const QString &tolName, QRadioButton *&keep, QRadioButton *&drop,
+                                     QCheckBox *&tolerant)
+{
+    keep = new QRadioButton(QStringLiteral("保留"), sheet);
+    keep->setObjectName(keepName);
+    drop = new QRadioButton(QStringLiteral("排除"), sheet);
+    drop->setObjectName(dropName);
+    tolerant = new QCheckBox(QStringLiteral("容错"), sheet);
+    tolerant->setObjectName(tolName);
+    auto *pair = new QButtonGroup(sheet);
+    pair->addButton(keep);
+    pair->addButton(drop);
+    keep->setChecked(true);
+}
+
 SubConditionControls BuilderWindow::subRow(QWidget *sheet, const QString &caption, const QString &mainName,
                                            const QString &keepName, const QString &dropName,
                                            const QString &tolName, QLayout *into)
@@ -138,16 +154,7 @@ SubConditionControls BuilderWindow::subRow(QWidget *sheet, const QString &captio
     row->setSpacing(8);
     s.main = new QCheckBox(caption, sheet);
     s.main->setObjectName(mainName);
-    s.keep = new QRadioButton(QStringLiteral("保留"), sheet);
-    s.keep->setObjectName(keepName);
-    s.drop = new QRadioButton(QStringLiteral("排除"), sheet);
-    s.drop->setObjectName(dropName);
-    s.tolerant = new QCheckBox(QStringLiteral("容错"), sheet);
-    s.tolerant->setObjectName(tolName);
-    auto *pair = new QButtonGroup(sheet);
-    pair->addButton(s.keep);
-    pair->addButton(s.drop);
-    s.keep->setChecked(true);
+    keepDropTolerant(sheet, keepName, dropName, tolName, s.keep, s.drop, s.tolerant);
     row->addWidget(s.main);
     row->addStretch(1);
     row->addWidget(s.keep);

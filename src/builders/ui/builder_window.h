@@ -128,6 +128,10 @@ class BuilderWindow : public QDialog
     // Registers the controls of the next sub-condition of kind and
     // connects their enabling and counting.
     void addSub(int kind, const SubConditionControls &controls);
+    // 保留 and 排除 as a pair with 保留 chosen, and the 容错 box.
+    static void keepDropTolerant(QWidget *sheet, const QString &keepName, const QString &dropName,
+                                 const QString &tolName, QRadioButton *&keep, QRadioButton *&drop,
+                                 QCheckBox *&tolerant);
     // A main box with its 保留/排除 pair (保留 chosen) and 容错 box, in
     // one line of into.
     SubConditionControls subRow(QWidget *sheet, const QString &caption, const QString &mainName,

@@ -378,16 +378,8 @@ void TF_GuoL_FuZhu::buildPositionEntryPage()
     v->addLayout(positions);
 
     auto *flags = new QHBoxLayout;
-    e.keep = new QRadioButton(QStringLiteral("保留"), sheet);
-    e.keep->setObjectName(QStringLiteral("Con_Tj_Cmd_1_08_01_05"));
-    e.drop = new QRadioButton(QStringLiteral("排除"), sheet);
-    e.drop->setObjectName(QStringLiteral("Con_Tj_Cmd_1_08_01_06"));
-    e.tolerant = new QCheckBox(QStringLiteral("容错"), sheet);
-    e.tolerant->setObjectName(QStringLiteral("Con_Tj_Cmd_1_08_01_07"));
-    auto *pair = new QButtonGroup(sheet);
-    pair->addButton(e.keep);
-    pair->addButton(e.drop);
-    e.keep->setChecked(true);
+    keepDropTolerant(sheet, QStringLiteral("Con_Tj_Cmd_1_08_01_05"), QStringLiteral("Con_Tj_Cmd_1_08_01_06"),
+                     QStringLiteral("Con_Tj_Cmd_1_08_01_07"), e.keep, e.drop, e.tolerant);
     for (QAbstractButton *b : {static_cast<QAbstractButton *>(e.keep), static_cast<QAbstractButton *>(e.drop),
                                static_cast<QAbstractButton *>(e.tolerant)}) {
         BuilderWindow::boldWhenChecked(b);
@@ -449,16 +441,8 @@ void TF_GuoL_FuZhu::buildGroupEntryPage()
     v->addLayout(counting);
 
     auto *flags = new QHBoxLayout;
-    e.keep = new QRadioButton(QStringLiteral("保留"), sheet);
-    e.keep->setObjectName(QStringLiteral("Con_Tj_Cmd_1_09_01_03"));
-    e.drop = new QRadioButton(QStringLiteral("排除"), sheet);
-    e.drop->setObjectName(QStringLiteral("Con_Tj_Cmd_1_09_01_04"));
-    e.tolerant = new QCheckBox(QStringLiteral("容错"), sheet);
-    e.tolerant->setObjectName(QStringLiteral("Con_Tj_Cmd_1_09_01_05"));
-    auto *pair = new QButtonGroup(sheet);
-    pair->addButton(e.keep);
-    pair->addButton(e.drop);
-    e.keep->setChecked(true);
+    keepDropTolerant(sheet, QStringLiteral("Con_Tj_Cmd_1_09_01_03"), QStringLiteral("Con_Tj_Cmd_1_09_01_04"),
+                     QStringLiteral("Con_Tj_Cmd_1_09_01_05"), e.keep, e.drop, e.tolerant);
     for (QAbstractButton *b : {static_cast<QAbstractButton *>(e.once), static_cast<QAbstractButton *>(e.many),
                                static_cast<QAbstractButton *>(e.keep), static_cast<QAbstractButton *>(e.drop),
                                static_cast<QAbstractButton *>(e.tolerant)})
