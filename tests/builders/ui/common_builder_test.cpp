@@ -1,6 +1,7 @@
 #include "builders/ui/common_builder.h"
 
 #include "builders/ui/value_chooser_window.h"
+#include "chooser_edit_support.h"
 #include "common/ui/flag_columns.h"
 #include "common/ui/grid_drawing.h"
 #include "common/ui/msg.h"
@@ -13,7 +14,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -296,21 +296,7 @@ TEST_F(CommonBuilderTest, EnteringATwoDigitEditOpensTheChooser)
     builder->prepareNew(24, u"二码过滤"_s, {});
     child<QCheckBox>(u"PCTj_Cmd_1_10_02"_s)->click();
     auto *edit = child<QLineEdit>(u"PCTj_Cmd_1_10_02_1"_s);
-    QFocusEvent back(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
-    QApplication::sendEvent(edit, &back);
-    QApplication::processEvents();
-    EXPECT_FALSE(chooser.isVisible());
-
-    QFocusEvent entered(QEvent::FocusIn, Qt::MouseFocusReason);
-    QApplication::sendEvent(edit, &entered);
-    bool opened = false;
-    onNextModal([&](QWidget *w) {
-        opened = w == &chooser;
-        chooser.valueList->item(5)->setCheckState(Qt::Checked);
-        chooser.okButton->click();
-    });
-    QTest::qWait(50);
-    EXPECT_TRUE(opened);
+    TestSupport::enterChooserEdit(edit, chooser, 5);
     EXPECT_EQ(edit->text(), u"05"_s);
 }
 
