@@ -1,6 +1,7 @@
 #include "builders/builder_choices.h"
 
 #include "attributes/get_fun_class.h"
+#include "builders/value_chooser.h"
 
 #include <map>
 
@@ -126,6 +127,7 @@ const ChooserRange kTwoDifferentDigits{
     QStringLiteral("01 02 03 04 05 06 07 08 09 12 13 14 15 16 17 18 19 23 24 25 26 27 28 29 34 35 36 37 "
                    "38 39 45 46 47 48 49 56 57 58 59 67 68 69 78 79 89"),
     true};
+const ChooserRange kTwoDigits{0, 99, {}, true};
 
 std::map<int, KindSpec> makeSpecs()
 {
@@ -155,7 +157,11 @@ std::map<int, KindSpec> makeSpecs()
     s[7] = {7, {grid(u"百位"), grid(u"十位"), grid(u"个位")}, {}, 0};
     s[8] = {8, {}, QStringLiteral("按位复式"), 5};
     s[9] = {9, {}, QStringLiteral("号码组"), 6};
-    s[24] = {24, {text(u"百十"), text(u"百个"), text(u"十个"), text(u"任意二码")}, {}, 0};
+    s[24] = {24,
+             {text(u"百十", kTwoDigits), text(u"百个", kTwoDigits), text(u"十个", kTwoDigits),
+              text(u"任意二码", {0, 0, anyTwoDigitCodes(), true})},
+             {},
+             0};
     s[25] = {25, {{QStringLiteral("已出号码"), ValueForm::Recent, {}}}, {}, 0};
 
     s[10] = {10, tenthSubs(QStringLiteral("合值"), u"合值"), {}, 0};

@@ -20,6 +20,22 @@ StakeSettingsCheck refused(StakeSettingsCheck check, const QString &message, Sta
     return check;
 }
 
+// The money of one issue played at multiple after previousTotal was
+// spent, without its rate; nothing when a sum leaves the 64-bit range.
+std::optional<StakeRow> stakeAmounts(const StakeSettings &settings, qint64 issue, qint64 previousTotal,
+                                     qint64 multiple)
+{
+    StakeRow row;
+    row.issue = issue;
+    row.multiple = multiple;
+    if (__builtin_mul_overflow(settings.cost, multiple, &row.cost) ||
+        __builtin_add_overflow(row.cost, previousTotal, &row.total) ||
+        __builtin_mul_overflow(settings.prize, multiple, &row.prize) ||
+        __builtin_sub_overflow(row.prize, row.total, &row.profit))
+        return std::nullopt;
+    return row;
+}
+
 } // namespace
 
 StakeSettingsCheck Check_Stake_Settings(const QString &cost, const QString &prize,
@@ -124,22 +140,20 @@ StakePlan::Step StakePlan::attempt()
     if (m_issue > m_settings.issues)
         return Step::Done;
     ++m_attempts;
-    const qint64 m = m_multiple;
-    qint64 spend = 0, total = 0, win = 0, profit = 0;
-    if (__builtin_mul_overflow(m, m_settings.cost, &spend) ||
-        __builtin_add_overflow(m_total, spend, &total) || __builtin_mul_overflow(m, m_settings.prize, &win) ||
-        __builtin_sub_overflow(win, total, &profit))
+    std::optional<StakeRow> row = stakeAmounts(m_settings, m_issue, m_total, m_multiple);
+    if (!row)
         return Step::Overflow;
-    const std::optional<qint64> rate = Plan_Loop_Rate(profit, total);
+    const std::optional<qint64> rate = Plan_Loop_Rate(row->profit, row->total);
     if (!rate)
         return Step::Overflow;
     if (*rate < m_settings.rate) {
-        if (__builtin_add_overflow(m, qint64(1), &m_multiple))
+        if (__builtin_add_overflow(m_multiple, qint64(1), &m_multiple))
             return Step::Overflow;
         return Step::Tried;
     }
-    m_row = {m_issue, m, spend, total, win, profit, QString::number(*rate) + u'%'};
-    m_total = total;
+    row->rate = QString::number(*rate) + u'%';
+    m_row = std::move(*row);
+    m_total = m_row.total;
     ++m_issue;
     return Step::Accepted;
 }
@@ -147,18 +161,13 @@ StakePlan::Step StakePlan::attempt()
 std::optional<StakeRow> Changed_Stake_Row(const StakeSettings &settings, qint64 issue, qint64 previousTotal,
                                           qint64 multiple)
 {
-    StakeRow row;
-    row.issue = issue;
-    row.multiple = multiple;
-    if (__builtin_mul_overflow(settings.cost, multiple, &row.cost) ||
-        __builtin_add_overflow(row.cost, previousTotal, &row.total) ||
-        __builtin_mul_overflow(settings.prize, multiple, &row.prize) ||
-        __builtin_sub_overflow(row.prize, row.total, &row.profit))
+    std::optional<StakeRow> row = stakeAmounts(settings, issue, previousTotal, multiple);
+    if (!row)
         return std::nullopt;
-    const std::optional<QString> rate = Changed_Row_Rate(row.profit, row.total);
+    const std::optional<QString> rate = Changed_Row_Rate(row->profit, row->total);
     if (!rate)
         return std::nullopt;
-    row.rate = *rate;
+    row->rate = *rate;
     return row;
 }
 

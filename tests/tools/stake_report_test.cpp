@@ -61,25 +61,33 @@ TEST(StakeReport, TheWorkbookHoldsTheLayout)
     const QString sheet = part(path, u"xl/worksheets/sheet1.xml"_s);
     ASSERT_FALSE(sheet.isEmpty());
     const QMap<QString, QString> c = cells(sheet, part(path, u"xl/sharedStrings.xml"_s));
-    EXPECT_EQ(c.value(u"A1"_s), Stake_Report_Title());
-    EXPECT_EQ(c.value(u"A2"_s), u"期数"_s);
-    EXPECT_EQ(c.value(u"G2"_s), u"利润率"_s);
-    EXPECT_EQ(c.value(u"A3"_s), u"1"_s);
-    EXPECT_EQ(c.value(u"F3"_s), u"158"_s);
-    EXPECT_EQ(c.value(u"G3"_s), u"7900%"_s);
-    EXPECT_EQ(c.value(u"D5"_s), u"6"_s);
-    EXPECT_EQ(c.value(u"G5"_s), u"2567%"_s);
+    const struct
+    {
+        const char *ref;
+        QString text;
+    } expected[] = {
+        {"A1", Stake_Report_Title()},
+        {"A2", u"期数"_s},
+        {"G2", u"利润率"_s},
+        {"A3", u"1"_s},
+        {"F3", u"158"_s},
+        {"G3", u"7900%"_s},
+        {"D5", u"6"_s},
+        {"G5", u"2567%"_s},
+        // n = 3 plan rows + 4 = row 7.
+        {"A7", u"当期投入:"_s},
+        {"C7", u"2元"_s},
+        {"D7", u"中奖奖金:"_s},
+        {"E7", u"160元"_s},
+        {"A8", u"起始倍数:"_s},
+        {"C8", u"1倍"_s},
+        {"E8", u"3期"_s},
+        {"A9", u"中奖利润率:"_s},
+        {"C9", u">=10%"_s},
+    };
+    for (const auto &e : expected)
+        EXPECT_EQ(c.value(QLatin1String(e.ref)), e.text) << e.ref;
     EXPECT_FALSE(c.contains(u"A6"_s)); // one empty row before the settings
-    // n = 3 plan rows + 4 = row 7.
-    EXPECT_EQ(c.value(u"A7"_s), u"当期投入:"_s);
-    EXPECT_EQ(c.value(u"C7"_s), u"2元"_s);
-    EXPECT_EQ(c.value(u"D7"_s), u"中奖奖金:"_s);
-    EXPECT_EQ(c.value(u"E7"_s), u"160元"_s);
-    EXPECT_EQ(c.value(u"A8"_s), u"起始倍数:"_s);
-    EXPECT_EQ(c.value(u"C8"_s), u"1倍"_s);
-    EXPECT_EQ(c.value(u"E8"_s), u"3期"_s);
-    EXPECT_EQ(c.value(u"A9"_s), u"中奖利润率:"_s);
-    EXPECT_EQ(c.value(u"C9"_s), u">=10%"_s);
 
     for (const char *merged : {"A1:G1", "A7:B7", "A8:B8", "A9:B9"})
         EXPECT_TRUE(sheet.contains(u"<mergeCell ref=\""_s + QLatin1String(merged) + u'"')) << merged;

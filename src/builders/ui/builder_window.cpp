@@ -129,6 +129,22 @@ void BuilderWindow::addSub(int kind, const SubConditionControls &controls)
     updateEnabling(kind);
 }
 
+void BuilderWindow::keepDropTolerant(QWidget *sheet, const QString &keepName, const QString &dropName,
+                                     const QString &tolName, QRadioButton *&keep, QRadioButton *&drop,
+                                     QCheckBox *&tolerant)
+{
+    keep = new QRadioButton(QStringLiteral("保留"), sheet);
+    keep->setObjectName(keepName);
+    drop = new QRadioButton(QStringLiteral("排除"), sheet);
+    drop->setObjectName(dropName);
+    tolerant = new QCheckBox(QStringLiteral("容错"), sheet);
+    tolerant->setObjectName(tolName);
+    auto *pair = new QButtonGroup(sheet);
+    pair->addButton(keep);
+    pair->addButton(drop);
+    keep->setChecked(true);
+}
+
 SubConditionControls BuilderWindow::subRow(QWidget *sheet, const QString &caption, const QString &mainName,
                                            const QString &keepName, const QString &dropName,
                                            const QString &tolName, QLayout *into)
@@ -138,16 +154,7 @@ SubConditionControls BuilderWindow::subRow(QWidget *sheet, const QString &captio
     row->setSpacing(8);
     s.main = new QCheckBox(caption, sheet);
     s.main->setObjectName(mainName);
-    s.keep = new QRadioButton(QStringLiteral("保留"), sheet);
-    s.keep->setObjectName(keepName);
-    s.drop = new QRadioButton(QStringLiteral("排除"), sheet);
-    s.drop->setObjectName(dropName);
-    s.tolerant = new QCheckBox(QStringLiteral("容错"), sheet);
-    s.tolerant->setObjectName(tolName);
-    auto *pair = new QButtonGroup(sheet);
-    pair->addButton(s.keep);
-    pair->addButton(s.drop);
-    s.keep->setChecked(true);
+    keepDropTolerant(sheet, keepName, dropName, tolName, s.keep, s.drop, s.tolerant);
     row->addWidget(s.main);
     row->addStretch(1);
     row->addWidget(s.keep);
@@ -218,8 +225,7 @@ QBoxLayout *BuilderWindow::buildKindPage(int kind, const char *pageName, const Q
             s.edit = new QLineEdit(sheet);
             s.edit->setObjectName(base + QStringLiteral("_Edit"));
             s.edit->setMinimumWidth(sub.form == ValueForm::Counted ? 260 : 420);
-            s.edit->installEventFilter(this);
-            m_chooserEdits.insert(s.edit, {kind, i});
+            watchChooserEdit(s.edit, kind, i);
             values->addWidget(s.edit, 0, 0);
             if (sub.form == ValueForm::Text)
                 break;
@@ -324,6 +330,12 @@ void BuilderWindow::recomputeSets(int kind)
     page.setEdits.at(2)->setText(sets->value().third);
 }
 
+void BuilderWindow::watchChooserEdit(QLineEdit *edit, int kind, int index)
+{
+    edit->installEventFilter(this);
+    m_chooserEdits.insert(edit, {kind, index});
+}
+
 bool BuilderWindow::eventFilter(QObject *watched, QEvent *event)
 {
     // The user entering the edit; not focus coming back with the window.
@@ -360,6 +372,14 @@ void BuilderWindow::chooseValues(int kind, int index)
     if (s.main)
         s.main->setFocus();
     m_choosing = false;
+}
+
+QLabel *BuilderWindow::hintLabel(int kind, const QString &text, QWidget *sheet)
+{
+    auto *hint = new QLabel(text, sheet);
+    hint->setObjectName(QStringLiteral("Label_Hint_") + QString::number(kind));
+    hint->setStyleSheet(QStringLiteral("color: rgb(22, 77, 137);"));
+    return hint;
 }
 
 void BuilderWindow::boldWhenChecked(QAbstractButton *button)

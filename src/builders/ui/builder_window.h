@@ -128,6 +128,10 @@ class BuilderWindow : public QDialog
     // Registers the controls of the next sub-condition of kind and
     // connects their enabling and counting.
     void addSub(int kind, const SubConditionControls &controls);
+    // 保留 and 排除 as a pair with 保留 chosen, and the 容错 box.
+    static void keepDropTolerant(QWidget *sheet, const QString &keepName, const QString &dropName,
+                                 const QString &tolName, QRadioButton *&keep, QRadioButton *&drop,
+                                 QCheckBox *&tolerant);
     // A main box with its 保留/排除 pair (保留 chosen) and 容错 box, in
     // one line of into.
     SubConditionControls subRow(QWidget *sheet, const QString &caption, const QString &mainName,
@@ -144,6 +148,9 @@ class BuilderWindow : public QDialog
     // The draws the digit sets are computed from; the chooser of the edits.
     void setDrawGrid(const GridData *grid) { m_drawGrid = grid; }
     void setValueChooser(TF_TjcanShu *chooser) { m_valueChooser = chooser; }
+    // Entering edit (the sub-condition index of kind) opens the value
+    // chooser with the range the kind table gives it.
+    void watchChooserEdit(QLineEdit *edit, int kind, int index);
     bool eventFilter(QObject *watched, QEvent *event) override;
 
     // A value grid of cols x rows cells: "N" + value from 0 on, stopping
@@ -158,6 +165,8 @@ class BuilderWindow : public QDialog
     // After a main box or one of the nested boxes changed.
     virtual void updateEnabling(int kind);
 
+    // The blue hint line "Label_Hint_<kind>" under a page's controls.
+    static QLabel *hintLabel(int kind, const QString &text, QWidget *sheet);
     // The same enabling for one sub-condition.
     static void enableSub(const SubConditionControls &s, bool on);
     // A checked box, and the chosen radio of a pair, is drawn bold.

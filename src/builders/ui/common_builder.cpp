@@ -2,18 +2,15 @@
 
 #include "attributes/get_fun_class.h"
 #include "builders/entry_lists.h"
-#include "builders/ui/value_chooser_window.h"
-#include "builders/value_chooser.h"
 #include "common/ui/flag_columns.h"
 #include "common/ui/grid_drawing.h"
 #include "common/ui/msg.h"
 #include "common/ui/string_grid.h"
+#include "common/ui/table_list.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QEvent>
-#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -23,7 +20,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
-#include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -52,19 +48,14 @@ QString sumWords(int from, int step)
     return out.join(u' ');
 }
 
-QString hintStyle()
-{
-    return QStringLiteral("color: rgb(22, 77, 137);");
-}
-
 } // namespace
 
 TF_GuoL_FuZhu::TF_GuoL_FuZhu(const Get_Bmp_Inf &pictures, const QString &programFolder, TF_TjcanShu &chooser,
                              QWidget *parent)
     : BuilderWindow(pictures, parent)
-    , m_chooser(chooser)
 {
     setObjectName(QStringLiteral("TF_GuoL_FuZhu"));
+    setValueChooser(&chooser);
     m_flagOn = QPixmap(programFolder + QStringLiteral("1.bmp"));
     m_flagOff = QPixmap(programFolder + QStringLiteral("0.bmp"));
 
@@ -256,50 +247,16 @@ void TF_GuoL_FuZhu::buildTwoDigitPage()
         s.edit = new QLineEdit(sheet);
         s.edit->setObjectName(base + QStringLiteral("_1"));
         s.edit->setMinimumWidth(340);
-        s.edit->installEventFilter(this);
-        m_twoDigitEdits.append(s.edit);
+        watchChooserEdit(s.edit, 24, i);
         auto *row = new QHBoxLayout;
         row->setContentsMargins(20, 0, 0, 6);
         row->addWidget(s.edit);
         v->addLayout(row);
         addSub(24, s);
     }
-    auto *hint =
-        new QLabel(QStringLiteral("提示：只要号码的任意一组二码组合在限定范围内就符合条件。"), sheet);
-    hint->setObjectName(QStringLiteral("Label_Hint_24"));
-    hint->setStyleSheet(hintStyle());
-    v->addWidget(hint);
+    v->addWidget(
+        hintLabel(24, QStringLiteral("提示：只要号码的任意一组二码组合在限定范围内就符合条件。"), sheet));
     v->addStretch(1);
-}
-
-bool TF_GuoL_FuZhu::eventFilter(QObject *watched, QEvent *event)
-{
-    // The user entering the edit; not focus coming back with the window.
-    if (event->type() == QEvent::FocusIn &&
-        static_cast<QFocusEvent *>(event)->reason() != Qt::ActiveWindowFocusReason &&
-        static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason) {
-        const int i = m_twoDigitEdits.indexOf(static_cast<QLineEdit *>(watched));
-        // Deferred: a modal run inside the focus change would leave focus
-        // half moved.
-        if (i >= 0 && !m_choosing)
-            QTimer::singleShot(0, this, [this, i] { chooseTwoDigitCodes(i); });
-    }
-    return BuilderWindow::eventFilter(watched, event);
-}
-
-void TF_GuoL_FuZhu::chooseTwoDigitCodes(int i)
-{
-    if (i < 0 || i >= m_twoDigitEdits.size() || m_choosing)
-        return;
-    m_choosing = true;
-    QLineEdit *edit = m_twoDigitEdits.at(i);
-    const QString chosen = i == 3 ? m_chooser.choose(0, 0, anyTwoDigitCodes(), true, edit->text())
-                                  : m_chooser.choose(0, 99, QString(), true, edit->text());
-    if (!chosen.isEmpty())
-        edit->setText(chosen);
-    // Away from the edit, so that entering it again opens the chooser.
-    sub(24, i).main->setFocus();
-    m_choosing = false;
 }
 
 void TF_GuoL_FuZhu::buildRecentPage()
@@ -336,10 +293,7 @@ void TF_GuoL_FuZhu::buildRecentPage()
     row->addWidget(category);
     row->addStretch(1);
     v->addLayout(row);
-    auto *hint = new QLabel(QStringLiteral("提示： 过滤近N期的开奖号码。"), sheet);
-    hint->setObjectName(QStringLiteral("Label_Hint_25"));
-    hint->setStyleSheet(hintStyle());
-    v->addWidget(hint);
+    v->addWidget(hintLabel(25, QStringLiteral("提示： 过滤近N期的开奖号码。"), sheet));
     v->addStretch(1);
     addSub(25, s);
 }
@@ -350,21 +304,11 @@ QTreeWidget *TF_GuoL_FuZhu::buildEntryList(int kind, const char *name, const QSt
                                            const QList<int> &widths, const QList<int> &flagColumns,
                                            QWidget *parent)
 {
-    auto *list = new QTreeWidget(parent);
-    list->setObjectName(QLatin1String(name));
-    list->setRootIsDecorated(false);
-    list->setUniformRowHeights(true);
+    QTreeWidget *list = newTableList(name, headers, parent);
     list->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    list->setSelectionBehavior(QAbstractItemView::SelectRows);
-    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    list->setAllColumnsShowFocus(true);
-    list->setHeaderLabels(headers);
-    list->header()->setSectionsMovable(false);
-    list->header()->setStretchLastSection(false);
     int total = 0;
     for (int c = 0; c < widths.size(); ++c) {
         list->setColumnWidth(c, widths.at(c));
-        list->headerItem()->setTextAlignment(c, Qt::AlignCenter);
         total += widths.at(c);
     }
     list->setMinimumSize(total + 2 * list->frameWidth() + 4, 150);
@@ -434,16 +378,8 @@ void TF_GuoL_FuZhu::buildPositionEntryPage()
     v->addLayout(positions);
 
     auto *flags = new QHBoxLayout;
-    e.keep = new QRadioButton(QStringLiteral("保留"), sheet);
-    e.keep->setObjectName(QStringLiteral("Con_Tj_Cmd_1_08_01_05"));
-    e.drop = new QRadioButton(QStringLiteral("排除"), sheet);
-    e.drop->setObjectName(QStringLiteral("Con_Tj_Cmd_1_08_01_06"));
-    e.tolerant = new QCheckBox(QStringLiteral("容错"), sheet);
-    e.tolerant->setObjectName(QStringLiteral("Con_Tj_Cmd_1_08_01_07"));
-    auto *pair = new QButtonGroup(sheet);
-    pair->addButton(e.keep);
-    pair->addButton(e.drop);
-    e.keep->setChecked(true);
+    keepDropTolerant(sheet, QStringLiteral("Con_Tj_Cmd_1_08_01_05"), QStringLiteral("Con_Tj_Cmd_1_08_01_06"),
+                     QStringLiteral("Con_Tj_Cmd_1_08_01_07"), e.keep, e.drop, e.tolerant);
     for (QAbstractButton *b : {static_cast<QAbstractButton *>(e.keep), static_cast<QAbstractButton *>(e.drop),
                                static_cast<QAbstractButton *>(e.tolerant)}) {
         BuilderWindow::boldWhenChecked(b);
@@ -505,16 +441,8 @@ void TF_GuoL_FuZhu::buildGroupEntryPage()
     v->addLayout(counting);
 
     auto *flags = new QHBoxLayout;
-    e.keep = new QRadioButton(QStringLiteral("保留"), sheet);
-    e.keep->setObjectName(QStringLiteral("Con_Tj_Cmd_1_09_01_03"));
-    e.drop = new QRadioButton(QStringLiteral("排除"), sheet);
-    e.drop->setObjectName(QStringLiteral("Con_Tj_Cmd_1_09_01_04"));
-    e.tolerant = new QCheckBox(QStringLiteral("容错"), sheet);
-    e.tolerant->setObjectName(QStringLiteral("Con_Tj_Cmd_1_09_01_05"));
-    auto *pair = new QButtonGroup(sheet);
-    pair->addButton(e.keep);
-    pair->addButton(e.drop);
-    e.keep->setChecked(true);
+    keepDropTolerant(sheet, QStringLiteral("Con_Tj_Cmd_1_09_01_03"), QStringLiteral("Con_Tj_Cmd_1_09_01_04"),
+                     QStringLiteral("Con_Tj_Cmd_1_09_01_05"), e.keep, e.drop, e.tolerant);
     for (QAbstractButton *b : {static_cast<QAbstractButton *>(e.once), static_cast<QAbstractButton *>(e.many),
                                static_cast<QAbstractButton *>(e.keep), static_cast<QAbstractButton *>(e.drop),
                                static_cast<QAbstractButton *>(e.tolerant)})

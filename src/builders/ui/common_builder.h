@@ -26,8 +26,6 @@ class TF_GuoL_FuZhu : public BuilderWindow
     ~TF_GuoL_FuZhu() override;
 
     // --- handlers (public so that tests drive them as the controls do) -
-    // The value chooser for the 二码 edit i (0 百十 … 3 任意二码).
-    void chooseTwoDigitCodes(int i);
     // tmp_He_zhi: 0 奇数, 1 偶数, 2 0路, 3 1路, 4 2路.
     void applySumQuickPick(int item);
     // 添加 / 修改 of the entry area of kind 8 or 9.
@@ -43,7 +41,6 @@ class TF_GuoL_FuZhu : public BuilderWindow
     void readExtraChoices(Builders::Choices &c) const override;
     void showExtraChoices(const Builders::Choices &c) override;
     void updateEnabling(int kind) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
   private:
     struct EntryPage
@@ -75,11 +72,8 @@ class TF_GuoL_FuZhu : public BuilderWindow
     void toggleEntryFlag(int kind, int row, int column);
     void fillEntryList(int kind, const QList<QStringList> &entries);
 
-    TF_TjcanShu &m_chooser;
     QPixmap m_flagOn;
     QPixmap m_flagOff;
     QMap<int, EntryPage> m_entries;
-    QList<QLineEdit *> m_twoDigitEdits;
     StringGrid *m_sumGrid = nullptr;
-    bool m_choosing = false;
 };

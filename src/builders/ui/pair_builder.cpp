@@ -21,11 +21,8 @@ TF_GuoL_FuZhu_3::TF_GuoL_FuZhu_3(const Get_Bmp_Inf &pictures, const GridData &dr
     addSetsPanel(
         21, anyTail, {QStringLiteral("Fugezh_Fu"), QStringLiteral("Fugezh_Ge"), QStringLiteral("Fugezh_zh")},
         {QStringLiteral("复码："), QStringLiteral("隔码："), QStringLiteral("中码：")}, "Vennor_FuGeZhong");
-    auto *hint = new QLabel(QStringLiteral("提示：只要号码的任意位合中含有一个组合在其中，便符合条件"),
-                            page(21)->widget(0));
-    hint->setObjectName(QStringLiteral("Label_Hint_21"));
-    hint->setStyleSheet(QStringLiteral("color: rgb(22, 77, 137);"));
-    anyTail->addWidget(hint);
+    anyTail->addWidget(hintLabel(
+        21, QStringLiteral("提示：只要号码的任意位合中含有一个组合在其中，便符合条件"), page(21)->widget(0)));
     anyTail->addStretch(1);
     buildKindPage(22, "P_Cmd_3_04", QStringLiteral("位差"))->addStretch(1);
     buildKindPage(23, "P_Cmd_3_05", QStringLiteral("偏态"))->addStretch(1);

@@ -4,6 +4,7 @@
 #include "common/ui/centre.h"
 #include "common/ui/flag_columns.h"
 #include "common/ui/msg.h"
+#include "common/ui/table_list.h"
 #include "filter/bet_list.h"
 #include "filter/ui/filter_window.h"
 #include "filter/ui/set_dialogs.h"
@@ -43,20 +44,8 @@ QPushButton *pageButton(const QString &text, const char *name, QWidget *parent)
 
 QTreeWidget *setList(const char *name, const QStringList &headers, QWidget *parent)
 {
-    auto *list = new QTreeWidget(parent);
-    list->setObjectName(QLatin1String(name));
-    list->setRootIsDecorated(false);
-    list->setUniformRowHeights(true);
-    list->setSelectionMode(QAbstractItemView::SingleSelection);
-    list->setSelectionBehavior(QAbstractItemView::SelectRows);
-    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    list->setAllColumnsShowFocus(true);
-    list->setHeaderLabels(headers);
-    list->header()->setSectionsMovable(false);
-    list->header()->setStretchLastSection(false);
+    QTreeWidget *list = newTableList(name, headers, parent);
     list->header()->setMinimumSectionSize(0);
-    for (int c = 0; c < headers.size(); ++c)
-        list->headerItem()->setTextAlignment(c, Qt::AlignCenter);
     return list;
 }
 

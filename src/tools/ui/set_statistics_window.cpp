@@ -5,6 +5,7 @@
 #include "common/ui/flag_columns.h"
 #include "common/ui/fonts.h"
 #include "common/ui/msg.h"
+#include "common/ui/table_list.h"
 #include "filter/number_sets.h"
 #include "session/session.h"
 #include "tools/number_file.h"
@@ -200,21 +201,11 @@ void TF_Jhentool::build()
     upper->addWidget(findMemo, 4);
 
     // The set list.
-    setList = new QTreeWidget(this);
-    setList->setObjectName(QStringLiteral("Jiao_Ji_ListView"));
-    setList->setRootIsDecorated(false);
-    setList->setUniformRowHeights(true);
-    setList->setSelectionMode(QAbstractItemView::SingleSelection);
-    setList->setSelectionBehavior(QAbstractItemView::SelectRows);
-    setList->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setList->setAllColumnsShowFocus(true);
-    setList->setHeaderLabels({QStringLiteral("序号"), QStringLiteral("运算"), QStringLiteral("名称"),
-                              QStringLiteral("注数"), QStringLiteral("保留"), QStringLiteral("容错")});
-    setList->header()->setSectionsMovable(false);
-    setList->header()->setStretchLastSection(false);
+    setList = newTableList("Jiao_Ji_ListView",
+                           {QStringLiteral("序号"), QStringLiteral("运算"), QStringLiteral("名称"),
+                            QStringLiteral("注数"), QStringLiteral("保留"), QStringLiteral("容错")},
+                           this);
     setList->header()->setMinimumSectionSize(0);
-    for (int c = 0; c <= ColTolerant; ++c)
-        setList->headerItem()->setTextAlignment(c, Qt::AlignCenter);
     setList->setColumnWidth(ColIndex, 50);
     setList->setColumnWidth(ColUse, 40);
     setList->setColumnWidth(ColName, 300);
@@ -400,13 +391,12 @@ bool TF_Jhentool::addSetFromFile()
                                            QStringLiteral("文本文件(*.txt)"));
     if (path.isEmpty())
         return false;
-    QStringList lines;
-    QString error;
-    if (!TextFile::readLines(path, lines, &error)) {
-        Msg::warning(this, error);
+    const Result<QStringList> read = Read_Number_File(path);
+    if (!read) {
+        Msg::warning(this, read.error());
         return false;
     }
-    const QStringList numbers = Parse_Number_Text(lines);
+    const QStringList &numbers = *read;
     if (numbers.isEmpty()) {
         Msg::info(this, QStringLiteral("文件为空 或 数据格式不正确!"));
         return false;

@@ -1,6 +1,7 @@
 #include "builders/ui/common_builder.h"
 
 #include "builders/ui/value_chooser_window.h"
+#include "chooser_edit_support.h"
 #include "common/ui/flag_columns.h"
 #include "common/ui/grid_drawing.h"
 #include "common/ui/msg.h"
@@ -13,7 +14,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -274,7 +274,7 @@ TEST_F(CommonBuilderTest, TwoDigitEditsAreFilledByTheChooser)
         chooser.valueList->item(1)->setCheckState(Qt::Checked); // "01"
         chooser.okButton->click();
     });
-    builder->chooseTwoDigitCodes(3);
+    builder->chooseValues(24, 3);
     EXPECT_EQ(edit->text(), u"01 12"_s);
 
     // 取消 leaves the text as it was.
@@ -284,7 +284,7 @@ TEST_F(CommonBuilderTest, TwoDigitEditsAreFilledByTheChooser)
     });
     child<QCheckBox>(u"PCTj_Cmd_1_10_01"_s)->click();
     child<QLineEdit>(u"PCTj_Cmd_1_10_01_1"_s)->setText(u"07"_s);
-    builder->chooseTwoDigitCodes(0);
+    builder->chooseValues(24, 0);
     EXPECT_EQ(child<QLineEdit>(u"PCTj_Cmd_1_10_01_1"_s)->text(), u"07"_s);
     EXPECT_EQ(status(0), u"条件: 2条"_s);
 }
@@ -296,21 +296,7 @@ TEST_F(CommonBuilderTest, EnteringATwoDigitEditOpensTheChooser)
     builder->prepareNew(24, u"二码过滤"_s, {});
     child<QCheckBox>(u"PCTj_Cmd_1_10_02"_s)->click();
     auto *edit = child<QLineEdit>(u"PCTj_Cmd_1_10_02_1"_s);
-    QFocusEvent back(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
-    QApplication::sendEvent(edit, &back);
-    QApplication::processEvents();
-    EXPECT_FALSE(chooser.isVisible());
-
-    QFocusEvent entered(QEvent::FocusIn, Qt::MouseFocusReason);
-    QApplication::sendEvent(edit, &entered);
-    bool opened = false;
-    onNextModal([&](QWidget *w) {
-        opened = w == &chooser;
-        chooser.valueList->item(5)->setCheckState(Qt::Checked);
-        chooser.okButton->click();
-    });
-    QTest::qWait(50);
-    EXPECT_TRUE(opened);
+    TestSupport::enterChooserEdit(edit, chooser, 5);
     EXPECT_EQ(edit->text(), u"05"_s);
 }
 

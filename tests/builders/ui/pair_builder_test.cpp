@@ -1,6 +1,7 @@
 #include "builders/ui/pair_builder.h"
 
 #include "builders/ui/value_chooser_window.h"
+#include "chooser_edit_support.h"
 #include "common/ui/msg.h"
 #include "common/ui/picture_sets.h"
 #include "session/draw_grid.h"
@@ -11,7 +12,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -130,21 +130,7 @@ TEST_F(PairBuilderTest, EnteringAValueEditOpensTheChooser)
     builder->prepareNew(20, u"位合"_s, {});
     builder->sub(20, 0).main->click();
     QLineEdit *edit = builder->sub(20, 0).edit;
-    QFocusEvent back(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
-    QApplication::sendEvent(edit, &back);
-    QApplication::processEvents();
-    EXPECT_FALSE(chooser.isVisible());
-
-    QFocusEvent entered(QEvent::FocusIn, Qt::MouseFocusReason);
-    QApplication::sendEvent(edit, &entered);
-    bool opened = false;
-    onNextModal([&](QWidget *w) {
-        opened = w == &chooser;
-        chooser.valueList->item(7)->setCheckState(Qt::Checked);
-        chooser.okButton->click();
-    });
-    QTest::qWait(50);
-    EXPECT_TRUE(opened);
+    TestSupport::enterChooserEdit(edit, chooser, 7);
     EXPECT_EQ(edit->text(), u"7"_s);
 }
 
