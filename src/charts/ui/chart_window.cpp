@@ -49,13 +49,10 @@ namespace {
 // without a readable table counting again gives the same figures.
 MissingStats::TheoryCounts theoryCountsIn(const QString &programFolder)
 {
-    const QString path = programFolder + QStringLiteral("YiLouCanShu.ini");
-    if (QFileInfo::exists(path)) {
-        Result<MissingStats::TheoryCounts> table = MissingStats::TheoryCounts::fromFile(path);
-        if (table)
-            return std::move(*table);
-        qWarning("%s", qPrintable(table.error()));
-    }
+    Result<MissingStats::TheoryCounts> table = MissingStats::TheoryCounts::ofProgramFolder(programFolder);
+    if (table)
+        return std::move(*table);
+    qWarning("%s", qPrintable(table.error()));
     return MissingStats::TheoryCounts::counted();
 }
 
