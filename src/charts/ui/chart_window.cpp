@@ -141,7 +141,7 @@ TF_TuBiao::TF_TuBiao(Session &session, const Get_Bmp_Inf &qiu, QWidget *parent)
     , m_session(session)
     , m_qiu(qiu)
     , m_painter(std::make_unique<ChartPainter>(qiu))
-    , m_captions(Chart_Captions())
+    , m_lastCaption(QString::fromUtf16(entryOf(1)->caption))
     , m_statistics(MissingStats::TheoryCounts())
 {
     setObjectName(QStringLiteral("F_TuBiao"));
@@ -614,12 +614,7 @@ QString TF_TuBiao::statusText(int panel) const
 
 void TF_TuBiao::Build_Chart(const QString &caption)
 {
-    int chart = 0;
-    for (int k = 1; k < m_captions.size(); ++k)
-        if (!caption.isEmpty() && m_captions.at(k) == caption) {
-            chart = k;
-            break;
-        }
+    const int chart = chartNumberOf(caption);
     if (chart == 0) {
         m_currentChart = kPictureMode;
         m_painter->setLines({});
@@ -688,7 +683,7 @@ void TF_TuBiao::Build_Chart(const QString &caption)
 void TF_TuBiao::chooseCaption(const QString &caption)
 {
     Build_Chart(caption);
-    m_captions[0] = caption;
+    m_lastCaption = caption;
     showHelp(caption);
 }
 
@@ -724,7 +719,7 @@ void TF_TuBiao::applyRange()
     markGridUnbuilt();
     loadStatisticsRange();
     if (page() == Page::Charts)
-        Build_Chart(m_captions.at(0));
+        Build_Chart(m_lastCaption);
 }
 
 void TF_TuBiao::chooseLastDraws(int item)
