@@ -350,6 +350,11 @@ void ChartPainter::drawMissingCount(QPainter &p, const GridData &data, int row, 
     const int count = m_missingCols == data.colCount() && at < m_missing.size() ? m_missing[at]
                       : m_skew ? skewMissingCount(data, row, col)
                                : missingCount(data, row, col);
+    drawMissingNumber(p, rect, count);
+}
+
+void ChartPainter::drawMissingNumber(QPainter &p, const QRect &rect, int count) const
+{
     const QString &shown = numberText(count);
     const QPixmap &picture = textPicture(p, shown.size() < 3 ? MissingSmall : MissingTiny, shown);
     const int width = picture.deviceIndependentSize().toSize().width();
@@ -616,12 +621,7 @@ void ChartPainter::paintSlantCell(QPainter &p, const StringGrid &grid, int row, 
                 if (const QPixmap *ball = m_qiu.loaded(QString(prefix + text)); ball && !ball->isNull())
                     p.drawPixmap(QPoint(rect.left() + 1, rect.top() + 1), *ball);
             } else {
-                const QString &shown = numberText(missingCount(data, row, col));
-                const QPixmap &picture = textPicture(p, shown.size() < 3 ? MissingSmall : MissingTiny, shown);
-                const int width = picture.deviceIndependentSize().toSize().width();
-                p.drawPixmap(
-                    QPoint(std::max(rect.left(), rect.left() + (rect.width() - width) / 2), rect.top() + 2),
-                    picture);
+                drawMissingNumber(p, rect, missingCount(data, row, col));
             }
         }
     } else {

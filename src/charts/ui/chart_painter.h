@@ -87,6 +87,8 @@ class ChartPainter
     void paintSlantCell(QPainter &p, const StringGrid &grid, int row, int col, const QRect &rect) const;
     QRect slantMergedBlock(int row, int col) const;
     void drawMissingCount(QPainter &p, const GridData &data, int row, int col, const QRect &rect) const;
+    // A missing count in grey, centred at the top of rect.
+    void drawMissingNumber(QPainter &p, const QRect &rect, int count) const;
     void drawCentred(QPainter &p, const QRect &rect, const QString &text, const QColor &colour,
                      const QFont &font, const QFontMetrics &fm, int top = -1) const;
     void drawCaption(QPainter &p, const QRect &rect, const QString &text) const;
