@@ -1,3 +1,4 @@
+#include "chart_test_data.h"
 #include "charts/chart_grid.h"
 #include "charts/slant_chart.h"
 
@@ -10,22 +11,13 @@ namespace {
 
 GridData slantOf(int chart, const QStringList &numbers)
 {
-    QStringList draws;
-    for (qsizetype i = 0; i < numbers.size(); ++i)
-        draws.append(QString::number(1001 + i) + u' ' + numbers.at(i));
-    const std::optional<GridData> grid = Build_Chart(chart, draws, {0, int(draws.size()) - 1});
-    EXPECT_TRUE(grid.has_value());
-    return grid.value_or(GridData());
+    return ChartTestData::build(chart, numbers);
 }
 
 // "col=text" of the columns first … last of a row.
 QString cellsOf(const GridData &g, int row, int first, int last)
 {
-    QStringList out;
-    for (int c = first; c <= last; ++c)
-        if (!g.cell(row, c).isEmpty())
-            out.append(QString::number(c) + u'=' + g.cell(row, c));
-    return out.join(u' ');
+    return ChartTestData::filledCells(g, row, first, last).join(u' ');
 }
 
 } // namespace
