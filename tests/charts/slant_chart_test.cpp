@@ -100,3 +100,27 @@ TEST(SlantChart, PredictionListsEveryDigitOncePerBlock)
     EXPECT_EQ(g.cell(6, 16), u"0237"_s);
     EXPECT_EQ(g.cell(6, 15), u"145689"_s);
 }
+
+// The counts taken at once for the draw rows are those each empty cell
+// would count on its own, and nothing below the draws is counted.
+TEST(SlantChart, MissingCountsOfTheDrawRows)
+{
+    const QStringList numbers = {u"12345"_s, u"67890"_s, u"13579"_s, u"24680"_s, u"11223"_s, u"98765"_s};
+    const int draws = int(numbers.size());
+    for (int chart : {39, 40, 41}) {
+        const GridData g = slantOf(chart, numbers);
+        const int cols = g.colCount();
+        const std::vector<int> all = missingCounts(g, kFirstDrawRow, draws + 1);
+        ASSERT_EQ(all.size(), size_t(draws) * size_t(cols)) << chart;
+        int empty = 0;
+        for (int r = kFirstDrawRow; r <= draws + 1; ++r)
+            for (int c = kSlantFixedCols; c < cols; ++c)
+                if (g.cell(r, c).isEmpty()) {
+                    ++empty;
+                    EXPECT_EQ(all[size_t(r - kFirstDrawRow) * size_t(cols) + size_t(c)],
+                              missingCount(g, r, c))
+                        << "chart " << chart << " row " << r << " col " << c;
+                }
+        EXPECT_GT(empty, 0) << chart;
+    }
+}

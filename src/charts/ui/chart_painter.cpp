@@ -350,11 +350,6 @@ void ChartPainter::drawMissingCount(QPainter &p, const GridData &data, int row, 
     const int count = m_missingCols == data.colCount() && at < m_missing.size() ? m_missing[at]
                       : m_skew ? skewMissingCount(data, row, col)
                                : missingCount(data, row, col);
-    drawMissingNumber(p, rect, count);
-}
-
-void ChartPainter::drawMissingNumber(QPainter &p, const QRect &rect, int count) const
-{
     const QString &shown = numberText(count);
     const QPixmap &picture = textPicture(p, shown.size() < 3 ? MissingSmall : MissingTiny, shown);
     const int width = picture.deviceIndependentSize().toSize().width();
@@ -521,14 +516,14 @@ void ChartPainter::paintSkewCell(QPainter &p, const StringGrid &grid, int row, i
         drawDivider(p, rect, true);
 }
 
-void ChartPainter::setSlantChart(int chart, int drawCount)
+void ChartPainter::setSlantChart(int chart, int drawCount, const GridData &grid)
 {
     m_layout = nullptr;
     m_skew = false;
     m_slantChart = chart;
     m_slantDraws = drawCount;
-    m_missing.clear();
-    m_missingCols = 0;
+    m_missing = missingCounts(grid, kFirstDrawRow, drawCount + kFirstDrawRow - 1);
+    m_missingCols = grid.colCount();
 }
 
 namespace {
@@ -621,7 +616,7 @@ void ChartPainter::paintSlantCell(QPainter &p, const StringGrid &grid, int row, 
                 if (const QPixmap *ball = m_qiu.loaded(QString(prefix + text)); ball && !ball->isNull())
                     p.drawPixmap(QPoint(rect.left() + 1, rect.top() + 1), *ball);
             } else {
-                drawMissingNumber(p, rect, missingCount(data, row, col));
+                drawMissingCount(p, data, row, col, rect);
             }
         }
     } else {

@@ -42,8 +42,9 @@ class ChartPainter
     // and dividers and no layout.
     void setSkewChart(const GridData &grid);
     bool isSkewChart() const { return m_skew; }
-    // A slant chart (39 … 41) with n draws.
-    void setSlantChart(int chart, int drawCount);
+    // A slant chart (39 … 41) with n draws, grid its cells (the missing
+    // counts are taken from it here, as for setChart).
+    void setSlantChart(int chart, int drawCount, const GridData &grid);
     const Charts::ChartLayout *layout() const { return m_layout; }
     // Attaches the painter to a grid: its cell painter, merged blocks and
     // the trend-line overlay.
@@ -87,8 +88,6 @@ class ChartPainter
     void paintSlantCell(QPainter &p, const StringGrid &grid, int row, int col, const QRect &rect) const;
     QRect slantMergedBlock(int row, int col) const;
     void drawMissingCount(QPainter &p, const GridData &data, int row, int col, const QRect &rect) const;
-    // A missing count in grey, centred at the top of rect.
-    void drawMissingNumber(QPainter &p, const QRect &rect, int count) const;
     void drawCentred(QPainter &p, const QRect &rect, const QString &text, const QColor &colour,
                      const QFont &font, const QFontMetrics &fm, int top = -1) const;
     void drawCaption(QPainter &p, const QRect &rect, const QString &text) const;

@@ -648,7 +648,7 @@ void TF_TuBiao::Build_Chart(const QString &caption)
     if (skew) {
         m_painter->setSkewChart(*built);
     } else if (slant) {
-        m_painter->setSlantChart(chart, draws);
+        m_painter->setSlantChart(chart, draws, *built);
         // Lines join draw rows only: the last starts in the row before the
         // last draw.
         lines.lastStartRow = draws;
