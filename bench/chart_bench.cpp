@@ -85,7 +85,7 @@ PaintedChart paintedChart(int chart)
     if (chart == Charts::kSkewChart) {
         pc.painter->setSkewChart(data);
     } else if (Charts::isSlantChart(chart)) {
-        pc.painter->setSlantChart(chart, kDraws);
+        pc.painter->setSlantChart(chart, kDraws, data);
         lines.lastStartRow = kDraws;
     } else {
         pc.painter->setChart(Charts::layoutOf(chart), data);

@@ -67,6 +67,27 @@ int orderedCount(const Triple &t)
     return 6;
 }
 
+// The group numbers that pass a test: themselves, their texts and how many
+// direct numbers they stand for.
+struct Selection
+{
+    QList<Triple> groups;
+    QStringList numbers;
+    int direct = 0;
+};
+
+Selection groupsWhere(const std::function<bool(const Triple &)> &test)
+{
+    Selection out;
+    for (const Triple &g : groupNumbers())
+        if (test(g)) {
+            out.groups.append(g);
+            out.numbers.append(textOf(g));
+            out.direct += orderedCount(g);
+        }
+    return out;
+}
+
 // A list broken into lines of perLine items.
 QString wrapped(const QStringList &items, int perLine)
 {
@@ -94,14 +115,8 @@ Table sumTable()
              QStringLiteral("组选号码")},
             {}};
     for (int s = 0; s <= 27; ++s) {
-        QStringList numbers;
-        int direct = 0;
-        for (const Triple &g : groupNumbers())
-            if (g[0] + g[1] + g[2] == s) {
-                numbers.append(textOf(g));
-                direct += orderedCount(g);
-            }
-        t.rows.append({n(s), n(direct), n(numbers.size()), wrapped(numbers, 10)});
+        const Selection sel = groupsWhere([s](const Triple &g) { return g[0] + g[1] + g[2] == s; });
+        t.rows.append({n(s), n(sel.direct), n(sel.numbers.size()), wrapped(sel.numbers, 10)});
     }
     return t;
 }
@@ -114,16 +129,12 @@ Table tailTable()
              QStringLiteral("组选注数"), QStringLiteral("组选号码")},
             {}};
     for (int v = 0; v <= 9; ++v) {
-        QStringList numbers, sums;
-        int direct = 0;
+        QStringList sums;
         for (int s = v; s <= 27; s += 10)
             sums.append(n(s));
-        for (const Triple &g : groupNumbers())
-            if ((g[0] + g[1] + g[2]) % 10 == v) {
-                numbers.append(textOf(g));
-                direct += orderedCount(g);
-            }
-        t.rows.append({n(v), sums.join(u' '), n(direct), n(numbers.size()), wrapped(numbers, 12)});
+        const Selection sel = groupsWhere([v](const Triple &g) { return (g[0] + g[1] + g[2]) % 10 == v; });
+        t.rows.append(
+            {n(v), sums.join(u' '), n(sel.direct), n(sel.numbers.size()), wrapped(sel.numbers, 12)});
     }
     return t;
 }
@@ -233,22 +244,17 @@ Table roadTable()
              QStringLiteral("组选号码")},
             {}};
     for (char16_t letter = u'A'; letter <= u'J'; ++letter) {
-        QStringList numbers;
-        int direct = 0;
+        const Selection sel = groupsWhere(
+            [letter](const Triple &g) { return F::Get_Road_Shape(asDigits(g)) == QString(QChar(letter)); });
+        // The counts per road, from the shape's first number.
         QString key;
-        for (const Triple &g : groupNumbers()) {
-            if (F::Get_Road_Shape(asDigits(g)) != QString(QChar(letter)))
-                continue;
-            numbers.append(textOf(g));
-            direct += orderedCount(g);
-            if (key.isEmpty()) {
-                const QString text = textOf(g);
-                key = n(F::Count_In_Set(text, u"0369")) + n(F::Count_In_Set(text, u"147")) +
-                      n(F::Count_In_Set(text, u"258"));
-            }
+        if (!sel.numbers.isEmpty()) {
+            const QString &text = sel.numbers.first();
+            key = n(F::Count_In_Set(text, u"0369")) + n(F::Count_In_Set(text, u"147")) +
+                  n(F::Count_In_Set(text, u"258"));
         }
-        t.rows.append({QString(QChar(letter)), key.mid(0, 1), key.mid(1, 1), key.mid(2, 1), n(direct),
-                       n(numbers.size()), wrapped(numbers, 12)});
+        t.rows.append({QString(QChar(letter)), key.mid(0, 1), key.mid(1, 1), key.mid(2, 1), n(sel.direct),
+                       n(sel.numbers.size()), wrapped(sel.numbers, 12)});
     }
     return t;
 }
@@ -261,17 +267,14 @@ Table runTable()
              QStringLiteral("直选注数"), QStringLiteral("组选号码")},
             {}};
     for (int code = 0; code <= 9; ++code) {
-        QStringList numbers;
-        int direct = 0;
+        const Selection sel =
+            groupsWhere([code](const Triple &g) { return F::Get_Shape_Code(asDigits(g)) == code; });
         QString name;
-        for (const Triple &g : groupNumbers()) {
-            if (F::Get_Shape_Code(asDigits(g)) != code)
-                continue;
-            numbers.append(textOf(g));
-            direct += orderedCount(g);
+        if (!sel.groups.isEmpty()) {
+            const Triple &g = sel.groups.last();
             name = StatItems::Item_Value(17, g[0], g[1], g[2]).section(u'.', 1);
         }
-        t.rows.append({n(code), name, n(numbers.size()), n(direct), wrapped(numbers, 12)});
+        t.rows.append({n(code), name, n(sel.numbers.size()), n(sel.direct), wrapped(sel.numbers, 12)});
     }
     return t;
 }
@@ -284,14 +287,8 @@ Table spanTable()
              QStringLiteral("组选号码")},
             {}};
     for (int s = 0; s <= 9; ++s) {
-        QStringList numbers;
-        int direct = 0;
-        for (const Triple &g : groupNumbers())
-            if (F::Get_Span(asDigits(g)) == s) {
-                numbers.append(textOf(g));
-                direct += orderedCount(g);
-            }
-        t.rows.append({n(s), n(direct), n(numbers.size()), wrapped(numbers, 12)});
+        const Selection sel = groupsWhere([s](const Triple &g) { return F::Get_Span(asDigits(g)) == s; });
+        t.rows.append({n(s), n(sel.direct), n(sel.numbers.size()), wrapped(sel.numbers, 12)});
     }
     return t;
 }

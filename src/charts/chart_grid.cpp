@@ -152,7 +152,12 @@ int missingCount(const GridData &grid, int row, int col)
 
 std::vector<int> missingCounts(const GridData &grid, int firstDrawRow)
 {
-    const int rows = std::max(0, lastDrawRow(grid) - firstDrawRow + 1), cols = grid.colCount();
+    return missingCounts(grid, firstDrawRow, lastDrawRow(grid));
+}
+
+std::vector<int> missingCounts(const GridData &grid, int firstDrawRow, int lastDrawRow)
+{
+    const int rows = std::max(0, lastDrawRow - firstDrawRow + 1), cols = grid.colCount();
     std::vector<int> out(size_t(rows) * size_t(cols), 0);
     for (int c = 0; c < cols; ++c) {
         int lastHit = -1;

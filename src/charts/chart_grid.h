@@ -122,6 +122,9 @@ int missingCount(const GridData &grid, int row, int col);
 // 2 (colCount() entries a row), so that painting never walks a column.
 // A grid whose draws start at another row (the skew chart) passes it.
 std::vector<int> missingCounts(const GridData &grid, int firstDrawRow = kFirstDrawRow);
+// The same for the draw rows firstDrawRow … lastDrawRow of a grid without
+// the usual rows below its draws (the slant charts).
+std::vector<int> missingCounts(const GridData &grid, int firstDrawRow, int lastDrawRow);
 
 // --- the prediction row -------------------------------------------------
 

@@ -3,6 +3,8 @@
 #include "charts/stat_items.h"
 #include "common/ini_file.h"
 
+#include <QFileInfo>
+
 #include <algorithm>
 #include <array>
 #include <limits>
@@ -123,6 +125,14 @@ Result<TheoryCounts> TheoryCounts::fromFile(const QString &path)
             counts.insert(key, value.trimmed().toInt());
     }
     return theory;
+}
+
+Result<TheoryCounts> TheoryCounts::ofProgramFolder(const QString &folder)
+{
+    const QString path = folder + QStringLiteral("YiLouCanShu.ini");
+    if (!QFileInfo::exists(path))
+        return counted();
+    return fromFile(path);
 }
 
 TheoryCounts TheoryCounts::counted()

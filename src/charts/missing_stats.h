@@ -24,6 +24,10 @@ class TheoryCounts
     // Read once from the settings-style file; fails when it exists but
     // cannot be read. A missing file gives an empty table.
     static Result<TheoryCounts> fromFile(const QString &path);
+    // The table of a program folder (ending in '/'): its "YiLouCanShu.ini",
+    // or counted() when the folder has none. Fails when the file is there
+    // but cannot be read.
+    static Result<TheoryCounts> ofProgramFolder(const QString &folder);
     // Counted over 000 … 999 with the same item values as the queries (what
     // the build writes into the file).
     static TheoryCounts counted();

@@ -1,3 +1,4 @@
+#include "chart_test_data.h"
 #include "charts/chart_catalogue.h"
 #include "charts/chart_grid.h"
 #include "charts/chart_layouts.h"
@@ -5,6 +6,8 @@
 #include <gtest/gtest.h>
 
 using namespace Charts;
+using ChartTestData::build;
+using ChartTestData::drawsOf;
 
 void PrintTo(const QString &s, std::ostream *os)
 {
@@ -13,31 +16,10 @@ void PrintTo(const QString &s, std::ostream *os)
 
 namespace {
 
-// Draw lines "issue number" for the numbers given, issues 1001, 1002, …
-QStringList drawsOf(const QStringList &numbers)
-{
-    QStringList out;
-    for (qsizetype i = 0; i < numbers.size(); ++i)
-        out.append(QString::number(1001 + i) + u' ' + numbers.at(i));
-    return out;
-}
-
-GridData build(int chart, const QStringList &numbers)
-{
-    const QStringList draws = drawsOf(numbers);
-    const std::optional<GridData> grid = Build_Chart(chart, draws, {0, int(draws.size()) - 1});
-    EXPECT_TRUE(grid.has_value()) << "chart " << chart;
-    return grid.value_or(GridData());
-}
-
 // The columns from 5 on that are marked in a row, as "col=text" pairs.
 QStringList marksOf(const GridData &g, int row)
 {
-    QStringList out;
-    for (int c = kFixedCols; c < g.colCount(); ++c)
-        if (!g.cell(row, c).isEmpty())
-            out.append(QString::number(c) + u'=' + g.cell(row, c));
-    return out;
+    return ChartTestData::filledCells(g, row, kFixedCols, g.colCount() - 1);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "charts/missing_stats.h"
 #include "charts/stat_items.h"
+#include "common/ini_file.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -148,6 +149,26 @@ TEST(MissingStats, TheShippedTableAgreesWithCounting)
             EXPECT_EQ(total, 1000) << "every number has a value of item " << type;
         }
     }
+}
+
+// The program folder's table wins; without one the counts are counted, and
+// a table that is there but cannot be read is a failure, not a silent count.
+TEST(MissingStats, TheProgramFoldersTable)
+{
+    const TestSupport::TempFolder folder;
+    const Result<TheoryCounts> none = TheoryCounts::ofProgramFolder(folder.path());
+    ASSERT_TRUE(none) << none.error().toStdString();
+    EXPECT_EQ(none->count(kSum, u"13"_s), TheoryCounts::counted().count(kSum, u"13"_s));
+
+    ASSERT_TRUE(folder.write(u"YiLouCanShu.ini"_s, "[\xe5\x92\x8c\xe5\x80\xbc]\r\n13=7\r\n"));
+    const Result<TheoryCounts> written = TheoryCounts::ofProgramFolder(folder.path());
+    ASSERT_TRUE(written) << written.error().toStdString();
+    EXPECT_EQ(written->count(kSum, u"13"_s), 7);
+
+    IniFile::failReadsForTests(folder.file(u"YiLouCanShu.ini"_s));
+    const Result<TheoryCounts> unreadable = TheoryCounts::ofProgramFolder(folder.path());
+    IniFile::failReadsForTests(QString());
+    EXPECT_FALSE(unreadable);
 }
 
 TEST(MissingStats, SortingABlockByAHeader)

@@ -1,3 +1,4 @@
+#include "chart_test_data.h"
 #include "charts/chart_grid.h"
 #include "charts/skew_chart.h"
 
@@ -10,21 +11,12 @@ namespace {
 
 GridData skewOf(const QStringList &numbers)
 {
-    QStringList draws;
-    for (qsizetype i = 0; i < numbers.size(); ++i)
-        draws.append(QString::number(1001 + i) + u' ' + numbers.at(i));
-    const std::optional<GridData> grid = Build_Chart(kSkewChart, draws, {0, int(draws.size()) - 1});
-    EXPECT_TRUE(grid.has_value());
-    return grid.value_or(GridData());
+    return ChartTestData::build(kSkewChart, numbers);
 }
 
 QString marksOf(const GridData &g, int row)
 {
-    QStringList out;
-    for (int c = kFixedCols; c < g.colCount(); ++c)
-        if (!g.cell(row, c).isEmpty())
-            out.append(QString::number(c) + u'=' + g.cell(row, c));
-    return out.join(u' ');
+    return ChartTestData::filledCells(g, row, kFixedCols, g.colCount() - 1).join(u' ');
 }
 
 } // namespace

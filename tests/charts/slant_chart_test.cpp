@@ -1,3 +1,4 @@
+#include "chart_test_data.h"
 #include "charts/chart_grid.h"
 #include "charts/slant_chart.h"
 
@@ -10,22 +11,13 @@ namespace {
 
 GridData slantOf(int chart, const QStringList &numbers)
 {
-    QStringList draws;
-    for (qsizetype i = 0; i < numbers.size(); ++i)
-        draws.append(QString::number(1001 + i) + u' ' + numbers.at(i));
-    const std::optional<GridData> grid = Build_Chart(chart, draws, {0, int(draws.size()) - 1});
-    EXPECT_TRUE(grid.has_value());
-    return grid.value_or(GridData());
+    return ChartTestData::build(chart, numbers);
 }
 
 // "col=text" of the columns first … last of a row.
 QString cellsOf(const GridData &g, int row, int first, int last)
 {
-    QStringList out;
-    for (int c = first; c <= last; ++c)
-        if (!g.cell(row, c).isEmpty())
-            out.append(QString::number(c) + u'=' + g.cell(row, c));
-    return out.join(u' ');
+    return ChartTestData::filledCells(g, row, first, last).join(u' ');
 }
 
 } // namespace
@@ -107,4 +99,28 @@ TEST(SlantChart, PredictionListsEveryDigitOncePerBlock)
     EXPECT_EQ(cellsOf(g, 6, 6, 10), u"6=2 7=3 9=7 10=0"_s);
     EXPECT_EQ(g.cell(6, 16), u"0237"_s);
     EXPECT_EQ(g.cell(6, 15), u"145689"_s);
+}
+
+// The counts taken at once for the draw rows are those each empty cell
+// would count on its own, and nothing below the draws is counted.
+TEST(SlantChart, MissingCountsOfTheDrawRows)
+{
+    const QStringList numbers = {u"12345"_s, u"67890"_s, u"13579"_s, u"24680"_s, u"11223"_s, u"98765"_s};
+    const int draws = int(numbers.size());
+    for (int chart : {39, 40, 41}) {
+        const GridData g = slantOf(chart, numbers);
+        const int cols = g.colCount();
+        const std::vector<int> all = missingCounts(g, kFirstDrawRow, draws + 1);
+        ASSERT_EQ(all.size(), size_t(draws) * size_t(cols)) << chart;
+        int empty = 0;
+        for (int r = kFirstDrawRow; r <= draws + 1; ++r)
+            for (int c = kSlantFixedCols; c < cols; ++c)
+                if (g.cell(r, c).isEmpty()) {
+                    ++empty;
+                    EXPECT_EQ(all[size_t(r - kFirstDrawRow) * size_t(cols) + size_t(c)],
+                              missingCount(g, r, c))
+                        << "chart " << chart << " row " << r << " col " << c;
+                }
+        EXPECT_GT(empty, 0) << chart;
+    }
 }

@@ -6,6 +6,32 @@
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+// Each row of a grid as the command prints it: its cells joined by TABs.
+QStringList gridRows(const GridData &grid)
+{
+    QStringList rows;
+    for (int r = 0; r < grid.rowCount(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < grid.colCount(); ++c)
+            cells.append(grid.cell(r, c));
+        rows.append(cells.join(u'\t'));
+    }
+    return rows;
+}
+
+// The whole output for a grid: every row ended by a line break.
+QString gridText(const GridData &grid)
+{
+    QString text;
+    for (const QString &row : gridRows(grid))
+        text += row + u'\n';
+    return text;
+}
+
+} // namespace
+
 // numyra-cli chart prints every row of the chart grid the window builds
 // for the same range, and the last N draws of a five-digit file use the
 // first three digits of each number.
@@ -20,14 +46,7 @@ TEST(ChartCli, PrintsTheChartGridOfTheRange)
     const QStringList list = {u"2024001 12345"_s, u"2024002 67890"_s, u"2024003 24680"_s};
     const std::optional<GridData> grid = Charts::Build_Chart(13, list, {1, 2});
     ASSERT_TRUE(grid);
-    QString expected;
-    for (int r = 0; r < grid->rowCount(); ++r) {
-        QStringList cells;
-        for (int c = 0; c < grid->colCount(); ++c)
-            cells.append(grid->cell(r, c));
-        expected += cells.join(u'\t') + u'\n';
-    }
-    EXPECT_EQ(run.out, expected);
+    EXPECT_EQ(run.out, gridText(*grid));
     const QStringList rows = run.out.split(u'\n');
     EXPECT_EQ(rows.at(2).split(u'\t').mid(0, 5),
               (QStringList{u"2024002"_s, u"678"_s, u"1号"_s, u"21"_s, u"2"_s}));
@@ -49,12 +68,9 @@ TEST(ChartCli, TwoPositionAndSkewCharts)
         ASSERT_TRUE(grid);
         const QStringList rows = run.out.split(u'\n');
         ASSERT_EQ(rows.size(), grid->rowCount() + 1) << chart;
-        for (int r = 0; r < grid->rowCount(); ++r) {
-            QStringList cells;
-            for (int c = 0; c < grid->colCount(); ++c)
-                cells.append(grid->cell(r, c));
-            EXPECT_EQ(rows.at(r), cells.join(u'\t')) << "chart " << chart << " row " << r;
-        }
+        const QStringList expected = gridRows(*grid);
+        for (int r = 0; r < grid->rowCount(); ++r)
+            EXPECT_EQ(rows.at(r), expected.at(r)) << "chart " << chart << " row " << r;
     }
 }
 
@@ -70,14 +86,7 @@ TEST(ChartCli, SlantChartsOnlyWithFiveDigits)
         ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
         const std::optional<GridData> grid = Charts::Build_Chart(chart, list, {0, 2});
         ASSERT_TRUE(grid);
-        QString expected;
-        for (int r = 0; r < grid->rowCount(); ++r) {
-            QStringList cells;
-            for (int c = 0; c < grid->colCount(); ++c)
-                cells.append(grid->cell(r, c));
-            expected += cells.join(u'\t') + u'\n';
-        }
-        EXPECT_EQ(run.out, expected) << chart;
+        EXPECT_EQ(run.out, gridText(*grid)) << chart;
 
         run = runCli({u"chart"_s, dir.file(u"draws.txt"_s), u"--chart"_s, k});
         EXPECT_EQ(run.exitCode, 2);

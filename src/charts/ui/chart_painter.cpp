@@ -516,14 +516,14 @@ void ChartPainter::paintSkewCell(QPainter &p, const StringGrid &grid, int row, i
         drawDivider(p, rect, true);
 }
 
-void ChartPainter::setSlantChart(int chart, int drawCount)
+void ChartPainter::setSlantChart(int chart, int drawCount, const GridData &grid)
 {
     m_layout = nullptr;
     m_skew = false;
     m_slantChart = chart;
     m_slantDraws = drawCount;
-    m_missing.clear();
-    m_missingCols = 0;
+    m_missing = missingCounts(grid, kFirstDrawRow, drawCount + kFirstDrawRow - 1);
+    m_missingCols = grid.colCount();
 }
 
 namespace {
@@ -616,12 +616,7 @@ void ChartPainter::paintSlantCell(QPainter &p, const StringGrid &grid, int row, 
                 if (const QPixmap *ball = m_qiu.loaded(QString(prefix + text)); ball && !ball->isNull())
                     p.drawPixmap(QPoint(rect.left() + 1, rect.top() + 1), *ball);
             } else {
-                const QString &shown = numberText(missingCount(data, row, col));
-                const QPixmap &picture = textPicture(p, shown.size() < 3 ? MissingSmall : MissingTiny, shown);
-                const int width = picture.deviceIndependentSize().toSize().width();
-                p.drawPixmap(
-                    QPoint(std::max(rect.left(), rect.left() + (rect.width() - width) / 2), rect.top() + 2),
-                    picture);
+                drawMissingCount(p, data, row, col, rect);
             }
         }
     } else {

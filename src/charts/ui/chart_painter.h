@@ -42,8 +42,9 @@ class ChartPainter
     // and dividers and no layout.
     void setSkewChart(const GridData &grid);
     bool isSkewChart() const { return m_skew; }
-    // A slant chart (39 … 41) with n draws.
-    void setSlantChart(int chart, int drawCount);
+    // A slant chart (39 … 41) with n draws, grid its cells (the missing
+    // counts are taken from it here, as for setChart).
+    void setSlantChart(int chart, int drawCount, const GridData &grid);
     const Charts::ChartLayout *layout() const { return m_layout; }
     // Attaches the painter to a grid: its cell painter, merged blocks and
     // the trend-line overlay.

@@ -49,13 +49,10 @@ namespace {
 // without a readable table counting again gives the same figures.
 MissingStats::TheoryCounts theoryCountsIn(const QString &programFolder)
 {
-    const QString path = programFolder + QStringLiteral("YiLouCanShu.ini");
-    if (QFileInfo::exists(path)) {
-        Result<MissingStats::TheoryCounts> table = MissingStats::TheoryCounts::fromFile(path);
-        if (table)
-            return std::move(*table);
-        qWarning("%s", qPrintable(table.error()));
-    }
+    Result<MissingStats::TheoryCounts> table = MissingStats::TheoryCounts::ofProgramFolder(programFolder);
+    if (table)
+        return std::move(*table);
+    qWarning("%s", qPrintable(table.error()));
     return MissingStats::TheoryCounts::counted();
 }
 
@@ -144,7 +141,7 @@ TF_TuBiao::TF_TuBiao(Session &session, const Get_Bmp_Inf &qiu, QWidget *parent)
     , m_session(session)
     , m_qiu(qiu)
     , m_painter(std::make_unique<ChartPainter>(qiu))
-    , m_captions(Chart_Captions())
+    , m_lastCaption(QString::fromUtf16(entryOf(1)->caption))
     , m_statistics(MissingStats::TheoryCounts())
 {
     setObjectName(QStringLiteral("F_TuBiao"));
@@ -617,12 +614,7 @@ QString TF_TuBiao::statusText(int panel) const
 
 void TF_TuBiao::Build_Chart(const QString &caption)
 {
-    int chart = 0;
-    for (int k = 1; k < m_captions.size(); ++k)
-        if (!caption.isEmpty() && m_captions.at(k) == caption) {
-            chart = k;
-            break;
-        }
+    const int chart = chartNumberOf(caption);
     if (chart == 0) {
         m_currentChart = kPictureMode;
         m_painter->setLines({});
@@ -656,7 +648,7 @@ void TF_TuBiao::Build_Chart(const QString &caption)
     if (skew) {
         m_painter->setSkewChart(*built);
     } else if (slant) {
-        m_painter->setSlantChart(chart, draws);
+        m_painter->setSlantChart(chart, draws, *built);
         // Lines join draw rows only: the last starts in the row before the
         // last draw.
         lines.lastStartRow = draws;
@@ -691,7 +683,7 @@ void TF_TuBiao::Build_Chart(const QString &caption)
 void TF_TuBiao::chooseCaption(const QString &caption)
 {
     Build_Chart(caption);
-    m_captions[0] = caption;
+    m_lastCaption = caption;
     showHelp(caption);
 }
 
@@ -727,7 +719,7 @@ void TF_TuBiao::applyRange()
     markGridUnbuilt();
     loadStatisticsRange();
     if (page() == Page::Charts)
-        Build_Chart(m_captions.at(0));
+        Build_Chart(m_lastCaption);
 }
 
 void TF_TuBiao::chooseLastDraws(int item)

@@ -128,7 +128,7 @@ class TF_TuBiao : public QDialog
     const Get_Bmp_Inf &m_qiu;
     std::unique_ptr<ChartPainter> m_painter;
     QStringList m_drawList;
-    QStringList m_captions; // Chart_Captions
+    QString m_lastCaption; // the catalogue leaf chosen last (Chart_Captions[0])
     int m_currentChart = Charts::kPictureMode;
     bool m_gridBuilt = false;
     QString m_helpText;
