@@ -4,7 +4,6 @@
 #include "cli/arguments.h"
 
 #include <QCoreApplication>
-#include <QFileInfo>
 
 namespace Cli {
 
@@ -12,16 +11,6 @@ namespace {
 
 const QString kStatsUsage =
     QStringLiteral("usage: numyra-cli stats DRAWS --items NAME[,NAME...] [--digits 3|5] [--last N]\n");
-
-// The theoretical counts the chart window reads: the program folder's
-// table beside this program; counted as the build counts them without it.
-Result<MissingStats::TheoryCounts> theoryCounts()
-{
-    const QString path = QCoreApplication::applicationDirPath() + QStringLiteral("/YiLouCanShu.ini");
-    if (!QFileInfo::exists(path))
-        return MissingStats::TheoryCounts::counted();
-    return MissingStats::TheoryCounts::fromFile(path);
-}
 
 } // namespace
 
@@ -52,7 +41,10 @@ int cmdStats(const QStringList &argList)
     if (last < draws.size())
         draws = draws.mid(draws.size() - last);
 
-    Result<MissingStats::TheoryCounts> theory = theoryCounts();
+    // The theoretical counts the chart window reads: the table of the
+    // program folder this program lies in.
+    Result<MissingStats::TheoryCounts> theory =
+        MissingStats::TheoryCounts::ofProgramFolder(QCoreApplication::applicationDirPath() + u'/');
     if (!theory)
         return fail(kStatsUsage, theory.error());
     MissingStats::Statistics statistics(std::move(*theory));
