@@ -68,10 +68,16 @@ Result<QStringList> IniFile::load() const
         return QStringList(); // missing file: no lines, every key at its default
     if (!file.open(QIODevice::ReadOnly))
         return Failure(unreadable(m_path, file.errorString()));
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return Failure(unreadable(m_path, file.errorString()));
-    return TextFile::splitLines(TextFile::decode(bytes));
+    // A huge file or a device is no settings file; reading it would take
+    // minutes or all memory.
+    bool tooLarge = false;
+    const std::optional<QByteArray> bytes = TextFile::readAllCapped(file, tooLarge);
+    if (!bytes)
+        return Failure(unreadable(
+            m_path, tooLarge
+                        ? QStringLiteral("文件太大(超过 %1 MB)").arg(TextFile::kMaxFileBytes / (1024 * 1024))
+                        : file.errorString()));
+    return TextFile::splitLines(TextFile::decode(*bytes));
 }
 
 Status IniFile::check() const

@@ -67,6 +67,20 @@ QStringList splitLines(const QString &text)
     return lines;
 }
 
+std::optional<QByteArray> readAllCapped(QFile &file, bool &tooLarge)
+{
+    // A regular file tells its size up front; a device or pipe does not, so
+    // read at most one byte past the ceiling and refuse if that byte came.
+    tooLarge = (!file.isSequential() && file.size() > kMaxFileBytes);
+    if (tooLarge)
+        return std::nullopt;
+    QByteArray bytes = file.read(kMaxFileBytes + 1);
+    tooLarge = bytes.size() > kMaxFileBytes;
+    if (tooLarge || file.error() != QFileDevice::NoError)
+        return std::nullopt;
+    return bytes;
+}
+
 bool readText(const QString &path, QString &text, QString *error)
 {
     QFile f(path);
@@ -75,26 +89,17 @@ bool readText(const QString &path, QString &text, QString *error)
             *error = QStringLiteral("无法读取文件 %1: %2").arg(path, f.errorString());
         return false;
     }
-    const auto tooLarge = [&] {
+    bool tooLarge = false;
+    const std::optional<QByteArray> bytes = readAllCapped(f, tooLarge);
+    if (!bytes) {
         if (error)
-            *error = QStringLiteral("文件 %1 太大(超过 %2 MB),不是 Numyra 能读的文件")
-                         .arg(path)
-                         .arg(kMaxFileBytes / (1024 * 1024));
-        return false;
-    };
-    // A regular file tells its size up front; a device or pipe does not, so
-    // read at most one byte past the ceiling and refuse if that byte came.
-    if (!f.isSequential() && f.size() > kMaxFileBytes)
-        return tooLarge();
-    const QByteArray bytes = f.read(kMaxFileBytes + 1);
-    if (bytes.size() > kMaxFileBytes)
-        return tooLarge();
-    if (f.error() != QFileDevice::NoError) {
-        if (error)
-            *error = QStringLiteral("无法读取文件 %1: %2").arg(path, f.errorString());
+            *error = tooLarge ? QStringLiteral("文件 %1 太大(超过 %2 MB),不是 Numyra 能读的文件")
+                                    .arg(path)
+                                    .arg(kMaxFileBytes / (1024 * 1024))
+                              : QStringLiteral("无法读取文件 %1: %2").arg(path, f.errorString());
         return false;
     }
-    text = decode(bytes);
+    text = decode(*bytes);
     return true;
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QByteArray>
+#include <QFile>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 // Every text file Numyra reads or writes goes through here. Users exchange
 // files with other tools that write the Chinese ANSI code page (GBK) with
@@ -27,6 +29,11 @@ QStringList splitLines(const QString &text);
 // under 1 MiB); anything larger is a wrong file or a device, refused before
 // it is read so it can never exhaust memory.
 inline constexpr qint64 kMaxFileBytes = 64 * 1024 * 1024;
+
+// Reads an open file whole unless it holds more than kMaxFileBytes (a
+// device or pipe that never ends included): nothing then, with tooLarge
+// set; nothing with tooLarge unset is a read error (file.errorString()).
+std::optional<QByteArray> readAllCapped(QFile &file, bool &tooLarge);
 
 // Reads and decodes a whole file. A missing or unreadable file, or one
 // larger than kMaxFileBytes, gives false, leaves the output untouched and,

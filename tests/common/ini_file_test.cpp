@@ -95,6 +95,10 @@ TEST(IniFile, UnreadableFileIsReportedAndNeverWritten)
              ASSERT_TRUE(dir.write(QStringLiteral("Sys_Set.ini"), content));
              IniFile::failReadsForTests(path);
          }},
+        {"far too large for a settings file",
+         [](TempFolder &dir, const QString &) {
+             ASSERT_FALSE(dir.oversized(QStringLiteral("Sys_Set.ini")).isEmpty());
+         }},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -122,6 +126,10 @@ TEST(IniFile, UnreadableFileIsReportedAndNeverWritten)
         // What was there before the refused writes is there still.
         if (QFileInfo(path).isDir()) {
             EXPECT_EQ(dir.read(QStringLiteral("Sys_Set.ini/inside.txt")), QByteArray("keep"));
+        } else if (QFileInfo(path).size() > TextFile::kMaxFileBytes) {
+            EXPECT_EQ(QFileInfo(path).size(), TextFile::kMaxFileBytes + 1);
+            EXPECT_TRUE(checked.error().contains(QStringLiteral("文件太大")))
+                << checked.error().toStdString();
         } else {
             EXPECT_EQ(dir.read(QStringLiteral("Sys_Set.ini")), content);
             EXPECT_TRUE(ini.check());
