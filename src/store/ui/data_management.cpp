@@ -1,5 +1,6 @@
 #include "store/ui/data_management.h"
 
+#include "common/file_names.h"
 #include "common/http_get.h"
 #include "common/text_file.h"
 #include "common/ui/msg.h"
@@ -247,11 +248,11 @@ void TF_DataGL::clearAllDraws()
 
 void TF_DataGL::exportDraws()
 {
-    QString path = Dialogs::saveFile(this, QStringLiteral("导出"), QString(), QStringLiteral("*.txt"));
-    if (path.isEmpty())
+    const QString chosen =
+        Dialogs::saveFile(this, QStringLiteral("导出"), QString(), QStringLiteral("*.txt"));
+    if (chosen.isEmpty())
         return;
-    if (!QFileInfo(path).fileName().contains(QLatin1Char('.')))
-        path += QStringLiteral(".txt");
+    const QString path = withDefaultExtension(chosen, QStringLiteral("txt"));
     QString error;
     if (!TextFile::writeLines(path, drawLines(), &error))
         Msg::critical(this, error);
