@@ -1,5 +1,7 @@
 #include "common/text_file.h"
 
+#include <algorithm>
+
 #include <QFile>
 #include <QSaveFile>
 #include <QStringDecoder>
@@ -69,12 +71,25 @@ QStringList splitLines(const QString &text)
 
 std::optional<QByteArray> readAllCapped(QFile &file, bool &tooLarge)
 {
-    // A regular file tells its size up front; a device or pipe does not, so
-    // read at most one byte past the ceiling and refuse if that byte came.
-    tooLarge = (!file.isSequential() && file.size() > kMaxFileBytes);
-    if (tooLarge)
-        return std::nullopt;
-    QByteArray bytes = file.read(kMaxFileBytes + 1);
+    QByteArray bytes;
+    if (!file.isSequential()) {
+        // A regular file tells its size up front. Reading it with a ceiling
+        // as the size would allocate the whole ceiling for every small file.
+        tooLarge = file.size() > kMaxFileBytes;
+        if (tooLarge)
+            return std::nullopt;
+        bytes = file.readAll();
+    } else {
+        // A device or pipe does not: read in pieces to at most one byte past
+        // the ceiling, and refuse if that byte came.
+        constexpr qint64 kPiece = 64 * 1024;
+        while (bytes.size() <= kMaxFileBytes) {
+            const QByteArray piece = file.read(std::min(kPiece, kMaxFileBytes + 1 - bytes.size()));
+            if (piece.isEmpty())
+                break;
+            bytes += piece;
+        }
+    }
     tooLarge = bytes.size() > kMaxFileBytes;
     if (tooLarge || file.error() != QFileDevice::NoError)
         return std::nullopt;
