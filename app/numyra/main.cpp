@@ -4,6 +4,7 @@
 #include "common/ui/translations.h"
 #include "root/ui/composition_root.h"
 #include "session/session.h"
+#include "shell/instance_lock.h"
 #include "shell/ui/app_start.h"
 #include "shell/ui/main_window.h"
 #include "shell/ui/splash_window.h"
@@ -23,6 +24,13 @@ int main(int argc, char *argv[])
         return 1;
     }
     const QString appPath = QDir(QCoreApplication::applicationDirPath()).absolutePath() + QLatin1Char('/');
+    // Before anything is read or written: a second window on the folder
+    // would save over the first one's conditions at shutdown.
+    InstanceLock instanceLock(appPath);
+    if (const Status locked = instanceLock.acquire(); !locked) {
+        Msg::warning(nullptr, locked.error());
+        return 1;
+    }
     // The same picture as the desktop entry's, for the task bar.
     QApplication::setWindowIcon(QIcon(appPath + QStringLiteral("Image/numyra.png")));
 

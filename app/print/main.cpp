@@ -29,7 +29,7 @@
 
 namespace {
 
-enum Status { Ok = 0, NothingToPrint = 1, Usage = 2, WriteFailed = 3, NoGbk = 4 };
+enum ExitStatus { Ok = 0, NothingToPrint = 1, Usage = 2, WriteFailed = 3, NoGbk = 4, Unreadable = 5 };
 
 const QString kNothing = QStringLiteral("没有可打印的数据");
 
@@ -125,7 +125,12 @@ int main(int argc, char *argv[])
 
     // Print lives in the program folder, beside the file it prints.
     const QString appPath = QDir(QCoreApplication::applicationDirPath()).absolutePath() + QLatin1Char('/');
-    const PrintData data = Read_Print_Data(appPath);
+    const Result<PrintData> read = Read_Print_Data(appPath);
+    if (!read) {
+        pdfMode ? complain(read.error()) : Msg::critical(nullptr, read.error());
+        return Unreadable;
+    }
+    const PrintData &data = *read;
     if (!data.hasContent()) {
         pdfMode ? complain(kNothing) : Msg::info(nullptr, kNothing);
         return NothingToPrint;

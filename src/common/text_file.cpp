@@ -2,8 +2,11 @@
 
 #include <algorithm>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
+#include <QStorageInfo>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
@@ -11,6 +14,12 @@ namespace TextFile {
 
 namespace {
 const char *const kGbk = "GBK";
+QString g_failingWrites; // see failWritesForTests
+} // namespace
+
+void failWritesForTests(const QString &path)
+{
+    g_failingWrites = path;
 }
 
 bool gbkAvailable()
@@ -129,13 +138,69 @@ bool readLines(const QString &path, QStringList &lines, QString *error)
 
 bool writeBytes(const QString &path, const QByteArray &bytes, QString *error)
 {
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit()) {
+    if (!g_failingWrites.isEmpty() &&
+        QFileInfo(path).absoluteFilePath() == QFileInfo(g_failingWrites).absoluteFilePath()) {
         if (error)
-            *error = QStringLiteral("无法写入文件 %1: %2").arg(path, f.errorString());
+            *error = QStringLiteral("无法写入文件 %1: %2").arg(path, writeFailureReason({}, 0, bytes.size()));
+        return false;
+    }
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly)) {
+        if (error)
+            *error = QStringLiteral("无法写入文件 %1: %2")
+                         .arg(path, writeFailureReason(f.errorString(), path, bytes.size()));
+        return false;
+    }
+    if (f.write(bytes) != bytes.size()) {
+        const QString reason = writeFailureReason(f.errorString(), path, bytes.size());
+        f.cancelWriting();
+        if (error)
+            *error = QStringLiteral("无法写入文件 %1: %2").arg(path, reason);
+        return false;
+    }
+    if (const Status committed = commitSaveFile(f, path); !committed) {
+        if (error)
+            *error = committed.error();
         return false;
     }
     return true;
+}
+
+Status commitSaveFile(QSaveFile &file, const QString &path)
+{
+    // Flushed and checked here, while the error still says why: after a
+    // failed commit QSaveFile only knows "Unknown error".
+    const bool flushed = file.flush();
+    if (!flushed || file.error() != QFileDevice::NoError) {
+        const QString reason = writeFailureReason(file.errorString(), path, file.size());
+        file.cancelWriting();
+        return Failure(QStringLiteral("无法写入文件 %1: %2").arg(path, reason));
+    }
+    const qint64 size = file.size();
+    if (!file.commit())
+        return Failure(QStringLiteral("无法写入文件 %1: %2")
+                           .arg(path, writeFailureReason(file.errorString(), path, size)));
+    return {};
+}
+
+QString writeFailureReason(const QString &systemReason, qint64 bytesAvailable, qint64 bytesNeeded)
+{
+    // A file system keeps some room back in blocks; a write that failed with
+    // less than a few blocks left was short of room whatever it was told.
+    constexpr qint64 kSlack = 64 * 1024;
+    if (bytesAvailable >= 0 && bytesAvailable < std::max<qint64>(bytesNeeded, 0) + kSlack)
+        return QStringLiteral("磁盘空间不足");
+    const QString reason = systemReason.trimmed();
+    if (reason.isEmpty() || reason == QLatin1String("Unknown error") || reason == QStringLiteral("未知错误"))
+        return QStringLiteral("写入失败, 系统未说明原因");
+    return reason;
+}
+
+QString writeFailureReason(const QString &systemReason, const QString &path, qint64 bytesNeeded)
+{
+    const QStorageInfo storage(QFileInfo(path).absolutePath());
+    const qint64 available = storage.isValid() && storage.isReady() ? storage.bytesAvailable() : -1;
+    return writeFailureReason(systemReason, available, bytesNeeded);
 }
 
 bool writeLines(const QString &path, const QStringList &lines, QString *error)

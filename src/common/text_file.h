@@ -1,10 +1,14 @@
 #pragma once
 
+#include "common/result.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QString>
 #include <QStringList>
 #include <optional>
+
+class QSaveFile;
 
 // Every text file Numyra reads or writes goes through here. Users exchange
 // files with other tools that write the Chinese ANSI code page (GBK) with
@@ -47,5 +51,24 @@ bool writeLines(const QString &path, const QStringList &lines, QString *error = 
 
 // Atomic write of raw bytes (used for non-text outputs too).
 bool writeBytes(const QString &path, const QByteArray &bytes, QString *error = nullptr);
+
+// Tests only: writes to path fail as they would on a full disk (tests run
+// as root, whom file modes do not stop). Empty: none.
+void failWritesForTests(const QString &path);
+
+// Ends every write through QSaveFile: the bytes must all have reached the
+// file before it replaces the old one. QSaveFile::commit alone is not
+// enough: when its last flush fails on a full disk it still renames the
+// short file over the old one and reports success. On failure the old file
+// is left as it was and the message names path and reason.
+Status commitSaveFile(QSaveFile &file, const QString &path);
+
+// The words for a failed write of bytesNeeded bytes: "磁盘空间不足" when the
+// disk holds less than that (what the system then says, or Qt's "Unknown
+// error" after a failed commit, tells a player nothing), else the system's
+// own reason. bytesAvailable below 0 means the free space is unknown.
+QString writeFailureReason(const QString &systemReason, qint64 bytesAvailable, qint64 bytesNeeded);
+// The same for a file about to be written at path.
+QString writeFailureReason(const QString &systemReason, const QString &path, qint64 bytesNeeded);
 
 } // namespace TextFile

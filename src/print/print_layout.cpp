@@ -77,15 +77,13 @@ bool PrintData::hasContent() const
     return std::any_of(lines.begin(), lines.end(), [](const QString &l) { return !l.trimmed().isEmpty(); });
 }
 
-PrintData Read_Print_Data(const QString &appPath, QString *error)
+Result<PrintData> Read_Print_Data(const QString &appPath)
 {
     PrintData data;
     const QString path = appPath + kPrintDataFile;
-    if (!QFileInfo::exists(path)) {
-        if (error)
-            *error = QStringLiteral("没有可打印的数据");
-    } else {
-        TextFile::readLines(path, data.lines, error);
+    if (QFileInfo::exists(path)) {
+        if (QString error; !TextFile::readLines(path, data.lines, &error))
+            return Failure(error);
     }
     const IniFile settings(appPath + kSettingsFileName);
     data.title = settings.readString(kPrintSection, kPrintTitleKey);

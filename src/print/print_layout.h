@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/result.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -57,9 +59,10 @@ struct PrintData
     bool hasContent() const;
 };
 
-// Reads appPath + "print_data.txt" and the two keys. A missing or
-// unreadable file gives no lines (and the reason in *error when given).
-PrintData Read_Print_Data(const QString &appPath, QString *error = nullptr);
+// Reads appPath + "print_data.txt" and the two keys. A missing file gives
+// no lines (nothing to print); one that exists but cannot be read fails
+// with the reason, so it is never taken for an empty list.
+Result<PrintData> Read_Print_Data(const QString &appPath);
 
 // Lines of a printout split into pages: the first page holds fewer lines
 // (the title takes room). Capacities below 1 count as 1. No lines still

@@ -58,7 +58,9 @@ class RefreshWorker : public QObject
     void store(const QByteArray &body)
     {
         // Kept on disk as the last downloaded list, like a manual update.
-        TextFile::writeBytes(m_request.programDir + QStringLiteral("~tmp_m.txt"), body);
+        if (QString error;
+            !TextFile::writeBytes(m_request.programDir + QStringLiteral("~tmp_m.txt"), body, &error))
+            m_outcome.copyError = error;
         QString error;
         const QStringList fresh =
             Select_New_Draws(TextFile::splitLines(TextFile::decode(body)), m_request.lastIssue, &error);
@@ -135,11 +137,15 @@ void Auto_update_Data::onWorkerDone(const RefreshOutcome &outcome)
     }
     if (outcome.stored > 0)
         emit newDrawsStored(outcome.lottery);
+    QStringList failures;
     if (!outcome.storeError.isEmpty()) {
-        emit storeFailed(outcome.lottery, outcome.lottery.name +
-                                              QStringLiteral(" 的新开奖数据已下载, 但无法存入数据库:\n") +
-                                              outcome.storeError);
+        failures.append(outcome.lottery.name + QStringLiteral(" 的新开奖数据已下载, 但无法存入数据库:\n") +
+                        outcome.storeError);
     }
+    if (!outcome.copyError.isEmpty())
+        failures.append(QStringLiteral("无法保存下载的开奖数据副本:\n") + outcome.copyError);
+    if (!failures.isEmpty())
+        emit storeFailed(outcome.lottery, failures.join(QStringLiteral("\n\n")));
     emit finished(outcome);
     runNext();
 }

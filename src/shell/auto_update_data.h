@@ -31,6 +31,8 @@ struct RefreshOutcome
     // damaged): the one failure the user must hear of, since the draws
     // they expect are missing.
     QString storeError;
+    // The copy of the downloaded list ("~tmp_m.txt") could not be written.
+    QString copyError;
 };
 
 // Fetches the current lottery's draw list from the data server in the
@@ -38,7 +40,7 @@ struct RefreshOutcome
 // Requests run one after the other on a worker thread with its own
 // database connection; outcomes come back on the thread that owns this
 // object. Network failures are silent (the program simply keeps its
-// draws); draws that arrived but could not be stored are reported through
+// draws); draws that arrived but could not be saved are reported through
 // storeFailed.
 class Auto_update_Data : public QObject
 {
@@ -55,7 +57,8 @@ class Auto_update_Data : public QObject
   signals:
     // New draws were stored for this lottery: the window reloads it.
     void newDrawsStored(const LotteryInfo &lottery);
-    // Downloaded draws could not be stored; message is ready for the user.
+    // Downloaded draws, or the copy of the list, could not be saved; message
+    // is ready for the user.
     void storeFailed(const LotteryInfo &lottery, const QString &message);
     void finished(const RefreshOutcome &outcome);
 

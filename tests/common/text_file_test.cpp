@@ -1,8 +1,13 @@
 #include "common/text_file.h"
 #include "support/test_support.h"
 
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QScopeGuard>
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
 using TestSupport::TempFolder;
 
 TEST(TextFile, GbkConverterIsTheRealOne)
@@ -78,6 +83,64 @@ TEST(TextFile, FailedWriteLeavesTheOldFileIntact)
         TextFile::writeLines(dir.file(QStringLiteral("no/such/x.txt")), {QStringLiteral("x")}, &error));
     EXPECT_FALSE(error.isEmpty());
     EXPECT_EQ(dir.read(QStringLiteral("keep.txt")), QByteArray("old\r\n"));
+}
+
+TEST(TextFile, AWriteThatFailsForLackOfRoomSaysSo)
+{
+    const struct
+    {
+        const char *what;
+        QString systemReason;
+        qint64 available;
+        qint64 needed;
+        QString expected;
+    } cases[] = {
+        {"full disk, Qt's word after a failed commit", u"Unknown error"_s, 0, 100, u"磁盘空间不足"_s},
+        {"full disk, the system's word", u"No space left on device"_s, 4096, 5000, u"磁盘空间不足"_s},
+        {"room to spare, the system's reason", u"Permission denied"_s, qint64(1) << 30, 100,
+         u"Permission denied"_s},
+        {"room to spare, no reason at all", u"未知错误"_s, qint64(1) << 30, 100,
+         u"写入失败, 系统未说明原因"_s},
+        {"free space unknown", u"Input/output error"_s, -1, 100, u"Input/output error"_s},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(TextFile::writeFailureReason(c.systemReason, c.available, c.needed), c.expected) << c.what;
+}
+
+// A small file system filled to the last byte, as a full disk is. Needs the
+// right to mount one (the tests run as root in CI); skipped otherwise.
+TEST(TextFile, AFullDiskKeepsTheOldFileAndSaysTheDiskIsFull)
+{
+    TempFolder dir;
+    const QString mountPoint = dir.file(u"tiny"_s);
+    ASSERT_TRUE(QDir().mkpath(mountPoint));
+    if (QProcess::execute(u"mount"_s,
+                          {u"-t"_s, u"tmpfs"_s, u"-o"_s, u"size=64k"_s, u"tmpfs"_s, mountPoint}) != 0)
+        GTEST_SKIP() << "no tmpfs can be mounted here";
+    const auto unmount = qScopeGuard([&] { QProcess::execute(u"umount"_s, {mountPoint}); });
+    const QString path = mountPoint + u"/Sys_Set.ini"_s;
+    ASSERT_TRUE(TextFile::writeBytes(path, "[a]\r\nb=1\r\n"));
+    {
+        // Fill what is left.
+        QFile filler(mountPoint + u"/filler"_s);
+        ASSERT_TRUE(filler.open(QIODevice::WriteOnly));
+        const QByteArray block(4096, 'x');
+        while (filler.write(block) == block.size() && filler.flush()) {
+        }
+    }
+    // Small writes sit in Qt's buffer until the commit: the case in which
+    // QSaveFile alone would put an empty file in place of the old one.
+    for (const int size : {100, 5000, 200000}) {
+        QString error;
+        EXPECT_FALSE(TextFile::writeBytes(path, QByteArray(size, 'y'), &error)) << size;
+        EXPECT_EQ(error, u"无法写入文件 %1: 磁盘空间不足"_s.arg(path)) << size;
+        QFile old(path);
+        ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+        EXPECT_EQ(old.readAll(), QByteArray("[a]\r\nb=1\r\n")) << size;
+    }
+    // No temporary file is left behind either.
+    EXPECT_EQ(QDir(mountPoint).entryList(QDir::Files | QDir::Hidden, QDir::Name | QDir::IgnoreCase),
+              (QStringList{u"filler"_s, u"Sys_Set.ini"_s}));
 }
 
 TEST(TextFile, RefusesWhatIsLargerThanAnyRealFile)

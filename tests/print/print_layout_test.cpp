@@ -198,7 +198,9 @@ TEST(PrintLayout, ReadBackWhatThePrintWindowWrote)
 {
     TempFolder dir;
     ASSERT_TRUE(Write_Print_Data(dir.path(), {u"   1,2,3"_s, QString()}, u"排列3 第5 期投注结果"_s, 1));
-    const PrintData data = Read_Print_Data(dir.path());
+    const Result<PrintData> read = Read_Print_Data(dir.path());
+    ASSERT_TRUE(read.ok()) << read.error().toStdString();
+    const PrintData &data = *read;
     EXPECT_EQ(data.lines, (QStringList{u"   1,2,3"_s, QString()}));
     EXPECT_EQ(data.title, u"排列3 第5 期投注结果"_s);
     EXPECT_EQ(data.count, 1);
@@ -208,19 +210,34 @@ TEST(PrintLayout, ReadBackWhatThePrintWindowWrote)
 TEST(PrintLayout, MissingOrBlankDataHasNothingToPrint)
 {
     TempFolder dir;
-    QString error;
-    PrintData data = Read_Print_Data(dir.path(), &error);
+    PrintData data = Read_Print_Data(dir.path()).valueOr({});
     EXPECT_TRUE(data.lines.isEmpty());
     EXPECT_FALSE(data.hasContent());
-    EXPECT_EQ(error, u"没有可打印的数据"_s);
     EXPECT_TRUE(data.title.isEmpty());
     EXPECT_EQ(data.count, -1);
 
     ASSERT_TRUE(dir.write(u"print_data.txt"_s, "\r\n   \r\n"));
     ASSERT_TRUE(dir.write(u"Sys_Set.ini"_s, "[print_param]\r\nZhushu=abc\r\n"));
-    data = Read_Print_Data(dir.path());
-    EXPECT_FALSE(data.hasContent());
-    EXPECT_EQ(data.count, -1);
+    const Result<PrintData> blank = Read_Print_Data(dir.path());
+    ASSERT_TRUE(blank.ok());
+    EXPECT_FALSE(blank->hasContent());
+    EXPECT_EQ(blank->count, -1);
+}
+
+// Lines that could not be read are not "nothing to print".
+TEST(PrintLayout, AnUnreadableDataFileIsAFailureNotAnEmptyList)
+{
+    TempFolder dir;
+    ASSERT_TRUE(QDir().mkpath(dir.file(u"print_data.txt"_s)));
+    const Result<PrintData> folder = Read_Print_Data(dir.path());
+    ASSERT_FALSE(folder.ok());
+    EXPECT_TRUE(folder.error().contains(u"print_data.txt"_s)) << folder.error().toStdString();
+
+    TempFolder big;
+    big.oversized(u"print_data.txt"_s);
+    const Result<PrintData> tooLarge = Read_Print_Data(big.path());
+    ASSERT_FALSE(tooLarge.ok());
+    EXPECT_TRUE(tooLarge.error().contains(u"太大"_s)) << tooLarge.error().toStdString();
 }
 
 TEST(PrintLayout, PagesTakeTheirCapacityInOrder)

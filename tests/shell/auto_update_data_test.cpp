@@ -1,3 +1,4 @@
+#include "common/text_file.h"
 #include "shell/auto_update_data.h"
 #include "store/draw_management.h"
 #include "support/http_test_server.h"
@@ -109,6 +110,24 @@ TEST_F(RefreshTest, DrawsTheDatabaseRefusesAreReported)
         << reported[0].toStdString();
     EXPECT_TRUE(reported[0].contains(QStringLiteral("read-only"))) << reported[0].toStdString();
     EXPECT_EQ(stored(kPl3), QStringList{QStringLiteral("2024001 123")});
+}
+
+// The draws still go into the database; the lost copy is not kept quiet.
+TEST_F(RefreshTest, ACopyOfTheListThatCannotBeWrittenIsReported)
+{
+    QStringList reported;
+    QObject::connect(&refresher, &Auto_update_Data::storeFailed,
+                     [&](const LotteryInfo &, const QString &message) { reported.append(message); });
+    server.setBody(QStringLiteral("down/体彩排列3.txt"), "2024001 123\n2024002 456\n");
+    TextFile::failWritesForTests(dir.file(QStringLiteral("~tmp_m.txt")));
+    refresher.start(request(kPl3, QStringLiteral("2024001"), server.baseUrl()));
+    waitFor(1);
+    TextFile::failWritesForTests({});
+    EXPECT_EQ(outcomes[0].stored, 1);
+    ASSERT_EQ(reported.size(), 1);
+    EXPECT_TRUE(reported[0].startsWith(QStringLiteral("无法保存下载的开奖数据副本")));
+    EXPECT_TRUE(reported[0].contains(QStringLiteral("~tmp_m.txt: 磁盘空间不足")))
+        << reported[0].toStdString();
 }
 
 TEST_F(RefreshTest, ABadLineIsNeverStored)

@@ -1,5 +1,6 @@
 #include "print/ui/printout.h"
 
+#include "common/text_file.h"
 #include "common/ui/fonts.h"
 
 #include <QFontMetricsF>
@@ -197,9 +198,9 @@ bool Printout::writePdf(const QString &path, QString *error) const
         if (!render(writer, 1, 0, error))
             return false;
     }
-    if (!file.commit()) {
+    if (const Status committed = TextFile::commitSaveFile(file, path); !committed) {
         if (error)
-            *error = QStringLiteral("无法写入文件 %1: %2").arg(path, file.errorString());
+            *error = committed.error();
         return false;
     }
     return true;

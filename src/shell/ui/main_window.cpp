@@ -410,7 +410,10 @@ void TF_Main::onVersionAnswer(const QString &answer)
     // The last update to this version was incomplete: start normally once
     // (the user keeps working) and retry the update at the next start.
     if (versionFromAnswer(answer) == settings.readString(kVersionSection, kUnfinishedVersionKey)) {
-        settings.writeString(kVersionSection, kUnfinishedVersionKey, QString());
+        // Left standing, the mark would skip the update at every start.
+        QString error;
+        if (!settings.writeString(kVersionSection, kUnfinishedVersionKey, QString(), &error))
+            Msg::warning(this, QStringLiteral("无法保存升级状态, 下次启动时不会再试升级:\n") + error);
         finishStart();
         return;
     }
@@ -420,7 +423,13 @@ void TF_Main::onVersionAnswer(const QString &answer)
     // tries again, instead of closing on every start. A complete update
     // clears the mark.
     const QString announced = versionFromAnswer(answer);
-    settings.writeString(kVersionSection, kUnfinishedVersionKey, announced);
+    // Without the mark an updater that cannot finish would be started again
+    // at every start, closing Numyra each time: no mark, no hand-over.
+    if (QString error; !settings.writeString(kVersionSection, kUnfinishedVersionKey, announced, &error)) {
+        Msg::warning(this, QStringLiteral("无法保存升级状态, 本次不升级, 继续使用当前版本:\n") + error);
+        finishStart();
+        return;
+    }
     if (!Shell_Open(m_session.App_Path() + QStringLiteral("Update"))) {
         Msg::warning(this, QStringLiteral("无法启动升级程序 Update, 本次继续使用当前版本, 下次启动时再试。"));
         finishStart();

@@ -323,7 +323,10 @@ void TF_DataGL::onDownloaded(bool ok, const QByteArray &body)
     QString error;
     const QStringList fresh =
         Select_New_Draws(TextFile::splitLines(TextFile::decode(body)), lastIssue, &error);
-    TextFile::writeLines(m_programDir + QStringLiteral("~tmp_m.txt"), fresh);
+    // The copy is a convenience; the draws themselves are still imported.
+    if (QString copyError;
+        !TextFile::writeLines(m_programDir + QStringLiteral("~tmp_m.txt"), fresh, &copyError))
+        Msg::warning(this, QStringLiteral("无法保存下载的开奖数据副本:\n") + copyError);
     if (!error.isEmpty())
         Msg::info(this, error);
     if (!fresh.isEmpty())

@@ -3,6 +3,7 @@
 #include "support/test_support.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QFontMetricsF>
@@ -163,6 +164,7 @@ TEST(PrintProgram, RefusesWithAReasonOnStderr)
         QStringList args;
         int status;
         QString message;
+        bool dataIsFolder = false; // print_data.txt exists but cannot be read
     } cases[] = {
         {"no print_data.txt", {}, {u"--pdf"_s, dir.file(u"out.pdf"_s)}, 1, u"没有可打印的数据"_s},
         {"only blank lines", "\r\n  \r\n", {u"--pdf"_s, dir.file(u"out.pdf"_s)}, 1, u"没有可打印的数据"_s},
@@ -172,9 +174,13 @@ TEST(PrintProgram, RefusesWithAReasonOnStderr)
          {u"--pdf"_s, dir.file(u"no/such/dir/out.pdf"_s)},
          3,
          u"无法写入"_s},
+        {"unreadable print_data.txt", {}, {u"--pdf"_s, dir.file(u"out.pdf"_s)}, 5, u"print_data.txt"_s, true},
     };
     for (const auto &c : cases) {
         QFile::remove(dir.file(u"print_data.txt"_s));
+        QDir(dir.file(u"print_data.txt"_s)).removeRecursively();
+        if (c.dataIsFolder)
+            ASSERT_TRUE(QDir().mkpath(dir.file(u"print_data.txt"_s)));
         if (!c.data.isEmpty()) {
             ASSERT_TRUE(dir.write(u"print_data.txt"_s, c.data));
         }

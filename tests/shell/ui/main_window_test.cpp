@@ -579,6 +579,34 @@ TEST_F(MainWindowTest, AnUpdaterThatCannotStartLeavesAWorkingWindow)
     EXPECT_EQ(f.settings().readString(u"软件版本号"_s, u"未完成升级版本"_s), u"1.1"_s);
 }
 
+// Without the unfinished mark on disk a failing updater would be started
+// at every start, so a mark that cannot be written stops the hand-over.
+TEST_F(MainWindowTest, AnUpdateMarkThatCannotBeSavedKeepsTheWindowAndSaysWhy)
+{
+    ProgramFolder f;
+    f.writeStub(u"Update"_s);
+    f.server.setBody(u"Soft_Ban_Bencheck.asp"_s, "1.1\r\n");
+    Msg::Recorder shown;
+    ShellOpen::Recorder opened(true);
+    int refreshes = 0;
+    Session s(f.path());
+    TF_Main w(s);
+    QObject::connect(&w, &TF_Main::startFinished, [&] { ++refreshes; });
+    TextFile::failWritesForTests(f.file(u"Sys_Set.ini"_s));
+    w.show();
+    const bool started = QTest::qWaitFor([&] { return refreshes == 1; }, kWaitMs);
+    TextFile::failWritesForTests({});
+    ASSERT_TRUE(started);
+    EXPECT_EQ(w.startStage(), Stage::Running);
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_FALSE(opened.opened.contains(f.file(u"Update"_s)));
+    const QStringList texts = shown.texts();
+    ASSERT_FALSE(texts.isEmpty());
+    EXPECT_TRUE(texts.last().startsWith(u"无法保存升级状态, 本次不升级"_s)) << texts.join(u'|').toStdString();
+    EXPECT_TRUE(texts.last().contains(u"磁盘空间不足"_s));
+    EXPECT_EQ(f.settings().readString(u"软件版本号"_s, u"未完成升级版本"_s), QString());
+}
+
 // The steps themselves and their order are the composition root's; the
 // main window announces the shutdown once, in the closed stage.
 TEST_F(MainWindowTest, ClosingAnnouncesTheShutdownOnce)
