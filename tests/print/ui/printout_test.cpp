@@ -179,8 +179,9 @@ TEST(PrintProgram, RefusesWithAReasonOnStderr)
     for (const auto &c : cases) {
         QFile::remove(dir.file(u"print_data.txt"_s));
         QDir(dir.file(u"print_data.txt"_s)).removeRecursively();
-        if (c.dataIsFolder)
+        if (c.dataIsFolder) {
             ASSERT_TRUE(QDir().mkpath(dir.file(u"print_data.txt"_s)));
+        }
         if (!c.data.isEmpty()) {
             ASSERT_TRUE(dir.write(u"print_data.txt"_s, c.data));
         }

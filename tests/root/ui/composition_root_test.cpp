@@ -34,6 +34,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
@@ -393,6 +394,27 @@ TEST_F(CompositionRootTest, ShutdownSavesTheConditionsThenReleases)
     EXPECT_EQ(saved.size(), 1);
     EXPECT_TRUE(session->history().draws.isEmpty());
     EXPECT_TRUE(filter.sets().bases().isEmpty());
+}
+
+// The window manager's close button reaches the window as a close event on
+// its platform window, not through 退出; the shutdown is the same.
+TEST_F(CompositionRootTest, TheWindowManagersCloseRunsTheSameShutdown)
+{
+    TF_Main &w = start();
+    root->filterWindow().appendCondition({QStringLiteral("1"), QStringLiteral("和值"),
+                                          QStringLiteral("1|0|无设置"), QStringLiteral("1"),
+                                          QStringLiteral("0"), QStringLiteral("和值~6~1~0&")});
+    QFile::remove(folder.file(QStringLiteral("~tmp_tj.ag")));
+    ASSERT_NE(w.windowHandle(), nullptr);
+
+    QCloseEvent request;
+    QApplication::sendEvent(w.windowHandle(), &request);
+    EXPECT_TRUE(request.isAccepted());
+    EXPECT_FALSE(w.isVisible());
+    ConditionList saved;
+    ASSERT_TRUE(Load_Condition_File(folder.file(QStringLiteral("~tmp_tj.ag")), saved));
+    EXPECT_EQ(saved.size(), 1);
+    EXPECT_TRUE(session->history().draws.isEmpty());
 }
 
 // --- the common-parameter builder, as the filter window opens it -----------
