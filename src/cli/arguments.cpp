@@ -1,17 +1,12 @@
 #include "cli/arguments.h"
 
+#include "attributes/vennor.h"
 #include "common/text_file.h"
 #include "store/draw_text.h"
 
 #include <cstdio>
 
 namespace Cli {
-
-void writeOut(const QString &text)
-{
-    const QByteArray bytes = text.toUtf8();
-    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
-}
 
 void writeErr(const QString &text)
 {
@@ -32,6 +27,16 @@ int failure(const QString &message)
 
 namespace {
 
+QString optionList(const QStringList &names)
+{
+    if (names.isEmpty())
+        return QStringLiteral("it takes no options");
+    QStringList dashed;
+    for (const QString &n : names)
+        dashed.append(QStringLiteral("--") + n);
+    return QStringLiteral("it takes ") + dashed.join(QStringLiteral(", "));
+}
+
 std::optional<int> toleranceBound(QStringView text)
 {
     text = text.trimmed();
@@ -46,6 +51,82 @@ std::optional<int> toleranceBound(QStringView text)
 
 } // namespace
 
+Result<Arguments> parseArguments(const QStringList &args, const Syntax &syntax)
+{
+    Arguments out;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString &a = args.at(i);
+        if (a.startsWith(QLatin1String("--"))) {
+            const QString name = a.mid(2);
+            if (!syntax.options.contains(name))
+                return Failure(QStringLiteral("unknown option '%1' for %2 (%3)")
+                                   .arg(a, syntax.command, optionList(syntax.options)));
+            if (i + 1 >= args.size())
+                return Failure(QStringLiteral("option '%1' needs a value").arg(a));
+            if (out.options.contains(name))
+                return Failure(QStringLiteral("option '%1' given twice").arg(a));
+            out.options.insert(name, args.at(++i));
+        } else if (out.positionals.size() < syntax.positionals.size()) {
+            out.positionals.append(a);
+        } else {
+            return Failure(QStringLiteral("unexpected argument '%1'").arg(a));
+        }
+    }
+    if (out.positionals.size() < syntax.positionals.size())
+        return Failure(QStringLiteral("missing ") + syntax.positionals.at(out.positionals.size()));
+    for (const QString &name : syntax.required)
+        if (!out.options.contains(name))
+            return Failure(QStringLiteral("missing option --") + name);
+    return out;
+}
+
+Result<int> intOption(const Arguments &args, const QString &name, int low, int high, int fallback)
+{
+    if (!args.has(name))
+        return fallback;
+    bool ok = false;
+    const int value = args.value(name).toInt(&ok);
+    if (!ok || value < low || value > high)
+        return Failure(
+            QStringLiteral("--%1 must be a whole number from %2 to %3").arg(name).arg(low).arg(high));
+    return value;
+}
+
+Result<std::optional<int>> lastOption(const Arguments &args)
+{
+    const QString name = QStringLiteral("last");
+    if (!args.has(name))
+        return std::optional<int>();
+    const Result<int> last = intOption(args, name, 1, kMaxLastDraws, 0);
+    if (!last)
+        return Failure(last.error());
+    return std::optional<int>(*last);
+}
+
+Result<int> digitsOption(const Arguments &args)
+{
+    const QString text = args.options.value(QStringLiteral("digits"), QStringLiteral("3"));
+    if (text != QLatin1String("3") && text != QLatin1String("5"))
+        return Failure(QStringLiteral("--digits must be 3 or 5"));
+    return text.toInt();
+}
+
+Result<QStringList> seedsOption(const Arguments &args)
+{
+    const QString name = QStringLiteral("seeds");
+    if (!args.has(name))
+        return Vennor::defaultSeeds();
+    QStringList lines;
+    QString error;
+    if (!TextFile::readLines(args.value(name), lines, &error))
+        return Failure(error);
+    QStringList seeds;
+    for (const QString &s : lines)
+        if (!s.trimmed().isEmpty())
+            seeds.append(s.trimmed());
+    return seeds;
+}
+
 std::optional<std::pair<int, int>> toleranceRange(const QString &text)
 {
     const qsizetype dash = text.indexOf(u'-');
@@ -58,75 +139,21 @@ std::optional<std::pair<int, int>> toleranceRange(const QString &text)
     return std::pair(*beg, *end);
 }
 
-bool parseArguments(const QStringList &args, const QStringList &known, Arguments &out, QString &error,
-                    const QString &missingFile)
+Result<QStringList> readDrawFile(const QString &path, int digitCount)
 {
-    for (qsizetype i = 0; i < args.size(); ++i) {
-        const QString &a = args.at(i);
-        if (a.startsWith(QLatin1String("--"))) {
-            const QString name = a.mid(2);
-            if (!known.contains(name)) {
-                error = QStringLiteral("unknown option '%1'").arg(a);
-                return false;
-            }
-            if (i + 1 >= args.size()) {
-                error = QStringLiteral("option '%1' needs a value").arg(a);
-                return false;
-            }
-            out.options.insert(name, args.at(++i));
-        } else if (out.file.isEmpty()) {
-            out.file = a;
-        } else {
-            error = QStringLiteral("unexpected argument '%1'").arg(a);
-            return false;
-        }
-    }
-    if (out.file.isEmpty()) {
-        error = missingFile;
-        return false;
-    }
-    return true;
-}
-
-bool intOption(const Arguments &args, const QString &name, int low, int high, int fallback, int &value,
-               QString &error)
-{
-    if (!args.options.contains(name)) {
-        if (fallback < low) {
-            error = QStringLiteral("missing option --%1").arg(name);
-            return false;
-        }
-        value = fallback;
-        return true;
-    }
-    bool ok = false;
-    value = args.options.value(name).toInt(&ok);
-    if (!ok || value < low || value > high) {
-        error = QStringLiteral("--%1 must be a whole number from %2 to %3").arg(name).arg(low).arg(high);
-        return false;
-    }
-    return true;
-}
-
-bool readDrawFile(const Arguments &args, int &digitCount, QStringList &draws, QString &error)
-{
-    const int digitsGiven = args.options.value(QStringLiteral("digits"), QStringLiteral("3")).toInt();
-    if (args.options.contains(QStringLiteral("digits")) && digitsGiven != 3 && digitsGiven != 5) {
-        error = QStringLiteral("--digits must be 3 or 5");
-        return false;
-    }
-    digitCount = digitsGiven;
-
     QStringList lines;
-    if (!TextFile::readLines(args.file, lines, &error))
-        return false;
+    QString error;
+    if (!TextFile::readLines(path, lines, &error))
+        return Failure(error);
     const DrawText::ParseResult parsed = DrawText::parse(lines, digitCount);
-    if (!parsed.ok()) {
-        error = args.file + QStringLiteral(": ") + parsed.error;
-        return false;
-    }
-    draws = parsed.lines;
-    return true;
+    if (!parsed.ok())
+        return Failure(path + QStringLiteral(": ") + parsed.error);
+    return parsed.lines;
+}
+
+QString tooFewDrawsMessage(const QString &path, const QString &what)
+{
+    return QStringLiteral("%1: 开奖号码太少，没有可以%2的期").arg(path, what);
 }
 
 } // namespace Cli

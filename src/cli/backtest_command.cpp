@@ -1,6 +1,7 @@
 #include "cli/backtest_command.h"
 
 #include "cli/arguments.h"
+#include "cli/output.h"
 #include "cli/scheme_inputs.h"
 
 #include "attributes/vennor.h"
@@ -10,6 +11,9 @@
 namespace Cli {
 
 namespace {
+
+// How many draws are tested without --last.
+constexpr int kDefaultLastDraws = 100;
 
 const QString kUsage = QStringLiteral(
     "usage: numyra-cli backtest CONDITIONS.ag --draws DRAWS [--last N] [--bets FILE] [--digits d]\n"
@@ -46,20 +50,29 @@ QString droppedField(const Backtest::DrawResult &d)
 
 } // namespace
 
-int cmdBacktest(const QStringList &args)
+const QString &backtestUsage()
+{
+    return kUsage;
+}
+
+int cmdBacktest(const Arguments &args)
 {
     SchemeInputs in;
-    const QStringList own = {QStringLiteral("last"), QStringLiteral("stake"), QStringLiteral("prize")};
-    if (const int status = readSchemeInputs(args, own, kUsage, in))
+    if (const int status = readSchemeInputs(args, kUsage, in))
         return status;
-    if (!in.arguments.options.contains(QStringLiteral("draws")))
-        return fail(kUsage, QStringLiteral("missing option --draws"));
+    const Result<std::optional<int>> last = lastOption(args);
+    if (!last)
+        return fail(kUsage, last.error());
+    const Result<int> stake = intOption(args, QStringLiteral("stake"), 0, 1000000, 2);
+    if (!stake)
+        return fail(kUsage, stake.error());
+    const Result<int> prize = intOption(args, QStringLiteral("prize"), 0, 100000000, 1040);
+    if (!prize)
+        return fail(kUsage, prize.error());
     Backtest::Options options;
-    QString error;
-    if (!intOption(in.arguments, QStringLiteral("last"), 1, 1000000, 100, options.lastDraws, error) ||
-        !intOption(in.arguments, QStringLiteral("stake"), 0, 1000000, 2, options.stake, error) ||
-        !intOption(in.arguments, QStringLiteral("prize"), 0, 100000000, 1040, options.prize, error))
-        return fail(kUsage, error);
+    options.lastDraws = last->value_or(kDefaultLastDraws);
+    options.stake = *stake;
+    options.prize = *prize;
     options.total = in.total;
     if (in.betsGiven)
         options.base = numberSetOf(in.bets);
@@ -71,30 +84,29 @@ int cmdBacktest(const QStringList &args)
     if (!report)
         return failure(report.error());
 
-    QString out;
-    for (const Backtest::DrawResult &d : report->draws)
-        out += QStringList{d.issue, d.number, d.kept ? QStringLiteral("1") : QStringLiteral("0"),
-                           QString::number(d.bets), droppedField(d)}
-                   .join(u'\t') +
-               u'\n';
+    for (const Backtest::DrawResult &d : report->draws) {
+        if (outputFailed())
+            break;
+        writeOut(QStringList{d.issue, d.number, d.kept ? QStringLiteral("1") : QStringLiteral("0"),
+                             QString::number(d.bets), droppedField(d)}
+                     .join(u'\t') +
+                 u'\n');
+    }
     const Backtest::Summary &s = report->summary;
     if (s.planned < s.requested)
         writeErr(QStringLiteral("numyra-cli: %1 draws asked for, %2 can be tested\n")
                      .arg(s.requested)
                      .arg(s.planned));
-    out += QStringList{QStringLiteral("summary"),
-                       QStringLiteral("tested=%1").arg(s.tested),
-                       QStringLiteral("kept=%1").arg(s.kept),
-                       QStringLiteral("keep_rate=%1").arg(s.keepRate, 0, 'f', 4),
-                       QStringLiteral("mean_bets=%1").arg(s.meanBets, 0, 'f', 2),
-                       QStringLiteral("lift=%1").arg(s.lift, 0, 'f', 3),
-                       QStringLiteral("longest_miss_run=%1").arg(s.longestMissRun),
-                       QStringLiteral("cost=%1").arg(s.cost),
-                       QStringLiteral("winnings=%1").arg(s.winnings),
-                       QStringLiteral("net=%1").arg(s.net())}
-               .join(u'\t') +
-           u'\n';
-    writeOut(out);
+    writeOut(QStringList{QStringLiteral("summary"), QStringLiteral("tested=%1").arg(s.tested),
+                         QStringLiteral("kept=%1").arg(s.kept),
+                         QStringLiteral("keep_rate=%1").arg(s.keepRate, 0, 'f', 4),
+                         QStringLiteral("mean_bets=%1").arg(s.meanBets, 0, 'f', 2),
+                         QStringLiteral("lift=%1").arg(s.lift, 0, 'f', 3),
+                         QStringLiteral("longest_miss_run=%1").arg(s.longestMissRun),
+                         QStringLiteral("cost=%1").arg(s.cost), QStringLiteral("winnings=%1").arg(s.winnings),
+                         QStringLiteral("net=%1").arg(s.net())}
+                 .join(u'\t') +
+             u'\n');
     return 0;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QStringList>
+#include "cli/arguments.h"
 
 namespace Cli {
 
@@ -9,6 +9,7 @@ namespace Cli {
 // One TAB-joined line per tested draw, oldest first, then the summary.
 // Exit status 0 after a run, 2 when it refuses or an argument or file is
 // wrong.
-int cmdBacktest(const QStringList &args);
+int cmdBacktest(const Arguments &args);
+const QString &backtestUsage();
 
 } // namespace Cli

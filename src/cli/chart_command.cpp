@@ -1,6 +1,7 @@
 #include "cli/chart_command.h"
 
 #include "cli/arguments.h"
+#include "cli/output.h"
 
 #include "charts/chart_grid.h"
 #include "charts/slant_chart.h"
@@ -13,67 +14,55 @@ const QString kUsage =
     QStringLiteral("usage: numyra-cli chart DRAWS --chart K [--digits 3|5] [--last N]\n"
                    "  --chart   the chart number, 1-28, 30-36 or 38; 39-41 with --digits 5\n"
                    "  --digits  the digit count of the draws, 3 or 5 (default 3)\n"
-                   "  --last    build over the last N draws only (default: all draws)\n");
-
-int usageError(const QString &message)
-{
-    return fail(kUsage, message);
-}
-
-bool wholeNumber(const QString &text, int low, int high, int &value)
-{
-    bool ok = false;
-    value = text.toInt(&ok);
-    return ok && value >= low && value <= high;
-}
+                   "  --last    build over the last N draws only, 1-1000000 (default: all draws)\n");
 
 } // namespace
 
-int cmdChart(const QStringList &args)
+const QString &chartUsage()
 {
-    Arguments arguments;
-    QString error;
-    if (!parseArguments(args, {QStringLiteral("chart"), QStringLiteral("digits"), QStringLiteral("last")},
-                        arguments, error))
-        return usageError(error);
-    if (!arguments.options.contains(QStringLiteral("chart")))
-        return usageError(QStringLiteral("missing option --chart"));
-    const QString chartText = arguments.options.value(QStringLiteral("chart"));
-    const QString digitsText = arguments.options.value(QStringLiteral("digits"), QStringLiteral("3"));
-    const QString lastText = arguments.options.value(QStringLiteral("last"));
-    int chart = 0;
-    if (!wholeNumber(chartText, 1, 1000, chart) || !Charts::canBuild(chart))
-        return usageError(QStringLiteral("unknown chart '%1'").arg(chartText));
-    if (digitsText != QLatin1String("3") && digitsText != QLatin1String("5"))
-        return usageError(QStringLiteral("--digits must be 3 or 5"));
-    if (Charts::isSlantChart(chart) && digitsText != QLatin1String("5"))
-        return usageError(
-            QStringLiteral("chart %1 is a slant-line chart of five-digit lotteries: it needs --digits 5")
-                .arg(chart));
-    int last = 0;
-    if (!lastText.isNull() && !wholeNumber(lastText, 1, 1 << 30, last))
-        return usageError(QStringLiteral("--last must be a whole number of at least 1"));
+    return kUsage;
+}
 
-    int digitCount = 3;
-    QStringList draws;
-    if (!readDrawFile(arguments, digitCount, draws, error))
-        return usageError(error);
+int cmdChart(const Arguments &args)
+{
+    const QString chartText = args.value(QStringLiteral("chart"));
+    bool isNumber = false;
+    const int chart = chartText.toInt(&isNumber);
+    if (!isNumber || chart < 1 || !Charts::canBuild(chart))
+        return fail(kUsage, QStringLiteral("unknown chart '%1'").arg(chartText));
+    const Result<int> digitCount = digitsOption(args);
+    if (!digitCount)
+        return fail(kUsage, digitCount.error());
+    if (Charts::isSlantChart(chart) && *digitCount != 5)
+        return fail(kUsage, QStringLiteral(
+                                "chart %1 is a slant-line chart of five-digit lotteries: it needs --digits 5")
+                                .arg(chart));
+    const Result<std::optional<int>> last = lastOption(args);
+    if (!last)
+        return fail(kUsage, last.error());
 
-    const int count = int(draws.size());
+    const Result<QStringList> draws = readDrawFile(args.file(), *digitCount);
+    if (!draws)
+        return fail(kUsage, draws.error());
+    // The chart window has nothing to chart either: an empty chart would
+    // look like a history in which nothing was drawn.
+    if (draws->isEmpty())
+        return failure(tooFewDrawsMessage(args.file(), QStringLiteral("画图")));
+
+    const int count = int(draws->size());
     const std::optional<GridData> grid =
-        Charts::Build_Chart(chart, draws, Charts::lastDrawsRange(count, last));
+        Charts::Build_Chart(chart, *draws, Charts::lastDrawsRange(count, last->value_or(0)));
     if (!grid)
-        return usageError(QStringLiteral("chart %1 could not be built").arg(chart));
-    QString out;
-    for (int r = 0; r < grid->rowCount(); ++r) {
+        return failure(QStringLiteral("chart %1 could not be built").arg(chart));
+    for (int r = 0; r < grid->rowCount() && !outputFailed(); ++r) {
+        QString line;
         for (int c = 0; c < grid->colCount(); ++c) {
             if (c > 0)
-                out += u'\t';
-            out += grid->cell(r, c);
+                line += u'\t';
+            line += grid->cell(r, c);
         }
-        out += u'\n';
+        writeOut(line + u'\n');
     }
-    writeOut(out);
     return 0;
 }
 

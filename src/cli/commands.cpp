@@ -5,29 +5,32 @@
 #include "cli/backtest_command.h"
 #include "cli/chart_command.h"
 #include "cli/filter_command.h"
+#include "cli/output.h"
 #include "cli/sets_command.h"
 #include "cli/stats_command.h"
 #include "cli/vennor_commands.h"
 #include "filter/number_sets.h"
 
-#include <functional>
+#include <vector>
 
 namespace Cli {
 
 namespace {
 
-// Every attribute of every number 000 … 999, one TAB-joined line each.
-int cmdAttr(const QStringList &args)
+const QString kAttrUsage = QStringLiteral("usage: numyra-cli attr\n");
+
+const QString &attrUsage()
 {
-    if (!args.isEmpty()) {
-        writeErr(QStringLiteral("usage: numyra-cli attr\n"));
-        return 2;
-    }
+    return kAttrUsage;
+}
+
+// Every attribute of every number 000 … 999, one TAB-joined line each.
+int cmdAttr(const Arguments &)
+{
     using F = Get_Fun_Class;
     const QString big = QStringLiteral("大"), small = QStringLiteral("小"), odd = QStringLiteral("奇"),
                   even = QStringLiteral("偶"), prime = QStringLiteral("质"), comp = QStringLiteral("合");
-    QString out;
-    for (int n = 0; n < 1000; ++n) {
+    for (int n = 0; n < 1000 && !outputFailed(); ++n) {
         const QString number = numberText(n);
         const std::vector<qint8> v = toDigits(number);
         const Digits d(v);
@@ -49,55 +52,124 @@ int cmdAttr(const QStringList &args)
             F::Get_Bias_Class(d),
             F::Get_Neighbours(number),
         };
-        out += fields.join(QLatin1Char('\t'));
-        out += QLatin1Char('\n');
+        writeOut(fields.join(QLatin1Char('\t')) + QLatin1Char('\n'));
     }
-    writeOut(out);
     return 0;
 }
 
+// One command, or one operation of a command with several (sets): what
+// its command line may hold. The dispatcher reads every command line by
+// its row, so an option a command does not read is refused here, once,
+// for all of them.
 struct Command
 {
     const char *name;
-    const char *help;
-    std::function<int(const QStringList &)> run;
+    const char *operation; // nullptr for a command without operations
+    QStringList positionals;
+    const char *options;  // the options it reads, without "--", blank-separated
+    const char *required; // those of them it cannot do without
+    const QString &(*usage)();
+    int (*run)(const Arguments &);
 };
 
 const std::vector<Command> &commands()
 {
+    const QString draws = QStringLiteral("draw file"), conditions = QStringLiteral("condition file"),
+                  setList = QStringLiteral("set-list file"), number = QStringLiteral("NUMBER");
+    // name, operation, positional arguments, options, required options
     static const std::vector<Command> list = {
-        {"attr", "attributes of every number 000-999, TAB-separated", cmdAttr},
-        {"grid", "the main draw grid with its Vennor analysis", cmdGrid},
-        {"whatif", "the forecast row after picking a digit in a Vennor group", cmdWhatIf},
-        {"filter", "the numbers that pass a condition file", cmdFilter},
-        {"backtest", "a condition file tested on the draws of a history, draw by draw", cmdBacktest},
-        {"stats", "the missing-value statistics of attribute items", cmdStats},
-        {"sets", "set statistics over a set-list file (.NMY)", cmdSets},
-        {"chart", "one chart of the chart window, every row TAB-separated", cmdChart},
+        {"attr", nullptr, {}, "", "", attrUsage, cmdAttr},
+        {"grid", nullptr, {draws}, "digits seeds", "", gridUsage, cmdGrid},
+        {"whatif",
+         nullptr,
+         {draws},
+         "group pos digit digits seeds",
+         "group pos digit",
+         whatIfUsage,
+         cmdWhatIf},
+        {"filter", nullptr, {conditions}, "bets total draws digits seeds", "", filterUsage, cmdFilter},
+        {"backtest",
+         nullptr,
+         {conditions},
+         "draws last bets total digits seeds stake prize",
+         "draws",
+         backtestUsage,
+         cmdBacktest},
+        {"stats", nullptr, {draws}, "items digits last", "items", statsUsage, cmdStats},
+        {"sets", "intersect", {setList}, "tolerance", "", setsUsage, cmdSetsIntersect},
+        {"sets", "union", {setList}, "", "", setsUsage, cmdSetsUnion},
+        {"sets", "find", {setList, number}, "", "", setsUsage, cmdSetsFind},
+        {"chart", nullptr, {draws}, "chart digits last", "chart", chartUsage, cmdChart},
     };
     return list;
 }
 
+QStringList words(const char *text)
+{
+    return QString::fromLatin1(text).split(u' ', Qt::SkipEmptyParts);
+}
+
 int usage()
 {
+    static const std::pair<const char *, const char *> help[] = {
+        {"attr", "attributes of every number 000-999, TAB-separated"},
+        {"grid", "the main draw grid with its Vennor analysis"},
+        {"whatif", "the forecast row after picking a digit in a Vennor group"},
+        {"filter", "the numbers that pass a condition file"},
+        {"backtest", "a condition file tested on the draws of a history, draw by draw"},
+        {"stats", "the missing-value statistics of attribute items"},
+        {"sets", "set statistics over a set-list file (.NMY)"},
+        {"chart", "one chart of the chart window, every row TAB-separated"},
+    };
     QString text = QStringLiteral("usage: numyra-cli COMMAND [ARGS]\n\ncommands:\n");
-    for (const Command &c : commands())
-        text += QStringLiteral("  %1  %2\n").arg(QLatin1String(c.name), -8).arg(QLatin1String(c.help));
+    for (const auto &[name, what] : help)
+        text += QStringLiteral("  %1  %2\n").arg(QLatin1String(name), -8).arg(QLatin1String(what));
     writeErr(text);
     return 2;
+}
+
+// The row of the command line's command (and operation); its arguments
+// after them.
+int dispatch(const QStringList &args)
+{
+    if (args.isEmpty())
+        return usage();
+    std::vector<const Command *> rows;
+    for (const Command &c : commands())
+        if (args.first() == QLatin1String(c.name))
+            rows.push_back(&c);
+    if (rows.empty()) {
+        writeErr(QStringLiteral("numyra-cli: unknown command '%1'\n").arg(args.first()));
+        return usage();
+    }
+    const Command *command = rows.front();
+    QStringList rest = args.mid(1);
+    if (command->operation) {
+        if (rest.isEmpty())
+            return fail(command->usage(), QStringLiteral("missing operation"));
+        command = nullptr;
+        for (const Command *c : rows)
+            if (rest.first() == QLatin1String(c->operation))
+                command = c;
+        if (!command)
+            return fail(rows.front()->usage(), QStringLiteral("unknown operation '%1'").arg(rest.first()));
+        rest.removeFirst();
+    }
+    QString name = QLatin1String(command->name);
+    if (command->operation)
+        name += u' ' + QLatin1String(command->operation);
+    const Result<Arguments> parsed =
+        parseArguments(rest, {name, command->positionals, words(command->options), words(command->required)});
+    if (!parsed)
+        return fail(command->usage(), parsed.error());
+    return command->run(*parsed);
 }
 
 } // namespace
 
 int run(const QStringList &args)
 {
-    if (args.isEmpty())
-        return usage();
-    for (const Command &c : commands())
-        if (args.first() == QLatin1String(c.name))
-            return c.run(args.mid(1));
-    writeErr(QStringLiteral("numyra-cli: unknown command '%1'\n").arg(args.first()));
-    return usage();
+    return finishOutput(dispatch(args));
 }
 
 } // namespace Cli

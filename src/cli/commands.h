@@ -7,7 +7,9 @@
 namespace Cli {
 
 // Runs one sub-command (args without the program name); returns the exit
-// status. Writes to stdout/stderr.
+// status: 0, 2 for a refusal or a wrong command line, kOutputFailedStatus
+// or kReaderLeftStatus (cli/output.h) when standard output could not take
+// everything. Writes to stdout/stderr.
 int run(const QStringList &args);
 
 } // namespace Cli

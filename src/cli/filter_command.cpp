@@ -1,6 +1,7 @@
 #include "cli/filter_command.h"
 
 #include "cli/arguments.h"
+#include "cli/output.h"
 #include "cli/scheme_inputs.h"
 
 #include "attributes/vennor.h"
@@ -25,10 +26,15 @@ const QString kUsage = QStringLiteral(
 
 } // namespace
 
-int cmdFilter(const QStringList &args)
+const QString &filterUsage()
+{
+    return kUsage;
+}
+
+int cmdFilter(const Arguments &args)
 {
     SchemeInputs in;
-    if (const int status = readSchemeInputs(args, {}, kUsage, in))
+    if (const int status = readSchemeInputs(args, kUsage, in))
         return status;
     // The main grid as the main window shows it; without --draws, that of a
     // lottery without draws.
@@ -41,11 +47,8 @@ int cmdFilter(const QStringList &args)
         return failure(outcome.message());
     if (outcome.unreadable > 0)
         writeErr(QStringLiteral("numyra-cli: ") + outcome.message() + u'\n');
-    QString out;
-    out.reserve(outcome.kept.size() * 4);
     for (const QString &n : outcome.kept)
-        out += n + u'\n';
-    writeOut(out);
+        writeOut(n + u'\n');
     return 0;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QStringList>
+#include "cli/arguments.h"
 
 namespace Cli {
 
@@ -9,6 +9,7 @@ namespace Cli {
 // Prints the bet list entries the filter run keeps. Exit status 0 after a
 // run, 2 when the run refuses (its own message on stderr) or an argument
 // or file is wrong.
-int cmdFilter(const QStringList &args);
+int cmdFilter(const Arguments &args);
+const QString &filterUsage();
 
 } // namespace Cli

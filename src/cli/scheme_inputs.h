@@ -15,8 +15,6 @@ namespace Cli {
 // it.
 struct SchemeInputs
 {
-    // The condition file and every option given, the command's own too.
-    Arguments arguments;
     ConditionList rows;
     // The bet list of --bets; 000 … 999 when absent.
     QStringList bets;
@@ -27,10 +25,9 @@ struct SchemeInputs
     QStringList draws; // "issue number", oldest first; none without --draws
 };
 
-// Reads args into in, accepting the shared options and ownOptions. Returns
+// Reads the condition file and the shared options of args into in. Returns
 // 0, or the exit status after the message (and usage, for a usage error)
 // went to stderr.
-int readSchemeInputs(const QStringList &args, const QStringList &ownOptions, const QString &usage,
-                     SchemeInputs &in);
+int readSchemeInputs(const Arguments &args, const QString &usage, SchemeInputs &in);
 
 } // namespace Cli

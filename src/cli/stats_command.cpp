@@ -2,6 +2,7 @@
 
 #include "charts/missing_stats.h"
 #include "cli/arguments.h"
+#include "cli/output.h"
 
 #include <QCoreApplication>
 
@@ -9,55 +10,65 @@ namespace Cli {
 
 namespace {
 
-const QString kStatsUsage =
-    QStringLiteral("usage: numyra-cli stats DRAWS --items NAME[,NAME...] [--digits 3|5] [--last N]\n");
+const QString kUsage =
+    QStringLiteral("usage: numyra-cli stats DRAWS --items NAME[,NAME...] [--digits 3|5] [--last N]\n"
+                   "  --items   the items of the 遗漏查询, comma-separated\n"
+                   "  --digits  the digit count of the draws, 3 or 5 (default 3)\n"
+                   "  --last    count over the last N draws only, 1-1000000 (default: all draws)\n");
 
 } // namespace
 
+const QString &statsUsage()
+{
+    return kUsage;
+}
+
 // The statistics table of a query over the draws of a file: per item its
 // name, the header row and one row per value, TAB-joined.
-int cmdStats(const QStringList &argList)
+int cmdStats(const Arguments &args)
 {
-    Arguments args;
-    QString error;
-    int digitCount = 3;
-    int last = 0;
-    QStringList draws;
-    const QStringList known = {QStringLiteral("items"), QStringLiteral("digits"), QStringLiteral("last")};
-    if (!parseArguments(argList, known, args, error) ||
-        !intOption(args, QStringLiteral("last"), 1, 1'000'000, 1'000'000, last, error) ||
-        !readDrawFile(args, digitCount, draws, error))
-        return fail(kStatsUsage, error);
-    if (!args.options.contains(QStringLiteral("items")))
-        return fail(kStatsUsage, QStringLiteral("missing option --items"));
+    const Result<std::optional<int>> last = lastOption(args);
+    if (!last)
+        return fail(kUsage, last.error());
+    const Result<int> digitCount = digitsOption(args);
+    if (!digitCount)
+        return fail(kUsage, digitCount.error());
+    Result<QStringList> read = readDrawFile(args.file(), *digitCount);
+    if (!read)
+        return fail(kUsage, read.error());
+    QStringList draws = std::move(*read);
 
     QList<int> types;
-    for (const QString &name : args.options.value(QStringLiteral("items")).split(QLatin1Char(','))) {
+    for (const QString &name : args.value(QStringLiteral("items")).split(QLatin1Char(','))) {
         const int type = MissingStats::offeredType(name.trimmed());
         if (type == 0)
-            return fail(kStatsUsage, QStringLiteral("unknown item '%1'").arg(name.trimmed()));
+            return fail(kUsage, QStringLiteral("unknown item '%1'").arg(name.trimmed()));
         types.append(type);
     }
-    if (last < draws.size())
-        draws = draws.mid(draws.size() - last);
+    // Statistics of no draw would print every count as zero, as if
+    // nothing had been drawn.
+    if (draws.isEmpty())
+        return failure(tooFewDrawsMessage(args.file(), QStringLiteral("统计")));
+    if (*last && **last < draws.size())
+        draws = draws.mid(draws.size() - **last);
 
     // The theoretical counts the chart window reads: the table of the
     // program folder this program lies in.
     Result<MissingStats::TheoryCounts> theory =
         MissingStats::TheoryCounts::ofProgramFolder(QCoreApplication::applicationDirPath() + u'/');
     if (!theory)
-        return fail(kStatsUsage, theory.error());
+        return fail(kUsage, theory.error());
     MissingStats::Statistics statistics(std::move(*theory));
     statistics.Load_Range(draws);
     statistics.query(types);
 
-    QString out;
     for (const MissingStats::Tj_Inf &item : statistics.Stat_Results()) {
-        out += item.name + u'\n';
+        if (outputFailed())
+            break;
+        writeOut(item.name + u'\n');
         for (const QStringList &row : MissingStats::Render_Block(item))
-            out += row.join(u'\t') + u'\n';
+            writeOut(row.join(u'\t') + u'\n');
     }
-    writeOut(out);
     return 0;
 }
 

@@ -2,7 +2,7 @@
 
 #include "attributes/vennor.h"
 #include "cli/arguments.h"
-#include "common/text_file.h"
+#include "cli/output.h"
 #include "session/draw_grid.h"
 
 namespace Cli {
@@ -19,24 +19,22 @@ struct GridInput
     VennorResult vennor;
 };
 
-bool loadGrid(const Arguments &args, GridInput &in, QString &error)
+Result<GridInput> loadGrid(const Arguments &args)
 {
-    if (!readDrawFile(args, in.digitCount, in.draws, error))
-        return false;
-
-    QStringList seeds = Vennor::defaultSeeds();
-    if (args.options.contains(QStringLiteral("seeds"))) {
-        const QString path = args.options.value(QStringLiteral("seeds"));
-        QStringList seedLines;
-        if (!TextFile::readLines(path, seedLines, &error))
-            return false;
-        seeds.clear();
-        for (const QString &s : seedLines)
-            if (!s.trimmed().isEmpty())
-                seeds.append(s.trimmed());
-    }
-    Show_Draws(in.grid, in.draws, in.digitCount, seeds, in.vennor);
-    return true;
+    GridInput in;
+    const Result<int> digitCount = digitsOption(args);
+    if (!digitCount)
+        return Failure(digitCount.error());
+    in.digitCount = *digitCount;
+    Result<QStringList> draws = readDrawFile(args.file(), in.digitCount);
+    if (!draws)
+        return Failure(draws.error());
+    in.draws = std::move(*draws);
+    const Result<QStringList> seeds = seedsOption(args);
+    if (!seeds)
+        return Failure(seeds.error());
+    Show_Draws(in.grid, in.draws, in.digitCount, *seeds, in.vennor);
+    return in;
 }
 
 QString rowText(const GridData &grid, int row)
@@ -65,47 +63,55 @@ const QString kWhatIfUsage = QStringLiteral(
 
 } // namespace
 
+const QString &gridUsage()
+{
+    return kGridUsage;
+}
+
+const QString &whatIfUsage()
+{
+    return kWhatIfUsage;
+}
+
 // Every row of the main grid, then the last value of every level and the
 // six forecasts.
-int cmdGrid(const QStringList &argList)
+int cmdGrid(const Arguments &args)
 {
-    Arguments args;
-    QString error;
-    GridInput in;
-    if (!parseArguments(argList, {QStringLiteral("digits"), QStringLiteral("seeds")}, args, error) ||
-        !loadGrid(args, in, error))
-        return fail(kGridUsage, error);
-    QString out;
-    for (int r = 0; r < in.grid.rowCount(); ++r)
-        out += rowText(in.grid, r);
-    out += fields(QStringLiteral("LAST"), in.vennor.Vennor_Last, vennorLevelCount(kVennorGroups));
-    out += fields(QStringLiteral("FORECAST"), in.vennor.Vennor_Forecast, kVennorGroups);
-    writeOut(out);
+    const Result<GridInput> in = loadGrid(args);
+    if (!in)
+        return fail(kGridUsage, in.error());
+    for (int r = 0; r < in->grid.rowCount() && !outputFailed(); ++r)
+        writeOut(rowText(in->grid, r));
+    writeOut(fields(QStringLiteral("LAST"), in->vennor.Vennor_Last, vennorLevelCount(kVennorGroups)));
+    writeOut(fields(QStringLiteral("FORECAST"), in->vennor.Vennor_Forecast, kVennorGroups));
     return 0;
 }
 
 // The forecast row after the user picked one digit in a Vennor group.
-int cmdWhatIf(const QStringList &argList)
+int cmdWhatIf(const Arguments &args)
 {
-    Arguments args;
-    QString error;
-    GridInput in;
-    int group = 0, pos = 0, digit = 0;
-    const QStringList known = {QStringLiteral("digits"), QStringLiteral("seeds"), QStringLiteral("group"),
-                               QStringLiteral("pos"), QStringLiteral("digit")};
-    if (!parseArguments(argList, known, args, error) ||
-        !intOption(args, QStringLiteral("group"), 1, kVennorGroups, 0, group, error) ||
-        !intOption(args, QStringLiteral("pos"), 1, DrawGrid::kGroupWidth, 0, pos, error) ||
-        !intOption(args, QStringLiteral("digit"), 0, 9, -1, digit, error) || !loadGrid(args, in, error))
-        return fail(kWhatIfUsage, error);
-    if (pos > in.digitCount)
+    const Result<int> group = intOption(args, QStringLiteral("group"), 1, kVennorGroups, 0);
+    if (!group)
+        return fail(kWhatIfUsage, group.error());
+    const Result<int> pos = intOption(args, QStringLiteral("pos"), 1, DrawGrid::kGroupWidth, 0);
+    if (!pos)
+        return fail(kWhatIfUsage, pos.error());
+    const Result<int> digit = intOption(args, QStringLiteral("digit"), 0, 9, 0);
+    if (!digit)
+        return fail(kWhatIfUsage, digit.error());
+    Result<GridInput> in = loadGrid(args);
+    if (!in)
+        return fail(kWhatIfUsage, in.error());
+    if (*pos > in->digitCount)
         return fail(kWhatIfUsage,
-                    QStringLiteral("--pos must not exceed the digit count %1").arg(in.digitCount));
-    if (in.draws.isEmpty())
+                    QStringLiteral("--pos must not exceed the digit count %1").arg(in->digitCount));
+    if (in->draws.isEmpty())
         return fail(kWhatIfUsage,
-                    QStringLiteral("no draws in %1: there is nothing to forecast").arg(args.file));
-    DrawGrid::applyForecastPick(in.grid, in.vennor, Group_First_Col(group) + pos - 1, digit);
-    writeOut(rowText(in.grid, DrawGrid::forecastRow(in.grid)));
+                    QStringLiteral("no draws in %1: there is nothing to forecast").arg(args.file()));
+    // The pick is refused only for a column outside the groups, which the
+    // checks above rule out.
+    (void)DrawGrid::applyForecastPick(in->grid, in->vennor, Group_First_Col(*group) + *pos - 1, *digit);
+    writeOut(rowText(in->grid, DrawGrid::forecastRow(in->grid)));
     return 0;
 }
 

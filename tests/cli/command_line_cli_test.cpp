@@ -1,0 +1,126 @@
+#include "cli_run.h"
+#include "support/test_support.h"
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The rules every command's command line follows alike: a file without
+// draws, --last, options a command does not read, a bet file without a
+// number.
+TEST(CliCommandLine, EveryCommandReadsItsCommandLineAlike)
+{
+    TestSupport::TempFolder dir;
+    ASSERT_TRUE(dir.write(u"draws.txt"_s, "2024001 123\r\n2024002 550\r\n2024003 028\r\n2024004 999\r\n"));
+    ASSERT_TRUE(dir.write(u"empty.txt"_s, ""));
+    ASSERT_TRUE(dir.write(
+        u"plan.ag"_s, "Begin_Tianjiao\r\n1~和值~1|0|无设置~1~0\r\n和值~0 1 2 3 4 5 6 7 8 9 10 11 12 13 14 "
+                      "15 16 17 18 19 20 21 22 23 24 25 26 27~1~0\r\nEnd_Tianjiao\r\n"));
+    ASSERT_TRUE(dir.write(u"list.NMY"_s, "{1,a,1,1}\r\n001 002 003 \r\n{1,b,1,1}\r\n003 004 \r\n"));
+    // Bet files in which the number reader finds pieces but not one of
+    // them is three digits.
+    ASSERT_TRUE(dir.write(u"letters.txt"_s, "abc def\r\nxyz\r\n"));
+    ASSERT_TRUE(dir.write(u"binary.txt"_s, QByteArray("\x01\x02\x7f abc \x03\x04\r\n\x05 12x 1234\r\n")));
+    const QString draws = dir.file(u"draws.txt"_s), empty = dir.file(u"empty.txt"_s),
+                  plan = dir.file(u"plan.ag"_s), list = dir.file(u"list.NMY"_s),
+                  letters = dir.file(u"letters.txt"_s), binary = dir.file(u"binary.txt"_s);
+    const QString lastRange = u"--last must be a whole number from 1 to 1000000"_s;
+
+    const struct
+    {
+        QStringList args;
+        int exitCode;
+        QString err; // a part of stderr; nothing on stderr when empty
+    } cases[] = {
+        // A file without draws is refused by every command that needs draws.
+        {{u"chart"_s, empty, u"--chart"_s, u"1"_s}, 2, u"empty.txt: 开奖号码太少"_s},
+        {{u"chart"_s, u"/dev/null"_s, u"--chart"_s, u"1"_s}, 2, u"/dev/null: 开奖号码太少"_s},
+        {{u"stats"_s, empty, u"--items"_s, u"和值"_s}, 2, u"empty.txt: 开奖号码太少"_s},
+        {{u"stats"_s, u"/dev/null"_s, u"--items"_s, u"和值"_s}, 2, u"/dev/null: 开奖号码太少"_s},
+        {{u"backtest"_s, plan, u"--draws"_s, u"/dev/null"_s}, 2, u"开奖号码太少"_s},
+        // --last: one range, 1 to 1000000, for every command; a file with
+        // fewer draws is used whole.
+        {{u"chart"_s, draws, u"--chart"_s, u"1"_s, u"--last"_s, u"99999999"_s}, 2, lastRange},
+        {{u"stats"_s, draws, u"--items"_s, u"和值"_s, u"--last"_s, u"99999999"_s}, 2, lastRange},
+        {{u"backtest"_s, plan, u"--draws"_s, draws, u"--last"_s, u"99999999"_s}, 2, lastRange},
+        {{u"chart"_s, draws, u"--chart"_s, u"1"_s, u"--last"_s, u"0"_s}, 2, lastRange},
+        {{u"stats"_s, draws, u"--items"_s, u"和值"_s, u"--last"_s, u"-3"_s}, 2, lastRange},
+        {{u"backtest"_s, plan, u"--draws"_s, draws, u"--last"_s, u"x"_s}, 2, lastRange},
+        {{u"chart"_s, draws, u"--chart"_s, u"1"_s, u"--last"_s, u"1000000"_s}, 0, {}},
+        {{u"stats"_s, draws, u"--items"_s, u"和值"_s, u"--last"_s, u"1000000"_s}, 0, {}},
+        {{u"backtest"_s, plan, u"--draws"_s, draws, u"--last"_s, u"1000000"_s},
+         0,
+         u"1000000 draws asked for, 3 can be tested"_s},
+        // An option the command does not read is refused, not ignored.
+        {{u"sets"_s, u"union"_s, list, u"--tolerance"_s, u"0-1"_s},
+         2,
+         u"unknown option '--tolerance' for sets union (it takes no options)"_s},
+        {{u"sets"_s, u"find"_s, list, u"003"_s, u"--tolerance"_s, u"0-1"_s},
+         2,
+         u"unknown option '--tolerance' for sets find"_s},
+        {{u"sets"_s, u"intersect"_s, list, u"--last"_s, u"5"_s},
+         2,
+         u"unknown option '--last' for sets intersect (it takes --tolerance)"_s},
+        {{u"attr"_s, u"--digits"_s, u"3"_s}, 2, u"unknown option '--digits' for attr"_s},
+        {{u"grid"_s, draws, u"--last"_s, u"2"_s}, 2, u"unknown option '--last' for grid"_s},
+        {{u"whatif"_s, draws, u"--group"_s, u"1"_s, u"--pos"_s, u"1"_s, u"--digit"_s, u"0"_s, u"--last"_s,
+          u"2"_s},
+         2,
+         u"unknown option '--last' for whatif"_s},
+        {{u"filter"_s, plan, u"--last"_s, u"5"_s}, 2, u"unknown option '--last' for filter"_s},
+        {{u"filter"_s, plan, u"--stake"_s, u"5"_s}, 2, u"unknown option '--stake' for filter"_s},
+        {{u"backtest"_s, plan, u"--draws"_s, draws, u"--tolerance"_s, u"0-1"_s},
+         2,
+         u"unknown option '--tolerance' for backtest"_s},
+        {{u"stats"_s, draws, u"--items"_s, u"和值"_s, u"--seeds"_s, draws},
+         2,
+         u"unknown option '--seeds' for stats"_s},
+        {{u"chart"_s, draws, u"--chart"_s, u"1"_s, u"--items"_s, u"和值"_s},
+         2,
+         u"unknown option '--items' for chart"_s},
+        {{u"chart"_s, draws, u"--chart"_s, u"1"_s, u"--chart"_s, u"2"_s},
+         2,
+         u"option '--chart' given twice"_s},
+        // A bet file without one usable number is refused like an empty one.
+        {{u"filter"_s, plan, u"--bets"_s, letters}, 2, u"没有号码"_s},
+        {{u"filter"_s, plan, u"--bets"_s, binary}, 2, u"没有号码"_s},
+        {{u"backtest"_s, plan, u"--draws"_s, draws, u"--bets"_s, letters}, 2, u"没有号码"_s},
+        {{u"backtest"_s, plan, u"--draws"_s, draws, u"--bets"_s, binary}, 2, u"没有号码"_s},
+        {{u"backtest"_s, plan, u"--draws"_s, draws, u"--bets"_s, empty}, 2, u"没有号码"_s},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.args.join(u' ').toStdString());
+        const CliRun r = runCli(c.args);
+        EXPECT_EQ(r.exitCode, c.exitCode) << r.err.toStdString();
+        if (c.err.isEmpty())
+            EXPECT_TRUE(r.err.isEmpty()) << r.err.toStdString();
+        else
+            EXPECT_TRUE(r.err.contains(c.err)) << r.err.toStdString();
+        if (c.exitCode != 0)
+            EXPECT_TRUE(r.out.isEmpty()) << r.out.toStdString();
+        else
+            EXPECT_FALSE(r.out.isEmpty());
+    }
+}
+
+// --last N keeps the newest N draws in chart and stats alike, and a larger
+// N than the file holds is the whole file.
+TEST(CliCommandLine, LastBeyondTheFileIsTheWholeFile)
+{
+    TestSupport::TempFolder dir;
+    ASSERT_TRUE(dir.write(u"draws.txt"_s, "2024001 123\r\n2024002 550\r\n2024003 028\r\n"));
+    const QString draws = dir.file(u"draws.txt"_s);
+    for (const QStringList &args : {QStringList{u"chart"_s, draws, u"--chart"_s, u"1"_s},
+                                    QStringList{u"stats"_s, draws, u"--items"_s, u"和值"_s}}) {
+        SCOPED_TRACE(args.join(u' ').toStdString());
+        const CliRun all = runCli(args);
+        ASSERT_EQ(all.exitCode, 0) << all.err.toStdString();
+        EXPECT_EQ(runCli(args + QStringList{u"--last"_s, u"1000000"_s}).out, all.out);
+        EXPECT_EQ(runCli(args + QStringList{u"--last"_s, u"3"_s}).out, all.out);
+        EXPECT_NE(runCli(args + QStringList{u"--last"_s, u"2"_s}).out, all.out);
+    }
+}
+
+} // namespace
