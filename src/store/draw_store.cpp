@@ -35,24 +35,55 @@ const char *const kSchema[] = {
     "CREATE TABLE TuBiao_Table (ID INTEGER PRIMARY KEY, Cmd_name TEXT NOT NULL, Cmd_Help TEXT)",
 };
 
-QString databaseError(const QString &text)
+QString databaseError(const QSqlError &error)
 {
-    return QStringLiteral("数据库错误: %1").arg(text);
+    return QStringLiteral("数据库错误: %1").arg(databaseReason(error));
 }
 
 // Runs one statement with bound values.
 Status run(QSqlQuery &q, const QString &sql, const QVariantList &values)
 {
     if (!q.prepare(sql))
-        return Failure(databaseError(q.lastError().text()));
+        return Failure(databaseError(q.lastError()));
     for (const QVariant &v : values)
         q.addBindValue(v);
     if (!q.exec())
-        return Failure(databaseError(q.lastError().text()));
+        return Failure(databaseError(q.lastError()));
     return success();
 }
 
 } // namespace
+
+QString databaseReason(const QSqlError &error)
+{
+    const QString text = error.text().trimmed();
+    bool numeric = false;
+    const int code = error.nativeErrorCode().toInt(&numeric) & 0xff; // primary code of an extended one
+    QString reason;
+    if (numeric) {
+        switch (code) {
+        case 5: // SQLITE_BUSY
+        case 6: // SQLITE_LOCKED
+            reason = QStringLiteral("数据库正被另一个程序使用(已锁定), 请稍后再试");
+            break;
+        case 8: // SQLITE_READONLY
+            reason = QStringLiteral("数据库文件是只读的");
+            break;
+        case 10: // SQLITE_IOERR
+            reason = QStringLiteral("读写数据库文件时出错");
+            break;
+        case 11: // SQLITE_CORRUPT
+        case 26: // SQLITE_NOTADB
+            reason = QStringLiteral("数据库文件已损坏");
+            break;
+        case 13: // SQLITE_FULL
+            reason = QStringLiteral("磁盘空间不足");
+            break;
+        default: break;
+        }
+    }
+    return reason.isEmpty() ? text : QStringLiteral("%1 (%2)").arg(reason, text);
+}
 
 DrawStore::DrawStore(QString databasePath)
     : m_path(std::move(databasePath))
@@ -95,7 +126,7 @@ Status DrawStore::open()
     if (db.isOpen())
         return success();
     if (!db.open())
-        return Failure(QStringLiteral("无法打开数据库 %1: %2").arg(m_path, db.lastError().text()));
+        return Failure(QStringLiteral("无法打开数据库 %1: %2").arg(m_path, databaseReason(db.lastError())));
     QSqlQuery q(db);
     // A file that is not our database (or is damaged) is refused here,
     // before any window relies on it.
@@ -210,7 +241,7 @@ Status DrawStore::inTransaction(const std::function<Status(QSqlQuery &)> &body)
         return opened;
     QSqlDatabase db = connection();
     if (!db.transaction())
-        return Failure(databaseError(db.lastError().text()));
+        return Failure(databaseError(db.lastError()));
     Status stored;
     {
         QSqlQuery q(db);
@@ -222,7 +253,7 @@ Status DrawStore::inTransaction(const std::function<Status(QSqlQuery &)> &body)
         return stored;
     }
     if (!db.commit())
-        return Failure(databaseError(db.lastError().text()));
+        return Failure(databaseError(db.lastError()));
     return success();
 }
 
@@ -294,13 +325,13 @@ Status DrawStore::appendDraws(const LotteryInfo &info, const QList<DrawEntry> &d
     return inTransaction([&](QSqlQuery &q) -> Status {
         if (!q.prepare(QStringLiteral("INSERT INTO %1 (Cp_QHao, Cp_Hm, Cp_only_ID) VALUES (?, ?, ?)")
                            .arg(drawTable(info.category))))
-            return Failure(databaseError(q.lastError().text()));
+            return Failure(databaseError(q.lastError()));
         for (qsizetype i = 0; i < draws.size(); ++i) {
             q.bindValue(0, issues.at(i));
             q.bindValue(1, draws.at(i).second);
             q.bindValue(2, info.id);
             if (!q.exec())
-                return Failure(databaseError(q.lastError().text()));
+                return Failure(databaseError(q.lastError()));
         }
         return success();
     });
@@ -352,7 +383,7 @@ Status DrawStore::createDatabase(const QString &path)
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
         db.setDatabaseName(path);
         if (!db.open()) {
-            created = Failure(db.lastError().text());
+            created = Failure(databaseReason(db.lastError()));
         } else {
             QSqlQuery q(db);
             for (const char *sql : kSchema) {

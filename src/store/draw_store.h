@@ -9,6 +9,7 @@
 #include <QMetaType>
 #include <QPair>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QString>
 #include <QStringList>
@@ -23,6 +24,12 @@ struct LotteryInfo
 };
 // Carried by queued signals (the background refresh).
 Q_DECLARE_METATYPE(LotteryInfo)
+
+// SQLite's reason for a failed statement: in Chinese where a player can act
+// on it (a full disk, a database another program has locked, a read-only or
+// damaged file), with SQLite's own words beside it for a report; SQLite's
+// words alone otherwise.
+QString databaseReason(const QSqlError &error);
 
 // A draw as entered or downloaded: issue and winning number as texts.
 using DrawEntry = QPair<QString, QString>;

@@ -4,7 +4,6 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
-#include <QScopeGuard>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -111,23 +110,13 @@ TEST(TextFile, AWriteThatFailsForLackOfRoomSaysSo)
 // right to mount one (the tests run as root in CI); skipped otherwise.
 TEST(TextFile, AFullDiskKeepsTheOldFileAndSaysTheDiskIsFull)
 {
-    TempFolder dir;
-    const QString mountPoint = dir.file(u"tiny"_s);
-    ASSERT_TRUE(QDir().mkpath(mountPoint));
-    if (QProcess::execute(u"mount"_s,
-                          {u"-t"_s, u"tmpfs"_s, u"-o"_s, u"size=64k"_s, u"tmpfs"_s, mountPoint}) != 0)
-        GTEST_SKIP() << "no tmpfs can be mounted here";
-    const auto unmount = qScopeGuard([&] { QProcess::execute(u"umount"_s, {mountPoint}); });
-    const QString path = mountPoint + u"/Sys_Set.ini"_s;
+    const TestSupport::SmallDisk disk(64);
+    if (!disk.mounted())
+        GTEST_SKIP() << "no file system can be mounted here";
+    const QString mountPoint = disk.path();
+    const QString path = mountPoint + u"Sys_Set.ini"_s;
     ASSERT_TRUE(TextFile::writeBytes(path, "[a]\r\nb=1\r\n"));
-    {
-        // Fill what is left.
-        QFile filler(mountPoint + u"/filler"_s);
-        ASSERT_TRUE(filler.open(QIODevice::WriteOnly));
-        const QByteArray block(4096, 'x');
-        while (filler.write(block) == block.size() && filler.flush()) {
-        }
-    }
+    disk.fill();
     // Small writes sit in Qt's buffer until the commit: the case in which
     // QSaveFile alone would put an empty file in place of the old one.
     for (const int size : {100, 5000, 200000}) {

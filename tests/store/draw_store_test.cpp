@@ -1,9 +1,12 @@
 #include "store/draw_history.h"
+#include "store/draw_management.h"
 #include "store/draw_store.h"
 #include "support/test_support.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <gtest/gtest.h>
 
@@ -184,6 +187,54 @@ TEST(Store, MissingDatabaseIsNeverCreated)
     DrawStore bad(dir.file(QStringLiteral("bad.db")));
     EXPECT_FALSE(bad.open());
     bad.closeThreadConnection();
+}
+
+// What a player can act on is said in Chinese; the draws already stored stay.
+TEST(Store, AFullDiskOrALockedDatabaseIsSaidInWords)
+{
+    TestSupport::SmallDisk disk;
+    if (!disk.mounted())
+        GTEST_SKIP() << "no file system can be mounted here";
+    const QString path = disk.path() + QStringLiteral("MDB.db");
+    ASSERT_TRUE(DrawStore::createDatabase(path));
+    DrawStore store(path);
+    ASSERT_TRUE(store.addLottery(kPl3));
+    ASSERT_TRUE(store.addDraw(kPl3, QStringLiteral("2024001"), QStringLiteral("123")));
+    disk.fill();
+
+    QStringList lines;
+    for (int i = 2; i < 20000; ++i)
+        lines.append(QStringLiteral("%1 %2").arg(2024000 + i).arg(i % 1000, 3, 10, QLatin1Char('0')));
+    ImportResult full = Import_Draws(store, kPl3, lines, false, {QStringLiteral("2024001 123")});
+    EXPECT_TRUE(full.writeFailed);
+    EXPECT_TRUE(full.error.contains(QStringLiteral("磁盘空间不足"))) << full.error.toStdString();
+    QFile::remove(disk.path() + QStringLiteral("filler"));
+    const Result<QStringList> kept = store.loadDraws(kPl3);
+    ASSERT_TRUE(kept.ok()) << kept.error().toStdString();
+    EXPECT_EQ(*kept, QStringList{QStringLiteral("2024001 123")});
+}
+
+TEST(Store, SqlitesReasonsAPlayerCanActOnAreSaidInChinese)
+{
+    const struct
+    {
+        const char *code;
+        QString expected;
+    } cases[] = {
+        {"5", QStringLiteral("数据库正被另一个程序使用(已锁定), 请稍后再试 (database is locked)")},
+        {"517",
+         QStringLiteral("数据库正被另一个程序使用(已锁定), 请稍后再试 (database is locked)")}, // extended
+        {"8", QStringLiteral("数据库文件是只读的 (database is locked)")},
+        {"13", QStringLiteral("磁盘空间不足 (database is locked)")},
+        {"26", QStringLiteral("数据库文件已损坏 (database is locked)")},
+        {"19", QStringLiteral("database is locked")}, // a constraint: SQLite's words as they are
+        {"", QStringLiteral("database is locked")},
+    };
+    for (const auto &c : cases) {
+        const QSqlError error(QString(), QStringLiteral("database is locked"), QSqlError::StatementError,
+                              QString::fromLatin1(c.code));
+        EXPECT_EQ(databaseReason(error), c.expected) << c.code;
+    }
 }
 
 TEST(ShippedDatabase, HoldsCatalogueSeedsHelpAndRealHistory)

@@ -6,6 +6,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 
@@ -100,6 +101,36 @@ bool refuseNewRows(const QString &databasePath)
     }
     QSqlDatabase::removeDatabase(name);
     return ok;
+}
+
+SmallDisk::SmallDisk(int kilobytes)
+{
+    const QString mountPoint = path();
+    m_mounted = QDir().mkpath(mountPoint) &&
+                QProcess::execute(QStringLiteral("mount"),
+                                  {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                                   QStringLiteral("size=%1k").arg(kilobytes), QStringLiteral("tmpfs"),
+                                   mountPoint}) == 0;
+}
+
+SmallDisk::~SmallDisk()
+{
+    if (m_mounted)
+        QProcess::execute(QStringLiteral("umount"), {path()});
+}
+
+void SmallDisk::fill() const
+{
+    QFile filler(path() + QStringLiteral("filler"));
+    if (!filler.open(QIODevice::WriteOnly))
+        return;
+    const QByteArray block(4096, 'x');
+    while (filler.write(block) == block.size() && filler.flush()) {
+    }
+    // The last partial block.
+    filler.unsetError();
+    while (filler.write("x", 1) == 1 && filler.flush()) {
+    }
 }
 
 } // namespace TestSupport

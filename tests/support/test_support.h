@@ -45,4 +45,27 @@ class TempProgramFolder : public TempFolder
     TempProgramFolder();
 };
 
+// A small file system of its own, mounted in a temporary folder: a disk
+// that fill() makes full to the last byte. Mounting needs root (as the
+// tests run in CI); where it is refused, mounted() is false and the test
+// skips itself. Unmounted when the object dies.
+class SmallDisk
+{
+  public:
+    explicit SmallDisk(int kilobytes = 256);
+    ~SmallDisk();
+    SmallDisk(const SmallDisk &) = delete;
+    SmallDisk &operator=(const SmallDisk &) = delete;
+
+    bool mounted() const { return m_mounted; }
+    // Ends with '/'.
+    QString path() const { return m_folder.file(QStringLiteral("disk/")); }
+    // Takes every free byte with a file named "filler".
+    void fill() const;
+
+  private:
+    TempFolder m_folder;
+    bool m_mounted = false;
+};
+
 } // namespace TestSupport
