@@ -587,7 +587,7 @@ void ChartPainter::paintSlantCell(QPainter &p, const StringGrid &grid, int row, 
         } else if (row == 0) {
             if (const SlantSpan *s = slantSpanOf(col))
                 Draw_Merged_Cols(p, grid, rect, Qt::black, m_titleFont, kBand, s->first, s->last, row, col,
-                                 QString::fromUtf16(s->title).arg(word));
+                                 QString::fromUtf16(s->title).replace(QStringLiteral("%1"), word));
         } else {
             p.fillRect(rect, kBand);
             drawCentred(p, rect, data.cell(1, col), col == pivot ? kPredictionLabel : Qt::black, m_cellFont,
