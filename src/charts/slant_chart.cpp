@@ -1,6 +1,7 @@
 #include "charts/slant_chart.h"
 
 #include "attributes/get_fun_class.h"
+#include "charts/chart_layouts.h"
 
 #include <algorithm>
 #include <array>
@@ -78,20 +79,12 @@ void append(GridData &grid, int row, int col, QChar digit)
 
 } // namespace
 
-const QString &slantLayout()
-{
-    static const QString layout =
-        QStringLiteral("期号,百,十,个,四,五,百,十,个,四,五,字,连,单,合值,五,四,三,二,一,5L,4L,32L,3L,22L,2L,"
-                       "0L,4L,3L,22L,2L,0L,"
-                       "3L,2L,0L,3L,2L,0L,2L,0L,2L,0L,0L,0,1,2,3,4,5,0,1,2,3,4,5,6,7,8,9");
-    return layout;
-}
-
 GridData buildSlantChart(int chart, const QStringList &drawList, int beg, int end)
 {
     const size_t which = size_t(std::clamp(chart, kFirstSlantChart, kLastSlantChart) - kFirstSlantChart);
     const int n = std::max(0, end - beg + 1);
-    const QStringList captions = slantLayout().split(u',');
+    // Every slant chart has its layout (chart_layouts.cpp).
+    const QStringList captions = layoutOf(kFirstSlantChart + int(which))->columns.split(u',');
     GridData grid(n + kExtraRows[which], int(captions.size()));
     grid.setColWidth(0, 60);
     for (int c = 1; c <= 4; ++c)
