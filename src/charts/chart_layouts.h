@@ -109,7 +109,7 @@ const ChartLayout *layoutOf(int chart);
 // The group a column belongs to, or nullptr (fixed and spacer columns
 // outside every group).
 const ColumnGroup *groupOf(const ChartLayout &layout, int col);
-// The span of spans that holds col, or nullptr.
+// The span that holds col, or nullptr.
 const TitledSpan *spanOf(const std::vector<TitledSpan> &spans, int col);
 
 // Whether a divider runs along the left / right edge of col in every row.
