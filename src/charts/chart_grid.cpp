@@ -174,13 +174,13 @@ std::vector<int> missingCounts(const GridData &grid, int firstDrawRow, int lastD
 
 bool canBuild(int chart)
 {
-    return layoutOf(chart) != nullptr || chart == kSkewChart || isSlantChart(chart);
+    return layoutOf(chart) != nullptr;
 }
 
 bool buildInto(GridData &grid, int chart)
 {
     const ChartLayout *layout = layoutOf(chart);
-    if (!layout)
+    if (!layout || !layout->build)
         return false;
     Set_Columns(grid, layout->columns);
     for (const auto &[col, width] : layout->widths)

@@ -108,7 +108,8 @@ void Fill_Stat_Rows(GridData &grid, int firstDrawRow = kFirstDrawRow, bool skipU
 bool canBuild(int chart);
 // Builds chart `chart` into a grid that fillDrawRows made (columns,
 // widths, marks, prediction row, statistics). False for a chart number
-// without a builder; the grid is then unchanged.
+// without a builder, and for the charts on grids of their own; the grid is
+// then unchanged.
 bool buildInto(GridData &grid, int chart);
 // fillDrawRows and buildInto in one: what the window shows for a range.
 // The skew chart (38) and the slant charts (39 … 41) have grids of their

@@ -2,6 +2,8 @@
 
 #include "attributes/get_fun_class.h"
 #include "charts/chart_grid.h"
+#include "charts/skew_chart.h"
+#include "charts/slant_chart.h"
 
 #include <algorithm>
 #include <array>
@@ -1009,6 +1011,77 @@ ChartLayout chart32()
     return l;
 }
 
+// --- the charts on grids of their own --------------------------------------
+
+// Chart 38: how many small, even and composite digits (four columns each,
+// on three colours under one title), 二分, 三细分 and the 偏态 classes, as
+// lettered balls. The captions and the marks are the builder's.
+ChartLayout skewChart()
+{
+    ChartLayout l;
+    l.chart = kSkewChart;
+    const QString forms = QStringLiteral("基 本 形 态 细 分 分 布");
+    const QString ball = QStringLiteral("LanSe_");
+    l.groups = {ballGroup(5, 8, forms, 1, ball),
+                ballGroup(9, 12, forms, 2, ball),
+                ballGroup(13, 16, forms, 3, ball),
+                ballGroup(17, 18, QStringLiteral("二分"), 1, ball),
+                ballGroup(19, 21, QStringLiteral("三细分"), 2, ball),
+                ballGroup(22, 37, QStringLiteral("偏态细分分布图"), 3, ball)};
+    for (ColumnGroup &g : l.groups)
+        if (g.title == forms) {
+            g.titleFirst = 5;
+            g.titleLast = 16;
+        }
+    l.captionSpans = {{24, 29, QStringLiteral("一 重 偏")},
+                      {30, 31, QStringLiteral("假偏")},
+                      {32, 36, QStringLiteral("假 对 子")}};
+    // The fixed columns end in a divider; 二分 starts with one of its own
+    // beside the divider that ends the basic forms.
+    l.extraRightDivider = kFixedCols - 1;
+    l.leftDividers = {17};
+    return l;
+}
+
+// Charts 39, 40 and 41: the draw, its slant line from 百, 十 or 个 (the
+// variant, 0 … 2) and the line's classes: different digits (字), runs
+// (连), odd digits (单) and the last digit of the sum (合值), each as text
+// and as balls.
+ChartLayout slantChart(int chart)
+{
+    ChartLayout l;
+    l.chart = chart;
+    l.variant = chart - kFirstSlantChart;
+    const QString position = QStringLiteral("百十个").mid(l.variant, 1);
+    l.columns =
+        QStringLiteral("期号,百,十,个,四,五,百,十,个,四,五,字,连,单,合值,五,四,三,二,一,5L,4L,32L,3L,22L,2L,"
+                       "0L,4L,3L,22L,2L,0L,"
+                       "3L,2L,0L,3L,2L,0L,2L,0L,2L,0L,0L,0,1,2,3,4,5,0,1,2,3,4,5,6,7,8,9");
+    l.fixedTitles = {{kSlantDrawCol, kSlantLineCol - 1, QStringLiteral("常规排列")},
+                     {kSlantLineCol, kSlantFixedCols - 1, position + QStringLiteral("斜线排列图")}};
+    const QString qin = QStringLiteral("qin_");
+    l.groups = {lookGroup(kSlantFixedCols, 14, position + QStringLiteral("位斜线参数"), 1, MarkLook::Text),
+                ballGroup(15, 19, QStringLiteral("斜线字型细分图"), 1, qin),
+                // The runs of a line, one group per kind of line: five or
+                // four different digits; three, one of them three times (T)
+                // or two of them twice (2B); two, one of them four times (4T)
+                // or three times and the other twice (TB); one.
+                ballGroup(20, 26, QStringLiteral("五字型连号细分"), 2, qin),
+                ballGroup(27, 31, QStringLiteral("四字型连号细分"), 2, qin),
+                ballGroup(32, 34, QStringLiteral("三字型T"), 2, qin),
+                ballGroup(35, 37, QStringLiteral("三字2B"), 2, qin),
+                ballGroup(38, 39, QStringLiteral("二4T"), 2, qin),
+                ballGroup(40, 41, QStringLiteral("二TB"), 2, qin),
+                ballGroup(42, 42, QStringLiteral("一"), 2, qin),
+                ballGroup(43, 48, QStringLiteral("单数个数"), 3, QStringLiteral("BlueD_")),
+                ballGroup(49, 58, position + QStringLiteral("位斜线合值"), 1, QStringLiteral("Qin_"))};
+    // The fixed columns end in a double divider, as do the blocks the
+    // trend lines join.
+    l.extraRightDivider = kSlantFixedCols - 1;
+    l.leftDividers = {kSlantFixedCols, 15, 20, 43, 49};
+    return l;
+}
+
 const std::map<int, ChartLayout> &layouts()
 {
     static const std::map<int, ChartLayout> table = [] {
@@ -1057,6 +1130,10 @@ const std::map<int, ChartLayout> &layouts()
             pairClassChart(34, 0, PairValue::AbsoluteDiff, QStringLiteral("(百-十)绝对值")),
             pairClassChart(35, 1, PairValue::AbsoluteDiff, QStringLiteral("(百-个)绝对值")),
             pairClassChart(36, 2, PairValue::AbsoluteDiff, QStringLiteral("(十-个)绝对值")),
+            skewChart(),
+            slantChart(39),
+            slantChart(40),
+            slantChart(41),
         };
         for (const ChartLayout &l : all)
             t.emplace(l.chart, l);
@@ -1098,6 +1175,14 @@ const ColumnGroup *groupOf(const ChartLayout &layout, int col)
     for (const ColumnGroup &g : layout.groups)
         if (col >= g.first && col <= g.last)
             return &g;
+    return nullptr;
+}
+
+const TitledSpan *spanOf(const std::vector<TitledSpan> &spans, int col)
+{
+    for (const TitledSpan &s : spans)
+        if (col >= s.first && col <= s.last)
+            return &s;
     return nullptr;
 }
 

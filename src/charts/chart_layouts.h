@@ -7,11 +7,13 @@
 #include <utility>
 #include <vector>
 
-// What each chart of the chart grid looks like: its columns (the layout
-// text), its title groups with their background and pictures, its
-// dividers and special widths, and the builder that writes its marks.
-// One table row per chart; charts of one family share a builder and a
-// layout maker and differ only in the data given here.
+// What each chart looks like: its columns (the layout text), its title
+// groups with their background and pictures, its dividers and special
+// widths, and the builder that writes its marks. One table row per chart;
+// charts of one family share a builder and a layout maker and differ only
+// in the data given here. The skew chart (38) and the slant charts
+// (39 … 41) have rows here too, for their titles, backgrounds, pictures
+// and dividers; their grids are built by skew_chart.h and slant_chart.h.
 namespace Charts {
 
 // How the marks of a column group are shown.
@@ -24,7 +26,7 @@ enum class MarkLook {
     CodeList,          // a text column holding digits, the draw's digits highlighted
     RepeatedPairValue, // "Red_" for a value occurring twice or more among the three pair values, else
                        // "BlueD_"
-    Text,              // the cell text itself, bold in number blue
+    Text,              // the cell text itself, bold in number blue (black in the slant charts)
     PairText,          // the cell text itself, bold black on band colour
 };
 
@@ -59,6 +61,16 @@ struct ColumnGroup
     int highlightFrom = -1;
 };
 
+// Columns first … last under one title that no column group gives: the
+// titles over the fixed columns of the slant charts, and the captions of
+// the skew chart's first caption row that run over several columns.
+struct TitledSpan
+{
+    int first = 0;
+    int last = 0;
+    QString title;
+};
+
 // The columns a group's title runs over.
 std::pair<int, int> titleSpan(const ColumnGroup &group);
 
@@ -74,14 +86,20 @@ using ChartBuilder = void (*)(GridData &grid, const ChartLayout &layout);
 struct ChartLayout
 {
     int chart = 0;
-    QString columns; // the layout text of Set_Columns
+    // The layout text of Set_Columns; the slant charts' captions as they
+    // stand; empty for the skew chart, whose captions read downwards.
+    QString columns;
     std::vector<ColumnGroup> groups;
     std::vector<int> leftDividers;
     int extraRightDivider = -1;              // a divider at this column's right edge as well
     std::vector<std::pair<int, int>> widths; // (column, pixels) after Set_Columns
     int firstCodeList = -1;                  // first of the three code-list columns
+    // Writes the marks into a grid of the chart grid's rows; nullptr for
+    // the charts on grids of their own.
     ChartBuilder build = nullptr;
-    int variant = 0; // which member of its family (class pair, relation kind, …)
+    int variant = 0; // which member of its family (class pair, relation kind, position, …)
+    std::vector<TitledSpan> fixedTitles;  // titles over fixed columns other than 号码表
+    std::vector<TitledSpan> captionSpans; // captions that run over several columns
 };
 
 // The layout of a chart number, or nullptr when this program does not
@@ -91,6 +109,8 @@ const ChartLayout *layoutOf(int chart);
 // The group a column belongs to, or nullptr (fixed and spacer columns
 // outside every group).
 const ColumnGroup *groupOf(const ChartLayout &layout, int col);
+// The span that holds col, or nullptr.
+const TitledSpan *spanOf(const std::vector<TitledSpan> &spans, int col);
 
 // Whether a divider runs along the left / right edge of col in every row.
 bool dividerLeftOf(const ChartLayout &layout, int col);

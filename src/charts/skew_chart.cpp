@@ -2,6 +2,7 @@
 
 #include "attributes/get_fun_class.h"
 #include "charts/chart_grid.h"
+#include "charts/chart_layouts.h"
 
 #include <array>
 
@@ -21,7 +22,15 @@ const char16_t *const kRow3 = u"大小小小奇偶偶偶质合合合假正态子
 // classes, which are written in lower case.
 const char16_t *const kMarks = u"AxdCGojUShzYWVPBVEFDXJOZHMNQITKRV";
 
-const char16_t *const kPickLetters[] = {u"AXDC", u"GOJU", u"SHZY", u"WV", u"PBV", u"EFDXJOZHMNQITKRV"};
+// The groups of the skew chart's layout, in order (chart_layouts.cpp):
+// a draw marks one column of each.
+enum SkewGroup { SmallDigits, EvenDigits, CompositeDigits, TwoWay, ThreeWay, BiasClass };
+
+// The column `offset` columns into a group.
+int columnOf(SkewGroup group, int offset)
+{
+    return layoutOf(kSkewChart)->groups.at(size_t(group)).first + offset;
+}
 
 QString cellOf(const char16_t *row, int col)
 {
@@ -78,14 +87,15 @@ GridData buildSkewChart(const QStringList &drawList, int beg, int end)
         const QString number = rowNumber(grid, r);
         if (number.isEmpty())
             continue;
-        put(grid, r, 5 + F::Count_In_Set(number, u"01234"));
-        put(grid, r, 9 + F::Count_In_Set(number, u"02468"));
-        put(grid, r, 13 + F::Count_In_Set(number, u"04689"));
+        put(grid, r, columnOf(SmallDigits, F::Count_In_Set(number, u"01234")));
+        put(grid, r, columnOf(EvenDigits, F::Count_In_Set(number, u"02468")));
+        put(grid, r, columnOf(CompositeDigits, F::Count_In_Set(number, u"04689")));
         const std::vector<qint8> digits = toDigits(number);
         const QString k = F::Get_Bias_Class(digits);
         const bool trueClass = k == QStringLiteral("真正");
-        put(grid, r, trueClass ? 18 : 17);
-        put(grid, r, k.contains(QStringLiteral("假对子")) ? 20 : trueClass ? 21 : 19);
+        // 二分: 偏假 or 真正; 三细分: 偏态, 假对子 or 真正.
+        put(grid, r, columnOf(TwoWay, trueClass ? 1 : 0));
+        put(grid, r, columnOf(ThreeWay, k.contains(QStringLiteral("假对子")) ? 1 : trueClass ? 2 : 0));
         static const QStringList classes = {
             QStringLiteral("三重偏"),   QStringLiteral("两重偏"),   QStringLiteral("偏大"),
             QStringLiteral("偏小"),     QStringLiteral("偏奇"),     QStringLiteral("偏偶"),
@@ -95,7 +105,7 @@ GridData buildSkewChart(const QStringList &drawList, int beg, int end)
             QStringLiteral("真正")};
         const qsizetype at = classes.indexOf(k);
         if (at >= 0)
-            put(grid, r, 22 + int(at));
+            put(grid, r, columnOf(BiasClass, int(at)));
     }
     Fill_Stat_Rows(grid, kSkewFirstDrawRow, false);
     return grid;
@@ -109,14 +119,12 @@ std::optional<ColumnRange> clickSkewPrediction(GridData &grid, int col)
     const CatalogueEntry *entry = entryOf(kSkewChart);
     if (!entry)
         return std::nullopt;
-    const std::vector<ColumnRange> groups = parseRanges(QString::fromUtf16(entry->pickGroups));
-    for (size_t g = 0; g < groups.size() && g < std::size(kPickLetters); ++g) {
-        const ColumnRange &range = groups[g];
+    for (const ColumnRange &range : parseRanges(QString::fromUtf16(entry->pickGroups))) {
         if (!range.contains(col))
             continue;
         for (int c = range.first; c <= range.last; ++c)
             grid.setCell(row, c, QString());
-        grid.setCell(row, col, QString(QString::fromUtf16(kPickLetters[g]).at(col - range.first)));
+        grid.setCell(row, col, QString(skewLetters().at(col - kFixedCols)));
         return range;
     }
     return std::nullopt;

@@ -1,6 +1,7 @@
 #include "charts/slant_chart.h"
 
 #include "attributes/get_fun_class.h"
+#include "charts/chart_layouts.h"
 
 #include <algorithm>
 #include <array>
@@ -20,10 +21,35 @@ constexpr std::array<std::array<int, 5>, 3> kOffsets = {{{0, 1, 2, 3, 4}, {1, 0,
 // The row count beyond the draws, per chart.
 constexpr std::array<int, 3> kExtraRows = {6, 5, 4};
 
+// The groups of the slant charts' layouts, in order (chart_layouts.cpp):
+// the classes as text (字 连 单 合值), the count of different digits (五 …
+// 一), the runs in one group per kind of line, the count of odd digits, the
+// last digit of the sum.
+enum SlantGroup { ClassTexts, DifferentDigits, FirstRunGroup, OddDigits = FirstRunGroup + 7, SumDigit };
+
+const ColumnGroup &groupAt(const ChartLayout &layout, int group)
+{
+    return layout.groups.at(size_t(group));
+}
+
+// The run group of a line of `different` digits, `repeated` of them more
+// than once: five, four, three (T, 2B), two (4T, TB), one.
+int runGroup(int different, int repeated)
+{
+    switch (different) {
+    case 5: return FirstRunGroup;
+    case 4: return FirstRunGroup + 1;
+    case 3: return FirstRunGroup + (repeated == 1 ? 2 : 3);
+    case 2: return FirstRunGroup + (repeated == 1 ? 4 : 5);
+    case 1: return FirstRunGroup + 6;
+    default: return -1;
+    }
+}
+
 QString slantText(const GridData &grid, int row)
 {
     QString s;
-    for (int c = 6; c <= 10; ++c)
+    for (int c = kSlantLineCol; c < kSlantFixedCols; ++c)
         s += grid.cell(row, c);
     return s;
 }
@@ -38,7 +64,7 @@ struct SlantClass
     int sumDigit = 0;
 };
 
-SlantClass classify(const GridData &grid, const QString &s)
+SlantClass classify(const ChartLayout &layout, const GridData &grid, const QString &s)
 {
     SlantClass out;
     const QString d = F::Keep_In_Set(s, kDigits);
@@ -50,18 +76,10 @@ SlantClass classify(const GridData &grid, const QString &s)
     int repeated = 0;
     for (QChar c : d)
         repeated += s.count(c) > 1 ? 1 : 0;
-    int first = -1, last = -1;
-    switch (out.different) {
-    case 5: first = 20, last = 26; break;
-    case 4: first = 27, last = 31; break;
-    case 3: repeated == 1 ? (first = 32, last = 34) : (first = 35, last = 37); break;
-    case 2: repeated == 1 ? (first = 38, last = 39) : (first = 40, last = 41); break;
-    case 1: first = last = 42; break;
-    default: break;
-    }
-    for (int c = first; c >= 0 && c <= last; ++c)
-        if (grid.cell(1, c) == out.run)
-            out.patternColumn = c;
+    if (const int g = runGroup(out.different, repeated); g >= 0)
+        for (int c = groupAt(layout, g).first; c <= groupAt(layout, g).last; ++c)
+            if (grid.cell(1, c) == out.run)
+                out.patternColumn = c;
     for (QChar c : s) {
         const int v = c.unicode() - u'0';
         out.odd += v % 2;
@@ -78,20 +96,14 @@ void append(GridData &grid, int row, int col, QChar digit)
 
 } // namespace
 
-const QString &slantLayout()
-{
-    static const QString layout =
-        QStringLiteral("期号,百,十,个,四,五,百,十,个,四,五,字,连,单,合值,五,四,三,二,一,5L,4L,32L,3L,22L,2L,"
-                       "0L,4L,3L,22L,2L,0L,"
-                       "3L,2L,0L,3L,2L,0L,2L,0L,2L,0L,0L,0,1,2,3,4,5,0,1,2,3,4,5,6,7,8,9");
-    return layout;
-}
-
 GridData buildSlantChart(int chart, const QStringList &drawList, int beg, int end)
 {
-    const size_t which = size_t(std::clamp(chart, kFirstSlantChart, kLastSlantChart) - kFirstSlantChart);
+    // Every slant chart has its layout (chart_layouts.cpp); the variant is
+    // the position its lines start from.
+    const ChartLayout &layout = *layoutOf(std::clamp(chart, kFirstSlantChart, kLastSlantChart));
+    const size_t which = size_t(layout.variant);
     const int n = std::max(0, end - beg + 1);
-    const QStringList captions = slantLayout().split(u',');
+    const QStringList captions = layout.columns.split(u',');
     GridData grid(n + kExtraRows[which], int(captions.size()));
     grid.setColWidth(0, 60);
     for (int c = 1; c <= 4; ++c)
@@ -110,38 +122,46 @@ GridData buildSlantChart(int chart, const QStringList &drawList, int beg, int en
         const int row = 2 + i;
         grid.setCell(row, 0, issue);
         for (int k = 0; k < 5 && k < digits.size(); ++k) {
-            grid.setCell(row, 1 + k, digits.mid(k, 1));
-            grid.setCell(row + kOffsets[which][size_t(k)], 6 + k, digits.mid(k, 1));
+            grid.setCell(row, kSlantDrawCol + k, digits.mid(k, 1));
+            grid.setCell(row + kOffsets[which][size_t(k)], kSlantLineCol + k, digits.mid(k, 1));
         }
     }
 
+    // The columns of a class: 五 … 一 different digits, 0 … 5 odd ones,
+    // sums ending in 0 … 9.
+    const int texts = groupAt(layout, ClassTexts).first;
+    auto differentCol = [&](const SlantClass &cls) {
+        return groupAt(layout, DifferentDigits).last + 1 - cls.different;
+    };
+    auto oddCol = [&](const SlantClass &cls) { return groupAt(layout, OddDigits).first + cls.odd; };
+    auto sumCol = [&](const SlantClass &cls) { return groupAt(layout, SumDigit).first + cls.sumDigit; };
     for (int r = 2; r <= n + 1; ++r) {
         const QString s = slantText(grid, r);
         if (s.isEmpty())
             continue;
-        const SlantClass cls = classify(grid, s);
+        const SlantClass cls = classify(layout, grid, s);
         const QString numeral = kNumerals.mid(cls.different - 1, 1);
-        grid.setCell(r, 11, numeral);
-        grid.setCell(r, 20 - cls.different, numeral);
-        grid.setCell(r, 12, cls.run);
+        grid.setCell(r, texts, numeral);
+        grid.setCell(r, differentCol(cls), numeral);
+        grid.setCell(r, texts + 1, cls.run);
         if (cls.patternColumn >= 0)
             grid.setCell(r, cls.patternColumn, cls.run);
-        grid.setCell(r, 13, QString::number(cls.odd));
-        grid.setCell(r, 43 + cls.odd, QString::number(cls.odd));
-        grid.setCell(r, 14, QString::number(cls.sumDigit));
-        grid.setCell(r, 49 + cls.sumDigit, QString::number(cls.sumDigit));
+        grid.setCell(r, texts + 2, QString::number(cls.odd));
+        grid.setCell(r, oddCol(cls), QString::number(cls.odd));
+        grid.setCell(r, texts + 3, QString::number(cls.sumDigit));
+        grid.setCell(r, sumCol(cls), QString::number(cls.sumDigit));
     }
 
     if (n > 0) {
         const int p = slantPredictionRow(n);
         const QString s = slantText(grid, p);
         for (QChar d : kDigits) {
-            const SlantClass cls = classify(grid, s + d);
-            append(grid, p, 20 - cls.different, d);
+            const SlantClass cls = classify(layout, grid, s + d);
+            append(grid, p, differentCol(cls), d);
             if (cls.patternColumn >= 0)
                 append(grid, p, cls.patternColumn, d);
-            append(grid, p, 43 + cls.odd, d);
-            append(grid, p, 49 + cls.sumDigit, d);
+            append(grid, p, oddCol(cls), d);
+            append(grid, p, sumCol(cls), d);
         }
     }
     return grid;

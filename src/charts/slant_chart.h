@@ -21,6 +21,11 @@ namespace Charts {
 
 inline constexpr int kFirstSlantChart = 39;
 inline constexpr int kLastSlantChart = 41;
+// Column 0 holds the issue, 1 … 5 the draw's digits (百 十 个 四 五), 6 …
+// 10 the slant line; these are the fixed columns. The classes follow, in
+// the groups of the charts' layouts (chart_layouts.h).
+inline constexpr int kSlantDrawCol = 1;
+inline constexpr int kSlantLineCol = 6;
 inline constexpr int kSlantFixedCols = 11;
 inline constexpr int kSlantFixedRows = 2;
 
@@ -28,9 +33,6 @@ inline bool isSlantChart(int chart)
 {
     return chart >= kFirstSlantChart && chart <= kLastSlantChart;
 }
-
-// The captions of row 1, as they stand (no renaming of the first five).
-const QString &slantLayout();
 
 // Builds slant chart `chart` over the draws beg … end of drawList (lines
 // "issue digits" with five digits).

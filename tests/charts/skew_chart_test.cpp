@@ -1,5 +1,6 @@
 #include "chart_test_data.h"
 #include "charts/chart_grid.h"
+#include "charts/chart_layouts.h"
 #include "charts/skew_chart.h"
 
 #include <gtest/gtest.h>
@@ -96,4 +97,20 @@ TEST(SkewChart, PredictionPicksWriteTheGroupLetter)
     EXPECT_EQ(clickSkewPrediction(g, 18), (ColumnRange{17, 18}));
     EXPECT_EQ(marksOf(g, p), u"6=X 18=V 30=M"_s);
     EXPECT_FALSE(clickSkewPrediction(g, 3).has_value());
+}
+
+// Every number marks one column of each group of the chart's layout: the
+// builder's columns and the painted groups agree.
+TEST(SkewChart, EveryDrawMarksOneColumnOfEachGroup)
+{
+    QStringList numbers;
+    for (int n = 0; n < 1000; ++n)
+        numbers.append(QString::number(n).rightJustified(3, u'0'));
+    const GridData g = skewOf(numbers);
+    const ChartLayout &layout = *layoutOf(kSkewChart);
+    ASSERT_EQ(layout.groups.size(), 6u);
+    for (int r = kSkewFirstDrawRow; r <= lastDrawRow(g); ++r)
+        for (const ColumnGroup &group : layout.groups)
+            ASSERT_EQ(ChartTestData::filledCells(g, r, group.first, group.last).size(), 1)
+                << rowNumber(g, r).toStdString() << " " << group.first << " … " << group.last;
 }

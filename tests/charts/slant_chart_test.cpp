@@ -1,5 +1,6 @@
 #include "chart_test_data.h"
 #include "charts/chart_grid.h"
+#include "charts/chart_layouts.h"
 #include "charts/slant_chart.h"
 
 #include <gtest/gtest.h>
@@ -122,5 +123,44 @@ TEST(SlantChart, MissingCountsOfTheDrawRows)
                         << "chart " << chart << " row " << r << " col " << c;
                 }
         EXPECT_GT(empty, 0) << chart;
+    }
+}
+
+// Every slant line marks one column of each group of balls of the chart's
+// layout (the run groups taken together) and fills its class texts: the
+// builder's columns and the painted groups agree.
+TEST(SlantChart, EveryLineMarksOneColumnOfEachGroup)
+{
+    QStringList numbers;
+    quint32 x = 11;
+    for (int i = 0; i < 400; ++i) {
+        QString number;
+        for (int d = 0; d < 5; ++d) {
+            x = x * 1103515245u + 12345u;
+            // Few different digits now and then, for the lines of one or two.
+            number += QChar(u'0' + int((x >> 16) % (i % 7 == 0 ? 2 : 10)));
+        }
+        numbers.append(number);
+    }
+    for (int chart = kFirstSlantChart; chart <= kLastSlantChart; ++chart) {
+        const GridData g = slantOf(chart, numbers);
+        const std::vector<ColumnGroup> &groups = layoutOf(chart)->groups;
+        // 字 连 单 合值; 五 … 一; the runs of seven kinds of line; 0 … 5 odd; 0 … 9.
+        ASSERT_EQ(groups.size(), 11u);
+        const ColumnRange texts{groups[0].first, groups[0].last}, different{groups[1].first, groups[1].last},
+            runs{groups[2].first, groups[8].last}, odd{groups[9].first, groups[9].last},
+            sums{groups[10].first, groups[10].last};
+        auto marks = [&](int r, const ColumnRange &range) {
+            return ChartTestData::filledCells(g, r, range.first, range.last).size();
+        };
+        for (int r = kFirstDrawRow; r <= int(numbers.size()) + 1; ++r) {
+            const std::string where =
+                QString(u"chart %1 row %2 "_s.arg(chart).arg(r) + cellsOf(g, r, 6, 10)).toStdString();
+            EXPECT_EQ(marks(r, texts), 4) << where;
+            EXPECT_EQ(marks(r, different), 1) << where;
+            EXPECT_EQ(marks(r, odd), 1) << where;
+            EXPECT_EQ(marks(r, sums), 1) << where;
+            EXPECT_EQ(marks(r, runs), 1) << where;
+        }
     }
 }

@@ -10,6 +10,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <optional>
 
 using namespace Charts;
 
@@ -69,7 +70,7 @@ void ChartPainter::setChart(const ChartLayout *layout, const GridData &grid)
 
 void ChartPainter::setSkewChart(const GridData &grid)
 {
-    m_layout = nullptr;
+    m_layout = layoutOf(kSkewChart);
     m_skew = true;
     m_slantChart = 0;
     m_missing = missingCounts(grid, kSkewFirstDrawRow);
@@ -402,37 +403,6 @@ void ChartPainter::paintLines(QPainter &p, const StringGrid &grid) const
     p.restore();
 }
 
-namespace {
-
-// The skew chart's title groups and the merged captions of its row 1.
-struct SkewSpan
-{
-    int first, last;
-    const char16_t *caption;
-};
-const SkewSpan kSkewTitles[] = {
-    {5, 16, u"基 本 形 态 细 分 分 布"}, {17, 18, u"二分"}, {19, 21, u"三细分"}, {22, 37, u"偏态细分分布图"}};
-const SkewSpan kSkewRow1[] = {{24, 29, u"一 重 偏"}, {30, 31, u"假偏"}, {32, 36, u"假 对 子"}};
-
-template <typename Spans> const SkewSpan *spanOf(const Spans &spans, int col)
-{
-    for (const SkewSpan &s : spans)
-        if (col >= s.first && col <= s.last)
-            return &s;
-    return nullptr;
-}
-
-int skewGroupColour(int col)
-{
-    if ((col >= 5 && col <= 8) || col == 17 || col == 18)
-        return 1;
-    if ((col >= 9 && col <= 12) || (col >= 19 && col <= 21))
-        return 2;
-    return 3;
-}
-
-} // namespace
-
 QRect ChartPainter::skewMergedBlock(const GridData &grid, int row, int col) const
 {
     const int rows = grid.rowCount();
@@ -446,11 +416,15 @@ QRect ChartPainter::skewMergedBlock(const GridData &grid, int row, int col) cons
             return QRect(QPoint(0, row), QPoint(kFixedCols - 1, row));
         return QRect();
     }
+    if (!m_layout)
+        return QRect();
     if (titleRow)
-        if (const SkewSpan *s = spanOf(kSkewTitles, col))
-            return QRect(QPoint(s->first, row), QPoint(s->last, row));
+        if (const ColumnGroup *g = groupOf(*m_layout, col)) {
+            const auto [first, last] = titleSpan(*g);
+            return QRect(QPoint(first, row), QPoint(last, row));
+        }
     if (row == 1)
-        if (const SkewSpan *s = spanOf(kSkewRow1, col))
+        if (const TitledSpan *s = spanOf(m_layout->captionSpans, col))
             return QRect(QPoint(s->first, row), QPoint(s->last, row));
     return QRect();
 }
@@ -458,29 +432,32 @@ QRect ChartPainter::skewMergedBlock(const GridData &grid, int row, int col) cons
 void ChartPainter::paintSkewCell(QPainter &p, const StringGrid &grid, int row, int col,
                                  const QRect &rect) const
 {
+    if (!m_layout)
+        return;
     const GridData &data = grid.data();
     const int rows = data.rowCount();
     const int last = kFixedCols - 1;
+    const ColumnGroup *group = col < kFixedCols ? nullptr : groupOf(*m_layout, col);
     if (row == 0 || row == rows - 1) {
-        const SkewSpan *s = col < kFixedCols ? nullptr : spanOf(kSkewTitles, col);
-        if (s)
-            Draw_Merged_Cols(p, grid, rect, Qt::black, m_titleFont, kBand, s->first, s->last, row, col,
-                             QString::fromUtf16(s->caption));
-        else
+        if (group) {
+            const auto [first, end] = titleSpan(*group);
+            Draw_Merged_Cols(p, grid, rect, Qt::black, m_titleFont, kBand, first, end, row, col,
+                             group->title);
+        } else {
             Draw_Merged_Cols(p, grid, rect, Qt::black, m_titleFont, kBand, 0, last, row, col, kNumberTable);
+        }
     } else if (row >= 1 && row <= 3) {
         if (col < kFixedCols) {
             Draw_Merged_Block(p, grid, rect, m_titleFont, kBand, col, col, 1, 3, row, col, data.cell(3, col));
-        } else if (const SkewSpan *s = row == 1 ? spanOf(kSkewRow1, col) : nullptr) {
+        } else if (const TitledSpan *s = row == 1 ? spanOf(m_layout->captionSpans, col) : nullptr) {
             Draw_Merged_Cols(p, grid, rect, Qt::black, m_titleFont, kBand, s->first, s->last, row, col,
-                             QString::fromUtf16(s->caption));
+                             s->title);
         } else {
             p.fillRect(rect, kBand);
             drawCentred(p, rect, data.cell(row, col), Qt::black, m_cellFont, m_cellMetrics, rect.top() + 4);
-            // Rows 1 and 2 read as one caption with row 3 where the
-            // border between them is painted over.
-            const bool joined = (row == 1 && (col <= 23 || col == 37)) || row == 2;
-            if (joined)
+            // A column reads as one caption downwards: the borders below
+            // rows 1 and 2 are painted over.
+            if (row < 3)
                 p.fillRect(QRect(rect.left(), rect.bottom() - 1, rect.width() + grid.gridLineWidth(), 3),
                            kBand);
         }
@@ -502,23 +479,28 @@ void ChartPainter::paintSkewCell(QPainter &p, const StringGrid &grid, int row, i
             Draw_Merged_Cols(p, grid, rect, Qt::black, m_labelFont, kBand, 0, last, row, col, kPredictionRow);
         else
             paintFixedCell(p, grid, row, col, rect);
-    } else {
-        p.fillRect(rect, groupColour(skewGroupColour(col)));
+    } else if (group) {
+        p.fillRect(rect, groupColour(group->background));
         const QString &text = data.cell(row, col);
         if (!text.isEmpty())
-            drawBall(p, rect, QStringLiteral("LanSe_") + text);
+            drawBall(p, rect, group->prefix + text);
         else if (row != predictionRow(data))
             drawMissingCount(p, data, row, col, rect);
     }
-    if ((col == 4 || col == 16 || col == 18 || col == 21))
+    paintLayoutDividers(p, col, rect);
+}
+
+void ChartPainter::paintLayoutDividers(QPainter &p, int col, const QRect &rect) const
+{
+    if (dividerRightOf(*m_layout, col))
         drawDivider(p, rect, false);
-    if (col == 17)
+    if (dividerLeftOf(*m_layout, col))
         drawDivider(p, rect, true);
 }
 
 void ChartPainter::setSlantChart(int chart, int drawCount, const GridData &grid)
 {
-    m_layout = nullptr;
+    m_layout = layoutOf(chart);
     m_skew = false;
     m_slantChart = chart;
     m_slantDraws = drawCount;
@@ -528,33 +510,17 @@ void ChartPainter::setSlantChart(int chart, int drawCount, const GridData &grid)
 
 namespace {
 
-struct SlantSpan
+// The title over col of a chart on a grid of its own: a fixed title or its
+// group's.
+std::optional<TitledSpan> titleOver(const ChartLayout &layout, int col)
 {
-    int first, last;
-    const char16_t *title; // "%1" stands for the position word
-};
-const SlantSpan kSlantTitles[] = {
-    {1, 5, u"常规排列"},
-    {6, 10, u"%1斜线排列图"},
-    {11, 14, u"%1位斜线参数"},
-    {15, 19, u"斜线字型细分图"},
-    {20, 26, u"五字型连号细分"},
-    {27, 31, u"四字型连号细分"},
-    {32, 34, u"三字型T"},
-    {35, 37, u"三字2B"},
-    {38, 39, u"二4T"},
-    {40, 41, u"二TB"},
-    {42, 42, u"一"},
-    {43, 48, u"单数个数"},
-    {49, 58, u"%1位斜线合值"},
-};
-
-const SlantSpan *slantSpanOf(int col)
-{
-    for (const SlantSpan &s : kSlantTitles)
-        if (col >= s.first && col <= s.last)
-            return &s;
-    return nullptr;
+    if (const TitledSpan *s = spanOf(layout.fixedTitles, col))
+        return *s;
+    if (const ColumnGroup *g = groupOf(layout, col)) {
+        const auto [first, last] = titleSpan(*g);
+        return TitledSpan{first, last, g->title};
+    }
+    return std::nullopt;
 }
 
 } // namespace
@@ -563,31 +529,32 @@ QRect ChartPainter::slantMergedBlock(int row, int col) const
 {
     if (row == 0 && col == 0)
         return QRect(QPoint(0, 0), QPoint(0, 1));
-    if (row == 0)
-        if (const SlantSpan *s = slantSpanOf(col))
+    if (row == 0 && m_layout)
+        if (const std::optional<TitledSpan> s = titleOver(*m_layout, col))
             return QRect(QPoint(s->first, 0), QPoint(s->last, 0));
-    if (row == slantPredictionRow(m_slantDraws) && col <= 5)
-        return QRect(QPoint(0, row), QPoint(5, row));
+    if (row == slantPredictionRow(m_slantDraws) && col < kSlantLineCol)
+        return QRect(QPoint(0, row), QPoint(kSlantLineCol - 1, row));
     return QRect();
 }
 
 void ChartPainter::paintSlantCell(QPainter &p, const StringGrid &grid, int row, int col,
                                   const QRect &rect) const
 {
+    if (!m_layout)
+        return;
     const GridData &data = grid.data();
-    static const QString positions = QStringLiteral("百十个");
-    const int which = m_slantChart - kFirstSlantChart;
-    const QString word = positions.mid(which, 1);
-    const int pivot = 1 + which;
+    // The digit the slant line starts from, in the draw and in the line.
+    const int pivot = kSlantDrawCol + m_layout->variant;
+    const int linePivot = kSlantLineCol + m_layout->variant;
     const int lastDraw = m_slantDraws + 1;
     const int prediction = slantPredictionRow(m_slantDraws);
     if (row == 0 || row == 1) {
         if (col == 0) {
             Draw_Merged_Block(p, grid, rect, m_titleFont, kBand, 0, 0, 0, 1, row, col, data.cell(1, 0));
         } else if (row == 0) {
-            if (const SlantSpan *s = slantSpanOf(col))
+            if (const std::optional<TitledSpan> s = titleOver(*m_layout, col))
                 Draw_Merged_Cols(p, grid, rect, Qt::black, m_titleFont, kBand, s->first, s->last, row, col,
-                                 QString::fromUtf16(s->title).arg(word));
+                                 s->title);
         } else {
             p.fillRect(rect, kBand);
             drawCentred(p, rect, data.cell(1, col), col == pivot ? kPredictionLabel : Qt::black, m_cellFont,
@@ -595,25 +562,26 @@ void ChartPainter::paintSlantCell(QPainter &p, const StringGrid &grid, int row, 
         }
     } else if (row <= lastDraw) {
         const QString &text = data.cell(row, col);
-        if (col <= 5) {
+        const ColumnGroup *group = groupOf(*m_layout, col);
+        if (col < kSlantLineCol) {
+            // The digits a slant line can start from in number blue, the
+            // issue and the other digits grey.
+            const bool startDigit =
+                col >= kSlantDrawCol && col <= kSlantDrawCol + kLastSlantChart - kFirstSlantChart;
             p.fillRect(rect, Qt::white);
-            drawCentred(p, rect, text, col >= 1 && col <= 3 ? kNumberBlue : kTextGrey, m_cellFont,
-                        m_cellMetrics);
-        } else if (col <= 10) {
+            drawCentred(p, rect, text, startDigit ? kNumberBlue : kTextGrey, m_cellFont, m_cellMetrics);
+        } else if (col < kSlantFixedCols) {
             p.fillRect(rect, Qt::white);
-            drawCentred(p, rect.adjusted(2, 0, 0, 0), text, col == pivot + 5 ? kPredictionLabel : kTextGrey,
+            drawCentred(p, rect.adjusted(2, 0, 0, 0), text, col == linePivot ? kPredictionLabel : kTextGrey,
                         m_cellFont, m_cellMetrics);
-        } else if (col <= 14) {
-            p.fillRect(rect, groupColour(1));
+        } else if (group && group->look == MarkLook::Text) {
+            p.fillRect(rect, groupColour(group->background));
             drawCentred(p, rect, text, Qt::black, m_cellFont, m_cellMetrics);
-        } else {
-            const int colour = col <= 19 || col >= 49 ? 1 : col <= 42 ? 2 : 3;
-            p.fillRect(rect, groupColour(colour));
+        } else if (group) {
+            p.fillRect(rect, groupColour(group->background));
             if (!text.isEmpty()) {
-                const QString prefix = col <= 42   ? QStringLiteral("qin_")
-                                       : col <= 48 ? QStringLiteral("BlueD_")
-                                                   : QStringLiteral("Qin_");
-                if (const QPixmap *ball = m_qiu.loaded(QString(prefix + text)); ball && !ball->isNull())
+                if (const QPixmap *ball = m_qiu.loaded(QString(group->prefix + text));
+                    ball && !ball->isNull())
                     p.drawPixmap(QPoint(rect.left() + 1, rect.top() + 1), *ball);
             } else {
                 drawMissingCount(p, data, row, col, rect);
@@ -622,21 +590,16 @@ void ChartPainter::paintSlantCell(QPainter &p, const StringGrid &grid, int row, 
     } else {
         p.fillRect(rect, Qt::white);
         const QString &text = data.cell(row, col);
-        if (col >= 6 && col <= 10) {
+        if (col >= kSlantLineCol && col < kSlantFixedCols) {
             p.setPen(QColor(192, 192, 192));
             p.drawRect(rect.adjusted(0, 0, -1, -1));
             drawCentred(p, rect.adjusted(2, 0, 0, 0), text, kTextGrey, m_cellFont, m_cellMetrics);
-        } else if (col <= 5 && row == prediction) {
-            Draw_Merged_Cols(p, grid, rect, Qt::black, m_titleFont, Qt::white, 0, 5, row, col,
+        } else if (col < kSlantLineCol && row == prediction) {
+            Draw_Merged_Cols(p, grid, rect, Qt::black, m_titleFont, Qt::white, 0, kSlantLineCol - 1, row, col,
                              QStringLiteral("下期预测------->"));
-        } else if (col > 10) {
+        } else if (col >= kSlantFixedCols) {
             drawCentred(p, rect, text, Qt::black, m_smallFont, m_smallMetrics);
         }
     }
-    static const int rightEdges[] = {10, 14, 19, 26, 31, 34, 37, 39, 41, 42, 48};
-    static const int leftEdges[] = {11, 15, 20, 43, 49};
-    if (std::find(std::begin(rightEdges), std::end(rightEdges), col) != std::end(rightEdges))
-        drawDivider(p, rect, false);
-    if (std::find(std::begin(leftEdges), std::end(leftEdges), col) != std::end(leftEdges))
-        drawDivider(p, rect, true);
+    paintLayoutDividers(p, col, rect);
 }

@@ -38,8 +38,8 @@ class ChartPainter
     // The chart now shown in grid (nullptr: none). Call after every
     // rebuild: the missing counts are taken from the grid here.
     void setChart(const Charts::ChartLayout *layout, const GridData &grid);
-    // The skew chart (PianTai_Fx_Grid) has its own header rows, colours
-    // and dividers and no layout.
+    // The skew chart (PianTai_Fx_Grid) has its own header rows; its
+    // titles, colours and dividers come from its layout.
     void setSkewChart(const GridData &grid);
     bool isSkewChart() const { return m_skew; }
     // A slant chart (39 … 41) with n draws, grid its cells (the missing
@@ -83,6 +83,8 @@ class ChartPainter
     void paintFixedCell(QPainter &p, const StringGrid &grid, int row, int col, const QRect &rect) const;
     void paintValueCell(QPainter &p, const StringGrid &grid, int row, int col, const QRect &rect) const;
     void paintDividers(QPainter &p, int col, const QRect &rect) const;
+    // The dividers of the skew and slant charts: all of them from the layout.
+    void paintLayoutDividers(QPainter &p, int col, const QRect &rect) const;
     void paintSkewCell(QPainter &p, const StringGrid &grid, int row, int col, const QRect &rect) const;
     QRect skewMergedBlock(const GridData &grid, int row, int col) const;
     void paintSlantCell(QPainter &p, const StringGrid &grid, int row, int col, const QRect &rect) const;

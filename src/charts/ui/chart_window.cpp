@@ -749,7 +749,11 @@ void TF_TuBiao::showSlantHint(int col)
     const GridData &data = m_grid->data();
     const int row = slantPredictionRow(range().count());
     const QString &text = data.cell(row, col);
-    if (col < 15 || text.isEmpty()) {
+    // The lists of the classes' balls have hints; the next line's digits
+    // and the class texts have none.
+    const ChartLayout *layout = layoutOf(m_currentChart);
+    const ColumnGroup *group = layout ? groupOf(*layout, col) : nullptr;
+    if (!group || group->look == MarkLook::Text || text.isEmpty()) {
         m_slantHint->hide();
         return;
     }

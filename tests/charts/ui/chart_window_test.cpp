@@ -576,3 +576,52 @@ TEST_F(ChartWindowTest, SlantChartOnItsOwnGrid)
     for (const TrendSegment &s : trendSegments(g->data(), lines, 0, 1000, 0, 1000))
         EXPECT_LE(s.nextRow, 61);
 }
+
+namespace {
+
+QStringList g_warnings;
+
+void recordWarning(QtMsgType type, const QMessageLogContext &, const QString &text)
+{
+    if (type != QtDebugMsg && type != QtInfoMsg)
+        g_warnings.append(text);
+}
+
+// Collects Qt's warnings while it lives.
+class WarningRecorder
+{
+  public:
+    WarningRecorder()
+    {
+        g_warnings.clear();
+        m_previous = qInstallMessageHandler(recordWarning);
+    }
+    ~WarningRecorder() { qInstallMessageHandler(m_previous); }
+    WarningRecorder(const WarningRecorder &) = delete;
+    WarningRecorder &operator=(const WarningRecorder &) = delete;
+
+  private:
+    QtMessageHandler m_previous = nullptr;
+};
+
+} // namespace
+
+// The charts on grids of their own paint every title with its words: a
+// title formatted without them would warn for each cell painted.
+TEST_F(ChartWindowTest, AdvancedChartsPaintWithoutWarnings)
+{
+    TF_TuBiao &w = open(60, 5);
+    {
+        WarningRecorder recorder;
+        for (const QString &caption :
+             {u"偏态细分"_s, u"百位斜线参数分析"_s, u"十位斜线参数分析"_s, u"个位斜线参数分析"_s}) {
+            choose(caption);
+            StringGrid *g = w.chartGrid();
+            g->scrollToCell(0, g->colCount() - 1);
+            (void)g->viewport()->grab();
+            g->scrollToCell(g->rowCount() - 1, g->fixedCols());
+            (void)g->viewport()->grab();
+        }
+    }
+    EXPECT_EQ(g_warnings, QStringList());
+}
