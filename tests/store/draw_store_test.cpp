@@ -190,7 +190,7 @@ TEST(Store, MissingDatabaseIsNeverCreated)
 }
 
 // What a player can act on is said in Chinese; the draws already stored stay.
-TEST(Store, AFullDiskOrALockedDatabaseIsSaidInWords)
+TEST(Store, AFullDiskIsSaidInWordsAndKeepsTheStoredDraws)
 {
     TestSupport::SmallDisk disk;
     if (!disk.mounted())
