@@ -80,9 +80,9 @@ struct SubCondition
     bool counted = false;
     bool keep = true;
     bool tolerant = false;
-    bool skipped = false; // entries of kinds 8 and 9 switched off
+    bool skipped = false; // entries of 定位复式 and 号码组 switched off
     QString value;
-    // Kind 8: the 百/十/个 digit strings; kind 9: parts[0] the group;
+    // 定位复式: the 百/十/个 digit strings; 号码组: parts[0] the group;
     // multi-value tests: parts[0] the set.
     QString parts[3];
     QString counts;
@@ -97,7 +97,7 @@ struct ParsedCondition
     int end = 0;
     std::vector<SubCondition> subs;
     QString sets[3];
-    // Kind 25: the numbers among the last N values of the category.
+    // 已出号码: the numbers among the last N values of the category.
     NumberSet recent;
 };
 
@@ -110,9 +110,9 @@ QString countedName(int x, int y, int z, const QString &nx, const QString &ny, c
 // The three counts written together ("210").
 QString countsText(int a, int b, int c);
 
-// Reads a row's content with its in-row tolerance text;
-// false and a problem when it is not as the builders write it. drawGrid
-// is read by kind 25 only.
+// Reads a row's content with its in-row tolerance text; false and a
+// problem when it is not as the builders write it, or kind is no kind.
+// drawGrid is read only by a kind that reads the draw grid (已出号码).
 bool parse(ConditionKind kind, const QString &rangeText, const QString &content, const GridData &drawGrid,
            ParsedCondition &pc, ConditionProblem *problem);
 

@@ -38,7 +38,7 @@ struct ConditionProblem
 // (1-based).
 QString describeProblem(int rowNumber, const ConditionProblem &problem);
 
-// The main draw grid of a lottery without draws (kind 25 finds nothing in
+// The main draw grid of a lottery without draws (已出号码 finds nothing in
 // it).
 const GridData &noDrawsGrid();
 
@@ -49,7 +49,7 @@ class PreparedCondition
 {
   public:
     // Reads the content; nothing and a problem when it cannot be read.
-    // drawGrid is the main window's draw grid, read by kind 25 only.
+    // drawGrid is the main window's draw grid, read by 已出号码 only.
     static std::optional<PreparedCondition> prepare(ConditionKind kind, const QString &rangeText,
                                                     const QString &content, const GridData &drawGrid,
                                                     ConditionProblem *problem = nullptr);

@@ -51,7 +51,7 @@ class TF_ZuHaoSuoShui : public QWidget
     enum ConditionColumn { ColNo, ColUse, ColName, ColCounts, ColKeep, ColTolerant, ColContent, ColCount };
 
     // session: the program folder (working copy, flag pictures), the main
-    // draw grid (kind 25 reads it) and the Vennor forecast (bases of a
+    // draw grid (已出号码 reads it) and the Vennor forecast (bases of a
     // Vennor category are turned into draw numbers with it). valuePictures:
     // the value pictures of the digit grids. baseDialog: names every set
     // the window adds.
