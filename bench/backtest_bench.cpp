@@ -22,11 +22,11 @@ const GridData &realGrid()
     return grid;
 }
 
-ConditionList schemeOf(const std::vector<int> &kinds)
+ConditionList schemeOf(const std::vector<ConditionKind> &kinds)
 {
     ConditionSamples::Rng rng(25);
     ConditionList rows;
-    for (int kind : kinds) {
+    for (ConditionKind kind : kinds) {
         ConditionRow r = ConditionSamples::sampleRow(kind, rng);
         r.use = QStringLiteral("1");
         r.tolerant = QStringLiteral("1");
@@ -46,9 +46,15 @@ ConditionList schemeOf(const std::vector<int> &kinds)
 // that all are (已出号码 and the digit-set kinds).
 void BM_BacktestThousandDraws(benchmark::State &state)
 {
-    std::vector<int> kinds;
+    // The kinds whose rows are made again for every draw.
+    std::vector<ConditionKind> history;
+    for (const ConditionKindFacts &facts : kConditionKinds)
+        if (facts.carriesCategory())
+            history.push_back(facts.kind);
+    std::vector<ConditionKind> kinds;
     for (int i = 0; i < 25; ++i)
-        kinds.push_back(state.range(0) == 0 ? i + 1 : std::vector<int>{16, 17, 18, 21, 25}[size_t(i % 5)]);
+        kinds.push_back(state.range(0) == 0 ? kConditionKinds[size_t(i)].kind
+                                            : history[size_t(i) % history.size()]);
     const ConditionList rows = schemeOf(kinds);
     Backtest::Options options;
     options.lastDraws = 1000;

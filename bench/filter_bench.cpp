@@ -104,7 +104,7 @@ ConditionList hundredRows()
     ConditionSamples::Rng rng(100);
     ConditionList rows;
     for (int i = 0; i < 100; ++i) {
-        ConditionRow r = ConditionSamples::sampleRow(i % kKindCount + 1, rng);
+        ConditionRow r = ConditionSamples::sampleRow(kConditionKinds[size_t(i % kKindCount)].kind, rng);
         r.use = QStringLiteral("1");
         rows.append(r);
     }

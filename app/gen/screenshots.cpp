@@ -283,7 +283,7 @@ std::optional<ConditionList> sampleScheme(QString *error)
 {
     using namespace Builders;
     ConditionList rows;
-    const auto add = [&](int kind, const std::function<void(Choices &)> &choose) {
+    const auto add = [&](ConditionKind kind, const std::function<void(Choices &)> &choose) {
         Choices choices = defaultChoices(kind);
         choose(choices);
         const Written written = writeRow({choices, Recount_Conditions(choices), kindName(kind), rows, -1});
@@ -299,18 +299,19 @@ std::optional<ConditionList> sampleScheme(QString *error)
         c.subs[0].keep = false;
         c.subs[0].boxes = {true, false, false, true};
     };
-    const bool ok = add(1,
+    const bool ok = add(ConditionKind::GroupType,
                         [](Choices &c) {
                             c.subs[0].checked = true;
                             c.subs[0].boxes[kPair] = true;
                             c.subs[0].boxes[kSix] = true;
                         }) &&
-                    add(6,
+                    add(ConditionKind::Sum,
                         [](Choices &c) {
                             c.subs[0].checked = true;
                             c.subs[0].values = QStringLiteral("8 9 10 11 12 13 14 15 16 17 18 19");
                         }) &&
-                    add(3, excludeExtremes) && add(4, excludeExtremes);
+                    add(ConditionKind::BigSmall, excludeExtremes) &&
+                    add(ConditionKind::OddEven, excludeExtremes);
     if (!ok)
         return std::nullopt;
     return rows;
@@ -338,8 +339,9 @@ QWidget *showFilteredScheme(Program &program, QString *error)
 QWidget *showSumBuilder(Program &program, QString *)
 {
     TF_GuoL_FuZhu &builder = program.root.commonBuilder();
-    builder.prepareNew(6, kindName(6), program.root.filterWindow().conditions());
-    Builders::Choices choices = Builders::defaultChoices(6);
+    builder.prepareNew(ConditionKind::Sum, kindName(ConditionKind::Sum),
+                       program.root.filterWindow().conditions());
+    Builders::Choices choices = Builders::defaultChoices(ConditionKind::Sum);
     choices.subs[0].checked = true;
     choices.subs[0].values = QStringLiteral("8 9 10 11 12 13 14 15 16 17 18 19");
     builder.showChoices(choices);

@@ -12,13 +12,11 @@ namespace Backtest {
 
 namespace {
 
-using Builders::SetsKind;
-
 // A row whose test depends on the draws before the one tested.
 struct EveRow
 {
     int preparedIndex = 0; // its place among the prepared rows
-    int kind = 0;
+    ConditionKind kind{};
     QString rangeText;
     // Digit-set rows: the content around the sets, the category's numbers
     // and how many of the latest of them the sets are made of.
@@ -35,30 +33,6 @@ struct EveRow
 bool isCompleteNumber(const QString &text)
 {
     return numberOf(text).has_value();
-}
-
-// How many of the latest numbers a kind's sets are made of, and how many
-// must exist at all.
-void lookBack(int kind, int &reads, int &leastBefore)
-{
-    switch (kind) {
-    case 17:
-        reads = 1;
-        leastBefore = 1;
-        break;
-    case 18:
-        reads = 7;
-        leastBefore = 1;
-        break;
-    case 21:
-        reads = 2;
-        leastBefore = 2;
-        break;
-    default:
-        reads = 2;
-        leastBefore = 1;
-        break;
-    }
 }
 
 // Splits a digit-set row's content at its sets piece (the last non-blank
@@ -167,19 +141,21 @@ Result<Report> Run_Backtest(const ConditionList &rows, const GridData &drawGrid,
         const ConditionRow &row = rows.at(prepared[k].rowNumber - 1);
         EveRow eve;
         eve.preparedIndex = int(k);
-        eve.kind = Kind_Of_Name(row.name);
+        // Every prepared row's name is a kind: the run refuses others.
+        eve.kind = Kind_Of_Name(row.name).value_or(ConditionKind{});
         eve.rangeText = rangeTextOf(row);
-        if (eve.kind == 25) {
+        const ConditionKindFacts &facts = kindFacts(eve.kind);
+        if (facts.readsDrawGrid) {
             readsGrid = true;
             eveRows.push_back(std::move(eve));
             continue;
         }
-        if (!hasSetsPiece(eve.kind))
+        if (!facts.hasSetsPiece())
             continue;
         SetsPiece piece = splitSetsPiece(row.content);
         // A 任意位合 row without a category has no sub-condition that reads
         // the sets: they stay as written.
-        if (eve.kind == 21 && !piece.category)
+        if (facts.setsNeedCategory && !piece.category)
             continue;
         const int category = piece.category.value_or(0);
         Result<QStringList> series = Builders::drawSeries(drawGrid, category);
@@ -189,9 +165,10 @@ Result<Report> Run_Backtest(const ConditionList &rows, const GridData &drawGrid,
         eve.hasSets = true;
         eve.head = std::move(piece.head);
         eve.tail = std::move(piece.tail);
-        eve.setsKind = Builders::kindSpec(eve.kind)->sets;
+        eve.setsKind = facts.sets;
         eve.series = std::move(*series);
-        lookBack(eve.kind, eve.reads, eve.leastBefore);
+        eve.reads = facts.setsLatest;
+        eve.leastBefore = facts.setsLeastBefore;
         eveRows.push_back(std::move(eve));
     }
 

@@ -103,7 +103,7 @@ QStringList orderedWords(const QStringList &classes)
     return out;
 }
 
-// Kinds 15–18: three counts, 形态, 组选排列, 直选排列. The 组选排列 patterns
+// 大中小, 复隔中, 邻孤传, 热温冷: three counts, 形态, 组选排列, 直选排列. The 组选排列 patterns
 // are those of classes unless given.
 QList<SubSpec> classSubs(const QStringList &classes, const QStringList &countNames, int firstDefault = -1,
                          const QStringList &patterns = {})
@@ -129,49 +129,53 @@ const ChooserRange kTwoDifferentDigits{
     true};
 const ChooserRange kTwoDigits{0, 99, {}, true};
 
-std::map<int, KindSpec> makeSpecs()
+std::map<ConditionKind, KindSpec> makeSpecs()
 {
-    std::map<int, KindSpec> s;
-    s[1] = {1,
-            {{QStringLiteral("组选类型"), ValueForm::GroupType,
-              words(u"(A)豹子号 (B)组三 带连号 不带连号 组六 (C)顺子 (D)半顺 (E)杂六")}},
-            {},
-            0};
-    s[2] = {2, {grid(u"最小号"), grid(u"中间号"), grid(u"最大号")}, {}, 0};
-    s[3] = {3,
-            {boxes(u"组选大小", u"A.3小 B.2小1大 C.2大1小 D.3大"),
-             boxes(u"直选大小", u"1.小小小 2.小小大 3.小大小 4.大小小 5.小大大 6.大小大 7.大大小 8.大大大")},
-            {},
-            0};
-    s[4] = {4,
-            {boxes(u"组选奇偶", u"A.3偶 B.2偶1奇 C.2奇1偶 D.3奇"),
-             boxes(u"直选奇偶", u"1.偶偶偶 2.偶偶奇 3.偶奇偶 4.奇偶偶 5.偶奇奇 6.奇偶奇 7.奇奇偶 8.奇奇奇")},
-            {},
-            0};
-    s[5] = {5,
-            {boxes(u"组选质合", u"A.3合 B.2合1质 C.2质1合 D.3质"),
-             boxes(u"直选质合", u"1.合合合 2.合合质 3.合质合 4.质合合 5.合质质 6.质合质 7.质质合 8.质质质")},
-            {},
-            0};
-    s[6] = {6, {grid(u"和值")}, {}, 0};
-    s[7] = {7, {grid(u"百位"), grid(u"十位"), grid(u"个位")}, {}, 0};
-    s[8] = {8, {}, QStringLiteral("按位复式"), 5};
-    s[9] = {9, {}, QStringLiteral("号码组"), 6};
-    s[24] = {24,
-             {text(u"百十", kTwoDigits), text(u"百个", kTwoDigits), text(u"十个", kTwoDigits),
-              text(u"任意二码", {0, 0, anyTwoDigitCodes(), true})},
-             {},
-             0};
-    s[25] = {25, {{QStringLiteral("已出号码"), ValueForm::Recent, {}}}, {}, 0};
+    using K = ConditionKind;
+    std::map<ConditionKind, KindSpec> s;
+    s[K::GroupType] = {K::GroupType,
+                       {{QStringLiteral("组选类型"), ValueForm::GroupType,
+                         words(u"(A)豹子号 (B)组三 带连号 不带连号 组六 (C)顺子 (D)半顺 (E)杂六")}},
+                       {},
+                       0};
+    s[K::SortedDigits] = {K::SortedDigits, {grid(u"最小号"), grid(u"中间号"), grid(u"最大号")}, {}, 0};
+    s[K::BigSmall] = {
+        K::BigSmall,
+        {boxes(u"组选大小", u"A.3小 B.2小1大 C.2大1小 D.3大"),
+         boxes(u"直选大小", u"1.小小小 2.小小大 3.小大小 4.大小小 5.小大大 6.大小大 7.大大小 8.大大大")},
+        {},
+        0};
+    s[K::OddEven] = {
+        K::OddEven,
+        {boxes(u"组选奇偶", u"A.3偶 B.2偶1奇 C.2奇1偶 D.3奇"),
+         boxes(u"直选奇偶", u"1.偶偶偶 2.偶偶奇 3.偶奇偶 4.奇偶偶 5.偶奇奇 6.奇偶奇 7.奇奇偶 8.奇奇奇")},
+        {},
+        0};
+    s[K::PrimeComposite] = {
+        K::PrimeComposite,
+        {boxes(u"组选质合", u"A.3合 B.2合1质 C.2质1合 D.3质"),
+         boxes(u"直选质合", u"1.合合合 2.合合质 3.合质合 4.质合合 5.合质质 6.质合质 7.质质合 8.质质质")},
+        {},
+        0};
+    s[K::Sum] = {K::Sum, {grid(u"和值")}, {}, 0};
+    s[K::Positions] = {K::Positions, {grid(u"百位"), grid(u"十位"), grid(u"个位")}, {}, 0};
+    s[K::PositionEntries] = {K::PositionEntries, {}, QStringLiteral("按位复式"), 5};
+    s[K::DigitGroups] = {K::DigitGroups, {}, QStringLiteral("号码组"), 6};
+    s[K::TwoDigitCodes] = {K::TwoDigitCodes,
+                           {text(u"百十", kTwoDigits), text(u"百个", kTwoDigits), text(u"十个", kTwoDigits),
+                            text(u"任意二码", {0, 0, anyTwoDigitCodes(), true})},
+                           {},
+                           0};
+    s[K::RecentDraws] = {K::RecentDraws, {{QStringLiteral("已出号码"), ValueForm::Recent, {}}}, {}, 0};
 
-    s[10] = {10, tenthSubs(QStringLiteral("合值"), u"合值"), {}, 0};
-    s[11] = {11, tenthSubs(QStringLiteral("跨度"), u"跨度"), {}, 0};
-    s[12] = {12, {boxes(u"群号", u"0号 1号 2号 3号 4号 5号 6号 7号 8号 9号")}, {}, 0};
-    s[13] = {13,
-             {boxes(u"连号", u"0.豹子 1.顺子 2.偶点半顺组六 3.奇点半顺组六 4.偶点杂六 5.奇点杂六 "
-                             u"6.偶点连号组三 7.奇点连号组三 8.偶点不连组三 9.奇点不连组三")},
-             {},
-             0};
+    s[K::SumTail] = {K::SumTail, tenthSubs(QStringLiteral("合值"), u"合值"), {}, 0};
+    s[K::Span] = {K::Span, tenthSubs(QStringLiteral("跨度"), u"跨度"), {}, 0};
+    s[K::OrderCode] = {K::OrderCode, {boxes(u"群号", u"0号 1号 2号 3号 4号 5号 6号 7号 8号 9号")}, {}, 0};
+    s[K::Runs] = {K::Runs,
+                  {boxes(u"连号", u"0.豹子 1.顺子 2.偶点半顺组六 3.奇点半顺组六 4.偶点杂六 5.奇点杂六 "
+                                  u"6.偶点连号组三 7.奇点连号组三 8.偶点不连组三 9.奇点不连组三")},
+                  {},
+                  0};
     {
         QList<SubSpec> route;
         for (const char16_t *name : {u"0路个数", u"1路个数", u"2路个数"})
@@ -180,55 +184,57 @@ std::map<int, KindSpec> makeSpecs()
                       groupPatterns(words(u"300 210 201 120 111 102 030 021 012 003"))});
         route.append({QStringLiteral("直选排列"), ValueForm::Captions, orderedWords(words(u"0 1 2"))});
         route.append({QStringLiteral("形态"), ValueForm::Captions, words(u"a b c")});
-        s[14] = {14, route, {}, 0};
+        s[K::Routes] = {K::Routes, route, {}, 0};
     }
-    s[15] = {15,
-             classSubs(words(u"小 中 大"), words(u"大数个数 中数个数 小数个数"), 0,
-                       words(u"3小 1中2小 2中1小 3中 1大2小 1大1中1小 1大2中 2大1小 2大1中 3大")),
-             {},
-             0};
-    s[16] = {
-        16, classSubs(words(u"复 隔 中"), words(u"复码个数 隔码个数 中码个数")), {}, 0, SetsKind::FuGeZhong};
-    s[17] = {
-        17, classSubs(words(u"邻 孤 传"), words(u"邻码个数 孤码个数 传码个数")), {}, 0, SetsKind::LinGuChuan};
-    s[18] = {
-        18, classSubs(words(u"热 温 冷"), words(u"热码个数 温码个数 冷码个数")), {}, 0, SetsKind::ReWenLeng};
-    for (int kind : {16, 17, 18})
+    s[K::BigMiddleSmall] = {
+        K::BigMiddleSmall,
+        classSubs(words(u"小 中 大"), words(u"大数个数 中数个数 小数个数"), 0,
+                  words(u"3小 1中2小 2中1小 3中 1大2小 1大1中1小 1大2中 2大1小 2大1中 3大")),
+        {},
+        0};
+    s[K::FuGeZhong] = {
+        K::FuGeZhong, classSubs(words(u"复 隔 中"), words(u"复码个数 隔码个数 中码个数")), {}, 0};
+    s[K::LinGuChuan] = {
+        K::LinGuChuan, classSubs(words(u"邻 孤 传"), words(u"邻码个数 孤码个数 传码个数")), {}, 0};
+    s[K::ReWenLeng] = {
+        K::ReWenLeng, classSubs(words(u"热 温 冷"), words(u"热码个数 温码个数 冷码个数")), {}, 0};
+    for (ConditionKind kind : {K::FuGeZhong, K::LinGuChuan, K::ReWenLeng})
         for (SubSpec &sub : s[kind].subs)
             sub.usesSets = true;
 
-    s[19] = {19,
-             {text(u"百+十", kSums), text(u"百+个", kSums), text(u"十+个", kSums),
-              counted(u"任意两码和", kSums, 1)},
-             {},
-             0};
-    s[20] = {20,
-             {text(u"百+十(位合)", kDigits), text(u"百+个(位合)", kDigits), text(u"十+个(位合)", kDigits)},
-             {},
-             0};
-    s[21] = {
-        21,
+    s[K::PairSums] = {K::PairSums,
+                      {text(u"百+十", kSums), text(u"百+个", kSums), text(u"十+个", kSums),
+                       counted(u"任意两码和", kSums, 1)},
+                      {},
+                      0};
+    s[K::PairSumTails] = {
+        K::PairSumTails,
+        {text(u"百+十(位合)", kDigits), text(u"百+个(位合)", kDigits), text(u"十+个(位合)", kDigits)},
+        {},
+        0};
+    s[K::AnyPairSumTails] = {
+        K::AnyPairSumTails,
         {counted(u"任意位合", kDigits), text(u"任意位合二码", kTwoDifferentDigits),
          withSets(boxes(u"复隔中", u"A.3复 B.2复1隔 C.2复1中 D.1复2隔 E.1复1隔1中 F.1复2中 G.3隔 H.2隔1中 "
                                    u"I.1隔2中 J.3中")),
          withSets(counts(QStringLiteral("复码个数"))), withSets(counts(QStringLiteral("隔码个数"))),
          withSets(counts(QStringLiteral("中码个数"))), withSets(boxes(u"形态", u"a b c"))},
         {},
-        0,
-        SetsKind::PairSumTail};
-    s[22] = {22,
-             {counted(u"任意位差", kDigits), text(u"百-十", kSignedDifferences),
-              text(u"百-个", kSignedDifferences), text(u"十-个", kSignedDifferences),
-              text(u"百-十(绝对值)", kDigits), text(u"百-个(绝对值)", kDigits),
-              text(u"十-个(绝对值)", kDigits)},
-             {},
-             0};
-    s[23] = {23,
-             {choice(u"二细分", u"W.偏假 V.真正"), boxes(u"三细分", u"P.偏态 B.假对子 V.真正"),
-              boxes(u"偏态细分", u"E.三重偏 F.两重偏 D.偏大 X.偏小 J.偏奇 O.偏偶 Z.偏质 H.偏合 M.假质 N.假合 "
-                                 u"Q.假对子05 I.假对子16 T.假对子27 K.假对子38 R.假对子49 V.真正")},
-             {},
-             0};
+        0};
+    s[K::PairDifferences] = {K::PairDifferences,
+                             {counted(u"任意位差", kDigits), text(u"百-十", kSignedDifferences),
+                              text(u"百-个", kSignedDifferences), text(u"十-个", kSignedDifferences),
+                              text(u"百-十(绝对值)", kDigits), text(u"百-个(绝对值)", kDigits),
+                              text(u"十-个(绝对值)", kDigits)},
+                             {},
+                             0};
+    s[K::Skew] = {
+        K::Skew,
+        {choice(u"二细分", u"W.偏假 V.真正"), boxes(u"三细分", u"P.偏态 B.假对子 V.真正"),
+         boxes(u"偏态细分", u"E.三重偏 F.两重偏 D.偏大 X.偏小 J.偏奇 O.偏偶 Z.偏质 H.偏合 M.假质 N.假合 "
+                            u"Q.假对子05 I.假对子16 T.假对子27 K.假对子38 R.假对子49 V.真正")},
+        {},
+        0};
     return s;
 }
 
@@ -309,9 +315,10 @@ void loadGroupType(SubChoice &sub, const QString &value)
 // 任意位合 only with a sub-condition that reads the sets.
 bool carriesCategory(const KindSpec &spec, const Choices &choices)
 {
-    if (spec.kind == 25)
+    const ConditionKindFacts &facts = kindFacts(spec.kind);
+    if (facts.readsDrawGrid)
         return true;
-    if (!spec.hasSets())
+    if (!facts.hasSetsPiece())
         return false;
     for (int i = 0; i < spec.subs.size() && i < choices.subs.size(); ++i)
         if (spec.subs.at(i).usesSets && choices.subs.at(i).checked)
@@ -333,14 +340,14 @@ std::optional<Result<DigitSets>> computeSets(SetsKind kind, const QStringList &n
     return std::nullopt;
 }
 
-const KindSpec *kindSpec(int kind)
+const KindSpec *kindSpec(ConditionKind kind)
 {
-    static const std::map<int, KindSpec> specs = makeSpecs();
+    static const std::map<ConditionKind, KindSpec> specs = makeSpecs();
     const auto it = specs.find(kind);
     return it == specs.end() ? nullptr : &it->second;
 }
 
-Choices defaultChoices(int kind)
+Choices defaultChoices(ConditionKind kind)
 {
     Choices c;
     c.kind = kind;
@@ -601,7 +608,7 @@ void Load_Condition(Choices &choices, const ConditionRow &row)
             sub.values = caret < 0 ? value : value.left(caret);
             bool ok = false;
             const int category = caret < 0 ? -1 : value.mid(caret + 1).trimmed().toInt(&ok);
-            if (ok && category >= 0 && category <= 18)
+            if (ok && category >= 0 && category <= kLastCategory)
                 choices.category = category;
             break;
         }
@@ -619,7 +626,7 @@ void Load_Condition(Choices &choices, const ConditionRow &row)
         if (spec->hasSets() && !pieces.isEmpty() && pieces.last().contains(u'%')) {
             bool ok = false;
             const int category = pieces.last().mid(pieces.last().indexOf(u'%') + 1).trimmed().toInt(&ok);
-            if (ok && category >= 0 && category <= 18)
+            if (ok && category >= 0 && category <= kLastCategory)
                 choices.category = category;
         }
         for (const QString &record : pieces) {

@@ -20,21 +20,11 @@ enum class ValueForm : quint8 {
     Grid,      // a value grid: the chosen values, blank-separated
     Captions,  // a set of check boxes: the words of the checked captions
     Text,      // an edit the value chooser fills
-    GroupType, // kind 1: the nested boxes of 组选类型
-    Recent,    // kind 25: the number of recent draws
+    GroupType, // 组选类型: its nested boxes
+    Recent,    // 已出号码: the number of recent draws
     Choice,    // a radio pair: the word of the chosen one
     Counted,   // an edit with 出现个数 boxes and 重复数字算1个/算多个:
                // text "^" counts "^" once
-};
-
-// The digit sets a kind writes after its records, computed from the draws
-// of its Vennor category.
-enum class SetsKind : quint8 {
-    None,
-    FuGeZhong,   // 复 隔 中
-    LinGuChuan,  // 邻 孤 传
-    ReWenLeng,   // 热 温 冷
-    PairSumTail, // 复 隔 中 of the pair-sum tails (任意位合)
 };
 
 // What the value chooser lists for an edit: the integers start … end, or
@@ -64,7 +54,7 @@ struct SubSpec
     bool usesSets = false;
 };
 
-// The eight boxes of kind 1, in this order.
+// The eight boxes of 组选类型, in this order.
 enum GroupTypeBox {
     kLeopard,    // (A)豹子号
     kPair,       // (B)组三
@@ -77,24 +67,26 @@ enum GroupTypeBox {
     kGroupTypeBoxes
 };
 
+// What a builder page offers for a kind; what the kind is (single, its
+// digit sets, …) the kind table says (filter/condition_kind.h).
 struct KindSpec
 {
-    int kind = 0;
+    ConditionKind kind{};
     // The fixed sub-conditions in page order; empty for entry-list kinds.
     QList<SubSpec> subs;
-    // Entry-list kinds (8, 9): the record name of every entry and the
-    // number of cells of an entry (使用 … 容错, as the entry list shows).
+    // Entry-list kinds (定位复式, 号码组): the record name of every entry
+    // and the number of cells of an entry (使用 … 容错, as the entry list
+    // shows).
     QString entryName;
     int entryFields = 0;
-    SetsKind sets = SetsKind::None;
 
     bool isEntryList() const { return entryFields > 0; }
     // One sub-condition whose 容错 box is the row's own tolerance flag;
     // these kinds have no in-kind tolerance (本级容错).
-    bool single() const { return isSingleKind(kind); }
+    bool single() const { return kindFacts(kind).single; }
     bool hasRange() const { return !single(); }
     // The row carries the digit sets and, with them, a Vennor category.
-    bool hasSets() const { return sets != SetsKind::None; }
+    bool hasSets() const { return kindFacts(kind).hasSetsPiece(); }
 };
 
 // The digit sets of a kind computed from the numbers of its category
@@ -102,8 +94,8 @@ struct KindSpec
 // than two draws, and a failure when the draws cannot be read.
 std::optional<Result<DigitSets>> computeSets(SetsKind kind, const QStringList &numbers);
 
-// The kinds a builder composes; nullptr for any other number.
-const KindSpec *kindSpec(int kind);
+// The kinds a builder composes; nullptr for a number that is no kind.
+const KindSpec *kindSpec(ConditionKind kind);
 
 struct SubChoice
 {
@@ -117,20 +109,20 @@ struct SubChoice
 
 struct Choices
 {
-    int kind = 0;
+    ConditionKind kind{};
     QList<SubChoice> subs;      // as KindSpec::subs
     QList<QStringList> entries; // entry-list kinds: the rows of the list
     // 本级容错
     bool rangeOn = false;
     int rangeBeg = 0;
     int rangeEnd = 0;
-    int category = 0; // kinds 16–18, 21, 25: the Vennor category index
-    DigitSets sets;   // kinds 16–18, 21: the sets shown on the page
+    int category = 0; // kinds that carry a category: the Vennor category index
+    DigitSets sets;   // digit-set kinds: the sets shown on the page
 };
 
-// The choices a new window starts with (kind 1: the nested boxes as
-// described in GroupTypeBox defaults; kind 25: 排除).
-Choices defaultChoices(int kind);
+// The choices a new window starts with (组选类型: the nested boxes as
+// described in GroupTypeBox defaults; 已出号码: 排除).
+Choices defaultChoices(ConditionKind kind);
 
 // N: counted sub-conditions; M: the tolerant ones among them.
 struct Counts

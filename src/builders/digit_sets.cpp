@@ -1,6 +1,7 @@
 #include "builders/digit_sets.h"
 
 #include "attributes/get_fun_class.h"
+#include "filter/condition_kind.h"
 #include "session/draw_grid.h"
 
 namespace Builders {
@@ -68,8 +69,9 @@ DigitSets linGuChuan(const QStringList &numbers)
 
 DigitSets reWenLeng(const QStringList &numbers)
 {
+    constexpr int latestCount = kindFacts(ConditionKind::ReWenLeng).setsLatest;
     int count[10] = {};
-    for (const QString &number : numbers.mid(qMax(0, numbers.size() - 7)))
+    for (const QString &number : numbers.mid(qMax(0, numbers.size() - latestCount)))
         for (QChar c : number)
             if (c >= u'0' && c <= u'9')
                 ++count[c.unicode() - u'0'];
@@ -110,7 +112,7 @@ Result<QStringList> drawSeries(const GridData &drawGrid, int category)
 QStringList categoryNames()
 {
     QStringList names{QStringLiteral("开奖号码")};
-    for (int k = 1; k <= 18; ++k)
+    for (int k = 1; k <= kLastCategory; ++k)
         names.append(QStringLiteral("Vennor") + QString::number(k));
     return names;
 }

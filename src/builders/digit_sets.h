@@ -32,8 +32,9 @@ DigitSets fuGeZhong(const QStringList &numbers);
 // 传: the latest number's digits; 邻: their neighbours (9 and 0 are
 // neighbours) that are not in 传; 孤: the rest.
 DigitSets linGuChuan(const QStringList &numbers);
-// Over the latest seven numbers (fewer when there are fewer): 热 the digits
-// occurring three times or more, 温 twice, 冷 once or never.
+// Over the latest numbers of 热温冷's look-back in the kind table (seven;
+// fewer when there are fewer): 热 the digits occurring three times or
+// more, 温 twice, 冷 once or never.
 DigitSets reWenLeng(const QStringList &numbers);
 // 复隔中 of the pair-sum tails ((b+s), (b+g), (s+g) mod 10) of the latest
 // two numbers. Nothing with fewer than two numbers; a failure when one of
@@ -45,6 +46,9 @@ std::optional<Result<DigitSets>> pairSumTailFuGeZhong(const QStringList &numbers
 // first. A category whose group the grid does not show is a failure that
 // names it.
 Result<QStringList> drawSeries(const GridData &drawGrid, int category);
+
+// The last Vennor category a row can name (Vennor18).
+inline constexpr int kLastCategory = 18;
 
 // "开奖号码", "Vennor1" … "Vennor18": the items of the category combos.
 QStringList categoryNames();

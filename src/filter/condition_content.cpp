@@ -47,60 +47,61 @@ struct NameRule
     bool counted;
 };
 
-std::vector<NameRule> buildRules(int kind)
+std::vector<NameRule> buildRules(ConditionKind kind)
 {
+    using K = ConditionKind;
     const auto rule = [](const char16_t *name, Tok tok, Test test = Test::Word, quint8 param = 0,
                          bool counted = false) {
         return NameRule{name ? QString::fromUtf16(name) : QString(), tok, test, param, counted};
     };
     switch (kind) {
-    case 1: return {rule(nullptr, Tok::GroupType, Test::Substring)};
-    case 2:
+    case K::GroupType: return {rule(nullptr, Tok::GroupType, Test::Substring)};
+    case K::SortedDigits:
         return {rule(u"最小号", Tok::SortedDigit, Test::Word, 0),
                 rule(u"中间号", Tok::SortedDigit, Test::Word, 1),
                 rule(u"最大号", Tok::SortedDigit, Test::Word, 2)};
-    case 3:
+    case K::BigSmall:
         return {rule(u"组选大小", Tok::TwoClass, Test::Word, 1, true),
                 rule(nullptr, Tok::TwoClass, Test::Word, 1)};
-    case 4:
+    case K::OddEven:
         return {rule(u"组选奇偶", Tok::TwoClass, Test::Word, 2, true),
                 rule(nullptr, Tok::TwoClass, Test::Word, 2)};
-    case 5:
+    case K::PrimeComposite:
         return {rule(u"组选质合", Tok::TwoClass, Test::Word, 3, true),
                 rule(nullptr, Tok::TwoClass, Test::Word, 3)};
-    case 6: return {rule(nullptr, Tok::Sum)};
-    case 7:
+    case K::Sum: return {rule(nullptr, Tok::Sum)};
+    case K::Positions:
         return {rule(u"百位", Tok::Digit, Test::Word, 0), rule(u"十位", Tok::Digit, Test::Word, 1),
                 rule(u"个位", Tok::Digit, Test::Word, 2)};
-    case 8: return {rule(nullptr, Tok::Sum, Test::PositionHits)};
-    case 9: return {rule(nullptr, Tok::Sum, Test::GroupHits)};
-    case 10:
-    case 11: {
-        const QString prefix = kind == 10 ? QStringLiteral("合值") : QStringLiteral("跨度");
+    case K::PositionEntries: return {rule(nullptr, Tok::Sum, Test::PositionHits)};
+    case K::DigitGroups: return {rule(nullptr, Tok::Sum, Test::GroupHits)};
+    case K::SumTail:
+    case K::Span: {
+        const QString prefix = kind == K::SumTail ? QStringLiteral("合值") : QStringLiteral("跨度");
         static const char16_t *const suffixes[6] = {u"", u"大小", u"奇偶", u"质合", u"大中小", u"012路"};
         std::vector<NameRule> r;
         for (quint8 i = 0; i < 6; ++i)
             r.push_back({prefix + QString::fromUtf16(suffixes[i]), Tok::Value, Test::Word, i, false});
         return r;
     }
-    case 12: return {rule(nullptr, Tok::OrderCode, Test::Substring)};
-    case 13: return {rule(nullptr, Tok::ShapeCodeName, Test::Substring)};
-    case 14:
+    case K::OrderCode: return {rule(nullptr, Tok::OrderCode, Test::Substring)};
+    case K::Runs: return {rule(nullptr, Tok::ShapeCodeName, Test::Substring)};
+    case K::Routes:
         return {
             rule(u"0路个数", Tok::RoadCount, Test::Word, 0), rule(u"1路个数", Tok::RoadCount, Test::Word, 1),
             rule(u"2路个数", Tok::RoadCount, Test::Word, 2), rule(u"组选排列", Tok::RoadCounts),
             rule(u"直选排列", Tok::RoadPositions),           rule(u"形态", Tok::RoadShape)};
-    case 15:
+    case K::BigMiddleSmall:
         return {rule(u"大数个数", Tok::SizeCount, Test::Word, 0),
                 rule(u"中数个数", Tok::SizeCount, Test::Word, 1),
                 rule(u"小数个数", Tok::SizeCount, Test::Word, 2),
                 rule(u"组选排列", Tok::SizeCounted),
                 rule(u"直选排列", Tok::SizePositions),
                 rule(u"形态", Tok::SizeShape)};
-    case 16:
-    case 17:
-    case 18: {
-        const ClassLetters l = classLettersOf(kind);
+    case K::FuGeZhong:
+    case K::LinGuChuan:
+    case K::ReWenLeng: {
+        const ClassLetters l = classLettersOf(kindFacts(kind).sets);
         std::vector<NameRule> r;
         quint8 i = 0;
         for (const char16_t *letter : {l.x, l.y, l.z})
@@ -111,15 +112,15 @@ std::vector<NameRule> buildRules(int kind)
         r.push_back(rule(nullptr, Tok::ClassOrdered)); // 直选排列
         return r;
     }
-    case 19:
+    case K::PairSums:
         return {rule(u"百+十", Tok::PairSum, Test::Word, 0), rule(u"百+个", Tok::PairSum, Test::Word, 1),
                 rule(u"十+个", Tok::PairSum, Test::Word, 2),
                 rule(u"任意两码和", Tok::Sum, Test::MultiValue, PairSums)};
-    case 20:
+    case K::PairSumTails:
         return {rule(u"百+十(位合)", Tok::PairSumMod, Test::Word, 0),
                 rule(u"百+个(位合)", Tok::PairSumMod, Test::Word, 1),
                 rule(u"十+个(位合)", Tok::PairSumMod, Test::Word, 2)};
-    case 21:
+    case K::AnyPairSumTails:
         return {rule(u"任意位合", Tok::Sum, Test::MultiValue, PairSumModsSorted),
                 rule(u"任意位合二码", Tok::Sum, Test::PairCodes, 0),
                 rule(u"复隔中", Tok::ClassCounted),
@@ -127,7 +128,7 @@ std::vector<NameRule> buildRules(int kind)
                 rule(u"隔码个数", Tok::SetCount, Test::Word, 1),
                 rule(u"中码个数", Tok::SetCount, Test::Word, 2),
                 rule(u"形态", Tok::ClassShape)};
-    case 22:
+    case K::PairDifferences:
         return {rule(u"任意位差", Tok::Sum, Test::MultiValue, AbsDifferences),
                 rule(u"百-十", Tok::Difference, Test::Word, 0),
                 rule(u"百-个", Tok::Difference, Test::Word, 1),
@@ -135,30 +136,30 @@ std::vector<NameRule> buildRules(int kind)
                 rule(u"百-十(绝对值)", Tok::AbsDifference, Test::Word, 0),
                 rule(u"百-个(绝对值)", Tok::AbsDifference, Test::Word, 1),
                 rule(u"十-个(绝对值)", Tok::AbsDifference, Test::Word, 2)};
-    case 23:
+    case K::Skew:
         return {rule(u"二细分", Tok::BiasTwo), rule(u"三细分", Tok::BiasThree),
                 rule(nullptr, Tok::BiasClass)}; // 偏态细分
-    case 24:
+    case K::TwoDigitCodes:
         return {rule(u"百十", Tok::PairText, Test::Word, 0), rule(u"百个", Tok::PairText, Test::Word, 1),
                 rule(u"十个", Tok::PairText, Test::Word, 2),
                 rule(nullptr, Tok::Sum, Test::PairCodes, 1)}; // 任意二码
-    case 25: return {rule(nullptr, Tok::Sum)};
-    default: return {};
+    case K::RecentDraws: return {rule(nullptr, Tok::Sum)};
     }
+    return {};
 }
 
 // The sub-condition names each kind understands.
-const NameRule *ruleFor(int kind, QStringView name)
+const NameRule *ruleFor(ConditionKind kind, QStringView name)
 {
     static const std::array<std::vector<NameRule>, kKindCount + 1> rules = [] {
         std::array<std::vector<NameRule>, kKindCount + 1> r;
-        for (int k = 1; k <= kKindCount; ++k)
-            r[size_t(k)] = buildRules(k);
+        for (const ConditionKindFacts &facts : kConditionKinds)
+            r[size_t(kindNumber(facts.kind))] = buildRules(facts.kind);
         return r;
     }();
-    if (kind < 1 || kind > kKindCount)
+    if (!isKnownKind(kind))
         return nullptr;
-    for (const NameRule &rule : rules[size_t(kind)])
+    for (const NameRule &rule : rules[size_t(kindNumber(kind))])
         if (rule.name.isEmpty() || rule.name == name)
             return &rule;
     return nullptr;
@@ -244,7 +245,7 @@ qint64 periodCount(QStringView text)
     return n;
 }
 
-// Kind 25: the numbers among the last N values of a category in the draw
+// 已出号码: the numbers among the last N values of a category in the draw
 // grid, newest draw first, never above the first draw row. The value is
 // period "^" category; the builder appends the category last, so it is
 // read after the last "^".
@@ -312,25 +313,26 @@ QString countsText(int a, int b, int c)
     return QString::number(a) + QString::number(b) + QString::number(c);
 }
 
-ClassLetters classLettersOf(int kind)
+ClassLetters classLettersOf(SetsKind sets)
 {
-    if (kind == 17)
+    if (sets == SetsKind::LinGuChuan)
         return {u"邻", u"孤", u"传"};
-    if (kind == 18)
+    if (sets == SetsKind::ReWenLeng)
         return {u"热", u"温", u"冷"};
     return {u"复", u"隔", u"中"};
 }
 
-bool parse(int kind, const QString &rangeText, const QString &content, const GridData &grid,
+bool parse(ConditionKind kind, const QString &rangeText, const QString &content, const GridData &grid,
            ParsedCondition &pc, ConditionProblem *problem)
 {
     using K = ConditionProblem::Kind;
-    if (kind < 1 || kind > kKindCount)
+    if (!isKnownKind(kind))
         return fail(problem, K::UnknownKind, kindName(kind));
     pc.kind = kind;
+    const ConditionKindFacts &facts = kindFacts(kind);
 
     std::vector<QStringView> pieces = nonBlankPieces(content, u'&');
-    if (hasSetsPiece(kind)) {
+    if (facts.hasSetsPiece()) {
         // Without its sets the last record would be taken for them and
         // every record would be read against the wrong digits.
         if (pieces.empty() || pieces.back().contains(u'~'))
@@ -352,12 +354,12 @@ bool parse(int kind, const QString &rangeText, const QString &content, const Gri
                     return fail(problem, K::NoSets, setsPiece);
     }
     // Single kinds read their first record only.
-    if (isSingleKind(kind) && pieces.size() > 1)
+    if (facts.single && pieces.size() > 1)
         pieces.resize(1);
     if (pieces.empty())
         return fail(problem, K::Empty, content);
 
-    if (!isSingleKind(kind)) {
+    if (!facts.single) {
         const QString range = rangeText.trimmed();
         if (range != QStringLiteral("无设置")) {
             const qsizetype dash = range.indexOf(u'-');
@@ -391,7 +393,7 @@ bool parse(int kind, const QString &rangeText, const QString &content, const Gri
         sc.tolerant = f[3] == u"1";
         if (!readValueFields(*rule, sc))
             return fail(problem, K::Record, piece.toString());
-        if (kind == 25 && !readRecent(sc, grid, pc))
+        if (facts.readsDrawGrid && !readRecent(sc, grid, pc))
             return fail(problem, K::Record, piece.toString());
         pc.subs.push_back(std::move(sc));
     }

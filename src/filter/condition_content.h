@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/grid_data.h"
+#include "filter/condition_kind.h"
 #include "filter/evaluators.h"
 #include "filter/tolerance.h"
 
@@ -67,9 +68,9 @@ struct ClassLetters
     const char16_t *x, *y, *z;
 };
 
-// The class names of the digit-set kinds: 复隔中 (16, and 21 on its pair
-// sums), 邻孤传 (17), 热温冷 (18).
-ClassLetters classLettersOf(int kind);
+// The class names of the digit sets: 复隔中 (复隔中, and 任意位合 on its
+// pair sums), 邻孤传, 热温冷.
+ClassLetters classLettersOf(SetsKind sets);
 
 struct SubCondition
 {
@@ -79,9 +80,9 @@ struct SubCondition
     bool counted = false;
     bool keep = true;
     bool tolerant = false;
-    bool skipped = false; // entries of kinds 8 and 9 switched off
+    bool skipped = false; // entries of 定位复式 and 号码组 switched off
     QString value;
-    // Kind 8: the 百/十/个 digit strings; kind 9: parts[0] the group;
+    // 定位复式: the 百/十/个 digit strings; 号码组: parts[0] the group;
     // multi-value tests: parts[0] the set.
     QString parts[3];
     QString counts;
@@ -90,13 +91,13 @@ struct SubCondition
 
 struct ParsedCondition
 {
-    int kind = 0;
+    ConditionKind kind{};
     // In-row tolerance; [0, 0] for "无设置".
     int beg = 0;
     int end = 0;
     std::vector<SubCondition> subs;
     QString sets[3];
-    // Kind 25: the numbers among the last N values of the category.
+    // 已出号码: the numbers among the last N values of the category.
     NumberSet recent;
 };
 
@@ -109,10 +110,10 @@ QString countedName(int x, int y, int z, const QString &nx, const QString &ny, c
 // The three counts written together ("210").
 QString countsText(int a, int b, int c);
 
-// Reads a row's content (kind 1 … 25) with its in-row tolerance text;
-// false and a problem when it is not as the builders write it. drawGrid
-// is read by kind 25 only.
-bool parse(int kind, const QString &rangeText, const QString &content, const GridData &drawGrid,
+// Reads a row's content with its in-row tolerance text; false and a
+// problem when it is not as the builders write it, or kind is no kind.
+// drawGrid is read only by a kind that reads the draw grid (已出号码).
+bool parse(ConditionKind kind, const QString &rangeText, const QString &content, const GridData &drawGrid,
            ParsedCondition &pc, ConditionProblem *problem);
 
 } // namespace ConditionContent

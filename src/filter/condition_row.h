@@ -1,5 +1,7 @@
 #pragma once
 
+#include "filter/condition_kind.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -24,26 +26,6 @@ using ConditionList = QList<ConditionRow>;
 // its 1-based position: the captions of a list of count rows, "1".."n".
 QStringList Renumber_Conditions(qsizetype count);
 
-inline constexpr int kKindCount = 25;
-
-// The kind number 1 … 25 of a kind name (exact comparison), 0 for any
-// other text.
-int Kind_Of_Name(const QString &name);
-// The name of kind 1 … 25; empty for any other number.
-QString kindName(int kind);
-
-// Kinds made of one record whose tolerance is the row's own 容错 cell.
-constexpr bool isSingleKind(int kind)
-{
-    return kind == 1 || kind == 6 || kind == 12 || kind == 13 || kind == 25;
-}
-// Kinds whose content ends with the digit sets the builder computed from
-// the draws (set1 "^" set2 "^" set3, maybe "%" category).
-constexpr bool hasSetsPiece(int kind)
-{
-    return kind == 16 || kind == 17 || kind == 18 || kind == 21;
-}
-
 // The in-row tolerance of a row: the third non-blank "|" field of its
 // counts cell ("1-2" or "无设置"); empty when the cell has fewer fields.
 QString rangeTextOf(const ConditionRow &row);
@@ -55,7 +37,7 @@ struct VennorCategoryHit
 };
 
 // The Vennor category of the first row (other than skipRow, -1 skips
-// none) of a kind that carries one and whose content holds "%": the
+// none) of a kind that carries one (ConditionKindFacts::carriesCategory) and whose content holds "%": the
 // integer after the first "%". A row whose category is not a whole number
 // is passed over, so that one damaged row does not hide a readable one.
 VennorCategoryHit Find_Vennor_Category(const ConditionList &rows, int skipRow);

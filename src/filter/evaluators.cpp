@@ -43,7 +43,7 @@ struct Facts
 {
     std::array<qint8, 3> d{}; // 百, 十, 个
     std::array<qint8, 3> s{}; // the same sorted ascending
-    std::array<qint8, 3> w{}; // kind 21: the pair sums mod 10, sorted ascending
+    std::array<qint8, 3> w{}; // 任意位合: the pair sums mod 10, sorted ascending
 
     int pairSum(int p) const { return d[size_t(kPairs[p][0])] + d[size_t(kPairs[p][1])]; }
     int pairDiff(int p) const { return d[size_t(kPairs[p][0])] - d[size_t(kPairs[p][1])]; }
@@ -100,7 +100,7 @@ QString twoClassToken(Digits d, int mode, bool counted)
 
 // The token of number n for a token that depends on the number alone
 // (kind tells 合值 from 跨度).
-QString numberToken(Tok tok, int param, bool counted, int kind, int n)
+QString numberToken(Tok tok, int param, bool counted, ConditionKind kind, int n)
 {
     const Facts &f = facts()[size_t(n)];
     const Digits d(f.d);
@@ -126,7 +126,7 @@ QString numberToken(Tok tok, int param, bool counted, int kind, int n)
     case Tok::TwoClass: return twoClassToken(d, param, counted);
     case Tok::Digit: return QString::number(f.d[size_t(param)]);
     case Tok::Value: {
-        const int v = kind == 10 ? (f.d[0] + f.d[1] + f.d[2]) % 10 : f.s[2] - f.s[0];
+        const int v = kind == ConditionKind::SumTail ? (f.d[0] + f.d[1] + f.d[2]) % 10 : f.s[2] - f.s[0];
         return valueToken(v, param);
     }
     case Tok::RoadCount: {
@@ -188,13 +188,14 @@ struct TokenTable
 
 // The table of a token that depends on the number alone, built on first
 // use and kept for the life of the program.
-const TokenTable &tokenTable(Tok tok, int param, bool counted, int kind)
+const TokenTable &tokenTable(Tok tok, int param, bool counted, ConditionKind kind)
 {
     static QMutex mutex;
     static std::unordered_map<int, std::unique_ptr<const TokenTable>> tables;
     if (tok != Tok::Value)
-        kind = 0; // only 合值 and 跨度 share a token of different meanings
-    const int key = ((int(tok) * 8 + param) * 2 + (counted ? 1 : 0)) * 32 + kind;
+        kind = ConditionKind{}; // only 合值 and 跨度 share a token of different meanings
+    static_assert(kKindCount < 32);
+    const int key = ((int(tok) * 8 + param) * 2 + (counted ? 1 : 0)) * 32 + kindNumber(kind);
     const QMutexLocker lock(&mutex);
     std::unique_ptr<const TokenTable> &slot = tables[key];
     if (!slot) {
@@ -255,7 +256,7 @@ const QString &smallNumber(int v)
 struct DigitSets
 {
     // [position][value]: the digit (百, 十, 个), the sorted digits, and
-    // kind 21's sorted pair sums mod 10 at that place.
+    // 任意位合's sorted pair sums mod 10 at that place.
     NumberSet digit[3][10];
     NumberSet sorted[3][10];
     NumberSet pairMod[3][10];
@@ -343,11 +344,11 @@ struct ClassTokens
     QString shape[27];
 };
 
-const ClassTokens &classTokens(int kind)
+const ClassTokens &classTokens(SetsKind sets)
 {
     static const std::array<ClassTokens, 3> all = [] {
         std::array<ClassTokens, 3> t;
-        const int kinds[3] = {16, 17, 18};
+        const SetsKind kinds[3] = {SetsKind::FuGeZhong, SetsKind::LinGuChuan, SetsKind::ReWenLeng};
         for (size_t k = 0; k < 3; ++k) {
             const ClassLetters l = classLettersOf(kinds[k]);
             const QString letters[3] = {str(l.x), str(l.y), str(l.z)};
@@ -366,16 +367,16 @@ const ClassTokens &classTokens(int kind)
         }
         return t;
     }();
-    return all[kind == 17 ? 1 : kind == 18 ? 2 : 0];
+    return all[sets == SetsKind::LinGuChuan ? 1 : sets == SetsKind::ReWenLeng ? 2 : 0];
 }
 
-// Kinds 16-18 and 21: the class of every digit against the row's sets, and
+// 复隔中, 邻孤传, 热温冷 and 任意位合: the class of every digit against the row's sets, and
 // the numbers whose class token is one of the value's words.
 NumberSet classMatches(const SubCondition &sc, const ParsedCondition &pc)
 {
     const DigitSets &ds = digitSets();
-    // Kind 21 classes its pair sums, the others the number itself.
-    const auto &at = pc.kind == 21 ? ds.pairMod : ds.digit;
+    // 任意位合 classes its pair sums, the others the number itself.
+    const auto &at = pc.kind == ConditionKind::AnyPairSumTails ? ds.pairMod : ds.digit;
     if (sc.tok == Tok::SetCount) {
         // How many of the three digits lie in the set (a digit written in
         // two sets counts in both).
@@ -401,7 +402,7 @@ NumberSet classMatches(const SubCondition &sc, const ParsedCondition &pc)
         for (int v = 0; v < 10; ++v)
             byClass[i][cls[size_t(v)]] |= at[i][v];
 
-    const ClassTokens &tokens = classTokens(pc.kind);
+    const ClassTokens &tokens = classTokens(kindFacts(pc.kind).sets);
     const ValueWords words(sc.value);
     // Every class word (the ordered form, e.g. 复复隔) whose token is
     // accepted adds its numbers.
@@ -472,7 +473,7 @@ NumberSet matchedNumbers(const SubCondition &sc, const ParsedCondition &pc)
         return acceptedHits(hitCounts(in[0], in[1], in[2]), sc.counts);
     }
     case Test::PairCodes: {
-        // Kind 21: the sorted pair sums mod 10; kind 24: the sorted digits.
+        // 任意位合: the sorted pair sums mod 10; 二码过滤: the sorted digits.
         const auto &at = sc.param == 0 ? ds.pairMod : ds.sorted;
         // code[a][b]: the two-character text "ab" occurs in the value.
         bool code[10][10] = {};
@@ -502,7 +503,7 @@ NumberSet rowNumbers(const ParsedCondition &pc)
 {
     const auto kept = [](const NumberSet &matched, bool keep) { return keep ? matched : ~matched; };
     // Single kinds: their one record decides, its tolerance flag unused.
-    if (pc.kind == 25)
+    if (kindFacts(pc.kind).readsDrawGrid)
         return kept(pc.recent, pc.subs.front().keep);
     if (isSingleKind(pc.kind))
         return kept(matchedNumbers(pc.subs.front(), pc), pc.subs.front().keep);
@@ -554,7 +555,7 @@ const GridData &noDrawsGrid()
     return grid;
 }
 
-std::optional<PreparedCondition> PreparedCondition::prepare(int kind, const QString &rangeText,
+std::optional<PreparedCondition> PreparedCondition::prepare(ConditionKind kind, const QString &rangeText,
                                                             const QString &content, const GridData &drawGrid,
                                                             ConditionProblem *problem)
 {
@@ -566,7 +567,7 @@ std::optional<PreparedCondition> PreparedCondition::prepare(int kind, const QStr
     return pc;
 }
 
-std::optional<bool> Evaluate_Condition(int kind, Digits digits, const QString &rangeText,
+std::optional<bool> Evaluate_Condition(ConditionKind kind, Digits digits, const QString &rangeText,
                                        const QString &content, const GridData &drawGrid)
 {
     if (digits.size() != 3)

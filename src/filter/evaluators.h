@@ -2,6 +2,7 @@
 
 #include "attributes/get_fun_class.h"
 #include "common/grid_data.h"
+#include "filter/condition_kind.h"
 #include "filter/tolerance.h"
 
 #include <QString>
@@ -37,7 +38,7 @@ struct ConditionProblem
 // (1-based).
 QString describeProblem(int rowNumber, const ConditionProblem &problem);
 
-// The main draw grid of a lottery without draws (kind 25 finds nothing in
+// The main draw grid of a lottery without draws (已出号码 finds nothing in
 // it).
 const GridData &noDrawsGrid();
 
@@ -48,8 +49,8 @@ class PreparedCondition
 {
   public:
     // Reads the content; nothing and a problem when it cannot be read.
-    // drawGrid is the main window's draw grid, read by kind 25 only.
-    static std::optional<PreparedCondition> prepare(int kind, const QString &rangeText,
+    // drawGrid is the main window's draw grid, read by 已出号码 only.
+    static std::optional<PreparedCondition> prepare(ConditionKind kind, const QString &rangeText,
                                                     const QString &content, const GridData &drawGrid,
                                                     ConditionProblem *problem = nullptr);
 
@@ -63,7 +64,7 @@ class PreparedCondition
 };
 
 // The evaluator of one kind for one number: true when the row's test
-// holds, nothing when the content cannot be read. Kind 1 … 25; single
-// kinds ignore rangeText.
-std::optional<bool> Evaluate_Condition(int kind, Digits digits, const QString &rangeText,
+// holds, nothing when the content cannot be read (or kind is no kind);
+// single kinds ignore rangeText.
+std::optional<bool> Evaluate_Condition(ConditionKind kind, Digits digits, const QString &rangeText,
                                        const QString &content, const GridData &drawGrid = noDrawsGrid());

@@ -26,14 +26,14 @@ std::vector<RunCondition> prepareRunConditions(const ConditionList &rows, const 
             problems.append({rowNumber, {ConditionProblem::Kind::Flags, QString()}});
             continue;
         }
-        const int kind = Kind_Of_Name(row.name);
-        if (kind == 0) {
+        const std::optional<ConditionKind> kind = Kind_Of_Name(row.name);
+        if (!kind) {
             problems.append({rowNumber, {ConditionProblem::Kind::UnknownKind, row.name}});
             continue;
         }
         ConditionProblem problem;
         std::optional<PreparedCondition> test =
-            PreparedCondition::prepare(kind, rangeTextOf(row), row.content, drawGrid, &problem);
+            PreparedCondition::prepare(*kind, rangeTextOf(row), row.content, drawGrid, &problem);
         if (!test) {
             problems.append({rowNumber, problem});
             continue;

@@ -18,7 +18,7 @@
 // - A used row it cannot read exactly stops the run before anything is
 //   removed, and the message names each such row ("第n条条件无法使用：" and
 //   the reason, then "请修改这些条件或取消使用后再过滤"): a kind name that is
-//   none of the 25 (kind 0), flags other than "1"/"0", an in-row tolerance
+//   none of the 25 (Kind_Of_Name finds no kind), flags other than "1"/"0", an in-row tolerance
 //   that is neither "无设置" nor two whole numbers joined by "-", a record
 //   without its four fields, a sub-condition name that no builder writes,
 //   a value without the "^" fields of its form, missing digit sets, no

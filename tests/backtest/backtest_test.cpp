@@ -170,13 +170,13 @@ TEST(Backtest, AgreesWithBuildingTheGridFromTheEarlierDraws)
             const GridData eve = gridOf(draws.mid(0, i), digits, seeds);
             ConditionList eveRows = rows;
             for (ConditionRow &r : eveRows) {
-                const int kind = Kind_Of_Name(r.name);
+                const ConditionKind kind = Kind_Of_Name(r.name).value_or(ConditionKind{});
                 if (!hasSetsPiece(kind))
                     continue;
                 const int category = r.content.mid(r.content.indexOf(u'%') + 1).toInt();
                 const Result<QStringList> series = Builders::drawSeries(eve, category);
                 ASSERT_TRUE(series);
-                const auto sets = Builders::computeSets(Builders::kindSpec(kind)->sets, *series);
+                const auto sets = Builders::computeSets(kindFacts(kind).sets, *series);
                 ASSERT_TRUE(sets && *sets);
                 r.content = r.content.left(r.content.indexOf(u'&') + 1) + (*sets)->joined() + u'%' +
                             QString::number(category);

@@ -28,7 +28,7 @@ ConditionRow row(const QString &name, const QString &counts, const QString &tole
 struct WriteCase
 {
     const char *what;
-    int kind;
+    ConditionKind kind;
     std::function<void(Choices &)> choose;
     ConditionList rows = {};
     int editedRow = -1;
@@ -87,9 +87,9 @@ const DigitSets kSets358{u"358"_s, u"17"_s, u"02469"_s};
 const DigitSets kTailSets{u"138"_s, u"26"_s, u"04579"_s};
 
 const WriteCase kWriteCases[] = {
-    {"nothing checked", 2, [](Choices &) {}, {}, -1, {}, {}, {}, u"请选择条件"_s},
+    {"nothing checked", ConditionKind::SortedDigits, [](Choices &) {}, {}, -1, {}, {}, {}, u"请选择条件"_s},
     {"middle digits excluded",
-     2,
+     ConditionKind::SortedDigits,
      [](Choices &c) {
          c.subs[1] = {true, false, false, u"3 4 5 "_s, {}};
      },
@@ -99,7 +99,7 @@ const WriteCase kWriteCases[] = {
      u"0"_s,
      u"中间号~3 4 5~0~0&"_s},
     {"the first empty value stops the build",
-     2,
+     ConditionKind::SortedDigits,
      [](Choices &c) {
          c.subs[0].checked = true;
          c.subs[2].checked = true;
@@ -111,7 +111,7 @@ const WriteCase kWriteCases[] = {
      {},
      u"请限定 最小号 条件值"_s},
     {"a box set without a checked box",
-     3,
+     ConditionKind::BigSmall,
      [](Choices &c) { c.subs[0].checked = true; },
      {},
      -1,
@@ -120,7 +120,7 @@ const WriteCase kWriteCases[] = {
      {},
      u"请限定 组选大小 条件值"_s},
     {"both box sets",
-     3,
+     ConditionKind::BigSmall,
      [](Choices &c) {
          c.subs[0] = {true, true, false, {}, {true, true, false, false}};
          c.subs[1] = {true, false, true, {}, {false, true, false, false, false, false, false, false}};
@@ -131,7 +131,7 @@ const WriteCase kWriteCases[] = {
      u"0"_s,
      u"组选大小~3小 2小1大~1~0&直选大小~小小大~0~1&"_s},
     {"in-kind tolerance above the tolerant count",
-     7,
+     ConditionKind::Positions,
      [](Choices &c) {
          c.subs[0] = {true, true, true, u"1"_s, {}};
          c.subs[1] = {true, true, false, u"2"_s, {}};
@@ -145,7 +145,7 @@ const WriteCase kWriteCases[] = {
      {},
      u"请检查您设置的本级容错,容错最大值为: 2个  允许容错的条件为：1 个"_s},
     {"in-kind tolerance within the tolerant count",
-     7,
+     ConditionKind::Positions,
      [](Choices &c) {
          c.subs[0] = {true, true, true, u"1"_s, {}};
          c.subs[1] = {true, true, false, u"2"_s, {}};
@@ -159,7 +159,7 @@ const WriteCase kWriteCases[] = {
      u"0"_s,
      u"百位~1~1~1&十位~2~1~0&"_s},
     {"group type: the words of the nested boxes",
-     1,
+     ConditionKind::GroupType,
      [](Choices &c) {
          c.subs[0].checked = true;
          c.subs[0].tolerant = true;
@@ -171,7 +171,7 @@ const WriteCase kWriteCases[] = {
      u"1"_s,
      u"组选类型~豹子号 组三_不连 顺子 杂六~1~1&"_s},
     {"group type: pair sub-boxes count only with (B)",
-     1,
+     ConditionKind::GroupType,
      [](Choices &c) {
          c.subs[0].checked = true;
          c.subs[0].boxes = {false, false, true, true, false, true, true, true};
@@ -183,7 +183,7 @@ const WriteCase kWriteCases[] = {
      {},
      u"请限定 组选类型 条件值"_s},
     {"sum with the row's own tolerance",
-     6,
+     ConditionKind::Sum,
      [](Choices &c) {
          c.subs[0] = {true, true, true, u"9 10 11 "_s, {}};
          c.rangeOn = true; // hidden for single kinds: not written
@@ -195,7 +195,7 @@ const WriteCase kWriteCases[] = {
      u"1"_s,
      u"和值~9 10 11~1~1&"_s},
     {"another Vennor category",
-     25,
+     ConditionKind::RecentDraws,
      [](Choices &c) {
          c.subs[0].checked = true;
          c.subs[0].values = u"30"_s;
@@ -207,7 +207,7 @@ const WriteCase kWriteCases[] = {
      {},
      u"您的过滤条件区已经存在其它Vennor参数 条件序号2 为Vennor3"_s,
      u"条件区不允许有不同的Vennor参数"_s},
-    {"the same Vennor category", 25,
+    {"the same Vennor category", ConditionKind::RecentDraws,
      [](Choices &c) {
          c.subs[0].checked = true;
          c.subs[0].values = u"30"_s;
@@ -215,7 +215,7 @@ const WriteCase kWriteCases[] = {
      },
      kCategory3, -1, u"1|0|无设置"_s, u"0"_s, u"已出号码~30^3~0~0&%3"_s},
     {"the draws themselves elsewhere",
-     25,
+     ConditionKind::RecentDraws,
      [](Choices &c) {
          c.subs[0].checked = true;
          c.category = 2;
@@ -227,14 +227,14 @@ const WriteCase kWriteCases[] = {
      {},
      u"您的过滤条件区已经存在其它Vennor参数  条件序号1 为正常号码"_s,
      u"条件区不允许有不同的Vennor参数"_s},
-    {"the edited row itself is skipped; an empty period is written", 25,
+    {"the edited row itself is skipped; an empty period is written", ConditionKind::RecentDraws,
      [](Choices &c) {
          c.subs[0].checked = true;
          c.category = 2;
      },
      kCategory0, 0, u"1|0|无设置"_s, u"0"_s, u"已出号码~^2~0~0&%2"_s},
     {"entries, used or not",
-     8,
+     ConditionKind::PositionEntries,
      [](Choices &c) {
          c.entries = {{u"1"_s, u"012/345/678"_s, u"23"_s, u"1"_s, u"0"_s},
                       {u"0"_s, u"89/0123/5"_s, u"3"_s, u"0"_s, u"1"_s}};
@@ -245,7 +245,7 @@ const WriteCase kWriteCases[] = {
      u"0"_s,
      u"按位复式~1^012/345/678^23~1~0&按位复式~0^89/0123/5^3~0~1&"_s},
     {"no entry in use",
-     9,
+     ConditionKind::DigitGroups,
      [](Choices &c) {
          c.entries = {{u"0"_s, u"0123"_s, u"12"_s, u"1"_s, u"1"_s, u"0"_s}};
      },
@@ -256,7 +256,7 @@ const WriteCase kWriteCases[] = {
      {},
      u"请选择条件"_s},
     {"group entries",
-     9,
+     ConditionKind::DigitGroups,
      [](Choices &c) {
          c.entries = {{u"1"_s, u"0123"_s, u"12"_s, u"1"_s, u"1"_s, u"1"_s}};
      },
@@ -266,7 +266,7 @@ const WriteCase kWriteCases[] = {
      u"0"_s,
      u"号码组~1^0123^12^1~1~1&"_s},
     {"two-digit codes",
-     24,
+     ConditionKind::TwoDigitCodes,
      [](Choices &c) {
          c.subs[3] = {true, true, false, u"01 12"_s, {}};
      },
@@ -276,7 +276,7 @@ const WriteCase kWriteCases[] = {
      u"0"_s,
      u"任意二码~01 12~1~0&"_s},
     {"sum tails with a radio pair",
-     10,
+     ConditionKind::SumTail,
      [](Choices &c) {
          c.subs[0] = {true, true, false, u"1 6 "_s, {}};
          c.subs[1] = {true, false, true, {}, {false, true}};
@@ -287,7 +287,7 @@ const WriteCase kWriteCases[] = {
      u"0"_s,
      u"合值~1 6~1~0&合值大小~小数~0~1&"_s},
     {"span classes",
-     11,
+     ConditionKind::Span,
      [](Choices &c) {
          c.subs[3] = {true, true, false, {}, {true, false}};
          c.subs[5] = {true, true, true, {}, boxesAt(3, {0, 2})};
@@ -301,7 +301,7 @@ const WriteCase kWriteCases[] = {
      u"0"_s,
      u"跨度质合~质数~1~0&跨度012路~0路 2路~1~1&"_s},
     {"order codes without a box",
-     12,
+     ConditionKind::OrderCode,
      [](Choices &c) { c.subs[0].checked = true; },
      {},
      -1,
@@ -310,7 +310,7 @@ const WriteCase kWriteCases[] = {
      {},
      u"请限定 群号 条件值"_s},
     {"order codes, the row tolerant",
-     12,
+     ConditionKind::OrderCode,
      [](Choices &c) {
          c.subs[0] = {true, true, true, {}, boxesAt(10, {0, 5})};
      },
@@ -320,7 +320,7 @@ const WriteCase kWriteCases[] = {
      u"1"_s,
      u"群号~0号 5号~1~1&"_s},
     {"run shapes excluded",
-     13,
+     ConditionKind::Runs,
      [](Choices &c) {
          c.subs[0] = {true, false, false, {}, boxesAt(10, {0, 4})};
      },
@@ -330,7 +330,7 @@ const WriteCase kWriteCases[] = {
      u"0"_s,
      u"连号~豹子 偶点杂六~0~0&"_s},
     {"the 27th ordered word",
-     14,
+     ConditionKind::Routes,
      [](Choices &c) {
          c.subs[4] = {true, true, false, {}, boxesAt(27, {26})};
          c.subs[2] = {true, true, true, {}, boxesAt(4, {1, 2})};
@@ -341,7 +341,7 @@ const WriteCase kWriteCases[] = {
      u"0"_s,
      u"2路个数~1 2~1~1&直选排列~222~1~0&"_s},
     {"big-digit count starts on 0",
-     15,
+     ConditionKind::BigMiddleSmall,
      [](Choices &c) { c.subs[0].checked = true; },
      {},
      -1,
@@ -349,7 +349,7 @@ const WriteCase kWriteCases[] = {
      u"0"_s,
      u"大数个数~0~1~0&"_s},
     {"repeat-gap-middle with its sets",
-     16,
+     ConditionKind::FuGeZhong,
      [](Choices &c) {
          c.subs[0] = {true, true, false, {}, boxesAt(4, {1, 2})};
          c.sets = kSets358;
@@ -360,7 +360,7 @@ const WriteCase kWriteCases[] = {
      u"0"_s,
      u"复码个数~1 2~1~0&358^17^02469%0"_s},
     {"repeat-gap-middle under another category",
-     16,
+     ConditionKind::FuGeZhong,
      [](Choices &c) {
          c.subs[3] = {true, true, false, {}, boxesAt(3, {0})};
          c.sets = kSets358;
@@ -372,7 +372,7 @@ const WriteCase kWriteCases[] = {
      {},
      u"您的过滤条件区已经存在其它Vennor参数 条件序号2 为Vennor3"_s,
      u"条件区不允许有不同的Vennor参数"_s},
-    {"neighbour classes under the same category", 17,
+    {"neighbour classes under the same category", ConditionKind::LinGuChuan,
      [](Choices &c) {
          c.subs[4] = {true, false, false, {}, boxesAt(10, {0, 4})};
          c.sets = {u"1358"_s, u"267"_s, u"049"_s};
@@ -380,7 +380,7 @@ const WriteCase kWriteCases[] = {
      },
      kCategory3, -1, u"1|0|无设置"_s, u"0"_s, u"组选排列~3邻 1邻1孤1传~0~0&1358^267^049%3"_s},
     {"hot classes with an empty set",
-     18,
+     ConditionKind::ReWenLeng,
      [](Choices &c) {
          c.subs[5] = {true, true, false, {}, boxesAt(27, {0, 13})};
          c.sets = {u""_s, u"7"_s, u"012345689"_s};
@@ -391,7 +391,7 @@ const WriteCase kWriteCases[] = {
      u"0"_s,
      u"直选排列~热热热 温温温~1~0&^7^012345689%0"_s},
     {"any pair sum without counts",
-     19,
+     ConditionKind::PairSums,
      [](Choices &c) {
          c.subs[3] = {true, true, false, u"9 10"_s, boxesAt(4, {})};
      },
@@ -402,7 +402,7 @@ const WriteCase kWriteCases[] = {
      {},
      u"条件 任意两码和 限定不合法"_s},
     {"any pair sum without values",
-     19,
+     ConditionKind::PairSums,
      [](Choices &c) { c.subs[3].checked = true; },
      {},
      -1,
@@ -411,7 +411,7 @@ const WriteCase kWriteCases[] = {
      {},
      u"条件 任意两码和 限定不合法"_s},
     {"position sums and any pair sum counting repeats",
-     19,
+     ConditionKind::PairSums,
      [](Choices &c) {
          c.subs[0] = {true, true, false, u"9 10"_s, {}};
          c.subs[3].checked = true;
@@ -424,7 +424,7 @@ const WriteCase kWriteCases[] = {
      u"0"_s,
      u"百+十~9 10~1~0&任意两码和~3 4^1 ^0~1~0&"_s},
     {"position sum tails",
-     20,
+     ConditionKind::PairSumTails,
      [](Choices &c) {
          c.subs[2] = {true, false, true, u"0 9"_s, {}};
      },
@@ -433,20 +433,20 @@ const WriteCase kWriteCases[] = {
      u"1|1|无设置"_s,
      u"0"_s,
      u"十+个(位合)~0 9~0~1&"_s},
-    {"any pair tail: sets, no category", 21,
+    {"any pair tail: sets, no category", ConditionKind::AnyPairSumTails,
      [](Choices &c) {
          c.subs[0] = {true, true, false, u"2 5"_s, boxesAt(4, {1})};
          c.sets = kTailSets;
      },
      kCategory3, -1, u"1|0|无设置"_s, u"0"_s, u"任意位合~2 5^1 ^1~1~0&138^26^04579"_s},
-    {"any pair tail codes only", 21,
+    {"any pair tail codes only", ConditionKind::AnyPairSumTails,
      [](Choices &c) {
          c.subs[1] = {true, true, false, u"01 89"_s, {}};
          c.sets = kTailSets;
      },
      kCategory3, -1, u"1|0|无设置"_s, u"0"_s, u"任意位合二码~01 89~1~0&138^26^04579"_s},
     {"any pair tail repeat count carries the category",
-     21,
+     ConditionKind::AnyPairSumTails,
      [](Choices &c) {
          c.subs[3] = {true, true, false, {}, boxesAt(4, {1})};
          c.sets = kTailSets;
@@ -457,7 +457,7 @@ const WriteCase kWriteCases[] = {
      u"0"_s,
      u"复码个数~1~1~0&138^26^04579%0"_s},
     {"any pair tail classes under another category",
-     21,
+     ConditionKind::AnyPairSumTails,
      [](Choices &c) {
          c.subs[2] = {true, true, false, {}, boxesAt(10, {1})};
          c.sets = kTailSets;
@@ -470,7 +470,7 @@ const WriteCase kWriteCases[] = {
      u"您的过滤条件区已经存在其它Vennor参数 条件序号2 为Vennor3"_s,
      u"条件区不允许有不同的Vennor参数"_s},
     {"signed difference excluded",
-     22,
+     ConditionKind::PairDifferences,
      [](Choices &c) {
          c.subs[1] = {true, false, false, u"-3 0 3"_s, {}};
      },
@@ -480,7 +480,7 @@ const WriteCase kWriteCases[] = {
      u"0"_s,
      u"百-十~-3 0 3~0~0&"_s},
     {"any difference and an absolute one",
-     22,
+     ConditionKind::PairDifferences,
      [](Choices &c) {
          c.subs[0] = {true, true, true, u"0"_s, boxesAt(4, {0, 3})};
          c.subs[6] = {true, true, false, u"1 2"_s, {}};
@@ -491,7 +491,7 @@ const WriteCase kWriteCases[] = {
      u"0"_s,
      u"任意位差~0^0 3 ^1~1~1&十-个(绝对值)~1 2~1~0&"_s},
     {"skew classes",
-     23,
+     ConditionKind::Skew,
      [](Choices &c) {
          c.subs[0] = {true, true, false, {}, {false, true}};
          c.subs[2] = {true, false, false, {}, boxesAt(16, {2, 11})};
@@ -509,7 +509,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, WriteRowTest, ::testing::ValuesIn(kWriteCases));
 
 TEST(LoadConditionTest, GroupTypeFollowsTheWordsAndTheRowsToleranceCell)
 {
-    Choices c = defaultChoices(1);
+    Choices c = defaultChoices(ConditionKind::GroupType);
     Load_Condition(c, row(u"组选类型"_s, u"1|0|无设置"_s, u"0"_s, u"组选类型~豹子号 组三_不连~1~1&"_s));
     ASSERT_EQ(c.subs.size(), 1);
     const SubChoice &s = c.subs[0];
@@ -526,7 +526,7 @@ TEST(LoadConditionTest, GroupTypeFollowsTheWordsAndTheRowsToleranceCell)
 
 TEST(LoadConditionTest, SubConditionKindsReplaceOnlyWhatTheContentNames)
 {
-    Choices c = defaultChoices(2);
+    Choices c = defaultChoices(ConditionKind::SortedDigits);
     c.subs[0] = {true, true, true, u"7 8"_s, {}};
     c.subs[2].values = u"9"_s;
     Load_Condition(c, row(u"顺序排序"_s, u"1|1|0-1"_s, u"0"_s, u"中间号~3 4 5~0~1"_s));
@@ -540,7 +540,7 @@ TEST(LoadConditionTest, SubConditionKindsReplaceOnlyWhatTheContentNames)
     EXPECT_EQ(c.rangeBeg, 0);
     EXPECT_EQ(c.rangeEnd, 1);
 
-    Choices z = defaultChoices(5);
+    Choices z = defaultChoices(ConditionKind::PrimeComposite);
     z.rangeOn = true;
     Load_Condition(z, row(u"质合参数"_s, u"1|0|无设置"_s, u"0"_s, u"直选质合~合合质 质质质~1~0&"_s));
     EXPECT_FALSE(z.rangeOn);
@@ -550,14 +550,14 @@ TEST(LoadConditionTest, SubConditionKindsReplaceOnlyWhatTheContentNames)
 
 TEST(LoadConditionTest, RecentDrawsAndEntries)
 {
-    Choices r = defaultChoices(25);
+    Choices r = defaultChoices(ConditionKind::RecentDraws);
     Load_Condition(r, row(u"已出号码"_s, u"1|0|无设置"_s, u"1"_s, u"已出号码~30^2~0~0&%2"_s));
     EXPECT_EQ(r.subs[0].values, u"30"_s);
     EXPECT_EQ(r.category, 2);
     EXPECT_FALSE(r.subs[0].keep);
     EXPECT_TRUE(r.subs[0].tolerant);
 
-    Choices e = defaultChoices(9);
+    Choices e = defaultChoices(ConditionKind::DigitGroups);
     e.entries = {{u"1"_s, u"9"_s, u"1"_s, u"1"_s, u"1"_s, u"1"_s}};
     // As a condition file gives it back: without the final "&".
     Load_Condition(e,
@@ -581,7 +581,9 @@ TEST(LoadConditionTest, ContentOutsideTheSyntaxNeverFails)
                                 u"按位复式~1~"_s,
                                 u"组选类型"_s,
                                 u"和值~5 6~1~1~9~9&%"_s};
-    for (int kind : {1, 2, 3, 6, 7, 8, 9, 24, 25}) {
+    using K = ConditionKind;
+    for (ConditionKind kind : {K::GroupType, K::SortedDigits, K::BigSmall, K::Sum, K::Positions,
+                               K::PositionEntries, K::DigitGroups, K::TwoDigitCodes, K::RecentDraws}) {
         for (const QString &content : contents) {
             Choices c = defaultChoices(kind);
             Load_Condition(c, row(kindName(kind), u"x|y"_s, u"1"_s, content));
@@ -589,7 +591,7 @@ TEST(LoadConditionTest, ContentOutsideTheSyntaxNeverFails)
             (void)writeRow({c, Recount_Conditions(c), kindName(kind), {}, -1});
         }
     }
-    Choices c = defaultChoices(7);
+    Choices c = defaultChoices(ConditionKind::Positions);
     Load_Condition(c, row(u"定位号码"_s, u"1|0|-"_s, u"0"_s, u"百位"_s));
     EXPECT_TRUE(c.subs[0].checked);
     EXPECT_TRUE(c.subs[0].keep); // no flags given: as before
@@ -600,7 +602,7 @@ TEST(LoadConditionTest, ContentOutsideTheSyntaxNeverFails)
 // land on its own sub-condition.
 TEST(LoadConditionTest, DigitClassRowsAndTheirFlags)
 {
-    Choices fgz = defaultChoices(16);
+    Choices fgz = defaultChoices(ConditionKind::FuGeZhong);
     fgz.sets = {u"1"_s, u"2"_s, u"3"_s};
     Load_Condition(fgz, row(u"复隔中"_s, u"1|0|无设置"_s, u"0"_s, u"形态~a c~0~1&99^88^77%3"_s));
     EXPECT_EQ(fgz.category, 3);
@@ -610,19 +612,19 @@ TEST(LoadConditionTest, DigitClassRowsAndTheirFlags)
     EXPECT_FALSE(fgz.subs[3].keep);
     EXPECT_TRUE(fgz.subs[3].tolerant);
 
-    Choices run = defaultChoices(13);
+    Choices run = defaultChoices(ConditionKind::Runs);
     Load_Condition(run, row(u"连号"_s, u"1|0|无设置"_s, u"1"_s, u"连号~顺子~0~0&"_s));
     EXPECT_FALSE(run.subs[0].keep);
     EXPECT_TRUE(run.subs[0].tolerant); // the row's 容错 cell
     EXPECT_EQ(run.subs[0].boxes, boxesAt(10, {1}));
 
-    Choices route = defaultChoices(14);
+    Choices route = defaultChoices(ConditionKind::Routes);
     Load_Condition(route, row(u"012路"_s, u"1|1|无设置"_s, u"0"_s, u"2路个数~1~1~1&"_s));
     EXPECT_TRUE(route.subs[2].tolerant);
     EXPECT_FALSE(route.subs[0].tolerant);
     EXPECT_FALSE(route.subs[0].checked);
 
-    Choices tail = defaultChoices(21);
+    Choices tail = defaultChoices(ConditionKind::AnyPairSumTails);
     tail.category = 5;
     Load_Condition(tail,
                    row(u"任意位合"_s, u"1|0|无设置"_s, u"0"_s, u"任意位合~2 5^1 3^0~1~0&138^26^04579"_s));
@@ -631,7 +633,7 @@ TEST(LoadConditionTest, DigitClassRowsAndTheirFlags)
     EXPECT_EQ(tail.subs[0].boxes, boxesAt(4, {1, 3}));
     EXPECT_FALSE(tail.subs[0].once);
 
-    Choices skew = defaultChoices(23);
+    Choices skew = defaultChoices(ConditionKind::Skew);
     Load_Condition(skew, row(u"偏态"_s, u"1|0|无设置"_s, u"0"_s, u"二细分~偏假~1~0&"_s));
     EXPECT_EQ(skew.subs[0].boxes, (QList<bool>{true, false}));
     Load_Condition(skew, row(u"偏态"_s, u"1|0|无设置"_s, u"0"_s, u"二细分~真正~1~0&"_s));
@@ -641,19 +643,20 @@ TEST(LoadConditionTest, DigitClassRowsAndTheirFlags)
 // The pages offer exactly the words the rows are made of.
 TEST(KindSpecTest, CaptionsOfThePatternBoxes)
 {
-    const QStringList ordered15 = kindSpec(15)->subs.at(5).captions;
+    const QStringList ordered15 = kindSpec(ConditionKind::BigMiddleSmall)->subs.at(5).captions;
     ASSERT_EQ(ordered15.size(), 27);
     EXPECT_EQ(ordered15.first(), u"a.小小小"_s);
     EXPECT_EQ(ordered15.at(1), u"b.小小中"_s);
     EXPECT_EQ(ordered15.at(25), u"z.大大中"_s);
     EXPECT_EQ(ordered15.last(), u"＆.大大大"_s);
-    EXPECT_EQ(kindSpec(14)->subs.at(4).captions.last(), u"＆.222"_s);
-    EXPECT_EQ(kindSpec(15)->subs.at(4).captions,
+    EXPECT_EQ(kindSpec(ConditionKind::Routes)->subs.at(4).captions.last(), u"＆.222"_s);
+    EXPECT_EQ(kindSpec(ConditionKind::BigMiddleSmall)->subs.at(4).captions,
               QStringList({u"A.3小"_s, u"B.1中2小"_s, u"C.2中1小"_s, u"D.3中"_s, u"E.1大2小"_s,
                            u"F.1大1中1小"_s, u"G.1大2中"_s, u"H.2大1小"_s, u"I.2大1中"_s, u"J.3大"_s}));
-    EXPECT_EQ(kindSpec(16)->subs.at(4).captions, kindSpec(21)->subs.at(2).captions);
-    EXPECT_EQ(defaultChoices(19).subs.at(3).boxes, boxesAt(4, {1}));
-    EXPECT_EQ(defaultChoices(10).subs.at(1).boxes, (QList<bool>{true, false}));
+    EXPECT_EQ(kindSpec(ConditionKind::FuGeZhong)->subs.at(4).captions,
+              kindSpec(ConditionKind::AnyPairSumTails)->subs.at(2).captions);
+    EXPECT_EQ(defaultChoices(ConditionKind::PairSums).subs.at(3).boxes, boxesAt(4, {1}));
+    EXPECT_EQ(defaultChoices(ConditionKind::SumTail).subs.at(1).boxes, (QList<bool>{true, false}));
 }
 
 // Written, loaded into a window in any earlier state, and written again:

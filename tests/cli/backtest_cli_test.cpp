@@ -37,12 +37,12 @@ QString expectedLine(const Scheme &scheme, const GridData &eve, const QString &i
 {
     std::vector<NumberSet> holds;
     for (const ConditionRow &r : scheme.rows) {
-        const int kind = Kind_Of_Name(r.name);
+        const ConditionKind kind = Kind_Of_Name(r.name).value_or(ConditionKind{});
         QString content = r.content;
         if (hasSetsPiece(kind) && content.contains(u'%')) {
             const int category = content.mid(content.indexOf(u'%') + 1).toInt();
             const Result<QStringList> series = Builders::drawSeries(eve, category);
-            const auto sets = Builders::computeSets(Builders::kindSpec(kind)->sets, series.value());
+            const auto sets = Builders::computeSets(kindFacts(kind).sets, series.value());
             content = content.left(content.lastIndexOf(u'&') + 1) + (*sets)->joined() + u'%' +
                       QString::number(category);
         }

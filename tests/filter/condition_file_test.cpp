@@ -26,21 +26,6 @@ ConditionRow row(const QString &name, const QString &content, const QString &cou
     return {use, name, counts, keep, tol, content};
 }
 
-TEST(ConditionKinds, KindOfNameIsExact)
-{
-    for (int k = 1; k <= kKindCount; ++k) {
-        EXPECT_EQ(Kind_Of_Name(kindName(k)), k);
-        EXPECT_FALSE(kindName(k).isEmpty());
-    }
-    EXPECT_EQ(Kind_Of_Name(u"和值"_s), 6);
-    EXPECT_EQ(Kind_Of_Name(u"二码过滤"_s), 24);
-    EXPECT_EQ(Kind_Of_Name(u"已出号码"_s), 25);
-    for (const QString &other : {u""_s, u"和值 "_s, u" 和值"_s, u"和"_s, u"组选类型2"_s})
-        EXPECT_EQ(Kind_Of_Name(other), 0) << other.toStdString();
-    EXPECT_TRUE(kindName(0).isEmpty());
-    EXPECT_TRUE(kindName(26).isEmpty());
-}
-
 TEST(ConditionKinds, CaptionsAreTheRowNumbers)
 {
     EXPECT_EQ(Renumber_Conditions(0), QStringList{});
@@ -95,8 +80,8 @@ TEST(ConditionFile, SaveAndLoadKeepTheRows)
     }
     // The digit sets are still the last piece and read the same.
     const std::vector<qint8> d = toDigits(u"124"_s);
-    EXPECT_EQ(Evaluate_Condition(16, Digits(d), u"1-2"_s, loaded.at(1).content),
-              Evaluate_Condition(16, Digits(d), u"1-2"_s, rows.at(1).content));
+    EXPECT_EQ(Evaluate_Condition(ConditionKind::FuGeZhong, Digits(d), u"1-2"_s, loaded.at(1).content),
+              Evaluate_Condition(ConditionKind::FuGeZhong, Digits(d), u"1-2"_s, rows.at(1).content));
 
     ASSERT_TRUE(Save_Condition_File(path, {}));
     EXPECT_TRUE(dir.read(u"list.ag"_s).isEmpty());

@@ -30,13 +30,14 @@ QString num(int n)
     return u"%1"_s.arg(n, 3, 10, QLatin1Char('0'));
 }
 
-std::optional<bool> eval(int kind, const QString &number, const QString &content,
+std::optional<bool> eval(ConditionKind kind, const QString &number, const QString &content,
                          const QString &range = u"无设置"_s, const GridData &grid = noDrawsGrid())
 {
     const std::vector<qint8> d = toDigits(number);
     return Evaluate_Condition(kind, Digits(d), range, content, grid);
 }
 
+// The tables below name kinds by their numbers (ConditionKind's values).
 struct Case
 {
     int kind;
@@ -170,7 +171,7 @@ const Case kExamples[] = {
 TEST(Evaluators, WorkedExamplesOfEveryKind)
 {
     for (const Case &c : kExamples)
-        EXPECT_EQ(eval(c.kind, c.number, c.content), std::optional<bool>(c.holds))
+        EXPECT_EQ(eval(ConditionKind(c.kind), c.number, c.content), std::optional<bool>(c.holds))
             << c.kind << " " << c.content.toStdString() << " @" << c.number.toStdString();
 }
 
@@ -210,7 +211,7 @@ TEST(Evaluators, WholeRangeAgainstPlainMeaning)
     for (const Check &check : checks) {
         int disagreements = 0;
         for (int n = 0; n < 1000; ++n) {
-            const std::optional<bool> got = eval(check.kind, num(n), check.content);
+            const std::optional<bool> got = eval(ConditionKind(check.kind), num(n), check.content);
             ASSERT_TRUE(got.has_value()) << check.content.toStdString();
             if (*got != check.expected(n / 100, n / 10 % 10, n % 10))
                 ++disagreements;
@@ -220,7 +221,7 @@ TEST(Evaluators, WholeRangeAgainstPlainMeaning)
     // 二细分 "偏假" keeps every number whose bias class is not 真正.
     for (int n = 0; n < 1000; ++n) {
         const std::vector<qint8> d = toDigits(num(n));
-        EXPECT_EQ(eval(23, num(n), rec(u"二细分"_s, u"偏假"_s)),
+        EXPECT_EQ(eval(ConditionKind::Skew, num(n), rec(u"二细分"_s, u"偏假"_s)),
                   std::optional<bool>(Get_Fun_Class::Get_Bias_Class(Digits(d)) != u"真正"_s))
             << n;
     }
@@ -255,7 +256,8 @@ TEST(Evaluators, ExcludingRecordIsTheComplement)
         {23, u"三细分~真正"_s},
         {24, u"百十~12 34 56"_s},
     };
-    for (const auto &[kind, record] : records) {
+    for (const auto &[number, record] : records) {
+        const ConditionKind kind = ConditionKind(number);
         const QString tail = hasSetsPiece(kind) ? u"&135^2468^%1"_s : u"&"_s;
         int flips = 0;
         for (int n = 0; n < 1000; ++n) {
@@ -281,15 +283,22 @@ TEST(Evaluators, InRowToleranceCountsTolerantMisses)
                                 rec(u"个位"_s, u"0"_s, u"1"_s, u"0"_s);
     for (int n = 0; n < 1000; ++n) {
         const int misses = (n / 100 != 0) + (n / 10 % 10 != 0) + (n % 10 != 0);
-        EXPECT_EQ(eval(7, num(n), tolerant, u"1-2"_s), std::optional<bool>(misses == 1 || misses == 2)) << n;
-        EXPECT_EQ(eval(7, num(n), tolerant, u"无设置"_s), std::optional<bool>(misses == 0)) << n;
-        EXPECT_EQ(eval(7, num(n), tolerant, u"2-1"_s), std::optional<bool>(false)) << n;
-        EXPECT_EQ(eval(7, num(n), strictUnits, u"0-2"_s), std::optional<bool>(n % 10 == 0)) << n;
+        EXPECT_EQ(eval(ConditionKind::Positions, num(n), tolerant, u"1-2"_s),
+                  std::optional<bool>(misses == 1 || misses == 2))
+            << n;
+        EXPECT_EQ(eval(ConditionKind::Positions, num(n), tolerant, u"无设置"_s),
+                  std::optional<bool>(misses == 0))
+            << n;
+        EXPECT_EQ(eval(ConditionKind::Positions, num(n), tolerant, u"2-1"_s), std::optional<bool>(false))
+            << n;
+        EXPECT_EQ(eval(ConditionKind::Positions, num(n), strictUnits, u"0-2"_s),
+                  std::optional<bool>(n % 10 == 0))
+            << n;
     }
     // Entries switched off neither match nor miss.
     const QString entries = rec(u"按位复式"_s, u"0^9/9/9^3"_s) + rec(u"按位复式"_s, u"1^0/0/0^3"_s);
-    EXPECT_EQ(eval(8, u"000"_s, entries), std::optional<bool>(true));
-    EXPECT_EQ(eval(8, u"999"_s, entries), std::optional<bool>(false));
+    EXPECT_EQ(eval(ConditionKind::PositionEntries, u"000"_s, entries), std::optional<bool>(true));
+    EXPECT_EQ(eval(ConditionKind::PositionEntries, u"999"_s, entries), std::optional<bool>(false));
 }
 
 // Single kinds test their first record only and ignore the row's range
@@ -297,12 +306,13 @@ TEST(Evaluators, InRowToleranceCountsTolerantMisses)
 TEST(Evaluators, SingleKindsIgnoreRangeAndRecordTolerance)
 {
     const QString content = rec(u"和值"_s, u"3"_s, u"1"_s, u"1"_s) + rec(u"和值"_s, u"4"_s);
-    EXPECT_EQ(eval(6, u"003"_s, content, u"5-9"_s), std::optional<bool>(true));
-    EXPECT_EQ(eval(6, u"004"_s, content, u"bad"_s), std::optional<bool>(false));
+    EXPECT_EQ(eval(ConditionKind::Sum, u"003"_s, content, u"5-9"_s), std::optional<bool>(true));
+    EXPECT_EQ(eval(ConditionKind::Sum, u"004"_s, content, u"bad"_s), std::optional<bool>(false));
     // The content as it comes back from a condition file, without its
     // final "&", reads the same.
-    EXPECT_EQ(eval(6, u"003"_s, u"和值~3~1~0"_s), std::optional<bool>(true));
-    EXPECT_EQ(eval(16, u"124"_s, u"组选排列~2复1隔~1~0&123^456^7890%0"_s), std::optional<bool>(true));
+    EXPECT_EQ(eval(ConditionKind::Sum, u"003"_s, u"和值~3~1~0"_s), std::optional<bool>(true));
+    EXPECT_EQ(eval(ConditionKind::FuGeZhong, u"124"_s, u"组选排列~2复1隔~1~0&123^456^7890%0"_s),
+              std::optional<bool>(true));
 }
 
 // Kind 25 looks at the newest N draw rows of the main grid in the chosen
@@ -318,7 +328,8 @@ TEST(Evaluators, RecentDrawsReadTheDrawGrid)
     VennorResult vennor;
     Show_Draws(grid, draws, 3, Vennor::defaultSeeds(), vennor);
     const auto recent = [&](const QString &number, const QString &value, const QString &keep) {
-        return eval(25, number, u"已出号码~"_s + value + u'~' + keep + u"~0&%0"_s, u"无设置"_s, grid);
+        return eval(ConditionKind::RecentDraws, number, u"已出号码~"_s + value + u'~' + keep + u"~0&%0"_s,
+                    u"无设置"_s, grid);
     };
     EXPECT_EQ(recent(u"444"_s, u"1^0"_s, u"1"_s), std::optional<bool>(true));
     EXPECT_EQ(recent(u"333"_s, u"1^0"_s, u"1"_s), std::optional<bool>(false));
@@ -344,8 +355,10 @@ TEST(Evaluators, RecentDrawsReadTheDrawGrid)
     GridData empty;
     Show_Draws(empty, {}, 3, Vennor::defaultSeeds(), vennor);
     for (const GridData *g : {static_cast<const GridData *>(&empty), &noDrawsGrid()}) {
-        EXPECT_EQ(eval(25, u"444"_s, u"已出号码~10^0~1~0&%0"_s, u"无设置"_s, *g), std::optional<bool>(false));
-        EXPECT_EQ(eval(25, u"444"_s, u"已出号码~10^0~0~0&%0"_s, u"无设置"_s, *g), std::optional<bool>(true));
+        EXPECT_EQ(eval(ConditionKind::RecentDraws, u"444"_s, u"已出号码~10^0~1~0&%0"_s, u"无设置"_s, *g),
+                  std::optional<bool>(false));
+        EXPECT_EQ(eval(ConditionKind::RecentDraws, u"444"_s, u"已出号码~10^0~0~0&%0"_s, u"无设置"_s, *g),
+                  std::optional<bool>(true));
     }
 }
 
@@ -401,8 +414,8 @@ TEST(Evaluators, RecentDrawsPeriodAsTheBuilderWritesIt)
     for (const Case &c : cases) {
         const QString content = u"已出号码~"_s + c.period + u"^0~1~0&%0"_s;
         ConditionProblem problem;
-        const std::optional<PreparedCondition> kept =
-            PreparedCondition::prepare(25, u"无设置"_s, content, historyGrid(), &problem);
+        const std::optional<PreparedCondition> kept = PreparedCondition::prepare(
+            ConditionKind::RecentDraws, u"无设置"_s, content, historyGrid(), &problem);
         ASSERT_TRUE(kept.has_value()) << c.period.toStdString() << " " << problem.detail.toStdString();
         for (int i = 0; i < 4; ++i)
             EXPECT_EQ(kept->holds(newest[i].toInt()), i < c.draws) << c.period.toStdString() << " @" << i;
@@ -411,14 +424,16 @@ TEST(Evaluators, RecentDrawsPeriodAsTheBuilderWritesIt)
             drawn[size_t(historyNumbers().at(historyNumbers().size() - 1 - i).toInt())] = true;
         EXPECT_EQ(kept->numbers(), drawn) << c.period.toStdString();
         // 排除 (the builder's default) keeps exactly the others.
-        const std::optional<PreparedCondition> dropped = PreparedCondition::prepare(
-            25, u"无设置"_s, u"已出号码~"_s + c.period + u"^0~0~0&%0"_s, historyGrid());
+        const std::optional<PreparedCondition> dropped =
+            PreparedCondition::prepare(ConditionKind::RecentDraws, u"无设置"_s,
+                                       u"已出号码~"_s + c.period + u"^0~0~0&%0"_s, historyGrid());
         ASSERT_TRUE(dropped.has_value());
         EXPECT_EQ(dropped->numbers(), ~kept->numbers()) << c.period.toStdString();
     }
     // Without draws nothing has been drawn, whatever the period.
-    EXPECT_EQ(eval(25, u"444"_s, u"已出号码~^0~1~0&%0"_s), std::optional<bool>(false));
-    EXPECT_EQ(eval(25, u"444"_s, u"已出号码~^0~0~0&%0"_s), std::optional<bool>(true));
+    EXPECT_EQ(eval(ConditionKind::RecentDraws, u"444"_s, u"已出号码~^0~1~0&%0"_s),
+              std::optional<bool>(false));
+    EXPECT_EQ(eval(ConditionKind::RecentDraws, u"444"_s, u"已出号码~^0~0~0&%0"_s), std::optional<bool>(true));
 }
 
 // The engine (tables over 000-999) against a plain reading of the rules
@@ -430,7 +445,8 @@ TEST(Evaluators, EngineAgreesWithPlainReading)
     const QString noise = u"~&^%|/- 0123456789无设置复隔中和值1"_s;
     int compared = 0, refused = 0;
     for (int round = 0; round < 16; ++round) {
-        for (int kind = 1; kind <= kKindCount; ++kind) {
+        for (const ConditionKindFacts &facts : kConditionKinds) {
+            const ConditionKind kind = facts.kind;
             const ConditionRow row = ConditionSamples::sampleRow(kind, rng);
             QString content = row.content;
             QString range = rangeTextOf(row);
@@ -454,7 +470,7 @@ TEST(Evaluators, EngineAgreesWithPlainReading)
             const std::optional<NumberSet> reference =
                 referenceNumbers(kind, range, content, historyGrid(), &referenceProblem);
             const std::string what =
-                std::to_string(kind) + " [" + range.toStdString() + "] " + content.toStdString();
+                std::to_string(kindNumber(kind)) + " [" + range.toStdString() + "] " + content.toStdString();
             // Whatever a builder writes runs.
             if (!damaged) {
                 EXPECT_TRUE(engine.has_value()) << what << " " << problem.detail.toStdString();
@@ -489,7 +505,8 @@ TEST(Evaluators, NamesNoBuilderWritesAreRefused)
     };
     for (const auto &[kind, content] : refused) {
         ConditionProblem problem;
-        EXPECT_FALSE(PreparedCondition::prepare(kind, u"无设置"_s, content, noDrawsGrid(), &problem))
+        EXPECT_FALSE(
+            PreparedCondition::prepare(ConditionKind(kind), u"无设置"_s, content, noDrawsGrid(), &problem))
             << kind << " " << content.toStdString();
         EXPECT_EQ(problem.kind, ConditionProblem::Kind::Record) << content.toStdString();
     }
@@ -499,7 +516,7 @@ TEST(Evaluators, NamesNoBuilderWritesAreRefused)
         {23, u"细分~偏大~1~0&"_s},     {24, u"二码~12~1~0&"_s},    {25, u"近期~10^0~0~0&%0"_s},
     };
     for (const auto &[kind, content] : read)
-        EXPECT_TRUE(PreparedCondition::prepare(kind, u"无设置"_s, content, noDrawsGrid()))
+        EXPECT_TRUE(PreparedCondition::prepare(ConditionKind(kind), u"无设置"_s, content, noDrawsGrid()))
             << kind << " " << content.toStdString();
 }
 
@@ -545,15 +562,20 @@ TEST(Evaluators, UnreadableContentIsRefused)
     for (const Bad &b : cases) {
         ConditionProblem problem;
         EXPECT_FALSE(
-            PreparedCondition::prepare(b.kind, b.range, b.content, noDrawsGrid(), &problem).has_value())
+            PreparedCondition::prepare(ConditionKind(b.kind), b.range, b.content, noDrawsGrid(), &problem)
+                .has_value())
             << b.kind << " " << b.content.toStdString();
         EXPECT_EQ(int(problem.kind), int(b.problem)) << b.kind << " " << b.content.toStdString();
-        EXPECT_FALSE(eval(b.kind, u"123"_s, b.content, b.range).has_value());
+        EXPECT_FALSE(eval(ConditionKind(b.kind), u"123"_s, b.content, b.range).has_value());
     }
     // A single kind's range is not read, so a bad one does not matter.
-    EXPECT_TRUE(PreparedCondition::prepare(6, u"junk"_s, rec(u"和值"_s, u"1"_s), noDrawsGrid()).has_value());
+    EXPECT_TRUE(
+        PreparedCondition::prepare(ConditionKind::Sum, u"junk"_s, rec(u"和值"_s, u"1"_s), noDrawsGrid())
+            .has_value());
     // Blank-padded ranges as a spin edit might leave them are fine.
-    EXPECT_TRUE(PreparedCondition::prepare(7, u" 1-2"_s, rec(u"百位"_s, u"1"_s), noDrawsGrid()).has_value());
+    EXPECT_TRUE(
+        PreparedCondition::prepare(ConditionKind::Positions, u" 1-2"_s, rec(u"百位"_s, u"1"_s), noDrawsGrid())
+            .has_value());
 }
 
 // The prepared form remembers results per number; asking in any order and
@@ -563,14 +585,14 @@ TEST(Evaluators, PreparedConditionAgreesWithFreshEvaluation)
     const QString content = rec(u"组选排列"_s, u"2复1隔 1复1隔1中"_s, u"1"_s, u"1"_s) +
                             rec(u"形态"_s, u"b"_s, u"0"_s, u"1"_s) + u"0123^456^%1"_s;
     const std::optional<PreparedCondition> prepared =
-        PreparedCondition::prepare(16, u"0-1"_s, content, noDrawsGrid());
+        PreparedCondition::prepare(ConditionKind::FuGeZhong, u"0-1"_s, content, noDrawsGrid());
     ASSERT_TRUE(prepared.has_value());
     for (int pass = 0; pass < 2; ++pass)
         for (int i = 0; i < 1000; ++i) {
             const int n = (i * 377) % 1000;
             const std::vector<qint8> d = toDigits(num(n));
             EXPECT_EQ(std::optional<bool>(prepared->holds(n)),
-                      Evaluate_Condition(16, Digits(d), u"0-1"_s, content))
+                      Evaluate_Condition(ConditionKind::FuGeZhong, Digits(d), u"0-1"_s, content))
                 << n;
         }
 }

@@ -234,7 +234,8 @@ TEST(FilterRun, BuilderWrittenListsAlwaysRun)
     for (int list = 0; list < 20; ++list) {
         ConditionList rows;
         for (int i = 0; i < 30; ++i)
-            rows.append(ConditionSamples::sampleRow(1 + ConditionSamples::pick(rng, kKindCount), rng));
+            rows.append(ConditionSamples::sampleRow(
+                kConditionKinds[size_t(ConditionSamples::pick(rng, kKindCount))].kind, rng));
         rows[0].use = u"1"_s;
         const TotalTolerance total{list % 2 == 1, ConditionSamples::pick(rng, 3),
                                    2 + ConditionSamples::pick(rng, 20)};

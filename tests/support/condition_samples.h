@@ -115,8 +115,9 @@ inline QStringList digitSets(Rng &rng)
 }
 
 // The records of one row of the kind, in page order.
-inline std::vector<Record> records(int kind, Rng &rng, bool &carriesCategory)
+inline std::vector<Record> records(ConditionKind kind, Rng &rng, bool &carriesCategory)
 {
+    using K = ConditionKind;
     std::vector<Record> out;
     carriesCategory = false;
     const auto add = [&](const QString &name, const QString &value) {
@@ -137,8 +138,10 @@ inline std::vector<Record> records(int kind, Rng &rng, bool &carriesCategory)
                (coin(rng) ? u"1"_s : u"0"_s);
     };
     switch (kind) {
-    case 1: add(u"组选类型"_s, chosen(rng, words(u"豹子号 组三_连 组三_不连 顺子 半顺 杂六"))); break;
-    case 2: {
+    case K::GroupType:
+        add(u"组选类型"_s, chosen(rng, words(u"豹子号 组三_连 组三_不连 顺子 半顺 杂六")));
+        break;
+    case K::SortedDigits: {
         const QStringList names = words(u"最小号 中间号 最大号");
         const auto on = ticked(3);
         for (int i = 0; i < 3; ++i)
@@ -146,13 +149,17 @@ inline std::vector<Record> records(int kind, Rng &rng, bool &carriesCategory)
                 add(names.at(i), chosen(rng, range(0, 9)));
         break;
     }
-    case 3:
-    case 4:
-    case 5: {
-        const QString yes = kind == 3 ? u"大"_s : kind == 4 ? u"奇"_s : u"质"_s;
-        const QString no = kind == 3 ? u"小"_s : kind == 4 ? u"偶"_s : u"合"_s;
-        const QString group = kind == 3 ? u"组选大小"_s : kind == 4 ? u"组选奇偶"_s : u"组选质合"_s;
-        const QString direct = kind == 3 ? u"直选大小"_s : kind == 4 ? u"直选奇偶"_s : u"直选质合"_s;
+    case K::BigSmall:
+    case K::OddEven:
+    case K::PrimeComposite: {
+        const QString yes = kind == K::BigSmall ? u"大"_s : kind == K::OddEven ? u"奇"_s : u"质"_s;
+        const QString no = kind == K::BigSmall ? u"小"_s : kind == K::OddEven ? u"偶"_s : u"合"_s;
+        const QString group = kind == K::BigSmall  ? u"组选大小"_s
+                              : kind == K::OddEven ? u"组选奇偶"_s
+                                                   : u"组选质合"_s;
+        const QString direct = kind == K::BigSmall  ? u"直选大小"_s
+                               : kind == K::OddEven ? u"直选奇偶"_s
+                                                    : u"直选质合"_s;
         const auto on = ticked(2);
         if (on[0])
             add(group, chosen(rng, {u"3"_s + no, u"2"_s + no + u"1"_s + yes, u"2"_s + yes + u"1" + no,
@@ -171,8 +178,8 @@ inline std::vector<Record> records(int kind, Rng &rng, bool &carriesCategory)
         }
         break;
     }
-    case 6: add(u"和值"_s, chosen(rng, range(0, 27), 20)); break;
-    case 7: {
+    case K::Sum: add(u"和值"_s, chosen(rng, range(0, 27), 20)); break;
+    case K::Positions: {
         const QStringList names = words(u"百位 十位 个位");
         const auto on = ticked(3);
         for (int i = 0; i < 3; ++i)
@@ -180,8 +187,8 @@ inline std::vector<Record> records(int kind, Rng &rng, bool &carriesCategory)
                 add(names.at(i), chosen(rng, range(0, 9)));
         break;
     }
-    case 8:
-    case 9: {
+    case K::PositionEntries:
+    case K::DigitGroups: {
         const int entries = 1 + pick(rng, 3);
         const int used = pick(rng, entries);
         for (int e = 0; e < entries; ++e) {
@@ -189,18 +196,18 @@ inline std::vector<Record> records(int kind, Rng &rng, bool &carriesCategory)
             // Counts come from the boxes 0-3, never empty.
             const QString counts = chosen(rng, range(0, 3), 45).remove(u' ');
             QString value;
-            if (kind == 8)
+            if (kind == K::PositionEntries)
                 value = use + u'^' + digitRun(rng, 45) + u'/' + digitRun(rng, 45) + u'/' + digitRun(rng, 45) +
                         u'^' + counts;
             else
                 value = use + u'^' + digitRun(rng) + u'^' + counts + u'^' + (coin(rng) ? u"1"_s : u"0"_s);
-            add(kind == 8 ? u"按位复式"_s : u"号码组"_s, value);
+            add(kind == K::PositionEntries ? u"按位复式"_s : u"号码组"_s, value);
         }
         break;
     }
-    case 10:
-    case 11: {
-        const QString p = kind == 10 ? u"合值"_s : u"跨度"_s;
+    case K::SumTail:
+    case K::Span: {
+        const QString p = kind == K::SumTail ? u"合值"_s : u"跨度"_s;
         const auto on = ticked(6);
         if (on[0])
             add(p, chosen(rng, range(0, 9)));
@@ -216,28 +223,30 @@ inline std::vector<Record> records(int kind, Rng &rng, bool &carriesCategory)
             add(p + u"012路"_s, chosen(rng, words(u"0路 1路 2路")));
         break;
     }
-    case 12: add(u"群号"_s, chosen(rng, words(u"0号 1号 2号 3号 4号 5号 6号 7号 8号 9号"))); break;
-    case 13:
+    case K::OrderCode: add(u"群号"_s, chosen(rng, words(u"0号 1号 2号 3号 4号 5号 6号 7号 8号 9号"))); break;
+    case K::Runs:
         add(u"连号"_s, chosen(rng, words(u"豹子 顺子 偶点半顺组六 奇点半顺组六 偶点杂六 奇点杂六 "
                                          u"偶点连号组三 奇点连号组三 偶点不连组三 奇点不连组三")));
         break;
-    case 14:
-    case 15:
-    case 16:
-    case 17:
-    case 18: {
+    case K::Routes:
+    case K::BigMiddleSmall:
+    case K::FuGeZhong:
+    case K::LinGuChuan:
+    case K::ReWenLeng: {
         QStringList counts, classes;
         QStringList counted, direct;
-        if (kind == 14) {
+        if (kind == K::Routes) {
             counts = words(u"0路个数 1路个数 2路个数");
             counted = words(u"300 210 201 120 111 102 030 021 012 003");
             direct = threeLetterWords(u"0"_s, u"1"_s, u"2"_s);
-        } else if (kind == 15) {
+        } else if (kind == K::BigMiddleSmall) {
             counts = words(u"大数个数 中数个数 小数个数");
             counted = words(u"3小 1中2小 2中1小 3中 1大2小 1大1中1小 1大2中 2大1小 2大1中 3大");
             direct = threeLetterWords(u"小"_s, u"中"_s, u"大"_s);
         } else {
-            classes = kind == 16 ? words(u"复 隔 中") : kind == 17 ? words(u"邻 孤 传") : words(u"热 温 冷");
+            classes = kind == K::FuGeZhong    ? words(u"复 隔 中")
+                      : kind == K::LinGuChuan ? words(u"邻 孤 传")
+                                              : words(u"热 温 冷");
             for (const QString &c : classes)
                 counts.append(c + u"码个数"_s);
             counted = countedNames(classes.at(0), classes.at(1), classes.at(2));
@@ -247,8 +256,8 @@ inline std::vector<Record> records(int kind, Rng &rng, bool &carriesCategory)
         for (int i = 0; i < 3; ++i)
             if (on[size_t(i)])
                 add(counts.at(i), chosen(rng, range(0, 3)));
-        // The page order differs between 14/15 and 16-18; the engine does
-        // not depend on it.
+        // The page order differs between 012路/大中小 and the digit-set
+        // kinds; the engine does not depend on it.
         if (on[3])
             add(u"组选排列"_s, chosen(rng, counted, 25));
         if (on[4])
@@ -257,7 +266,7 @@ inline std::vector<Record> records(int kind, Rng &rng, bool &carriesCategory)
             add(u"形态"_s, chosen(rng, words(u"a b c")));
         break;
     }
-    case 19: {
+    case K::PairSums: {
         const QStringList names = words(u"百+十 百+个 十+个");
         const auto on = ticked(4);
         for (int i = 0; i < 3; ++i)
@@ -267,7 +276,7 @@ inline std::vector<Record> records(int kind, Rng &rng, bool &carriesCategory)
             add(u"任意两码和"_s, occurrence(range(0, 18)));
         break;
     }
-    case 20: {
+    case K::PairSumTails: {
         const QStringList names = words(u"百+十(位合) 百+个(位合) 十+个(位合)");
         const auto on = ticked(3);
         for (int i = 0; i < 3; ++i)
@@ -275,7 +284,7 @@ inline std::vector<Record> records(int kind, Rng &rng, bool &carriesCategory)
                 add(names.at(i), chosen(rng, range(0, 9)));
         break;
     }
-    case 21: {
+    case K::AnyPairSumTails: {
         const auto on = ticked(7);
         if (on[0])
             add(u"任意位合"_s, occurrence(range(0, 9)));
@@ -296,7 +305,7 @@ inline std::vector<Record> records(int kind, Rng &rng, bool &carriesCategory)
         carriesCategory = on[2] || on[3] || on[4] || on[5] || on[6];
         break;
     }
-    case 22: {
+    case K::PairDifferences: {
         const auto on = ticked(7);
         if (on[0])
             add(u"任意位差"_s, occurrence(range(0, 9)));
@@ -310,7 +319,7 @@ inline std::vector<Record> records(int kind, Rng &rng, bool &carriesCategory)
                 add(absNames.at(i), chosen(rng, range(0, 9)));
         break;
     }
-    case 23: {
+    case K::Skew: {
         const auto on = ticked(3);
         if (on[0])
             add(u"二细分"_s, coin(rng) ? u"偏假"_s : u"真正"_s);
@@ -323,7 +332,7 @@ inline std::vector<Record> records(int kind, Rng &rng, bool &carriesCategory)
                                       20));
         break;
     }
-    case 24: {
+    case K::TwoDigitCodes: {
         const QStringList names = words(u"百十 百个 十个");
         const auto on = ticked(4);
         for (int i = 0; i < 3; ++i)
@@ -338,7 +347,7 @@ inline std::vector<Record> records(int kind, Rng &rng, bool &carriesCategory)
         }
         break;
     }
-    case 25: {
+    case K::RecentDraws: {
         // The period combo is editable and its text is written as typed.
         static const char16_t *const periods[] = {u"10", u"20", u"30", u"50", u"100", u"150", u"200",
                                                   u"",   u"5",  u"1",  u"0",  u"7期", u" 12", u"abc"};
@@ -357,8 +366,9 @@ inline std::vector<Record> records(int kind, Rng &rng, bool &carriesCategory)
 
 // One row of the kind as a builder writes it, with the flags the user may
 // have switched afterwards.
-inline ConditionRow sampleRow(int kind, Rng &rng)
+inline ConditionRow sampleRow(ConditionKind kind, Rng &rng)
 {
+    using K = ConditionKind;
     bool category = false;
     const std::vector<Record> recs = records(kind, rng, category);
     QString content;
@@ -372,15 +382,15 @@ inline ConditionRow sampleRow(int kind, Rng &rng)
     if (hasSetsPiece(kind)) {
         const QStringList sets = digitSets(rng);
         content += sets.join(u'^');
-        if (kind != 21 || category)
+        if (kind != K::AnyPairSumTails || category)
             content += u'%' + QString::number(cat);
-    } else if (kind == 25) {
+    } else if (kind == K::RecentDraws) {
         const QString value = recs.front().value;
         content += u'%' + value.mid(value.lastIndexOf(u'^') + 1);
     }
-    // Kinds 8 and 9 count only their used entries.
+    // 定位复式 and 号码组 count only their used entries.
     int n = int(recs.size());
-    if (kind == 8 || kind == 9) {
+    if (kind == K::PositionEntries || kind == K::DigitGroups) {
         n = 0;
         tolerantCount = 0;
         for (const Record &r : recs)

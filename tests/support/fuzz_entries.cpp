@@ -179,7 +179,8 @@ QString fuzzConditionFile(const uint8_t *data, size_t size)
         if (row.use == u"0" || compared == 3)
             continue;
         ++compared;
-        const int kind = Kind_Of_Name(row.name);
+        // A name that is no kind reads as no kind number: both refuse it.
+        const ConditionKind kind = Kind_Of_Name(row.name).value_or(ConditionKind{});
         const std::optional<PreparedCondition> engine =
             PreparedCondition::prepare(kind, rangeTextOf(row), row.content, drawGrid());
         const std::optional<NumberSet> reference =
@@ -229,8 +230,8 @@ QString fuzzNumberFile(const uint8_t *data, size_t size)
     static const ConditionList rows = [] {
         ConditionSamples::Rng rng(7);
         ConditionList r;
-        for (int kind = 1; kind <= kKindCount; ++kind) {
-            ConditionRow row = ConditionSamples::sampleRow(kind, rng);
+        for (const ConditionKindFacts &facts : kConditionKinds) {
+            ConditionRow row = ConditionSamples::sampleRow(facts.kind, rng);
             row.use = QStringLiteral("1");
             row.keep = QStringLiteral("0"); // most numbers stay in play
             r.append(row);

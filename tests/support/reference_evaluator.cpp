@@ -29,7 +29,7 @@ struct NumberFacts
     std::array<qint8, 3> d{};
     std::array<qint8, 3> s{}; // sorted ascending
     QString text;             // 百十个
-    QString pairMods;         // kind 21's T: the pair sums mod 10, sorted
+    QString pairMods;         // 任意位合's T: the pair sums mod 10, sorted
     std::array<int, 3> pairModsSorted{};
 
     explicit NumberFacts(int n)
@@ -58,7 +58,7 @@ QString str(const char16_t *s)
 std::array<int, 3> classCounts(const QString &t, const ParsedCondition &pc, QString *ordered = nullptr)
 {
     std::array<int, 3> counts{};
-    const ClassLetters letters = classLettersOf(pc.kind);
+    const ClassLetters letters = classLettersOf(kindFacts(pc.kind).sets);
     for (QChar c : t) {
         const int cls = pc.sets[0].contains(c) ? 0 : pc.sets[1].contains(c) ? 1 : 2;
         ++counts[size_t(cls)];
@@ -71,7 +71,7 @@ std::array<int, 3> classCounts(const QString &t, const ParsedCondition &pc, QStr
 QString classCountedName(const QString &t, const ParsedCondition &pc)
 {
     const auto c = classCounts(t, pc);
-    const ClassLetters letters = classLettersOf(pc.kind);
+    const ClassLetters letters = classLettersOf(kindFacts(pc.kind).sets);
     return countedName(c[0], c[1], c[2], str(letters.x), str(letters.y), str(letters.z));
 }
 
@@ -116,8 +116,8 @@ QString roadCountsText(const NumberFacts &f)
 // The token of a word or substring test.
 QString tokenOf(const SubCondition &sc, const NumberFacts &f, const ParsedCondition &pc)
 {
-    // Kind 21 classifies its pair sums, the others the number itself.
-    const QString &classText = pc.kind == 21 ? f.pairMods : f.text;
+    // 任意位合 classifies its pair sums, the others the number itself.
+    const QString &classText = pc.kind == ConditionKind::AnyPairSumTails ? f.pairMods : f.text;
     switch (sc.tok) {
     case Tok::GroupType: {
         const QString shape = F::Get_Shape_Name(f.digits());
@@ -139,7 +139,7 @@ QString tokenOf(const SubCondition &sc, const NumberFacts &f, const ParsedCondit
     case Tok::TwoClass: return twoClassToken(f, sc.param, sc.counted);
     case Tok::Digit: return QString::number(f.d[sc.param]);
     case Tok::Value: {
-        const int v = pc.kind == 10 ? (f.d[0] + f.d[1] + f.d[2]) % 10 : f.s[2] - f.s[0];
+        const int v = pc.kind == ConditionKind::SumTail ? (f.d[0] + f.d[1] + f.d[2]) % 10 : f.s[2] - f.s[0];
         return valueToken(v, sc.param);
     }
     case Tok::RoadCount: {
@@ -171,7 +171,7 @@ QString tokenOf(const SubCondition &sc, const NumberFacts &f, const ParsedCondit
         const QString name = classCountedName(classText, pc);
         if (name.contains(u'3'))
             return QStringLiteral("a");
-        const ClassLetters letters = classLettersOf(pc.kind);
+        const ClassLetters letters = classLettersOf(kindFacts(pc.kind).sets);
         const QString mixed = countedName(1, 1, 1, str(letters.x), str(letters.y), str(letters.z));
         return name == mixed ? QStringLiteral("c") : QStringLiteral("b");
     }
@@ -256,7 +256,7 @@ bool Tally_Sub_Conditions(const ParsedCondition &pc, const NumberFacts &f)
 
 bool evaluate(const ParsedCondition &pc, const NumberFacts &f)
 {
-    if (pc.kind == 25)
+    if (pc.kind == ConditionKind::RecentDraws)
         return pc.recent.test(size_t(f.text.toInt())) == pc.subs.front().keep;
     if (isSingleKind(pc.kind)) {
         const SubCondition &sc = pc.subs.front();
@@ -269,8 +269,9 @@ bool evaluate(const ParsedCondition &pc, const NumberFacts &f)
 
 } // namespace
 
-std::optional<bool> referenceEvaluate(int kind, int number, const QString &rangeText, const QString &content,
-                                      const GridData &drawGrid, ConditionProblem::Kind *problem)
+std::optional<bool> referenceEvaluate(ConditionKind kind, int number, const QString &rangeText,
+                                      const QString &content, const GridData &drawGrid,
+                                      ConditionProblem::Kind *problem)
 {
     ParsedCondition pc;
     ConditionProblem p;
@@ -282,9 +283,9 @@ std::optional<bool> referenceEvaluate(int kind, int number, const QString &range
     return evaluate(pc, NumberFacts(number));
 }
 
-std::optional<NumberSet> referenceNumbers(int kind, const QString &rangeText, const QString &content,
-                                          const GridData &drawGrid, ConditionProblem::Kind *problem,
-                                          int stride, int offset)
+std::optional<NumberSet> referenceNumbers(ConditionKind kind, const QString &rangeText,
+                                          const QString &content, const GridData &drawGrid,
+                                          ConditionProblem::Kind *problem, int stride, int offset)
 {
     ParsedCondition pc;
     ConditionProblem p;

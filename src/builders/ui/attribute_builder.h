@@ -2,8 +2,8 @@
 
 #include "builders/ui/builder_window.h"
 
-// The attribute and digit-class builder: rows of the kinds 10 合值 …
-// 18 热温冷, one page per kind. The pages of 复隔中, 邻孤传 and 热温冷 show
+// The attribute and digit-class builder (KindBuilder::Attribute): rows of
+// 合值 … 热温冷, one page per kind. The pages of 复隔中, 邻孤传 and 热温冷 show
 // the digit sets of the latest draws of the category chosen there.
 class TF_GuoL_FuZhu_2 : public BuilderWindow
 {
@@ -13,7 +13,7 @@ class TF_GuoL_FuZhu_2 : public BuilderWindow
     TF_GuoL_FuZhu_2(const Get_Bmp_Inf &pictures, const GridData &drawGrid, QWidget *parent = nullptr);
 
     // The digit sets of each page for its chosen category.
-    void Vennor_FuGeZhongClick() { recomputeSets(16); }
-    void Vennor_LinGuChuanClick() { recomputeSets(17); }
-    void Vennor_RWLClick() { recomputeSets(18); }
+    void Vennor_FuGeZhongClick() { recomputeSets(ConditionKind::FuGeZhong); }
+    void Vennor_LinGuChuanClick() { recomputeSets(ConditionKind::LinGuChuan); }
+    void Vennor_RWLClick() { recomputeSets(ConditionKind::ReWenLeng); }
 };

@@ -96,18 +96,19 @@ bool BuilderWindow::editing() const
     return addButton->text() == QString::fromUtf8(kSaveCaption);
 }
 
-QWidget *BuilderWindow::addPage(int kind, const char *name, const QString &tabCaption)
+QWidget *BuilderWindow::addPage(ConditionKind kind)
 {
+    const ConditionKindFacts &facts = kindFacts(kind);
     auto *page = new QTabWidget(this);
-    page->setObjectName(QLatin1String(name));
+    page->setObjectName(QLatin1String(facts.builderPage));
     auto *sheet = new QWidget;
-    page->addTab(sheet, tabCaption);
+    page->addTab(sheet, QString::fromUtf16(facts.builderTab));
     page->hide();
     m_pages[kind].page = page;
     return sheet;
 }
 
-void BuilderWindow::addSub(int kind, const SubConditionControls &controls)
+void BuilderWindow::addSub(ConditionKind kind, const SubConditionControls &controls)
 {
     m_pages[kind].subs.append(controls);
     const SubConditionControls &s = controls;
@@ -183,9 +184,10 @@ int boxColumns(const QStringList &captions)
 
 } // namespace
 
-QBoxLayout *BuilderWindow::buildKindPage(int kind, const char *pageName, const QString &tab)
+QBoxLayout *BuilderWindow::buildKindPage(ConditionKind kind)
 {
-    QWidget *sheet = addPage(kind, pageName, tab);
+    const char *pageName = kindFacts(kind).builderPage;
+    QWidget *sheet = addPage(kind);
     auto *v = new QVBoxLayout(sheet);
     v->setSpacing(4);
     const KindSpec *spec = kindSpec(kind);
@@ -279,7 +281,7 @@ QBoxLayout *BuilderWindow::buildKindPage(int kind, const char *pageName, const Q
     return v;
 }
 
-void BuilderWindow::addSetsPanel(int kind, QBoxLayout *into, const QStringList &names,
+void BuilderWindow::addSetsPanel(ConditionKind kind, QBoxLayout *into, const QStringList &names,
                                  const QStringList &labels, const char *comboName)
 {
     QWidget *sheet = m_pages[kind].page->widget(0);
@@ -307,18 +309,18 @@ void BuilderWindow::addSetsPanel(int kind, QBoxLayout *into, const QStringList &
     connect(combo, &QComboBox::currentIndexChanged, this, [this, kind] { recomputeSets(kind); });
 }
 
-void BuilderWindow::recomputeSets(int kind)
+void BuilderWindow::recomputeSets(ConditionKind kind)
 {
-    const KindSpec *spec = kindSpec(kind);
     const KindPage page = m_pages.value(kind);
-    if (!spec || !spec->hasSets() || page.setEdits.size() < 3 || !page.category || !m_drawGrid)
+    const SetsKind setsKind = kindFacts(kind).sets;
+    if (setsKind == SetsKind::None || page.setEdits.size() < 3 || !page.category || !m_drawGrid)
         return;
     const Result<QStringList> series = drawSeries(*m_drawGrid, page.category->currentIndex());
     if (!series.ok()) {
         Msg::info(this, series.error());
         return;
     }
-    const std::optional<Result<DigitSets>> sets = computeSets(spec->sets, *series);
+    const std::optional<Result<DigitSets>> sets = computeSets(setsKind, *series);
     if (!sets)
         return; // 任意位合 before the second draw: the sets stay
     if (!sets->ok()) {
@@ -330,7 +332,7 @@ void BuilderWindow::recomputeSets(int kind)
     page.setEdits.at(2)->setText(sets->value().third);
 }
 
-void BuilderWindow::watchChooserEdit(QLineEdit *edit, int kind, int index)
+void BuilderWindow::watchChooserEdit(QLineEdit *edit, ConditionKind kind, int index)
 {
     edit->installEventFilter(this);
     m_chooserEdits.insert(edit, {kind, index});
@@ -346,14 +348,14 @@ bool BuilderWindow::eventFilter(QObject *watched, QEvent *event)
         // Deferred: a modal run inside the focus change would leave focus
         // half moved.
         if (it != m_chooserEdits.constEnd() && !m_choosing) {
-            const QPair<int, int> at = it.value();
+            const QPair<ConditionKind, int> at = it.value();
             QTimer::singleShot(0, this, [this, at] { chooseValues(at.first, at.second); });
         }
     }
     return QDialog::eventFilter(watched, event);
 }
 
-void BuilderWindow::chooseValues(int kind, int index)
+void BuilderWindow::chooseValues(ConditionKind kind, int index)
 {
     const KindSpec *spec = kindSpec(kind);
     if (!spec || index < 0 || index >= spec->subs.size() || !m_pages.contains(kind) ||
@@ -374,10 +376,10 @@ void BuilderWindow::chooseValues(int kind, int index)
     m_choosing = false;
 }
 
-QLabel *BuilderWindow::hintLabel(int kind, const QString &text, QWidget *sheet)
+QLabel *BuilderWindow::hintLabel(ConditionKind kind, const QString &text, QWidget *sheet)
 {
     auto *hint = new QLabel(text, sheet);
-    hint->setObjectName(QStringLiteral("Label_Hint_") + QString::number(kind));
+    hint->setObjectName(QStringLiteral("Label_Hint_") + QString::number(kindNumber(kind)));
     hint->setStyleSheet(QStringLiteral("color: rgb(22, 77, 137);"));
     return hint;
 }
@@ -406,7 +408,7 @@ void BuilderWindow::enableSub(const SubConditionControls &s, bool on)
         w->setEnabled(on);
 }
 
-void BuilderWindow::updateEnabling(int kind)
+void BuilderWindow::updateEnabling(ConditionKind kind)
 {
     for (const SubConditionControls &s : m_pages[kind].subs)
         enableSub(s, s.main && s.main->isChecked());
@@ -473,7 +475,7 @@ void BuilderWindow::drawValueCell(StringGrid *grid, QPainter &painter, int row, 
     painter.drawText(rect, Qt::AlignCenter, text.mid(1));
 }
 
-void BuilderWindow::prepareNew(int kind, const QString &caption, const ConditionList &rows)
+void BuilderWindow::prepareNew(ConditionKind kind, const QString &caption, const ConditionList &rows)
 {
     m_rows = rows;
     m_editRow = -1;
@@ -483,7 +485,7 @@ void BuilderWindow::prepareNew(int kind, const QString &caption, const Condition
     addButton->setText(QString::fromUtf8(kAddCaption));
 }
 
-void BuilderWindow::prepareEdit(int kind, const ConditionList &rows, int row)
+void BuilderWindow::prepareEdit(ConditionKind kind, const ConditionList &rows, int row)
 {
     m_rows = rows;
     m_editRow = row;
@@ -495,7 +497,7 @@ void BuilderWindow::prepareEdit(int kind, const ConditionList &rows, int row)
     addButton->setText(QString::fromUtf8(kSaveCaption));
 }
 
-void BuilderWindow::Setup_For_Kind(int kind)
+void BuilderWindow::Setup_For_Kind(ConditionKind kind)
 {
     if (!m_pages.contains(kind))
         return;

@@ -64,20 +64,20 @@ class BuilderWindow : public QDialog
     // pictures: the value pictures of Qiu/GuoLv ("Y5", "N5").
     BuilderWindow(const Get_Bmp_Inf &pictures, QWidget *parent);
 
-    bool hasKind(int kind) const { return m_pages.contains(kind); }
-    int currentKind() const { return m_kind; }
+    bool hasKind(ConditionKind kind) const { return m_pages.contains(kind); }
+    ConditionKind currentKind() const { return m_kind; }
 
     // Opens for a new row of kind (caption: the kind's button caption) or
     // for rewriting rows[row]; rows are the filter's rows at that moment.
-    void prepareNew(int kind, const QString &caption, const ConditionList &rows);
-    void prepareEdit(int kind, const ConditionList &rows, int row);
+    void prepareNew(ConditionKind kind, const QString &caption, const ConditionList &rows);
+    void prepareEdit(ConditionKind kind, const ConditionList &rows, int row);
     // After the modal run: the row to append or to put in place of the
     // edited one; nothing when the window was closed without writing.
     std::optional<ConditionRow> writtenRow() const { return m_written; }
     bool editing() const;
 
     // Shows only the kind's page and sizes the window around it.
-    void Setup_For_Kind(int kind);
+    void Setup_For_Kind(ConditionKind kind);
     // The row's choices into the controls of the current kind.
     void Load_Condition(const ConditionRow &row);
     void Recount_Conditions();
@@ -90,17 +90,20 @@ class BuilderWindow : public QDialog
 
     // The value chooser for the edit of sub-condition index of kind: what
     // the user ticks replaces the edit's text, focus goes to its main box.
-    void chooseValues(int kind, int index);
+    void chooseValues(ConditionKind kind, int index);
     // The kind's digit sets from the draws of the category chosen on its
     // page; a category the draw grid does not show is reported and the
     // sets stay as they were.
-    void recomputeSets(int kind);
-    QList<QLineEdit *> setEdits(int kind) const { return m_pages.value(kind).setEdits; }
-    QComboBox *categoryCombo(int kind) const { return m_pages.value(kind).category; }
+    void recomputeSets(ConditionKind kind);
+    QList<QLineEdit *> setEdits(ConditionKind kind) const { return m_pages.value(kind).setEdits; }
+    QComboBox *categoryCombo(ConditionKind kind) const { return m_pages.value(kind).category; }
 
     // Controls of a sub-condition (kind, page order), for tests.
-    const SubConditionControls &sub(int kind, int index) const { return m_pages.find(kind)->subs.at(index); }
-    QTabWidget *page(int kind) const { return m_pages.value(kind).page; }
+    const SubConditionControls &sub(ConditionKind kind, int index) const
+    {
+        return m_pages.find(kind)->subs.at(index);
+    }
+    QTabWidget *page(ConditionKind kind) const { return m_pages.value(kind).page; }
 
     QCheckBox *rangeCheck = nullptr; // Err_Check_Box
     QSpinBox *rangeBeg = nullptr;    // JJi_ECuo_BegValue
@@ -117,17 +120,18 @@ class BuilderWindow : public QDialog
     {
         QTabWidget *page = nullptr;
         QList<SubConditionControls> subs;
-        QComboBox *category = nullptr; // kinds 16–18, 21, 25
-        QList<QLineEdit *> setEdits;   // kinds 16–18, 21: the three sets
+        QComboBox *category = nullptr; // kinds that carry a category
+        QList<QLineEdit *> setEdits;   // digit-set kinds: the three sets
     };
 
-    // A page control with one tab sheet; its content is laid out by the
-    // builder. The page is registered for kind.
-    QWidget *addPage(int kind, const char *name, const QString &tabCaption);
-    KindPage &kindPage(int kind) { return m_pages[kind]; }
+    // A page control with one tab sheet, named and captioned as the kind
+    // table says; its content is laid out by the builder. The page is
+    // registered for kind.
+    QWidget *addPage(ConditionKind kind);
+    KindPage &kindPage(ConditionKind kind) { return m_pages[kind]; }
     // Registers the controls of the next sub-condition of kind and
     // connects their enabling and counting.
-    void addSub(int kind, const SubConditionControls &controls);
+    void addSub(ConditionKind kind, const SubConditionControls &controls);
     // 保留 and 排除 as a pair with 保留 chosen, and the 容错 box.
     static void keepDropTolerant(QWidget *sheet, const QString &keepName, const QString &dropName,
                                  const QString &tolName, QRadioButton *&keep, QRadioButton *&drop,
@@ -140,17 +144,17 @@ class BuilderWindow : public QDialog
     // A page whose sub-conditions are laid out as the kind table says
     // (value grids, boxes, radio pairs, chooser edits with 出现个数);
     // returns the page's layout for what the builder adds below.
-    QBoxLayout *buildKindPage(int kind, const char *pageName, const QString &tab);
+    QBoxLayout *buildKindPage(ConditionKind kind);
     // The three read-only set edits (names, labels) and the category combo
     // of a digit-set kind; a new category recomputes the sets at once.
-    void addSetsPanel(int kind, QBoxLayout *into, const QStringList &names, const QStringList &labels,
-                      const char *comboName);
+    void addSetsPanel(ConditionKind kind, QBoxLayout *into, const QStringList &names,
+                      const QStringList &labels, const char *comboName);
     // The draws the digit sets are computed from; the chooser of the edits.
     void setDrawGrid(const GridData *grid) { m_drawGrid = grid; }
     void setValueChooser(TF_TjcanShu *chooser) { m_valueChooser = chooser; }
     // Entering edit (the sub-condition index of kind) opens the value
     // chooser with the range the kind table gives it.
-    void watchChooserEdit(QLineEdit *edit, int kind, int index);
+    void watchChooserEdit(QLineEdit *edit, ConditionKind kind, int index);
     bool eventFilter(QObject *watched, QEvent *event) override;
 
     // A value grid of cols x rows cells: "N" + value from 0 on, stopping
@@ -163,10 +167,10 @@ class BuilderWindow : public QDialog
     virtual void readExtraChoices(Builders::Choices &) const {}
     virtual void showExtraChoices(const Builders::Choices &) {}
     // After a main box or one of the nested boxes changed.
-    virtual void updateEnabling(int kind);
+    virtual void updateEnabling(ConditionKind kind);
 
     // The blue hint line "Label_Hint_<kind>" under a page's controls.
-    static QLabel *hintLabel(int kind, const QString &text, QWidget *sheet);
+    static QLabel *hintLabel(ConditionKind kind, const QString &text, QWidget *sheet);
     // The same enabling for one sub-condition.
     static void enableSub(const SubConditionControls &s, bool on);
     // A checked box, and the chosen radio of a pair, is drawn bold.
@@ -184,10 +188,10 @@ class BuilderWindow : public QDialog
     const GridData *m_drawGrid = nullptr;
     TF_TjcanShu *m_valueChooser = nullptr;
     // The chooser edits of the kind pages: (kind, sub-condition index).
-    QMap<QLineEdit *, QPair<int, int>> m_chooserEdits;
+    QMap<QLineEdit *, QPair<ConditionKind, int>> m_chooserEdits;
     bool m_choosing = false;
-    QMap<int, KindPage> m_pages;
-    int m_kind = 0;
+    QMap<ConditionKind, KindPage> m_pages;
+    ConditionKind m_kind{};
     ConditionList m_rows;
     int m_editRow = -1;
     std::optional<ConditionRow> m_written;

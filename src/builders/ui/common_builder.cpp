@@ -26,6 +26,7 @@
 #include <string>
 
 using namespace Builders;
+using K = ConditionKind;
 
 namespace {
 
@@ -60,18 +61,18 @@ TF_GuoL_FuZhu::TF_GuoL_FuZhu(const Get_Bmp_Inf &pictures, const QString &program
     m_flagOff = QPixmap(programFolder + QStringLiteral("0.bmp"));
 
     buildGroupTypePage();
-    buildGridPage(2, "PCTj_Cmd_1_02", QStringLiteral("顺序排序"),
+    buildGridPage(K::SortedDigits,
                   {QStringLiteral("最小号"), QStringLiteral("中间号"), QStringLiteral("最大号")},
                   "Tj_02_Grid_",
                   {{"Shong_xu_1_All", "Shong_xu_1_nuAll"},
                    {"Shong_xu_2_All", "Shong_xu_2_NuAll"},
                    {"Shong_xu_3_All", "Shong_xu_3_NuAll"}});
-    buildCaptionPage(3, "PCTj_Cmd_1_03", QStringLiteral("大小参数"));
-    buildCaptionPage(4, "PCTj_Cmd_1_04", QStringLiteral("单双参数"));
-    buildCaptionPage(5, "PCTj_Cmd_1_05", QStringLiteral("质合参数"));
+    buildCaptionPage(K::BigSmall);
+    buildCaptionPage(K::OddEven);
+    buildCaptionPage(K::PrimeComposite);
     buildSumPage();
-    buildGridPage(7, "PCTj_Cmd_1_07", QStringLiteral("定位号码"),
-                  {QStringLiteral("百位"), QStringLiteral("十位"), QStringLiteral("个位")}, "Tj_07_Grid_",
+    buildGridPage(K::Positions, {QStringLiteral("百位"), QStringLiteral("十位"), QStringLiteral("个位")},
+                  "Tj_07_Grid_",
                   {{"DingWei_Grid_B_All", "DingWei_Grid_B_nuAll"},
                    {"DingWei_Grid_S_All", "DingWei_Grid_S_NuAll"},
                    {"DingWei_Grid_G_All", "DingWei_Grid_G_NuAll"}});
@@ -79,7 +80,7 @@ TF_GuoL_FuZhu::TF_GuoL_FuZhu(const Get_Bmp_Inf &pictures, const QString &program
     buildGroupEntryPage();
     buildTwoDigitPage();
     buildRecentPage();
-    Setup_For_Kind(1);
+    Setup_For_Kind(K::GroupType);
 }
 
 TF_GuoL_FuZhu::~TF_GuoL_FuZhu() = default;
@@ -88,14 +89,14 @@ TF_GuoL_FuZhu::~TF_GuoL_FuZhu() = default;
 
 void TF_GuoL_FuZhu::buildGroupTypePage()
 {
-    QWidget *sheet = addPage(1, "PCTj_Cmd_1_01", QStringLiteral("组选类型"));
+    QWidget *sheet = addPage(K::GroupType);
     auto *v = new QVBoxLayout(sheet);
     SubConditionControls s = subRow(sheet, QStringLiteral("组选类型"), QStringLiteral("Tz_L_Baozj"),
                                     QStringLiteral("Tz_L_Baozj_1"), QStringLiteral("Tz_L_Baozj_2"),
                                     QStringLiteral("Tz_L_Baozj_Err"), v);
     const char *names[kGroupTypeBoxes] = {"Tz_L_Baozi", "Tz_L_ZuSan",  "Tz_L_ZuSan_Lian", "Tz_L_ZuSan_BuLian",
                                           "Tz_L_ZuLiu", "Tz_L_ShunZi", "Tz_L_BanShun",    "Tz_L_ZaLiu"};
-    const QStringList captions = kindSpec(1)->subs.first().captions;
+    const QStringList captions = kindSpec(K::GroupType)->subs.first().captions;
     for (int i = 0; i < kGroupTypeBoxes; ++i) {
         auto *b = new QCheckBox(captions.at(i), sheet);
         b->setObjectName(QLatin1String(names[i]));
@@ -116,19 +117,19 @@ void TF_GuoL_FuZhu::buildGroupTypePage()
     grid->addWidget(s.boxes.at(kSixNoRun), 2, 3);
     v->addLayout(grid);
     v->addStretch(1);
-    addSub(1, s);
+    addSub(K::GroupType, s);
     for (int i : {kPair, kSix})
-        connect(s.boxes.at(i), &QCheckBox::toggled, this, [this] { updateEnabling(1); });
-    updateEnabling(1);
+        connect(s.boxes.at(i), &QCheckBox::toggled, this, [this] { updateEnabling(K::GroupType); });
+    updateEnabling(K::GroupType);
 }
 
-void TF_GuoL_FuZhu::updateEnabling(int kind)
+void TF_GuoL_FuZhu::updateEnabling(ConditionKind kind)
 {
     BuilderWindow::updateEnabling(kind);
-    if (kind != 1 || !hasKind(1) || kindPage(1).subs.isEmpty())
+    if (kind != K::GroupType || !hasKind(K::GroupType) || kindPage(K::GroupType).subs.isEmpty())
         return;
     // Nested: the pair and six options only with their own box.
-    const SubConditionControls &s = kindPage(1).subs.first();
+    const SubConditionControls &s = kindPage(K::GroupType).subs.first();
     const bool on = s.main->isChecked();
     for (int i : {kPairRun, kPairNoRun})
         s.boxes.at(i)->setEnabled(on && s.boxes.at(kPair)->isChecked());
@@ -136,11 +137,11 @@ void TF_GuoL_FuZhu::updateEnabling(int kind)
         s.boxes.at(i)->setEnabled(on && s.boxes.at(kSix)->isChecked());
 }
 
-void TF_GuoL_FuZhu::buildGridPage(int kind, const char *pageName, const QString &tab,
-                                  const QStringList &names, const char *gridPrefix,
+void TF_GuoL_FuZhu::buildGridPage(ConditionKind kind, const QStringList &names, const char *gridPrefix,
                                   const QList<QPair<const char *, const char *>> &buttons)
 {
-    QWidget *sheet = addPage(kind, pageName, tab);
+    const char *pageName = kindFacts(kind).builderPage;
+    QWidget *sheet = addPage(kind);
     auto *v = new QVBoxLayout(sheet);
     for (int i = 0; i < names.size(); ++i) {
         const QString base = QLatin1String(pageName) + QStringLiteral("_0") + QString::number(i + 1);
@@ -166,9 +167,10 @@ void TF_GuoL_FuZhu::buildGridPage(int kind, const char *pageName, const QString 
     v->addStretch(1);
 }
 
-void TF_GuoL_FuZhu::buildCaptionPage(int kind, const char *pageName, const QString &tab)
+void TF_GuoL_FuZhu::buildCaptionPage(ConditionKind kind)
 {
-    QWidget *sheet = addPage(kind, pageName, tab);
+    const char *pageName = kindFacts(kind).builderPage;
+    QWidget *sheet = addPage(kind);
     auto *v = new QVBoxLayout(sheet);
     const KindSpec *spec = kindSpec(kind);
     for (int i = 0; i < spec->subs.size(); ++i) {
@@ -193,9 +195,9 @@ void TF_GuoL_FuZhu::buildCaptionPage(int kind, const char *pageName, const QStri
 
 void TF_GuoL_FuZhu::buildSumPage()
 {
-    QWidget *sheet = addPage(6, "PCTj_Cmd_1_06", QStringLiteral("和值"));
+    QWidget *sheet = addPage(K::Sum);
     auto *v = new QVBoxLayout(sheet);
-    const QString base = QStringLiteral("PCTj_Cmd_1_06_01");
+    const QString base = QLatin1String(kindFacts(K::Sum).builderPage) + QStringLiteral("_01");
     SubConditionControls s = subRow(sheet, QStringLiteral("和值"), base, base + QStringLiteral("_1"),
                                     base + QStringLiteral("_2"), base + QStringLiteral("_Err"), v);
     s.grid = makeValueGrid("Tj_06_Grid_1", 15, 2, 27, sheet);
@@ -224,7 +226,7 @@ void TF_GuoL_FuZhu::buildSumPage()
     row->addWidget(none);
     v->addLayout(row);
     v->addStretch(1);
-    addSub(6, s);
+    addSub(K::Sum, s);
 }
 
 void TF_GuoL_FuZhu::applySumQuickPick(int item)
@@ -236,34 +238,35 @@ void TF_GuoL_FuZhu::applySumQuickPick(int item)
 
 void TF_GuoL_FuZhu::buildTwoDigitPage()
 {
-    QWidget *sheet = addPage(24, "PCTj_Cmd_1_10", QStringLiteral("二码过滤"));
+    QWidget *sheet = addPage(K::TwoDigitCodes);
     auto *v = new QVBoxLayout(sheet);
     const QStringList names = {QStringLiteral("百十"), QStringLiteral("百个"), QStringLiteral("十个"),
                                QStringLiteral("任意二码")};
     for (int i = 0; i < names.size(); ++i) {
-        const QString base = QStringLiteral("PCTj_Cmd_1_10_0") + QString::number(i + 1);
+        const QString base = QLatin1String(kindFacts(K::TwoDigitCodes).builderPage) + QStringLiteral("_0") +
+                             QString::number(i + 1);
         SubConditionControls s = subRow(sheet, names.at(i), base, base + QStringLiteral("_2"),
                                         base + QStringLiteral("_3"), base + QStringLiteral("_Err"), v);
         s.edit = new QLineEdit(sheet);
         s.edit->setObjectName(base + QStringLiteral("_1"));
         s.edit->setMinimumWidth(340);
-        watchChooserEdit(s.edit, 24, i);
+        watchChooserEdit(s.edit, K::TwoDigitCodes, i);
         auto *row = new QHBoxLayout;
         row->setContentsMargins(20, 0, 0, 6);
         row->addWidget(s.edit);
         v->addLayout(row);
-        addSub(24, s);
+        addSub(K::TwoDigitCodes, s);
     }
-    v->addWidget(
-        hintLabel(24, QStringLiteral("提示：只要号码的任意一组二码组合在限定范围内就符合条件。"), sheet));
+    v->addWidget(hintLabel(
+        K::TwoDigitCodes, QStringLiteral("提示：只要号码的任意一组二码组合在限定范围内就符合条件。"), sheet));
     v->addStretch(1);
 }
 
 void TF_GuoL_FuZhu::buildRecentPage()
 {
-    QWidget *sheet = addPage(25, "PCTj_Cmd_1_11", QStringLiteral("已出号码过滤"));
+    QWidget *sheet = addPage(K::RecentDraws);
     auto *v = new QVBoxLayout(sheet);
-    const QString base = QStringLiteral("PCTj_Cmd_1_11_01");
+    const QString base = QLatin1String(kindFacts(K::RecentDraws).builderPage) + QStringLiteral("_01");
     SubConditionControls s = subRow(sheet, QStringLiteral("已出号码"), base, base + QStringLiteral("_2"),
                                     base + QStringLiteral("_3"), base + QStringLiteral("_Err"), v);
     s.drop->setChecked(true);
@@ -278,11 +281,9 @@ void TF_GuoL_FuZhu::buildRecentPage()
     s.periods->setMinimumWidth(80);
     auto *category = new QComboBox(sheet);
     category->setObjectName(QStringLiteral("Vennor_LeiBie1"));
-    category->addItem(QStringLiteral("开奖号码"));
-    for (int k = 1; k <= 18; ++k)
-        category->addItem(QStringLiteral("Vennor") + QString::number(k));
+    category->addItems(categoryNames());
     category->setCurrentIndex(0);
-    kindPage(25).category = category;
+    kindPage(K::RecentDraws).category = category;
     auto *row = new QHBoxLayout;
     row->setContentsMargins(20, 0, 0, 6);
     row->addWidget(new QLabel(QStringLiteral("近"), sheet));
@@ -293,14 +294,14 @@ void TF_GuoL_FuZhu::buildRecentPage()
     row->addWidget(category);
     row->addStretch(1);
     v->addLayout(row);
-    v->addWidget(hintLabel(25, QStringLiteral("提示： 过滤近N期的开奖号码。"), sheet));
+    v->addWidget(hintLabel(K::RecentDraws, QStringLiteral("提示： 过滤近N期的开奖号码。"), sheet));
     v->addStretch(1);
-    addSub(25, s);
+    addSub(K::RecentDraws, s);
 }
 
-// --- entry lists (kinds 8 and 9) ---------------------------------------------
+// --- entry lists (定位复式 and 号码组) ---------------------------------------------
 
-QTreeWidget *TF_GuoL_FuZhu::buildEntryList(int kind, const char *name, const QStringList &headers,
+QTreeWidget *TF_GuoL_FuZhu::buildEntryList(ConditionKind kind, const char *name, const QStringList &headers,
                                            const QList<int> &widths, const QList<int> &flagColumns,
                                            QWidget *parent)
 {
@@ -323,8 +324,8 @@ QTreeWidget *TF_GuoL_FuZhu::buildEntryList(int kind, const char *name, const QSt
     return list;
 }
 
-void TF_GuoL_FuZhu::addEntryButtons(int kind, const std::array<const char *, 4> &names, QWidget *sheet,
-                                    QBoxLayout *row)
+void TF_GuoL_FuZhu::addEntryButtons(ConditionKind kind, const std::array<const char *, 4> &names,
+                                    QWidget *sheet, QBoxLayout *row)
 {
     const QString texts[4] = {QStringLiteral("添加"), QStringLiteral("修改"), QStringLiteral("删除"),
                               QStringLiteral("清空")};
@@ -342,8 +343,8 @@ void TF_GuoL_FuZhu::addEntryButtons(int kind, const std::array<const char *, 4> 
 
 void TF_GuoL_FuZhu::buildPositionEntryPage()
 {
-    QWidget *sheet = addPage(8, "PCTj_Cmd_1_08", QStringLiteral("定位复式"));
-    EntryPage &e = m_entries[8];
+    QWidget *sheet = addPage(K::PositionEntries);
+    EntryPage &e = m_entries[K::PositionEntries];
     auto *v = new QVBoxLayout(sheet);
     const char *letters[3] = {"B", "S", "G"};
     const QString captions[3] = {QStringLiteral("百位"), QStringLiteral("十位"), QStringLiteral("个位")};
@@ -387,7 +388,7 @@ void TF_GuoL_FuZhu::buildPositionEntryPage()
     }
     flags->addStretch(1);
     addEntryButtons(
-        8,
+        K::PositionEntries,
         {"Con_Tj_Cmd_1_08_01_08", "Con_Tj_Cmd_1_08_01_09", "Con_Tj_Cmd_1_08_01_10", "Con_Tj_Cmd_1_08_01_11"},
         sheet, flags);
     v->addLayout(flags);
@@ -395,7 +396,7 @@ void TF_GuoL_FuZhu::buildPositionEntryPage()
     auto *group = new QGroupBox(QStringLiteral("已存在条件"), sheet);
     group->setObjectName(QStringLiteral("GroupBox_08"));
     auto *gv = new QVBoxLayout(group);
-    gv->addWidget(buildEntryList(8, "Tj_08_Grid_4",
+    gv->addWidget(buildEntryList(K::PositionEntries, "Tj_08_Grid_4",
                                  {QStringLiteral("序号"), QStringLiteral("使用"), QStringLiteral("内容"),
                                   QStringLiteral("正确位置"), QStringLiteral("保留"), QStringLiteral("容错")},
                                  {35, 35, 140, 60, 35, 35}, {1, 4, 5}, group));
@@ -404,8 +405,8 @@ void TF_GuoL_FuZhu::buildPositionEntryPage()
 
 void TF_GuoL_FuZhu::buildGroupEntryPage()
 {
-    QWidget *sheet = addPage(9, "PCTj_Cmd_1_09", QStringLiteral("号码组"));
-    EntryPage &e = m_entries[9];
+    QWidget *sheet = addPage(K::DigitGroups);
+    EntryPage &e = m_entries[K::DigitGroups];
     auto *v = new QVBoxLayout(sheet);
     auto *grids = new QGridLayout;
     StringGrid *digits = makeValueGrid("Tj_09_Grid_1", 10, 1, -1, sheet);
@@ -452,7 +453,7 @@ void TF_GuoL_FuZhu::buildGroupEntryPage()
     flags->addWidget(e.tolerant);
     flags->addStretch(1);
     addEntryButtons(
-        9,
+        K::DigitGroups,
         {"Con_Tj_Cmd_1_09_01_06", "Con_Tj_Cmd_1_09_01_07", "Con_Tj_Cmd_1_09_01_08", "Con_Tj_Cmd_1_09_01_09"},
         sheet, flags);
     v->addLayout(flags);
@@ -461,7 +462,7 @@ void TF_GuoL_FuZhu::buildGroupEntryPage()
     group->setObjectName(QStringLiteral("GroupBox_09"));
     auto *gv = new QVBoxLayout(group);
     QTreeWidget *list = buildEntryList(
-        9, "Tj_09_Grid_3",
+        K::DigitGroups, "Tj_09_Grid_3",
         {QStringLiteral("序号"), QStringLiteral("使用"), QStringLiteral("号码组"), QStringLiteral("中出个数"),
          QStringLiteral("算1个"), QStringLiteral("保留"), QStringLiteral("容错")},
         {35, 35, 100, 60, 40, 35, 35}, {1, 4, 5, 6}, group);
@@ -469,12 +470,12 @@ void TF_GuoL_FuZhu::buildGroupEntryPage()
     v->addWidget(group, 1);
 }
 
-QTreeWidget *TF_GuoL_FuZhu::entryList(int kind) const
+QTreeWidget *TF_GuoL_FuZhu::entryList(ConditionKind kind) const
 {
     return m_entries.value(kind).list;
 }
 
-FlagColumns *TF_GuoL_FuZhu::entryFlags(int kind) const
+FlagColumns *TF_GuoL_FuZhu::entryFlags(ConditionKind kind) const
 {
     return m_entries.value(kind).flags;
 }
@@ -503,7 +504,7 @@ void setEntryCells(QTreeWidgetItem *item, const QStringList &cells, int number)
 
 } // namespace
 
-void TF_GuoL_FuZhu::addOrModifyEntry(int kind, bool modify)
+void TF_GuoL_FuZhu::addOrModifyEntry(ConditionKind kind, bool modify)
 {
     EntryPage &e = m_entries[kind];
     const QList<QTreeWidgetItem *> selected = e.list->selectedItems();
@@ -512,7 +513,7 @@ void TF_GuoL_FuZhu::addOrModifyEntry(int kind, bool modify)
         return;
     }
     Result<QStringList> entry = Failure(QString());
-    if (kind == 8) {
+    if (kind == K::PositionEntries) {
         QString positions;
         for (int i = 0; i < e.positions.size(); ++i)
             if (e.positions.at(i)->isChecked())
@@ -535,26 +536,26 @@ void TF_GuoL_FuZhu::addOrModifyEntry(int kind, bool modify)
     Recount_Conditions();
 }
 
-void TF_GuoL_FuZhu::deleteEntries(int kind)
+void TF_GuoL_FuZhu::deleteEntries(ConditionKind kind)
 {
     // The entries left keep their numbers.
     qDeleteAll(m_entries[kind].list->selectedItems());
     Recount_Conditions();
 }
 
-void TF_GuoL_FuZhu::clearEntries(int kind)
+void TF_GuoL_FuZhu::clearEntries(ConditionKind kind)
 {
     m_entries[kind].list->clear();
     Recount_Conditions();
 }
 
-void TF_GuoL_FuZhu::loadSelectedEntry(int kind)
+void TF_GuoL_FuZhu::loadSelectedEntry(ConditionKind kind)
 {
     EntryPage &e = m_entries[kind];
     QTreeWidgetItem *item = e.list->currentItem();
     if (!item || !item->isSelected())
         return;
-    if (kind == 8) {
+    if (kind == K::PositionEntries) {
         const QStringList parts = Get_Fun_Class::Split_Str(QStringLiteral("/"), item->text(1 + kPosContent));
         for (int i = 0; i < 3; ++i)
             Mark_Y_Cells(*e.grids.at(i), Spread_Chars(parts.value(i)));
@@ -572,7 +573,7 @@ void TF_GuoL_FuZhu::loadSelectedEntry(int kind)
     }
 }
 
-void TF_GuoL_FuZhu::toggleEntryFlag(int kind, int row, int column)
+void TF_GuoL_FuZhu::toggleEntryFlag(ConditionKind kind, int row, int column)
 {
     QTreeWidgetItem *item = m_entries[kind].list->topLevelItem(row);
     if (!item)
@@ -581,7 +582,7 @@ void TF_GuoL_FuZhu::toggleEntryFlag(int kind, int row, int column)
     Recount_Conditions();
 }
 
-void TF_GuoL_FuZhu::fillEntryList(int kind, const QList<QStringList> &entries)
+void TF_GuoL_FuZhu::fillEntryList(ConditionKind kind, const QList<QStringList> &entries)
 {
     QTreeWidget *list = m_entries[kind].list;
     const QSignalBlocker block(list);

@@ -12,9 +12,9 @@ class QButtonGroup;
 class QTreeWidget;
 class TF_TjcanShu;
 
-// The common-parameter builder: rows of the kinds 1 组选类型 … 9 号码组,
-// 24 二码过滤 and 25 已出号码, one page per kind. Kinds 8 and 9 collect
-// entries in a list; every entry is one record of the row.
+// The common-parameter builder (KindBuilder::Common): rows of 组选类型 …
+// 号码组, 二码过滤 and 已出号码, one page per kind. 定位复式 and 号码组
+// collect entries in a list; every entry is one record of the row.
 class TF_GuoL_FuZhu : public BuilderWindow
 {
     Q_OBJECT
@@ -28,19 +28,19 @@ class TF_GuoL_FuZhu : public BuilderWindow
     // --- handlers (public so that tests drive them as the controls do) -
     // tmp_He_zhi: 0 奇数, 1 偶数, 2 0路, 3 1路, 4 2路.
     void applySumQuickPick(int item);
-    // 添加 / 修改 of the entry area of kind 8 or 9.
-    void addOrModifyEntry(int kind, bool modify);
-    void deleteEntries(int kind);
-    void clearEntries(int kind);
+    // 添加 / 修改 of the entry area of 定位复式 or 号码组.
+    void addOrModifyEntry(ConditionKind kind, bool modify);
+    void deleteEntries(ConditionKind kind);
+    void clearEntries(ConditionKind kind);
     // The selected entry of kind's list into its entry area.
-    void loadSelectedEntry(int kind);
-    QTreeWidget *entryList(int kind) const;
-    FlagColumns *entryFlags(int kind) const;
+    void loadSelectedEntry(ConditionKind kind);
+    QTreeWidget *entryList(ConditionKind kind) const;
+    FlagColumns *entryFlags(ConditionKind kind) const;
 
   protected:
     void readExtraChoices(Builders::Choices &c) const override;
     void showExtraChoices(const Builders::Choices &c) override;
-    void updateEnabling(int kind) override;
+    void updateEnabling(ConditionKind kind) override;
 
   private:
     struct EntryPage
@@ -48,8 +48,8 @@ class TF_GuoL_FuZhu : public BuilderWindow
         QTreeWidget *list = nullptr;
         FlagColumns *flags = nullptr;
         QList<StringGrid *> grids;
-        QList<QCheckBox *> positions; // kind 8: 0 … 3 positions correct
-        QRadioButton *once = nullptr; // kind 9: 重复数字算1个
+        QList<QCheckBox *> positions; // 定位复式: 0 … 3 positions correct
+        QRadioButton *once = nullptr; // 号码组: 重复数字算1个
         QRadioButton *many = nullptr;
         QRadioButton *keep = nullptr;
         QRadioButton *drop = nullptr;
@@ -57,23 +57,24 @@ class TF_GuoL_FuZhu : public BuilderWindow
     };
 
     void buildGroupTypePage();
-    void buildGridPage(int kind, const char *page, const QString &tab, const QStringList &names,
-                       const char *gridPrefix, const QList<QPair<const char *, const char *>> &buttons);
-    void buildCaptionPage(int kind, const char *page, const QString &tab);
+    void buildGridPage(ConditionKind kind, const QStringList &names, const char *gridPrefix,
+                       const QList<QPair<const char *, const char *>> &buttons);
+    void buildCaptionPage(ConditionKind kind);
     void buildSumPage();
     void buildTwoDigitPage();
     void buildRecentPage();
     void buildPositionEntryPage();
     void buildGroupEntryPage();
     // 添加 / 修改 / 删除 / 清空 of an entry area, at the end of row.
-    void addEntryButtons(int kind, const std::array<const char *, 4> &names, QWidget *sheet, QBoxLayout *row);
-    QTreeWidget *buildEntryList(int kind, const char *name, const QStringList &headers,
+    void addEntryButtons(ConditionKind kind, const std::array<const char *, 4> &names, QWidget *sheet,
+                         QBoxLayout *row);
+    QTreeWidget *buildEntryList(ConditionKind kind, const char *name, const QStringList &headers,
                                 const QList<int> &widths, const QList<int> &flagColumns, QWidget *parent);
-    void toggleEntryFlag(int kind, int row, int column);
-    void fillEntryList(int kind, const QList<QStringList> &entries);
+    void toggleEntryFlag(ConditionKind kind, int row, int column);
+    void fillEntryList(ConditionKind kind, const QList<QStringList> &entries);
 
     QPixmap m_flagOn;
     QPixmap m_flagOff;
-    QMap<int, EntryPage> m_entries;
+    QMap<ConditionKind, EntryPage> m_entries;
     StringGrid *m_sumGrid = nullptr;
 };

@@ -4,8 +4,8 @@
 
 class TF_TjcanShu;
 
-// The position-pair and skew builder: rows of the kinds 19 位和, 20 位合,
-// 21 任意位合, 22 位差 and 23 偏态. Their values are mostly picked in the
+// The position-pair and skew builder (KindBuilder::Pair): rows of 位和,
+// 位合, 任意位合, 位差 and 偏态. Their values are mostly picked in the
 // value chooser, which opens when the user enters a value edit; the
 // 任意位合 page shows the 复隔中 sets of the pair-sum tails of the latest
 // draws.
@@ -18,5 +18,5 @@ class TF_GuoL_FuZhu_3 : public BuilderWindow
                     QWidget *parent = nullptr);
 
     // The pair-sum-tail sets for the chosen category.
-    void Vennor_FuGeZhongClick() { recomputeSets(21); }
+    void Vennor_FuGeZhongClick() { recomputeSets(ConditionKind::AnyPairSumTails); }
 };

@@ -313,53 +313,24 @@ QWidget *TF_ZuHaoSuoShui::buildConditionPage()
 
     kindTabs = new QTabWidget(group);
     kindTabs->setObjectName(QStringLiteral("bsSkinPageControl1"));
-    struct KindButton
-    {
-        const char *name;
-        int kind;
-    };
-    struct Page
-    {
-        const char16_t *caption;
-        std::vector<KindButton> buttons;
-    };
-    const Page pages[] = {
-        {u"常用参数",
-         {{"Tj_Cmd_1_01", 1},
-          {"Tj_Cmd_1_02", 2},
-          {"Tj_Cmd_1_03", 3},
-          {"Tj_Cmd_1_04", 4},
-          {"Tj_Cmd_1_05", 5},
-          {"Tj_Cmd_1_06", 6},
-          {"Tj_Cmd_1_07", 7},
-          {"Tj_Cmd_1_08", 8},
-          {"Tj_Cmd_1_09", 9},
-          {"Tj_Cmd_1_24", 24},
-          {"Tj_Cmd_1_25", 25}}},
-        {u"十细分参数",
-         {{"Tj_Cmd_2_01", 10},
-          {"Tj_Cmd_2_02", 11},
-          {"Tj_Cmd_2_03", 12},
-          {"Tj_Cmd_2_04", 13},
-          {"Tj_Cmd_2_05", 14},
-          {"Tj_Cmd_2_06", 15},
-          {"Tj_Cmd_2_07", 16},
-          {"Tj_Cmd_2_08", 17},
-          {"Tj_Cmd_2_09", 18}}},
-        {u"两位参数", {{"Tj_Cmd_3_01", 19}, {"Tj_Cmd_3_02", 20}, {"Tj_Cmd_3_03", 21}, {"Tj_Cmd_3_04", 22}}},
-        {u"高级参数", {{"Tj_Cmd_4_01", 23}}},
-    };
+    // The tabs in KindButtonPage order; the kind table puts each kind's
+    // button on its tab, in the order of the kinds.
+    const char16_t *const pageCaptions[kKindButtonPages] = {u"常用参数", u"十细分参数", u"两位参数",
+                                                            u"高级参数"};
     constexpr int kPerRow = 4;
-    for (const Page &p : pages) {
+    for (int p = 0; p < kKindButtonPages; ++p) {
         auto *sheet = new QWidget;
         auto *grid = new QGridLayout(sheet);
         grid->setContentsMargins(4, 4, 4, 4);
         grid->setSpacing(3);
         int i = 0;
-        for (const KindButton &k : p.buttons) {
-            QPushButton *b = makeButton(kindName(k.kind), QLatin1String(k.name), sheet);
+        for (const ConditionKindFacts &k : kConditionKinds) {
+            if (int(k.buttonPage) != p)
+                continue;
+            QPushButton *b = makeButton(kindName(k.kind), QLatin1String(k.button), sheet);
             b->setFixedHeight(24);
-            connect(b, &QPushButton::clicked, this, [this, b] { openConditionBuilder(b); });
+            const ConditionKind kind = k.kind;
+            connect(b, &QPushButton::clicked, this, [this, kind] { openConditionBuilder(kind); });
             grid->addWidget(b, i / kPerRow, i % kPerRow);
             ++i;
         }
@@ -367,7 +338,7 @@ QWidget *TF_ZuHaoSuoShui::buildConditionPage()
         for (int c = 0; c < kPerRow; ++c)
             grid->setColumnStretch(c, 1);
         grid->setRowStretch(3, 1);
-        kindTabs->addTab(sheet, QString::fromUtf16(p.caption));
+        kindTabs->addTab(sheet, QString::fromUtf16(pageCaptions[p]));
     }
     kindTabs->setFixedHeight(3 * 27 + 38);
 
@@ -959,10 +930,10 @@ void TF_ZuHaoSuoShui::editCurrentCondition()
     const int row = selectedCondition();
     if (row < 0)
         return;
-    const int kind = Kind_Of_Name(m_rows[row].name);
-    if (kind == 0)
+    const std::optional<ConditionKind> kind = Kind_Of_Name(m_rows[row].name);
+    if (!kind)
         return;
-    emit editConditionRequested(kind, row);
+    emit editConditionRequested(*kind, row);
 }
 
 void TF_ZuHaoSuoShui::deleteCurrentCondition()
@@ -1010,15 +981,11 @@ void TF_ZuHaoSuoShui::showConditionMenu(const QPoint &globalPos)
     conditionMenu->popup(globalPos);
 }
 
-void TF_ZuHaoSuoShui::openConditionBuilder(QPushButton *button)
+void TF_ZuHaoSuoShui::openConditionBuilder(ConditionKind kind)
 {
-    const QString name = button->objectName();
-    const int kind = name.startsWith(u"Tj_Cmd_1_") ? name.right(2).toInt() : Kind_Of_Name(button->text());
-    if (kind < 1 || kind > kKindCount)
-        return;
     emit newConditionRequested(kind);
     // The common-parameter builder leaves this window behind others.
-    if (kind <= 9 || kind == 24 || kind == 25) {
+    if (kindFacts(kind).builder == KindBuilder::Common) {
         raise();
         activateWindow();
     }

@@ -51,7 +51,7 @@ class TF_ZuHaoSuoShui : public QWidget
     enum ConditionColumn { ColNo, ColUse, ColName, ColCounts, ColKeep, ColTolerant, ColContent, ColCount };
 
     // session: the program folder (working copy, flag pictures), the main
-    // draw grid (kind 25 reads it) and the Vennor forecast (bases of a
+    // draw grid (已出号码 reads it) and the Vennor forecast (bases of a
     // Vennor category are turned into draw numbers with it). valuePictures:
     // the value pictures of the digit grids. baseDialog: names every set
     // the window adds.
@@ -97,7 +97,8 @@ class TF_ZuHaoSuoShui : public QWidget
     void setAllFlags(int column, const QString &value); // N19/N20/N22/N23
     void saveSchemeAs();                                // N25
     void importScheme();                                // N26
-    void openConditionBuilder(QPushButton *button);
+    // A kind button: asks for the builder of kind.
+    void openConditionBuilder(ConditionKind kind);
     void generateBets();
     void setAllDigits(bool select); // 全选 / 全清
     void applyQuickSelection(int position, int item);
@@ -157,10 +158,10 @@ class TF_ZuHaoSuoShui : public QWidget
     // What the windows of other features answer (the composition root
     // connects them); nothing happens while no one listens.
     // A kind button: the builder of that kind, for a new row.
-    void newConditionRequested(int kind);
+    void newConditionRequested(ConditionKind kind);
     // Double click / "修改当前条件": the builder of the kind for row
     // (0-based), which it rewrites through replaceCondition().
-    void editConditionRequested(int kind, int row);
+    void editConditionRequested(ConditionKind kind, int row);
     // "打印" under the bet list (betList true: an empty list is refused
     // there) and under the memos of the set pages.
     void printRequested(const QStringList &numbers, bool betList);

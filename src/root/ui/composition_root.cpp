@@ -58,7 +58,7 @@ CompositionRoot::CompositionRoot(Session &session)
     connect(&main, &TF_Main::filterRequested, this, &CompositionRoot::showFilterWindow);
     connect(m_filter, &TF_ZuHaoSuoShui::printRequested, this, &CompositionRoot::print);
     connect(m_filter, &TF_ZuHaoSuoShui::newConditionRequested, this,
-            [this](int kind) { openBuilder(kind, -1); });
+            [this](ConditionKind kind) { openBuilder(kind, -1); });
     connect(m_filter, &TF_ZuHaoSuoShui::editConditionRequested, this, &CompositionRoot::openBuilder);
     connect(m_filter, &TF_ZuHaoSuoShui::backtestRequested, this, &CompositionRoot::showBacktest);
 
@@ -103,20 +103,18 @@ TF_GuoL_FuZhu_3 &CompositionRoot::pairBuilder()
     return *m_pairBuilder;
 }
 
-BuilderWindow *CompositionRoot::builderFor(int kind)
+BuilderWindow *CompositionRoot::builderFor(ConditionKind kind)
 {
-    if (kind <= 0)
-        return nullptr;
-    if (kind <= 9 || kind == 24 || kind == 25)
-        return &commonBuilder();
-    if (kind <= 18)
-        return &attributeBuilder();
-    if (kind <= 23)
-        return &pairBuilder();
+    switch (kindFacts(kind).builder) {
+    case KindBuilder::None: return nullptr;
+    case KindBuilder::Common: return &commonBuilder();
+    case KindBuilder::Attribute: return &attributeBuilder();
+    case KindBuilder::Pair: return &pairBuilder();
+    }
     return nullptr;
 }
 
-void CompositionRoot::openBuilder(int kind, int row)
+void CompositionRoot::openBuilder(ConditionKind kind, int row)
 {
     BuilderWindow *builder = builderFor(kind);
     if (!builder || !builder->hasKind(kind))

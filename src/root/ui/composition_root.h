@@ -1,5 +1,7 @@
 #pragma once
 
+#include "filter/condition_kind.h"
+
 #include <QObject>
 #include <QPointer>
 #include <memory>
@@ -73,8 +75,9 @@ class CompositionRoot : public QObject
     BacktestWindow *backtestWindow() const;
     TF_GuoL_FuZhu_2 &attributeBuilder();
     TF_GuoL_FuZhu_3 &pairBuilder();
-    // The builder that edits rows of kind (nullptr for a kind without one).
-    BuilderWindow *builderFor(int kind);
+    // The builder window the kind table names for kind (nullptr for a
+    // number that is no kind).
+    BuilderWindow *builderFor(ConditionKind kind);
 
   private:
     void connectLotteryWindows();
@@ -86,7 +89,7 @@ class CompositionRoot : public QObject
     void showFilterWindow();
     // The builder of kind for a new row (row -1) or for rewriting the
     // filter's row; what it writes goes into the filter's list.
-    void openBuilder(int kind, int row);
+    void openBuilder(ConditionKind kind, int row);
     void showChartWindow(int firstCol, const QString &source, const QString &status, bool statistics);
     void print(const QStringList &numbers, bool betList);
     void connectTools();

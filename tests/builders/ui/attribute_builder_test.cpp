@@ -47,7 +47,7 @@ class AttributeBuilderTest : public ::testing::Test
         builder = std::make_unique<TF_GuoL_FuZhu_2>(TestSupport::valuePictures(), grid);
     }
 
-    QStringList sets(int kind) const
+    QStringList sets(ConditionKind kind) const
     {
         QStringList out;
         for (QLineEdit *e : builder->setEdits(kind))
@@ -73,17 +73,19 @@ TEST_F(AttributeBuilderTest, EachKindShowsOnlyItsPage)
     const char *pages[] = {"P_Cmd_2_01", "P_Cmd_2_02", "P_Cmd_2_03", "P_Cmd_2_04", "P_Cmd_2_05",
                            "P_Cmd_2_06", "P_Cmd_2_07", "P_Cmd_2_08", "P_Cmd_2_10"};
     builder->show();
-    for (int kind = 10; kind <= 18; ++kind) {
+    for (int number = 10; number <= 18; ++number) {
+        const ConditionKind kind = ConditionKind(number);
         builder->prepareNew(kind, kindName(kind), {});
         for (int other = 10; other <= 18; ++other)
-            EXPECT_EQ(builder->page(other)->isVisible(), other == kind) << kind << " " << other;
-        EXPECT_EQ(builder->page(kind)->objectName(), QLatin1String(pages[kind - 10]));
+            EXPECT_EQ(builder->page(ConditionKind(other))->isVisible(), other == number)
+                << number << " " << other;
+        EXPECT_EQ(builder->page(kind)->objectName(), QLatin1String(pages[number - 10]));
         EXPECT_EQ(builder->page(kind)->pos(), QPoint(11, 10));
         EXPECT_EQ(builder->width(), builder->page(kind)->width() + 30);
         EXPECT_EQ(builder->height(), builder->page(kind)->height() + 120);
-        const bool range = kind != 12 && kind != 13;
-        EXPECT_EQ(builder->rangeCheck->isVisible(), range) << kind;
-        EXPECT_EQ(builder->findChild<QLabel *>(u"Label13"_s)->isVisible(), range) << kind;
+        const bool range = number != 12 && number != 13;
+        EXPECT_EQ(builder->rangeCheck->isVisible(), range) << number;
+        EXPECT_EQ(builder->findChild<QLabel *>(u"Label13"_s)->isVisible(), range) << number;
     }
     EXPECT_NE(builder->findChild<StringGrid *>(u"Tj_01_Grid_1"_s), nullptr);
     EXPECT_NE(builder->findChild<StringGrid *>(u"Tj_02_Grid_1"_s), nullptr);
@@ -92,59 +94,59 @@ TEST_F(AttributeBuilderTest, EachKindShowsOnlyItsPage)
 
 TEST_F(AttributeBuilderTest, PagesShowTheSetsOfTheLatestDraws)
 {
-    builder->prepareNew(16, u"复隔中"_s, {});
-    EXPECT_EQ(sets(16), (QStringList{u"358"_s, u"17"_s, u"02469"_s}));
-    builder->prepareNew(17, u"邻孤传"_s, {});
-    EXPECT_EQ(sets(17), (QStringList{u"24679"_s, u"01"_s, u"358"_s}));
-    builder->prepareNew(18, u"热温冷"_s, {});
-    EXPECT_EQ(sets(18), listOf(reWenLeng({u"094"_s, u"157"_s, u"358"_s})));
+    builder->prepareNew(ConditionKind::FuGeZhong, u"复隔中"_s, {});
+    EXPECT_EQ(sets(ConditionKind::FuGeZhong), (QStringList{u"358"_s, u"17"_s, u"02469"_s}));
+    builder->prepareNew(ConditionKind::LinGuChuan, u"邻孤传"_s, {});
+    EXPECT_EQ(sets(ConditionKind::LinGuChuan), (QStringList{u"24679"_s, u"01"_s, u"358"_s}));
+    builder->prepareNew(ConditionKind::ReWenLeng, u"热温冷"_s, {});
+    EXPECT_EQ(sets(ConditionKind::ReWenLeng), listOf(reWenLeng({u"094"_s, u"157"_s, u"358"_s})));
 
     // Another category: at once the sets of its series.
-    builder->categoryCombo(16)->setCurrentIndex(2);
-    EXPECT_EQ(sets(16), listOf(fuGeZhong(*drawSeries(grid, 2))));
-    EXPECT_NE(sets(16), (QStringList{u"358"_s, u"17"_s, u"02469"_s}));
+    builder->categoryCombo(ConditionKind::FuGeZhong)->setCurrentIndex(2);
+    EXPECT_EQ(sets(ConditionKind::FuGeZhong), listOf(fuGeZhong(*drawSeries(grid, 2))));
+    EXPECT_NE(sets(ConditionKind::FuGeZhong), (QStringList{u"358"_s, u"17"_s, u"02469"_s}));
 
     // A category the grid does not show: said, and the sets stay.
-    const QStringList before = sets(16);
-    builder->categoryCombo(16)->setCurrentIndex(7);
+    const QStringList before = sets(ConditionKind::FuGeZhong);
+    builder->categoryCombo(ConditionKind::FuGeZhong)->setCurrentIndex(7);
     ASSERT_EQ(messages.shown.size(), 1);
     EXPECT_TRUE(messages.shown[0].text.contains(u"Vennor7"_s));
-    EXPECT_EQ(sets(16), before);
+    EXPECT_EQ(sets(ConditionKind::FuGeZhong), before);
     EXPECT_TRUE(messages.shown[0].text.contains(u"Vennor7"_s));
 }
 
 TEST_F(AttributeBuilderTest, ARowIsWrittenFromTheControls)
 {
-    builder->prepareNew(16, u"复隔中"_s, {});
-    builder->sub(16, 0).main->click();
-    builder->sub(16, 0).boxes[1]->click();
-    builder->sub(16, 0).boxes[2]->click();
+    builder->prepareNew(ConditionKind::FuGeZhong, u"复隔中"_s, {});
+    builder->sub(ConditionKind::FuGeZhong, 0).main->click();
+    builder->sub(ConditionKind::FuGeZhong, 0).boxes[1]->click();
+    builder->sub(ConditionKind::FuGeZhong, 0).boxes[2]->click();
     EXPECT_EQ(builder->conditionStatus->text(), u"条件: 1条"_s);
     std::optional<ConditionRow> written = add();
     ASSERT_TRUE(written.has_value()) << messages.texts().join(u'|').toStdString();
     EXPECT_EQ(written->content, u"复码个数~1 2~1~0&358^17^02469%0"_s);
 
     // The radio pair of 合值大小: 大数 by default, 小数 when chosen.
-    builder->prepareNew(10, u"合值"_s, {});
-    builder->sub(10, 1).main->click();
-    EXPECT_TRUE(builder->sub(10, 1).radios[0]->isChecked());
-    builder->sub(10, 1).radios[1]->click();
-    builder->sub(10, 1).drop->click();
-    builder->sub(10, 1).tolerant->click();
+    builder->prepareNew(ConditionKind::SumTail, u"合值"_s, {});
+    builder->sub(ConditionKind::SumTail, 1).main->click();
+    EXPECT_TRUE(builder->sub(ConditionKind::SumTail, 1).radios[0]->isChecked());
+    builder->sub(ConditionKind::SumTail, 1).radios[1]->click();
+    builder->sub(ConditionKind::SumTail, 1).drop->click();
+    builder->sub(ConditionKind::SumTail, 1).tolerant->click();
     written = add();
     ASSERT_TRUE(written.has_value());
     EXPECT_EQ(written->content, u"合值大小~小数~0~1&"_s);
     EXPECT_EQ(written->counts, u"1|1|无设置"_s);
 
     // 群号 counts N only; its 容错 box is the row's flag.
-    builder->prepareNew(12, u"群号"_s, {});
-    builder->sub(12, 0).main->click();
-    builder->sub(12, 0).tolerant->click();
+    builder->prepareNew(ConditionKind::OrderCode, u"群号"_s, {});
+    builder->sub(ConditionKind::OrderCode, 0).main->click();
+    builder->sub(ConditionKind::OrderCode, 0).tolerant->click();
     EXPECT_EQ(builder->toleranceStatus->text(), u"容错: 0个"_s);
     written = add();
     ASSERT_FALSE(written.has_value());
     EXPECT_EQ(messages.texts().last(), u"请限定 群号 条件值"_s);
-    builder->sub(12, 0).boxes[5]->click();
+    builder->sub(ConditionKind::OrderCode, 0).boxes[5]->click();
     written = add();
     ASSERT_TRUE(written.has_value());
     EXPECT_EQ(written->content, u"群号~5号~1~1&"_s);
@@ -154,33 +156,33 @@ TEST_F(AttributeBuilderTest, ARowIsWrittenFromTheControls)
 TEST_F(AttributeBuilderTest, EditingTakesTheCategoryNotTheStoredSets)
 {
     const ConditionList rows = {row(u"复隔中"_s, u"0"_s, u"形态~a~1~0&999^888^777%3"_s)};
-    builder->prepareEdit(16, rows, 0);
+    builder->prepareEdit(ConditionKind::FuGeZhong, rows, 0);
     EXPECT_EQ(builder->addButton->text(), u"保存修改"_s);
-    EXPECT_EQ(builder->categoryCombo(16)->currentText(), u"Vennor3"_s);
-    EXPECT_EQ(sets(16), listOf(fuGeZhong(*drawSeries(grid, 3))));
-    EXPECT_TRUE(builder->sub(16, 3).main->isChecked());
-    EXPECT_TRUE(builder->sub(16, 3).boxes[0]->isChecked());
+    EXPECT_EQ(builder->categoryCombo(ConditionKind::FuGeZhong)->currentText(), u"Vennor3"_s);
+    EXPECT_EQ(sets(ConditionKind::FuGeZhong), listOf(fuGeZhong(*drawSeries(grid, 3))));
+    EXPECT_TRUE(builder->sub(ConditionKind::FuGeZhong, 3).main->isChecked());
+    EXPECT_TRUE(builder->sub(ConditionKind::FuGeZhong, 3).boxes[0]->isChecked());
 }
 
 TEST_F(AttributeBuilderTest, EditingSetsOnlyTheLoadedSubConditionsFlags)
 {
-    builder->prepareNew(12, u"群号"_s, {});
-    ASSERT_TRUE(builder->sub(12, 0).keep->isChecked());
-    builder->prepareEdit(13, {row(u"连号"_s, u"0"_s, u"连号~顺子~0~0&"_s)}, 0);
-    EXPECT_TRUE(builder->sub(13, 0).drop->isChecked());
-    EXPECT_TRUE(builder->sub(13, 0).boxes[1]->isChecked());
-    EXPECT_TRUE(builder->sub(12, 0).keep->isChecked()); // the 群号 page is not touched
+    builder->prepareNew(ConditionKind::OrderCode, u"群号"_s, {});
+    ASSERT_TRUE(builder->sub(ConditionKind::OrderCode, 0).keep->isChecked());
+    builder->prepareEdit(ConditionKind::Runs, {row(u"连号"_s, u"0"_s, u"连号~顺子~0~0&"_s)}, 0);
+    EXPECT_TRUE(builder->sub(ConditionKind::Runs, 0).drop->isChecked());
+    EXPECT_TRUE(builder->sub(ConditionKind::Runs, 0).boxes[1]->isChecked());
+    EXPECT_TRUE(builder->sub(ConditionKind::OrderCode, 0).keep->isChecked()); // the 群号 page is not touched
 
-    builder->prepareEdit(14, {row(u"012路"_s, u"0"_s, u"2路个数~1~1~1&"_s)}, 0);
-    EXPECT_TRUE(builder->sub(14, 2).tolerant->isChecked());
-    EXPECT_FALSE(builder->sub(14, 0).tolerant->isChecked());
-    EXPECT_FALSE(builder->sub(15, 2).tolerant->isChecked());
+    builder->prepareEdit(ConditionKind::Routes, {row(u"012路"_s, u"0"_s, u"2路个数~1~1~1&"_s)}, 0);
+    EXPECT_TRUE(builder->sub(ConditionKind::Routes, 2).tolerant->isChecked());
+    EXPECT_FALSE(builder->sub(ConditionKind::Routes, 0).tolerant->isChecked());
+    EXPECT_FALSE(builder->sub(ConditionKind::BigMiddleSmall, 2).tolerant->isChecked());
     EXPECT_EQ(builder->toleranceStatus->text(), u"容错: 1个"_s);
 
     // "＆.222" is written as "222".
-    builder->sub(14, 4).main->click();
-    builder->sub(14, 4).boxes.last()->click();
-    EXPECT_EQ(builder->sub(14, 4).boxes.last()->text(), u"＆.222"_s);
+    builder->sub(ConditionKind::Routes, 4).main->click();
+    builder->sub(ConditionKind::Routes, 4).boxes.last()->click();
+    EXPECT_EQ(builder->sub(ConditionKind::Routes, 4).boxes.last()->text(), u"＆.222"_s);
     builder->addButton->click();
     ASSERT_TRUE(builder->writtenRow().has_value());
     EXPECT_EQ(builder->writtenRow()->content, u"2路个数~1~1~1&直选排列~222~1~0&"_s);

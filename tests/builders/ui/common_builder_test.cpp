@@ -70,7 +70,7 @@ class CommonBuilderTest : public ::testing::Test
     {
         return (panel == 0 ? builder->conditionStatus : builder->toleranceStatus)->text();
     }
-    QStringList listNumbers(int kind) const
+    QStringList listNumbers(ConditionKind kind) const
     {
         QStringList out;
         QTreeWidget *list = builder->entryList(kind);
@@ -92,9 +92,10 @@ TEST_F(CommonBuilderTest, EachKindShowsOnlyItsPageAndKeepsTheBottomRowInPlace)
                            "PCTj_Cmd_1_09", "PCTj_Cmd_1_10", "PCTj_Cmd_1_11"};
     const int kinds[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 24, 25};
     for (int i = 0; i < 11; ++i) {
-        builder->prepareNew(kinds[i], kindName(kinds[i]), {});
+        const ConditionKind kind = ConditionKind(kinds[i]);
+        builder->prepareNew(kind, kindName(kind), {});
         builder->show();
-        QTabWidget *page = builder->page(kinds[i]);
+        QTabWidget *page = builder->page(kind);
         EXPECT_EQ(page->objectName(), QLatin1String(pages[i]));
         for (QTabWidget *other : builder->findChildren<QTabWidget *>())
             EXPECT_EQ(other->isVisible(), other == page) << pages[i];
@@ -113,7 +114,7 @@ TEST_F(CommonBuilderTest, EachKindShowsOnlyItsPageAndKeepsTheBottomRowInPlace)
                     << pages[i] << " " << w->objectName().toStdString();
             }
         }
-        EXPECT_EQ(builder->windowTitle(), kindName(kinds[i]));
+        EXPECT_EQ(builder->windowTitle(), kindName(kind));
         EXPECT_EQ(builder->addButton->text(), u"加入列表"_s);
         builder->hide();
     }
@@ -121,7 +122,7 @@ TEST_F(CommonBuilderTest, EachKindShowsOnlyItsPageAndKeepsTheBottomRowInPlace)
 
 TEST_F(CommonBuilderTest, MiddleDigitsExcludedAreWrittenAsOneSubCondition)
 {
-    builder->prepareNew(2, u"顺序排序"_s, {});
+    builder->prepareNew(ConditionKind::SortedDigits, u"顺序排序"_s, {});
     run([&] {
         // The grid answers only with its main box.
         EXPECT_FALSE(child<StringGrid>(u"Tj_02_Grid_2"_s)->isEnabled());
@@ -146,7 +147,7 @@ TEST_F(CommonBuilderTest, MiddleDigitsExcludedAreWrittenAsOneSubCondition)
 
 TEST_F(CommonBuilderTest, RefusalsKeepTheWindowOpenAndWriteNothing)
 {
-    builder->prepareNew(3, u"大小参数"_s, {});
+    builder->prepareNew(ConditionKind::BigSmall, u"大小参数"_s, {});
     run([&] {
         builder->addButton->click();
         child<QCheckBox>(u"PCTj_Cmd_1_03_01"_s)->click();
@@ -159,7 +160,7 @@ TEST_F(CommonBuilderTest, RefusalsKeepTheWindowOpenAndWriteNothing)
 
     // 本级容错 above the tolerant count, then within it.
     messages.shown.clear();
-    builder->prepareNew(7, u"定位号码"_s, {});
+    builder->prepareNew(ConditionKind::Positions, u"定位号码"_s, {});
     run([&] {
         for (const char *name : {"PCTj_Cmd_1_07_01", "PCTj_Cmd_1_07_02"})
             child<QCheckBox>(QLatin1String(name))->setChecked(true);
@@ -185,7 +186,7 @@ TEST_F(CommonBuilderTest, RecentDrawsRefuseASecondVennorCategory)
         {u"1"_s, u"和值"_s, u"1|0|无设置"_s, u"1"_s, u"0"_s, u"和值~1~1~0&"_s},
         {u"1"_s, u"复隔中"_s, u"1|0|无设置"_s, u"1"_s, u"0"_s, u"形态~a~1~0&01^2^3%3"_s},
     };
-    builder->prepareNew(25, u"已出号码"_s, rows);
+    builder->prepareNew(ConditionKind::RecentDraws, u"已出号码"_s, rows);
     run([&] {
         EXPECT_TRUE(child<QRadioButton>(u"PCTj_Cmd_1_11_01_3"_s)->isChecked()); // 排除 by default
         EXPECT_EQ(child<QComboBox>(u"Vennor_LeiBie1"_s)->currentText(), u"开奖号码"_s);
@@ -205,7 +206,7 @@ TEST_F(CommonBuilderTest, RecentDrawsRefuseASecondVennorCategory)
 
 TEST_F(CommonBuilderTest, GroupTypeNestsItsBoxesAndLoadsAStoredRow)
 {
-    builder->prepareNew(1, u"组选类型"_s, {});
+    builder->prepareNew(ConditionKind::GroupType, u"组选类型"_s, {});
     auto *pairRun = child<QCheckBox>(u"Tz_L_ZuSan_Lian"_s);
     auto *pair = child<QCheckBox>(u"Tz_L_ZuSan"_s);
     auto *six = child<QCheckBox>(u"Tz_L_ZuLiu"_s);
@@ -223,7 +224,7 @@ TEST_F(CommonBuilderTest, GroupTypeNestsItsBoxesAndLoadsAStoredRow)
 
     const ConditionList rows = {
         {u"0"_s, u"组选类型"_s, u"1|0|无设置"_s, u"1"_s, u"0"_s, u"组选类型~豹子号 组三_不连~1~1&"_s}};
-    builder->prepareEdit(1, rows, 0);
+    builder->prepareEdit(ConditionKind::GroupType, rows, 0);
     EXPECT_TRUE(child<QCheckBox>(u"Tz_L_Baozi"_s)->isChecked());
     EXPECT_TRUE(pair->isChecked());
     EXPECT_TRUE(child<QCheckBox>(u"Tz_L_ZuSan_BuLian"_s)->isChecked());
@@ -240,7 +241,7 @@ TEST_F(CommonBuilderTest, GroupTypeNestsItsBoxesAndLoadsAStoredRow)
 
 TEST_F(CommonBuilderTest, SumGridQuickPicksAndBulkButtons)
 {
-    builder->prepareNew(6, u"和值"_s, {});
+    builder->prepareNew(ConditionKind::Sum, u"和值"_s, {});
     auto *grid = child<StringGrid>(u"Tj_06_Grid_1"_s);
     QStringList values;
     for (int r = 0; r < grid->rowCount(); ++r)
@@ -263,7 +264,7 @@ TEST_F(CommonBuilderTest, SumGridQuickPicksAndBulkButtons)
 
 TEST_F(CommonBuilderTest, TwoDigitEditsAreFilledByTheChooser)
 {
-    builder->prepareNew(24, u"二码过滤"_s, {});
+    builder->prepareNew(ConditionKind::TwoDigitCodes, u"二码过滤"_s, {});
     child<QCheckBox>(u"PCTj_Cmd_1_10_04"_s)->click();
     auto *edit = child<QLineEdit>(u"PCTj_Cmd_1_10_04_1"_s);
     edit->setText(u"12"_s);
@@ -274,7 +275,7 @@ TEST_F(CommonBuilderTest, TwoDigitEditsAreFilledByTheChooser)
         chooser.valueList->item(1)->setCheckState(Qt::Checked); // "01"
         chooser.okButton->click();
     });
-    builder->chooseValues(24, 3);
+    builder->chooseValues(ConditionKind::TwoDigitCodes, 3);
     EXPECT_EQ(edit->text(), u"01 12"_s);
 
     // 取消 leaves the text as it was.
@@ -284,7 +285,7 @@ TEST_F(CommonBuilderTest, TwoDigitEditsAreFilledByTheChooser)
     });
     child<QCheckBox>(u"PCTj_Cmd_1_10_01"_s)->click();
     child<QLineEdit>(u"PCTj_Cmd_1_10_01_1"_s)->setText(u"07"_s);
-    builder->chooseValues(24, 0);
+    builder->chooseValues(ConditionKind::TwoDigitCodes, 0);
     EXPECT_EQ(child<QLineEdit>(u"PCTj_Cmd_1_10_01_1"_s)->text(), u"07"_s);
     EXPECT_EQ(status(0), u"条件: 2条"_s);
 }
@@ -293,7 +294,7 @@ TEST_F(CommonBuilderTest, TwoDigitEditsAreFilledByTheChooser)
 // does not.
 TEST_F(CommonBuilderTest, EnteringATwoDigitEditOpensTheChooser)
 {
-    builder->prepareNew(24, u"二码过滤"_s, {});
+    builder->prepareNew(ConditionKind::TwoDigitCodes, u"二码过滤"_s, {});
     child<QCheckBox>(u"PCTj_Cmd_1_10_02"_s)->click();
     auto *edit = child<QLineEdit>(u"PCTj_Cmd_1_10_02_1"_s);
     TestSupport::enterChooserEdit(edit, chooser, 5);
@@ -302,7 +303,7 @@ TEST_F(CommonBuilderTest, EnteringATwoDigitEditOpensTheChooser)
 
 TEST_F(CommonBuilderTest, EscapeClosesWithoutWriting)
 {
-    builder->prepareNew(6, u"和值"_s, {});
+    builder->prepareNew(ConditionKind::Sum, u"和值"_s, {});
     run([&] { QTest::keyClick(builder.get(), Qt::Key_Escape); });
     EXPECT_FALSE(builder->isVisible());
     EXPECT_FALSE(builder->writtenRow().has_value());
@@ -312,27 +313,27 @@ TEST_F(CommonBuilderTest, EscapeClosesWithoutWriting)
 
 TEST_F(CommonBuilderTest, PositionEntriesAreAddedModifiedDeletedAndCounted)
 {
-    builder->prepareNew(8, u"定位复式"_s, {});
+    builder->prepareNew(ConditionKind::PositionEntries, u"定位复式"_s, {});
     builder->show(); // clicks land on the laid-out grids
-    QTreeWidget *list = builder->entryList(8);
-    builder->addOrModifyEntry(8, true);
-    builder->addOrModifyEntry(8, false);
+    QTreeWidget *list = builder->entryList(ConditionKind::PositionEntries);
+    builder->addOrModifyEntry(ConditionKind::PositionEntries, true);
+    builder->addOrModifyEntry(ConditionKind::PositionEntries, false);
     child<QPushButton>(u"Tj_Cmd_1_08_01_B_AllSelect"_s)->click();
     child<QPushButton>(u"Tj_Cmd_1_08_01_S_AllSelect"_s)->click();
-    builder->addOrModifyEntry(8, false);
+    builder->addOrModifyEntry(ConditionKind::PositionEntries, false);
     child<QPushButton>(u"Tj_Cmd_1_08_01_G_AllSelect"_s)->click();
-    builder->addOrModifyEntry(8, false);
+    builder->addOrModifyEntry(ConditionKind::PositionEntries, false);
     EXPECT_EQ(messages.texts(), (QStringList{u"您没有选择可以修改的条件"_s, u"复式输入格式不正确!"_s,
                                              u"复式输入格式不正确!"_s, u"请设置中出位置!"_s}));
     EXPECT_EQ(list->topLevelItemCount(), 0);
 
     child<QCheckBox>(u"Con_Tj_Cmd_1_08_01_04"_s)->click(); // 3个位置正确
-    builder->addOrModifyEntry(8, false);
+    builder->addOrModifyEntry(ConditionKind::PositionEntries, false);
     child<QCheckBox>(u"Con_Tj_Cmd_1_08_01_03"_s)->click();
     child<QRadioButton>(u"Con_Tj_Cmd_1_08_01_06"_s)->click(); // 排除
     child<QCheckBox>(u"Con_Tj_Cmd_1_08_01_07"_s)->click();    // 容错
-    builder->addOrModifyEntry(8, false);
-    EXPECT_EQ(listNumbers(8), (QStringList{u"1"_s, u"2"_s}));
+    builder->addOrModifyEntry(ConditionKind::PositionEntries, false);
+    EXPECT_EQ(listNumbers(ConditionKind::PositionEntries), (QStringList{u"1"_s, u"2"_s}));
     EXPECT_EQ(list->topLevelItem(1)->text(2), u"0123456789/0123456789/0123456789"_s);
     EXPECT_EQ(list->topLevelItem(1)->text(3), u"23"_s);
     EXPECT_EQ(status(0), u"条件: 2条"_s);
@@ -350,21 +351,21 @@ TEST_F(CommonBuilderTest, PositionEntriesAreAddedModifiedDeletedAndCounted)
     child<QPushButton>(u"Tj_Cmd_1_08_01_G_UnSelect"_s)->click();
     clickCell(u"Tj_08_Grid_3"_s, 0, 9);
     child<QPushButton>(u"Con_Tj_Cmd_1_08_01_09"_s)->click();
-    EXPECT_EQ(listNumbers(8), (QStringList{u"1"_s, u"2"_s}));
+    EXPECT_EQ(listNumbers(ConditionKind::PositionEntries), (QStringList{u"1"_s, u"2"_s}));
     EXPECT_EQ(list->topLevelItem(1)->text(2), u"0123456789/0123456789/9"_s);
 
     // A third entry; deleting the second leaves the numbers 1 and 3.
-    builder->addOrModifyEntry(8, false);
+    builder->addOrModifyEntry(ConditionKind::PositionEntries, false);
     list->clearSelection();
     list->topLevelItem(1)->setSelected(true);
     child<QPushButton>(u"Con_Tj_Cmd_1_08_01_10"_s)->click();
-    EXPECT_EQ(listNumbers(8), (QStringList{u"1"_s, u"3"_s}));
+    EXPECT_EQ(listNumbers(ConditionKind::PositionEntries), (QStringList{u"1"_s, u"3"_s}));
     EXPECT_EQ(status(0), u"条件: 2条"_s);
 
     // Switched off by its flag picture: counted out, still written.
     list->clearSelection();
     const QRect cell = list->visualItemRect(list->topLevelItem(1));
-    FlagColumns *flags = builder->entryFlags(8);
+    FlagColumns *flags = builder->entryFlags(ConditionKind::PositionEntries);
     const QRect icon = flags->iconRect(1, cell);
     ASSERT_TRUE(flags->hover(icon.center()));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, icon.center());
@@ -392,9 +393,9 @@ TEST_F(CommonBuilderTest, PositionEntriesAreAddedModifiedDeletedAndCounted)
 
 TEST_F(CommonBuilderTest, GroupEntriesAndTheirRecords)
 {
-    builder->prepareNew(9, u"号码组"_s, {});
+    builder->prepareNew(ConditionKind::DigitGroups, u"号码组"_s, {});
     builder->show();
-    builder->addOrModifyEntry(9, false);
+    builder->addOrModifyEntry(ConditionKind::DigitGroups, false);
     EXPECT_EQ(messages.texts(), QStringList{u"号码组输入格式不正确!"_s});
     for (int c : {0, 1, 2, 3})
         clickCell(u"Tj_09_Grid_1"_s, 0, c);
@@ -403,14 +404,14 @@ TEST_F(CommonBuilderTest, GroupEntriesAndTheirRecords)
     child<QPushButton>(u"Con_Tj_Cmd_1_09_01_06"_s)->click();
     child<QRadioButton>(u"Con_Tj_Cmd_1_09_01_02"_s)->click(); // 重复数字算多个
     child<QPushButton>(u"Con_Tj_Cmd_1_09_01_06"_s)->click();
-    EXPECT_EQ(listNumbers(9), (QStringList{u"1"_s, u"2"_s}));
-    QTreeWidget *list = builder->entryList(9);
+    EXPECT_EQ(listNumbers(ConditionKind::DigitGroups), (QStringList{u"1"_s, u"2"_s}));
+    QTreeWidget *list = builder->entryList(ConditionKind::DigitGroups);
     list->setCurrentItem(list->topLevelItem(0));
     EXPECT_TRUE(child<QRadioButton>(u"Con_Tj_Cmd_1_09_01_01"_s)->isChecked());
     child<QPushButton>(u"SpeedButton1"_s)->click();
     clickCell(u"Tj_09_Grid_1"_s, 0, 9);
     child<QPushButton>(u"Con_Tj_Cmd_1_09_01_07"_s)->click();
-    EXPECT_EQ(listNumbers(9), (QStringList{u"1"_s, u"2"_s}));
+    EXPECT_EQ(listNumbers(ConditionKind::DigitGroups), (QStringList{u"1"_s, u"2"_s}));
     run([&] { builder->addButton->click(); });
     ASSERT_TRUE(builder->writtenRow().has_value());
     EXPECT_EQ(builder->writtenRow()->content, u"号码组~1^9^12^1~1~0&号码组~1^0123^12^0~1~0&"_s);
@@ -418,8 +419,8 @@ TEST_F(CommonBuilderTest, GroupEntriesAndTheirRecords)
     // A stored row replaces the list, numbered from 1.
     const ConditionList rows = {{u"1"_s, u"号码组"_s, u"3|0|无设置"_s, u"1"_s, u"0"_s,
                                  u"号码组~1^5^1^1~1~0&号码组~1^6^1^1~1~0&号码组~0^7^1^1~1~0"_s}};
-    builder->prepareEdit(9, rows, 0);
-    EXPECT_EQ(listNumbers(9), (QStringList{u"1"_s, u"2"_s, u"3"_s}));
+    builder->prepareEdit(ConditionKind::DigitGroups, rows, 0);
+    EXPECT_EQ(listNumbers(ConditionKind::DigitGroups), (QStringList{u"1"_s, u"2"_s, u"3"_s}));
     EXPECT_EQ(status(0), u"条件: 2条"_s);
 }
 

@@ -48,7 +48,7 @@ class PairBuilderTest : public ::testing::Test
     QStringList sets() const
     {
         QStringList out;
-        for (QLineEdit *e : builder->setEdits(21))
+        for (QLineEdit *e : builder->setEdits(ConditionKind::AnyPairSumTails))
             out.append(e->text());
         return out;
     }
@@ -68,11 +68,12 @@ class PairBuilderTest : public ::testing::Test
 TEST_F(PairBuilderTest, EachKindShowsOnlyItsPageWithTheInKindTolerance)
 {
     builder->show();
-    for (int kind = 19; kind <= 23; ++kind) {
+    for (int number = 19; number <= 23; ++number) {
+        const ConditionKind kind = ConditionKind(number);
         builder->prepareNew(kind, kindName(kind), {});
         for (int other = 19; other <= 23; ++other)
-            EXPECT_EQ(builder->page(other)->isVisible(), other == kind);
-        EXPECT_EQ(builder->page(kind)->objectName(), u"P_Cmd_3_0"_s + QString::number(kind - 18));
+            EXPECT_EQ(builder->page(ConditionKind(other))->isVisible(), other == number);
+        EXPECT_EQ(builder->page(kind)->objectName(), u"P_Cmd_3_0"_s + QString::number(number - 18));
         EXPECT_TRUE(builder->rangeCheck->isVisible());
         EXPECT_EQ(builder->width(), builder->page(kind)->width() + 30);
     }
@@ -94,7 +95,7 @@ TEST_F(PairBuilderTest, ValueEditsOfferTheirRanges)
                             {21, 0, 10, "0", "9"},  {21, 1, 45, "01", "89"}, {22, 0, 10, "0", "9"},
                             {22, 2, 19, "-9", "9"}, {22, 5, 10, "0", "9"}};
     for (const Range &r : ranges) {
-        builder->prepareNew(r.kind, kindName(r.kind), {});
+        builder->prepareNew(ConditionKind(r.kind), kindName(ConditionKind(r.kind)), {});
         onNextModal([&](QWidget *w) {
             ASSERT_EQ(w, &chooser);
             const QStringList items = chooser.items();
@@ -103,21 +104,21 @@ TEST_F(PairBuilderTest, ValueEditsOfferTheirRanges)
             EXPECT_EQ(items.last(), QLatin1String(r.last));
             chooser.cancelButton->click();
         });
-        builder->chooseValues(r.kind, r.sub);
+        builder->chooseValues(ConditionKind(r.kind), r.sub);
     }
 
-    builder->prepareNew(22, u"位差"_s, {});
-    QLineEdit *edit = builder->sub(22, 1).edit;
+    builder->prepareNew(ConditionKind::PairDifferences, u"位差"_s, {});
+    QLineEdit *edit = builder->sub(ConditionKind::PairDifferences, 1).edit;
     edit->setText(u"-3 3"_s);
     onNextModal([&](QWidget *) {
         EXPECT_EQ(chooser.tickedItems(), (QStringList{u"-3"_s, u"3"_s}));
         chooser.valueList->item(9)->setCheckState(Qt::Checked); // "0"
         chooser.okButton->click();
     });
-    builder->chooseValues(22, 1);
+    builder->chooseValues(ConditionKind::PairDifferences, 1);
     EXPECT_EQ(edit->text(), u"-3 0 3"_s);
-    builder->sub(22, 1).main->click();
-    builder->sub(22, 1).drop->click();
+    builder->sub(ConditionKind::PairDifferences, 1).main->click();
+    builder->sub(ConditionKind::PairDifferences, 1).drop->click();
     const std::optional<ConditionRow> written = add();
     ASSERT_TRUE(written.has_value());
     EXPECT_EQ(written->content, u"百-十~-3 0 3~0~0&"_s);
@@ -127,17 +128,17 @@ TEST_F(PairBuilderTest, ValueEditsOfferTheirRanges)
 // window does not.
 TEST_F(PairBuilderTest, EnteringAValueEditOpensTheChooser)
 {
-    builder->prepareNew(20, u"位合"_s, {});
-    builder->sub(20, 0).main->click();
-    QLineEdit *edit = builder->sub(20, 0).edit;
+    builder->prepareNew(ConditionKind::PairSumTails, u"位合"_s, {});
+    builder->sub(ConditionKind::PairSumTails, 0).main->click();
+    QLineEdit *edit = builder->sub(ConditionKind::PairSumTails, 0).edit;
     TestSupport::enterChooserEdit(edit, chooser, 7);
     EXPECT_EQ(edit->text(), u"7"_s);
 }
 
 TEST_F(PairBuilderTest, AnyPairValuesNeedCountsAndValues)
 {
-    builder->prepareNew(19, u"位和"_s, {});
-    const SubConditionControls &s = builder->sub(19, 3);
+    builder->prepareNew(ConditionKind::PairSums, u"位和"_s, {});
+    const SubConditionControls &s = builder->sub(ConditionKind::PairSums, 3);
     EXPECT_TRUE(s.boxes[1]->isChecked()); // "1" by default
     EXPECT_TRUE(s.once->isChecked());
     s.main->click();
@@ -157,26 +158,26 @@ TEST_F(PairBuilderTest, AnyPairValuesNeedCountsAndValues)
 
 TEST_F(PairBuilderTest, PairSumTailSetsAndTheCategory)
 {
-    builder->prepareNew(21, u"任意位合"_s, {});
+    builder->prepareNew(ConditionKind::AnyPairSumTails, u"任意位合"_s, {});
     EXPECT_EQ(sets(), (QStringList{u"138"_s, u"26"_s, u"04579"_s}));
 
     // Only the sums: the sets, no "%" and no category check.
     const ConditionList other = {
         {u"1"_s, u"复隔中"_s, u"1|0|无设置"_s, u"1"_s, u"0"_s, u"形态~a~1~0&01^2^3%3"_s}};
-    builder->prepareNew(21, u"任意位合"_s, other);
-    builder->sub(21, 1).main->click();
-    builder->sub(21, 1).edit->setText(u"01 89"_s);
+    builder->prepareNew(ConditionKind::AnyPairSumTails, u"任意位合"_s, other);
+    builder->sub(ConditionKind::AnyPairSumTails, 1).main->click();
+    builder->sub(ConditionKind::AnyPairSumTails, 1).edit->setText(u"01 89"_s);
     std::optional<ConditionRow> written = add();
     ASSERT_TRUE(written.has_value()) << messages.texts().join(u'|').toStdString();
     EXPECT_EQ(written->content, u"任意位合二码~01 89~1~0&138^26^04579"_s);
 
     // A 复隔中-type condition carries the category and is checked.
-    builder->prepareNew(21, u"任意位合"_s, other);
-    builder->sub(21, 3).main->click();
-    builder->sub(21, 3).boxes[1]->click();
+    builder->prepareNew(ConditionKind::AnyPairSumTails, u"任意位合"_s, other);
+    builder->sub(ConditionKind::AnyPairSumTails, 3).main->click();
+    builder->sub(ConditionKind::AnyPairSumTails, 3).boxes[1]->click();
     EXPECT_FALSE(add().has_value());
     EXPECT_EQ(messages.shown.last().caption, u"条件区不允许有不同的Vennor参数"_s);
-    builder->categoryCombo(21)->setCurrentIndex(3);
+    builder->categoryCombo(ConditionKind::AnyPairSumTails)->setCurrentIndex(3);
     written = add();
     ASSERT_TRUE(written.has_value());
     EXPECT_TRUE(written->content.endsWith(u"%3"_s)) << written->content.toStdString();
@@ -184,15 +185,15 @@ TEST_F(PairBuilderTest, PairSumTailSetsAndTheCategory)
 
 TEST_F(PairBuilderTest, FewerThanTwoDrawsLeaveTheSets)
 {
-    builder->prepareNew(21, u"任意位合"_s, {});
+    builder->prepareNew(ConditionKind::AnyPairSumTails, u"任意位合"_s, {});
     showDraws({u"2024001 358"_s});
-    builder->prepareNew(21, u"任意位合"_s, {});
+    builder->prepareNew(ConditionKind::AnyPairSumTails, u"任意位合"_s, {});
     EXPECT_EQ(sets(), (QStringList{u"138"_s, u"26"_s, u"04579"_s}));
     EXPECT_TRUE(messages.shown.isEmpty());
 
     // A category the grid does not show: said, the sets stay.
     showDraws({u"2024001 157"_s, u"2024002 358"_s, u"2024003 000"_s});
-    builder->categoryCombo(21)->setCurrentIndex(9);
+    builder->categoryCombo(ConditionKind::AnyPairSumTails)->setCurrentIndex(9);
     ASSERT_EQ(messages.shown.size(), 1);
     EXPECT_TRUE(messages.shown[0].text.contains(u"Vennor9"_s));
     EXPECT_EQ(sets(), (QStringList{u"138"_s, u"26"_s, u"04579"_s}));
@@ -201,8 +202,9 @@ TEST_F(PairBuilderTest, FewerThanTwoDrawsLeaveTheSets)
 TEST_F(PairBuilderTest, EditingLoadsTheAnyPairValueAndTheSkewRadio)
 {
     builder->prepareEdit(
-        19, {{u"1"_s, u"位和"_s, u"1|0|1-1"_s, u"1"_s, u"0"_s, u"任意两码和~3 4 5^0 3 ^0~0~1&"_s}}, 0);
-    const SubConditionControls &s = builder->sub(19, 3);
+        ConditionKind::PairSums,
+        {{u"1"_s, u"位和"_s, u"1|0|1-1"_s, u"1"_s, u"0"_s, u"任意两码和~3 4 5^0 3 ^0~0~1&"_s}}, 0);
+    const SubConditionControls &s = builder->sub(ConditionKind::PairSums, 3);
     EXPECT_EQ(s.edit->text(), u"3 4 5"_s);
     EXPECT_TRUE(s.boxes[0]->isChecked());
     EXPECT_FALSE(s.boxes[1]->isChecked());
@@ -210,12 +212,12 @@ TEST_F(PairBuilderTest, EditingLoadsTheAnyPairValueAndTheSkewRadio)
     EXPECT_TRUE(s.many->isChecked());
     EXPECT_TRUE(s.drop->isChecked());
     EXPECT_TRUE(builder->rangeCheck->isChecked());
-    EXPECT_FALSE(builder->sub(19, 0).main->isChecked());
+    EXPECT_FALSE(builder->sub(ConditionKind::PairSums, 0).main->isChecked());
 
-    builder->prepareEdit(23, {{u"1"_s, u"偏态"_s, u"1|0|无设置"_s, u"1"_s, u"0"_s, u"二细分~真正~1~0&"_s}},
-                         0);
-    EXPECT_TRUE(builder->sub(23, 0).radios[1]->isChecked());
-    EXPECT_EQ(builder->sub(23, 0).radios[1]->text(), u"V.真正"_s);
+    builder->prepareEdit(ConditionKind::Skew,
+                         {{u"1"_s, u"偏态"_s, u"1|0|无设置"_s, u"1"_s, u"0"_s, u"二细分~真正~1~0&"_s}}, 0);
+    EXPECT_TRUE(builder->sub(ConditionKind::Skew, 0).radios[1]->isChecked());
+    EXPECT_EQ(builder->sub(ConditionKind::Skew, 0).radios[1]->text(), u"V.真正"_s);
 }
 
 } // namespace

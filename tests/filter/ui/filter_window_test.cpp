@@ -165,8 +165,9 @@ TEST_F(FilterWindowTest, KindButtonsAskForTheirBuilder)
 {
     auto w = open();
     QList<int> asked;
-    const QMetaObject::Connection builder = QObject::connect(w.get(), &TF_ZuHaoSuoShui::newConditionRequested,
-                                                             [&](int kind) { asked.append(kind); });
+    const QMetaObject::Connection builder =
+        QObject::connect(w.get(), &TF_ZuHaoSuoShui::newConditionRequested,
+                         [&](ConditionKind kind) { asked.append(kindNumber(kind)); });
     const QList<QPushButton *> buttons = w->kindTabs->findChildren<QPushButton *>();
     ASSERT_EQ(buttons.size(), 25);
     for (QPushButton *b : buttons) {
@@ -174,7 +175,7 @@ TEST_F(FilterWindowTest, KindButtonsAskForTheirBuilder)
         asked.clear();
         b->click();
         ASSERT_EQ(asked.size(), 1);
-        EXPECT_EQ(kindName(asked.first()), b->text());
+        EXPECT_EQ(kindName(ConditionKind(asked.first())), b->text());
     }
     struct Case
     {
@@ -573,13 +574,13 @@ TEST_F(FilterWindowTest, EditAsksForTheBuilderOfTheRow)
     unknown.name = u"自定义"_s;
     w->setConditions({sumRow(u"6"_s), unknown});
     QList<std::pair<int, int>> asked;
-    QObject::connect(w.get(), &TF_ZuHaoSuoShui::editConditionRequested, [&](int kind, int row) {
-        asked.append({kind, row});
+    QObject::connect(w.get(), &TF_ZuHaoSuoShui::editConditionRequested, [&](ConditionKind kind, int row) {
+        asked.append({kindNumber(kind), row});
     });
 
     action(*w, "Edit_Tj_Selct")->trigger(); // nothing selected
     select(*w, 1);
-    action(*w, "Edit_Tj_Selct")->trigger(); // kind 0
+    action(*w, "Edit_Tj_Selct")->trigger(); // no kind
     EXPECT_TRUE(asked.isEmpty());
 
     select(*w, 0);

@@ -180,7 +180,8 @@ TEST_F(SetPagesTest, BetListJoinsTheIntersection)
 {
     w->setBetNumbers({u"123"_s, u"456"_s});
     // A row of the Vennor2 category: the dialog proposes D2 / Vennor2.
-    w->setConditions({{u"1"_s, kindName(16), u"1|0|无设置"_s, u"1"_s, u"0"_s, u"x~1~1~0&0^1^2%2"_s}});
+    w->setConditions({{u"1"_s, kindName(ConditionKind::FuGeZhong), u"1|0|无设置"_s, u"1"_s, u"0"_s,
+                       u"x~1~1~0&0^1^2%2"_s}});
     QString proposed;
     whenShown<TF_Jiaoji_Frm>([&](TF_Jiaoji_Frm &d) {
         proposed =

@@ -425,7 +425,7 @@ using namespace Builders;
 
 struct RoundTripCase
 {
-    int kind;
+    ConditionKind kind;
     const char *button;
     std::function<void(Choices &)> choose;
 };
@@ -528,14 +528,14 @@ TEST_P(BuilderRoundTripTest, ARowComesBackAsItWasComposed)
 INSTANTIATE_TEST_SUITE_P(
     EveryKind, BuilderRoundTripTest,
     ::testing::Values(
-        RoundTripCase{1, "Tj_Cmd_1_01",
+        RoundTripCase{ConditionKind::GroupType, "Tj_Cmd_1_01",
                       [](Choices &c) {
                           c.subs[0].checked = true;
                           c.subs[0].keep = false;
                           c.subs[0].tolerant = true;
                           c.subs[0].boxes = {true, true, true, false, true, false, true, true};
                       }},
-        RoundTripCase{2, "Tj_Cmd_1_02",
+        RoundTripCase{ConditionKind::SortedDigits, "Tj_Cmd_1_02",
                       [](Choices &c) {
                           c.subs[0] = {true, true, true, QStringLiteral("0 1"), {}};
                           c.subs[2] = {true, false, true, QStringLiteral("9"), {}};
@@ -544,25 +544,25 @@ INSTANTIATE_TEST_SUITE_P(
                           c.rangeEnd = 2;
                       }},
         RoundTripCase{
-            3, "Tj_Cmd_1_03",
+            ConditionKind::BigSmall, "Tj_Cmd_1_03",
             [](Choices &c) {
                 c.subs[0] = {true, true, false, {}, {true, false, false, true}};
                 c.subs[1] = {true, false, true, {}, {false, true, false, false, false, true, false, true}};
             }},
         RoundTripCase{
-            4, "Tj_Cmd_1_04",
+            ConditionKind::OddEven, "Tj_Cmd_1_04",
             [](Choices &c) {
                 c.subs[1] = {true, true, false, {}, {true, false, false, false, false, false, false, true}};
             }},
-        RoundTripCase{5, "Tj_Cmd_1_05",
+        RoundTripCase{ConditionKind::PrimeComposite, "Tj_Cmd_1_05",
                       [](Choices &c) {
                           c.subs[0] = {true, false, false, {}, {false, true, true, false}};
                       }},
-        RoundTripCase{6, "Tj_Cmd_1_06",
+        RoundTripCase{ConditionKind::Sum, "Tj_Cmd_1_06",
                       [](Choices &c) {
                           c.subs[0] = {true, true, true, QStringLiteral("9 10 11 27"), {}};
                       }},
-        RoundTripCase{7, "Tj_Cmd_1_07",
+        RoundTripCase{ConditionKind::Positions, "Tj_Cmd_1_07",
                       [](Choices &c) {
                           c.subs[0] = {true, true, false, QStringLiteral("1 2 3"), {}};
                           c.subs[1] = {true, true, true, QStringLiteral("0"), {}};
@@ -571,14 +571,14 @@ INSTANTIATE_TEST_SUITE_P(
                           c.rangeBeg = 0;
                           c.rangeEnd = 1;
                       }},
-        RoundTripCase{8, "Tj_Cmd_1_08",
+        RoundTripCase{ConditionKind::PositionEntries, "Tj_Cmd_1_08",
                       [](Choices &c) {
                           c.entries = {{QStringLiteral("1"), QStringLiteral("012/345/678"),
                                         QStringLiteral("23"), QStringLiteral("1"), QStringLiteral("0")},
                                        {QStringLiteral("0"), QStringLiteral("89/0123/5"), QStringLiteral("3"),
                                         QStringLiteral("0"), QStringLiteral("1")}};
                       }},
-        RoundTripCase{9, "Tj_Cmd_1_09",
+        RoundTripCase{ConditionKind::DigitGroups, "Tj_Cmd_1_09",
                       [](Choices &c) {
                           c.entries = {{QStringLiteral("1"), QStringLiteral("0123"), QStringLiteral("12"),
                                         QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("1")},
@@ -588,19 +588,19 @@ INSTANTIATE_TEST_SUITE_P(
                           c.rangeBeg = 0;
                           c.rangeEnd = 1;
                       }},
-        RoundTripCase{24, "Tj_Cmd_1_24",
+        RoundTripCase{ConditionKind::TwoDigitCodes, "Tj_Cmd_1_24",
                       [](Choices &c) {
                           c.subs[0] = {true, true, false, QStringLiteral("01 23 45"), {}};
                           c.subs[3] = {true, false, true, QStringLiteral("00 19"), {}};
                       }},
-        RoundTripCase{25, "Tj_Cmd_1_25",
+        RoundTripCase{ConditionKind::RecentDraws, "Tj_Cmd_1_25",
                       [](Choices &c) {
                           c.subs[0].checked = true;
                           c.subs[0].values = QStringLiteral("30");
                           c.subs[0].tolerant = true;
                           c.category = 2;
                       }},
-        RoundTripCase{10, "Tj_Cmd_2_01",
+        RoundTripCase{ConditionKind::SumTail, "Tj_Cmd_2_01",
                       [](Choices &c) {
                           c.subs[0] = {true, true, false, QStringLiteral("1 6"), {}};
                           c.subs[1] = {true, false, true, {}, {false, true}};
@@ -609,52 +609,52 @@ INSTANTIATE_TEST_SUITE_P(
                           c.rangeBeg = 1;
                           c.rangeEnd = 2;
                       }},
-        RoundTripCase{11, "Tj_Cmd_2_02",
+        RoundTripCase{ConditionKind::Span, "Tj_Cmd_2_02",
                       [](Choices &c) {
                           c.subs[2] = {true, true, false, {}, {true, false}};
                           c.subs[4] = {true, false, false, {}, {false, true, false}};
                       }},
-        RoundTripCase{12, "Tj_Cmd_2_03",
+        RoundTripCase{ConditionKind::OrderCode, "Tj_Cmd_2_03",
                       [](Choices &c) {
                           c.subs[0].checked = true;
                           c.subs[0].tolerant = true;
                           c.subs[0].boxes[0] = c.subs[0].boxes[5] = true;
                       }},
-        RoundTripCase{13, "Tj_Cmd_2_04",
+        RoundTripCase{ConditionKind::Runs, "Tj_Cmd_2_04",
                       [](Choices &c) {
                           c.subs[0].checked = true;
                           c.subs[0].keep = false;
                           c.subs[0].boxes[0] = c.subs[0].boxes[4] = true;
                       }},
-        RoundTripCase{14, "Tj_Cmd_2_05",
+        RoundTripCase{ConditionKind::Routes, "Tj_Cmd_2_05",
                       [](Choices &c) {
                           c.subs[2].checked = c.subs[2].tolerant = c.subs[2].boxes[1] = true;
                           c.subs[4].checked = c.subs[4].boxes[26] = c.subs[4].boxes[0] = true;
                           c.subs[5].checked = c.subs[5].boxes[2] = true;
                       }},
-        RoundTripCase{15, "Tj_Cmd_2_06",
+        RoundTripCase{ConditionKind::BigMiddleSmall, "Tj_Cmd_2_06",
                       [](Choices &c) {
                           c.subs[0].checked = true;
                           c.subs[3].checked = c.subs[3].boxes[1] = true;
                           c.subs[4].checked = c.subs[4].boxes[5] = true;
                       }},
-        RoundTripCase{16, "Tj_Cmd_2_07",
+        RoundTripCase{ConditionKind::FuGeZhong, "Tj_Cmd_2_07",
                       [](Choices &c) {
                           c.subs[0].checked = c.subs[0].boxes[1] = c.subs[0].boxes[2] = true;
                           c.subs[5].checked = c.subs[5].boxes[3] = true;
                           c.subs[5].keep = false;
                       }},
-        RoundTripCase{17, "Tj_Cmd_2_08",
+        RoundTripCase{ConditionKind::LinGuChuan, "Tj_Cmd_2_08",
                       [](Choices &c) {
                           c.subs[4].checked = c.subs[4].boxes[4] = true;
                           c.category = 2;
                       }},
-        RoundTripCase{18, "Tj_Cmd_2_09",
+        RoundTripCase{ConditionKind::ReWenLeng, "Tj_Cmd_2_09",
                       [](Choices &c) {
                           c.subs[1].checked = c.subs[1].boxes[0] = c.subs[1].tolerant = true;
                           c.subs[3].checked = c.subs[3].boxes[0] = true;
                       }},
-        RoundTripCase{19, "Tj_Cmd_3_01",
+        RoundTripCase{ConditionKind::PairSums, "Tj_Cmd_3_01",
                       [](Choices &c) {
                           c.subs[0] = {true, true, false, QStringLiteral("9 10"), {}};
                           c.subs[3].checked = true;
@@ -662,11 +662,11 @@ INSTANTIATE_TEST_SUITE_P(
                           c.subs[3].boxes = {true, true, false, true};
                           c.subs[3].once = false;
                       }},
-        RoundTripCase{20, "Tj_Cmd_3_02",
+        RoundTripCase{ConditionKind::PairSumTails, "Tj_Cmd_3_02",
                       [](Choices &c) {
                           c.subs[1] = {true, false, true, QStringLiteral("0 9"), {}};
                       }},
-        RoundTripCase{21, "Tj_Cmd_3_03",
+        RoundTripCase{ConditionKind::AnyPairSumTails, "Tj_Cmd_3_03",
                       [](Choices &c) {
                           c.subs[0].checked = true;
                           c.subs[0].values = QStringLiteral("2 5");
@@ -676,7 +676,7 @@ INSTANTIATE_TEST_SUITE_P(
                           c.subs[3].checked = c.subs[3].boxes[1] = true;
                           c.category = 3;
                       }},
-        RoundTripCase{22, "Tj_Cmd_3_04",
+        RoundTripCase{ConditionKind::PairDifferences, "Tj_Cmd_3_04",
                       [](Choices &c) {
                           c.subs[0].checked = true;
                           c.subs[0].values = QStringLiteral("0 1");
@@ -684,7 +684,7 @@ INSTANTIATE_TEST_SUITE_P(
                           c.subs[1] = {true, false, false, QStringLiteral("-3 0 3"), {}};
                           c.subs[4] = {true, true, true, QStringLiteral("2"), {}};
                       }},
-        RoundTripCase{23, "Tj_Cmd_4_01", [](Choices &c) {
+        RoundTripCase{ConditionKind::Skew, "Tj_Cmd_4_01", [](Choices &c) {
                           c.subs[0] = {true, true, false, {}, {false, true}};
                           c.subs[1].checked = c.subs[1].boxes[1] = true;
                           c.subs[2].checked = c.subs[2].boxes[11] = c.subs[2].boxes[15] = true;
