@@ -5,6 +5,9 @@
 #
 #   build-fuzz/condition_file_fuzzer -max_total_time=600 fuzz/corpus/conditions
 #   build-fuzz/number_file_fuzzer -max_total_time=600 fuzz/corpus/numbers
+#   build-fuzz/set_list_fuzzer -max_total_time=600 fuzz/corpus/sets
+#   build-fuzz/draw_file_fuzzer -max_total_time=600 fuzz/corpus/draws
+#   build-fuzz/stat_items_fuzzer -max_total_time=600 fuzz/corpus/stat-items
 #
 # Give libFuzzer a scratch folder first to keep its new inputs out of the
 # committed corpus (it writes new inputs into the first folder it is given):
@@ -18,4 +21,5 @@ if ! command -v clang++ >/dev/null; then
   exit 1
 fi
 cmake -S "$root/fuzz" -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build "$build" --target condition_file_fuzzer number_file_fuzzer
+cmake --build "$build" --target condition_file_fuzzer number_file_fuzzer set_list_fuzzer draw_file_fuzzer \
+  stat_items_fuzzer

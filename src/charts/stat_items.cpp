@@ -187,8 +187,11 @@ QString Item_Value(int type, int a, int b, int c)
     }
     if (type >= 47 && type <= 61) {
         const bool allDifferent = a != b && a != c && b != c;
+        const bool allSame = a == b && b == c;
         const int n = type <= 51 ? type - 43 : type <= 56 ? type - 48 : type - 53;
-        if ((type <= 51 && !allDifferent) || (type >= 52 && type <= 56 && allDifferent))
+        // 组六 wants three different digits, 组三 exactly one pair: a triple
+        // is neither.
+        if ((type <= 51 && !allDifferent) || (type >= 52 && type <= 56 && (allDifferent || allSame)))
             return QString();
         std::array<bool, 10> need{};
         need[size_t(a)] = need[size_t(b)] = need[size_t(c)] = true;

@@ -173,8 +173,18 @@ Status Save_Set_List(const QString &path, const SetCollection &sets)
                                QStringLiteral("\" 无法保存"));
         }
     }
+    QStringList lines = Set_List_Lines(sets);
+    // GBK bytes can happen to be valid UTF-8 (隆 is C2 A1, which UTF-8
+    // reads as ¡), and a file that is valid UTF-8 is read as UTF-8. A last
+    // line holding an ideographic space, blank to the reader, makes such a
+    // file invalid UTF-8, so that it is read as the GBK it is.
+    QByteArray bytes;
+    for (const QString &line : lines)
+        bytes += TextFile::encodeGbk(line) + "\r\n";
+    if (TextFile::decode(bytes) != TextFile::decodeGbk(bytes))
+        lines.append(QString(QChar(0x3000)));
     QString error;
-    if (!TextFile::writeLines(path, Set_List_Lines(sets), &error))
+    if (!TextFile::writeLines(path, lines, &error))
         return Failure(error);
     return success();
 }

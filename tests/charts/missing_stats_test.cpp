@@ -115,6 +115,22 @@ TEST(MissingStats, MultiValuedItems)
     EXPECT_EQ(p57->straightCount, 54);
 }
 
+// The code items' counts are formulas; they must be what counting the
+// numbers that have each value gives.
+TEST(MissingStats, TheCodeItemsCountTheNumbersThatHaveTheValue)
+{
+    const TheoryCounts counted = TheoryCounts::counted();
+    for (int type = 42; type <= StatItems::kItemCount; ++type) {
+        QHash<QString, int> numbers;
+        for (int n = 0; n < 1000; ++n)
+            for (const QString &w : Item_Words(type, n))
+                ++numbers[w];
+        for (auto it = numbers.cbegin(); it != numbers.cend(); ++it)
+            ASSERT_EQ(counted.count(type, it.key()), it.value())
+                << StatItems::itemName(type).toStdString() << " " << it.key().toStdString();
+    }
+}
+
 // A value no straight number has (only a damaged or foreign table gives
 // one): its theoretical period is "∞" and its investment value 0.
 TEST(MissingStats, AValueWithoutTheoreticalCountDividesByNothing)

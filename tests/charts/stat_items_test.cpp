@@ -32,6 +32,7 @@ TEST(StatItems, ValuesOfOneNumber)
         {45, 5, 7, 5, u"55 57 57"},
         {47, 1, 2, 3, u"0123 1234 1235 1236 1237 1238 1239"},
         {47, 1, 1, 3, u""},
+        {52, 1, 1, 1, u""}, // a triple is no 组三
     };
     for (const auto &c : cases)
         EXPECT_EQ(Item_Value(c.type, c.a, c.b, c.c), QString::fromUtf16(c.value)) << "type " << c.type;

@@ -39,4 +39,19 @@ TEST(FuzzCorpus, NumberFiles)
     EXPECT_GT(replay(QStringLiteral("numbers"), fuzzNumberFile), 3);
 }
 
+TEST(FuzzCorpus, SetListFiles)
+{
+    EXPECT_GT(replay(QStringLiteral("sets"), fuzzSetListFile), 3);
+}
+
+TEST(FuzzCorpus, DrawFiles)
+{
+    EXPECT_GT(replay(QStringLiteral("draws"), fuzzDrawFile), 3);
+}
+
+TEST(FuzzCorpus, StatisticsItemLists)
+{
+    EXPECT_GT(replay(QStringLiteral("stat-items"), fuzzStatItems), 3);
+}
+
 } // namespace

@@ -16,3 +16,19 @@ QString fuzzConditionFile(const uint8_t *data, size_t size);
 // The bytes as a number file: Read_Number_File, writing and reading the
 // list again, and the filter run over the entries.
 QString fuzzNumberFile(const uint8_t *data, size_t size);
+
+// The bytes as a set-list file (.NMY): Load_Set_List, the intersection
+// against the plain set algebra, the union and the search, and the list
+// saved and read again.
+QString fuzzSetListFile(const uint8_t *data, size_t size);
+
+// The bytes as a draw file: readDrawFile of numyra-cli against
+// DrawText::parse, the parse of its own output, the main grid and one
+// chart built on the draws.
+QString fuzzDrawFile(const uint8_t *data, size_t size);
+
+// The bytes as an item list and a range: the first line is the list of
+// numyra-cli stats --items (names joined by ","), the other lines draws.
+// The statistics of the items over the draws, checked against each draw's
+// own values.
+QString fuzzStatItems(const uint8_t *data, size_t size);

@@ -187,6 +187,25 @@ TEST(SetListFile, RoundTripWithTheSavedLayout)
     }
 }
 
+// GBK names whose bytes are valid UTF-8 (隆 is C2 A1, UTF-8 for ¡) must
+// not turn into other names when the file is read again.
+TEST(SetListFile, NamesWhoseGbkLooksLikeUtf8ReadBackTheSame)
+{
+    TestSupport::TempFolder dir;
+    const QString path = dir.file(u"list.NMY"_s);
+    for (const QString &name : {u"隆"_s, u"兴隆"_s, u"a隆b"_s}) {
+        const SetCollection sets = {set(name, {u"123"_s, u"456"_s}, "1", "0", "1")};
+        ASSERT_TRUE(Save_Set_List(path, sets).ok());
+        const Result<SetCollection> back = Load_Set_List(path);
+        ASSERT_TRUE(back.ok()) << back.error().toStdString();
+        ASSERT_EQ(back->size(), 1);
+        EXPECT_EQ(back->first().name, name);
+        EXPECT_EQ(back->first().numbers, sets.first().numbers);
+        const QByteArray header = "{1,"_ba + TextFile::encodeGbk(name) + ",0,1}\r\n"_ba;
+        EXPECT_TRUE(dir.read(u"list.NMY"_s).startsWith(header));
+    }
+}
+
 TEST(SetListFile, DamagedFilesAreRefusedWhole)
 {
     const struct
