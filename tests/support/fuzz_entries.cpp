@@ -637,24 +637,15 @@ QString fuzzDrawFile(const uint8_t *data, size_t size)
         return QStringLiteral("a small file could not be read");
 
     // numyra-cli's reader: the draws of the parse, or a refusal that names
-    // the file and leaves the caller's draws alone.
-    Cli::Arguments args;
-    args.file = path;
-    args.options.insert(QStringLiteral("digits"), QString::number(digits));
-    int digitCount = 0;
-    const QStringList before = {QStringLiteral("2024001 123")};
-    QStringList draws = before;
-    QString error;
-    const bool read = Cli::readDrawFile(args, digitCount, draws, error);
+    // the file and says what the parse said.
+    const Result<QStringList> read = Cli::readDrawFile(path, digits);
     const DrawText::ParseResult parsed = DrawText::parse(lines, digits);
-    if (digitCount != digits)
-        return QStringLiteral("--digits %1 read as %2").arg(digits).arg(digitCount);
-    if (read != parsed.ok())
+    if (read.ok() != parsed.ok())
         return QStringLiteral("the reader and the parse disagree on the file");
     if (!read &&
-        (draws != before || !error.startsWith(path + QStringLiteral(": ")) || !error.endsWith(parsed.error)))
-        return QStringLiteral("a refused file changed the draws or was not named: ") + error;
-    if (read && draws != parsed.lines)
+        (!read.error().startsWith(path + QStringLiteral(": ")) || !read.error().endsWith(parsed.error)))
+        return QStringLiteral("a refused file was not named: ") + read.error();
+    if (read && *read != parsed.lines)
         return QStringLiteral("the reader's draws are not the parse's");
 
     // The parse: one draw per non-blank line up to the first bad one.
