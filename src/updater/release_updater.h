@@ -4,7 +4,6 @@
 #include "updater/update_list.h"
 
 #include <QList>
-#include <QNetworkAccessManager>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -27,6 +26,10 @@ QUrl releasePageUrl(const QString &programFolder, const QString &value);
 //      entry, downloads each file and installs it inside the program folder;
 //   4. records the new version only when every file was installed, so an
 //      interrupted or partly failed update is tried again at the next start.
+// A file is installed only when it is known to be whole: its body had
+// exactly the announced length or ended with the last chunk, or it matches
+// the checksum of its list line. A body that was cut, or whose end the
+// server gave no way to see, is refused.
 // The user's own files a list may name (the draw database and the
 // settings) are copied to a numbered backup before they are replaced.
 // Everything runs on the caller's event loop; the signals report progress.
@@ -50,7 +53,10 @@ class ReleaseUpdater : public QObject
         UnsafePath,       // the local name would leave the program folder
         DownloadFailed,   // network error, HTTP error, time-out, too large
         ChecksumMismatch, // the file is not the one the list describes
-        Unverifiable,     // no checksum, and the server gave no way to see the end
+        // The end of the file was not proven: the connection closed before
+        // the announced end, or the server gave no way to see the end and
+        // the list no checksum.
+        DownloadIncomplete,
         WriteFailed,
     };
     Q_ENUM(EntryResult)
@@ -111,7 +117,6 @@ class ReleaseUpdater : public QObject
     void finish(Outcome outcome);
 
     QString m_folder;
-    QNetworkAccessManager m_network;
     HttpGet *m_get = nullptr;
     Stage m_stage = Stage::Idle;
     int m_timeout = 10000;

@@ -27,7 +27,7 @@ QString resultText(ReleaseUpdater::EntryResult result)
     case R::UnsafePath: return QStringLiteral("  文件路径不安全,已拒绝");
     case R::DownloadFailed: return QStringLiteral("  文件下载出错");
     case R::ChecksumMismatch: return QStringLiteral("  文件校验失败,已拒绝");
-    case R::Unverifiable: return QStringLiteral("  无法确认文件完整,已拒绝");
+    case R::DownloadIncomplete: return QStringLiteral("  文件下载不完整,已拒绝");
     case R::WriteFailed: return QStringLiteral("  文件写入出错");
     }
     return {};

@@ -124,7 +124,7 @@ TEST_F(UpdateWindowTest, FailedAndRefusedFilesAreReportedOnTheirLines)
                              QStringLiteral("文件4  空行,已跳过"),
                              QStringLiteral("文件5  文件校验失败,已拒绝"),
                              QStringLiteral("文件6  缺少本地文件名,未更新"),
-                             QStringLiteral("文件7  无法确认文件完整,已拒绝"),
+                             QStringLiteral("文件7  文件下载不完整,已拒绝"),
                              QStringLiteral("文件8 已更新, 原文件备份为 Data/MDB.db.bak.1"),
                          }));
     EXPECT_EQ(w->findChild<QLabel *>(QStringLiteral("Label1"))->text(), QStringLiteral("(8/8)"));
