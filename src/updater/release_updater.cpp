@@ -165,21 +165,7 @@ void ReleaseUpdater::onList(const Result<QByteArray> &answer)
 void ReleaseUpdater::nextEntry()
 {
     if (m_current >= m_entries.size()) {
-        // The version goes on record last: if anything failed, or the
-        // settings cannot be written, the next start tries again.
-        IniFile settings(settingsPath());
-        if (m_allInstalled) {
-            if (!settings.writeString(kVersionSection, kVersionKey, m_serverVersion, &m_errorText)) {
-                finish(Outcome::Incomplete);
-                return;
-            }
-            settings.writeString(kVersionSection, kUnfinishedVersionKey, QString());
-        } else {
-            // Lets the main program start once without handing over again,
-            // so a file the server keeps failing on cannot lock the user out.
-            settings.writeString(kVersionSection, kUnfinishedVersionKey, m_serverVersion);
-        }
-        finish(m_allInstalled ? Outcome::Complete : Outcome::Incomplete);
+        recordVersion();
         return;
     }
     ++m_current;
@@ -272,6 +258,49 @@ void ReleaseUpdater::finishEntry(EntryResult result)
     // Through the event loop: a long list of blank or refused lines must
     // not nest calls, and the window repaints between entries.
     QMetaObject::invokeMethod(this, &ReleaseUpdater::nextEntry, Qt::QueuedConnection);
+}
+
+void ReleaseUpdater::recordVersion()
+{
+    IniFile settings(settingsPath());
+    QString error;
+    if (!m_allInstalled) {
+        // Lets the main program start once without handing over again,
+        // so a file the server keeps failing on cannot lock the user out.
+        if (!settings.writeString(kVersionSection, kUnfinishedVersionKey, m_serverVersion, &error)) {
+            m_errorText = QStringLiteral("部分文件未能更新, 且无法在设置中记下这次未完成的升级: ") + error;
+            finish(Outcome::SettingsNotWritten);
+            return;
+        }
+        finish(Outcome::Incomplete);
+        return;
+    }
+    // The version goes on record last, and before the mark is cleared: if
+    // it cannot be written, the mark keeps the next start from handing
+    // over again at once, and the start after that tries again.
+    if (!settings.writeString(kVersionSection, kVersionKey, m_serverVersion, &error)) {
+        m_errorText = QStringLiteral("文件已全部更新, 但无法记录新版本号 %1, 下次启动时将重新升级: ")
+                          .arg(m_serverVersion) +
+                      error;
+        QString markError;
+        if (!settings.writeString(kVersionSection, kUnfinishedVersionKey, m_serverVersion, &markError)) {
+            m_errorText += QStringLiteral("\n也无法记下这次未完成的升级");
+            m_errorText +=
+                markError == error ? QStringLiteral("。") : QString(QStringLiteral(": ") + markError);
+        }
+        finish(Outcome::SettingsNotWritten);
+        return;
+    }
+    if (!settings.writeString(kVersionSection, kUnfinishedVersionKey, QString(), &error)) {
+        // Harmless for the next start (the mark names the installed
+        // version), but the settings file is not writable: the user must know.
+        m_errorText = QStringLiteral("新版本 %1 已安装并记录, 但无法清除设置中未完成升级的标记: ")
+                          .arg(m_serverVersion) +
+                      error;
+        finish(Outcome::SettingsNotWritten);
+        return;
+    }
+    finish(Outcome::Complete);
 }
 
 void ReleaseUpdater::finish(Outcome outcome)

@@ -43,6 +43,10 @@ class ReleaseUpdater : public QObject
         ListUnavailable,   // the update list could not be fetched: nothing written
         Complete,          // every file installed, version recorded
         Incomplete,        // some file was not installed: version left as it was
+        // The settings could not be written at the end (the new version,
+        // or the mark of an unfinished update): errorText() says which and
+        // why, and whether every file was installed.
+        SettingsNotWritten,
     };
     Q_ENUM(Outcome)
 
@@ -113,6 +117,9 @@ class ReleaseUpdater : public QObject
     void onFile(const Result<QByteArray> &answer);
     void nextEntry();
     void finishEntry(EntryResult result);
+    // The last step: the version on record, or the mark of an unfinished
+    // update when a file failed.
+    void recordVersion();
     bool isUsersOwnFile(const QString &path) const;
     void finish(Outcome outcome);
 

@@ -469,6 +469,51 @@ TEST_F(ReleaseUpdaterTest, AListWhoseEndIsNotProvenIsNotUsed)
     EXPECT_FALSE(server.targets().contains(QStringLiteral("down/a")));
 }
 
+// The version goes on record last; when the settings cannot be written
+// then, the run says so and never reports a complete update.
+TEST_F(ReleaseUpdaterTest, SettingsThatCannotBeWrittenAtTheEndAreReported)
+{
+    const QString settingsPath = program + QStringLiteral("Sys_Set.ini");
+    const struct
+    {
+        const char *what;
+        bool allGood;
+        const char16_t *error;
+    } cases[] = {
+        {"every file installed", true, u"文件已全部更新, 但无法记录新版本号 1.1"},
+        {"a file failed", false, u"部分文件未能更新, 且无法在设置中记下这次未完成的升级"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        setSetting(kVersionSection, kUnfinishedVersionKey, QString());
+        server.setBody(QStringLiteral("down/a"), "new a");
+        if (c.allGood)
+            server.setBody(QStringLiteral("down/b"), "new b");
+        else
+            server.setStatus(QStringLiteral("down/b"), 404);
+        setList(QStringLiteral("down/a=a.txt\r\ndown/b=b.txt\r\n"));
+
+        // The settings become unreadable, and so unwritable, once the last
+        // file is done.
+        const Report r = run(50 * 1024 * 1024, [&](ReleaseUpdater &updater) {
+            QObject::connect(&updater, &ReleaseUpdater::entryFinished, [&](int n, Entry) {
+                if (n == 2)
+                    IniFile::failReadsForTests(settingsPath);
+            });
+        });
+        IniFile::failReadsForTests({});
+        ASSERT_TRUE(r.finished);
+        EXPECT_EQ(r.outcome, Outcome::SettingsNotWritten);
+        EXPECT_TRUE(r.errorText.startsWith(QString::fromUtf16(c.error))) << r.errorText.toStdString();
+        EXPECT_TRUE(r.errorText.contains(QStringLiteral("Sys_Set.ini")))
+            << "names the file: " << r.errorText.toStdString();
+        EXPECT_EQ(read(QStringLiteral("a.txt")), "new a");
+        EXPECT_EQ(installedVersion(), QStringLiteral("1.0"));
+        EXPECT_TRUE(settings.readString(kVersionSection, kUnfinishedVersionKey).isEmpty());
+    }
+}
+
 // The user's draws and settings survive an update that replaces them: the
 // old file goes to a numbered backup first, never over an earlier one.
 TEST_F(ReleaseUpdaterTest, TheUsersDatabaseAndSettingsAreBackedUpBeforeBeingReplaced)

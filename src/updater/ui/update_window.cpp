@@ -155,6 +155,9 @@ void UpdateWindow::onFinished(ReleaseUpdater::Outcome outcome)
     case O::Incomplete:
         Msg::warning(this, QStringLiteral("软件升级未完成,部分文件未能更新,下次启动时将重新升级"));
         break;
+    case O::SettingsNotWritten:
+        Msg::critical(this, QStringLiteral("升级结束时设置文件无法写入:\n") + m_updater.errorText());
+        break;
     }
     close();
 }
