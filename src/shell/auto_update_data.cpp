@@ -4,7 +4,6 @@
 #include "common/text_file.h"
 #include "store/draw_management.h"
 
-#include <QNetworkAccessManager>
 #include <QThread>
 
 namespace {
@@ -22,8 +21,7 @@ class RefreshWorker : public QObject
 
     void run()
     {
-        m_manager = new QNetworkAccessManager(this);
-        m_get = new HttpGet(m_manager, this);
+        m_get = new HttpGet(this);
         connect(m_get, &HttpGet::finished, this, &RefreshWorker::onDownloaded);
         attempt();
     }
@@ -82,7 +80,6 @@ class RefreshWorker : public QObject
 
     RefreshRequest m_request;
     RefreshOutcome m_outcome;
-    QNetworkAccessManager *m_manager = nullptr;
     HttpGet *m_get = nullptr;
 };
 

@@ -4,8 +4,6 @@
 #include "common/server_urls.h"
 #include "common/text_file.h"
 
-#include <QNetworkAccessManager>
-
 namespace VersionCheck {
 
 bool isNewVersion(const QString &answer, const QString &installedVersion)
@@ -17,7 +15,6 @@ bool isNewVersion(const QString &answer, const QString &installedVersion)
 
 VersionChecker::VersionChecker(QObject *parent)
     : QObject(parent)
-    , m_manager(new QNetworkAccessManager(this))
 {}
 
 VersionChecker::~VersionChecker()
@@ -34,7 +31,7 @@ void VersionChecker::start(const QUrl &url)
             this, [this] { emit finished(QString()); }, Qt::QueuedConnection);
         return;
     }
-    m_get = new HttpGet(m_manager, this);
+    m_get = new HttpGet(this);
     connect(m_get, &HttpGet::finished, this, [this](bool ok, const QByteArray &body, const QString &) {
         m_get->deleteLater();
         m_get = nullptr;

@@ -5,7 +5,6 @@
 #include <QUrl>
 
 class HttpGet;
-class QNetworkAccessManager;
 
 // The check for a newer release at start: one GET of the version service
 // (common/server_urls.h builds the address and reads the answer), whose
@@ -42,6 +41,5 @@ class VersionChecker : public QObject
     void finished(const QString &answer);
 
   private:
-    QNetworkAccessManager *m_manager = nullptr;
     HttpGet *m_get = nullptr;
 };

@@ -9,8 +9,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 
 QUrl releasePageUrl(const QString &programFolder, const QString &value)
 {
@@ -35,9 +33,9 @@ ReleaseUpdater::ReleaseUpdater(QString programFolder, QObject *parent)
 {
     if (!m_folder.endsWith(QLatin1Char('/')))
         m_folder += QLatin1Char('/');
-    // Redirects may move to another address but never from https to http.
-    m_network.setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
-    m_get = new HttpGet(&m_network, this);
+    // Redirects may move to another address but never from https to http
+    // (HttpGet's own rule).
+    m_get = new HttpGet(this);
     connect(m_get, &HttpGet::progress, this, &ReleaseUpdater::onReplyProgress);
     connect(m_get, &HttpGet::finished, this, &ReleaseUpdater::onFetched);
 }
@@ -78,13 +76,7 @@ void ReleaseUpdater::fetch(const QUrl &url, qint64 limit)
     m_limit = limit;
     m_lastPercent = 0;
     m_lastKilobytes = 0;
-    if (!url.isValid()) {
-        // Reported through the same path as a network failure, but from
-        // the event loop, so that callers see one order of events.
-        QMetaObject::invokeMethod(
-            this, [this] { onAnswer(Failure(QStringLiteral("地址无效"))); }, Qt::QueuedConnection);
-        return;
-    }
+    // An invalid address fails like a network error, from the event loop.
     m_get->get(url, limit, m_timeout);
 }
 
@@ -156,6 +148,13 @@ void ReleaseUpdater::onList(const Result<QByteArray> &answer)
         finish(Outcome::ListUnavailable);
         return;
     }
+    // A list cut short at a line end would still parse, and the files it
+    // lost would never be fetched while the version went on record.
+    if (!m_get->endProven()) {
+        m_errorText = QStringLiteral("更新列表下载不完整: 服务器没有给出列表的长度, 无法确认收到了整个列表");
+        finish(Outcome::ListUnavailable);
+        return;
+    }
     m_entries = parseUpdateList(TextFile::decode(*answer));
     m_current = 0;
     m_allInstalled = true;
@@ -166,21 +165,7 @@ void ReleaseUpdater::onList(const Result<QByteArray> &answer)
 void ReleaseUpdater::nextEntry()
 {
     if (m_current >= m_entries.size()) {
-        // The version goes on record last: if anything failed, or the
-        // settings cannot be written, the next start tries again.
-        IniFile settings(settingsPath());
-        if (m_allInstalled) {
-            if (!settings.writeString(kVersionSection, kVersionKey, m_serverVersion, &m_errorText)) {
-                finish(Outcome::Incomplete);
-                return;
-            }
-            settings.writeString(kVersionSection, kUnfinishedVersionKey, QString());
-        } else {
-            // Lets the main program start once without handing over again,
-            // so a file the server keeps failing on cannot lock the user out.
-            settings.writeString(kVersionSection, kUnfinishedVersionKey, m_serverVersion);
-        }
-        finish(m_allInstalled ? Outcome::Complete : Outcome::Incomplete);
+        recordVersion();
         return;
     }
     ++m_current;
@@ -208,7 +193,7 @@ void ReleaseUpdater::onFile(const Result<QByteArray> &answer)
 {
     if (!answer) {
         m_errorText = answer.error();
-        finishEntry(EntryResult::DownloadFailed);
+        finishEntry(m_get->cutShort() ? EntryResult::DownloadIncomplete : EntryResult::DownloadFailed);
         return;
     }
     const QByteArray &body = *answer;
@@ -217,11 +202,12 @@ void ReleaseUpdater::onFile(const Result<QByteArray> &answer)
         finishEntry(EntryResult::ChecksumMismatch);
         return;
     }
-    // A connection that simply closed may have cut the file short; only a
-    // checksum can then tell, and without one the file is not installed.
-    if (entry.sha256.isEmpty() && !m_get->endVerified()) {
-        m_errorText = QStringLiteral("服务器未给出文件长度, 无法确认文件完整");
-        finishEntry(EntryResult::Unverifiable);
+    // A body that ran until the connection closed may have been cut short;
+    // only a matching checksum can then tell it is whole.
+    if (entry.sha256.isEmpty() && !m_get->endProven()) {
+        m_errorText = QStringLiteral(
+            "文件下载不完整: 服务器没有给出文件长度, 列表中也没有校验值, 无法确认收到了整个文件");
+        finishEntry(EntryResult::DownloadIncomplete);
         return;
     }
     // The name is checked again right before writing: an earlier file of
@@ -272,6 +258,49 @@ void ReleaseUpdater::finishEntry(EntryResult result)
     // Through the event loop: a long list of blank or refused lines must
     // not nest calls, and the window repaints between entries.
     QMetaObject::invokeMethod(this, &ReleaseUpdater::nextEntry, Qt::QueuedConnection);
+}
+
+void ReleaseUpdater::recordVersion()
+{
+    IniFile settings(settingsPath());
+    QString error;
+    if (!m_allInstalled) {
+        // Lets the main program start once without handing over again,
+        // so a file the server keeps failing on cannot lock the user out.
+        if (!settings.writeString(kVersionSection, kUnfinishedVersionKey, m_serverVersion, &error)) {
+            m_errorText = QStringLiteral("部分文件未能更新, 且无法在设置中记下这次未完成的升级: ") + error;
+            finish(Outcome::SettingsNotWritten);
+            return;
+        }
+        finish(Outcome::Incomplete);
+        return;
+    }
+    // The version goes on record last, and before the mark is cleared: if
+    // it cannot be written, the mark keeps the next start from handing
+    // over again at once, and the start after that tries again.
+    if (!settings.writeString(kVersionSection, kVersionKey, m_serverVersion, &error)) {
+        m_errorText = QStringLiteral("文件已全部更新, 但无法记录新版本号 %1, 下次启动时将重新升级: ")
+                          .arg(m_serverVersion) +
+                      error;
+        QString markError;
+        if (!settings.writeString(kVersionSection, kUnfinishedVersionKey, m_serverVersion, &markError)) {
+            m_errorText += QStringLiteral("\n也无法记下这次未完成的升级");
+            m_errorText +=
+                markError == error ? QStringLiteral("。") : QString(QStringLiteral(": ") + markError);
+        }
+        finish(Outcome::SettingsNotWritten);
+        return;
+    }
+    if (!settings.writeString(kVersionSection, kUnfinishedVersionKey, QString(), &error)) {
+        // Harmless for the next start (the mark names the installed
+        // version), but the settings file is not writable: the user must know.
+        m_errorText = QStringLiteral("新版本 %1 已安装并记录, 但无法清除设置中未完成升级的标记: ")
+                          .arg(m_serverVersion) +
+                      error;
+        finish(Outcome::SettingsNotWritten);
+        return;
+    }
+    finish(Outcome::Complete);
 }
 
 void ReleaseUpdater::finish(Outcome outcome)

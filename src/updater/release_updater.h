@@ -4,7 +4,6 @@
 #include "updater/update_list.h"
 
 #include <QList>
-#include <QNetworkAccessManager>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -27,6 +26,10 @@ QUrl releasePageUrl(const QString &programFolder, const QString &value);
 //      entry, downloads each file and installs it inside the program folder;
 //   4. records the new version only when every file was installed, so an
 //      interrupted or partly failed update is tried again at the next start.
+// A file is installed only when it is known to be whole: its body had
+// exactly the announced length or ended with the last chunk, or it matches
+// the checksum of its list line. A body that was cut, or whose end the
+// server gave no way to see, is refused.
 // The user's own files a list may name (the draw database and the
 // settings) are copied to a numbered backup before they are replaced.
 // Everything runs on the caller's event loop; the signals report progress.
@@ -40,6 +43,10 @@ class ReleaseUpdater : public QObject
         ListUnavailable,   // the update list could not be fetched: nothing written
         Complete,          // every file installed, version recorded
         Incomplete,        // some file was not installed: version left as it was
+        // The settings could not be written at the end (the new version,
+        // or the mark of an unfinished update): errorText() says which and
+        // why, and whether every file was installed.
+        SettingsNotWritten,
     };
     Q_ENUM(Outcome)
 
@@ -50,7 +57,10 @@ class ReleaseUpdater : public QObject
         UnsafePath,       // the local name would leave the program folder
         DownloadFailed,   // network error, HTTP error, time-out, too large
         ChecksumMismatch, // the file is not the one the list describes
-        Unverifiable,     // no checksum, and the server gave no way to see the end
+        // The end of the file was not proven: the connection closed before
+        // the announced end, or the server gave no way to see the end and
+        // the list no checksum.
+        DownloadIncomplete,
         WriteFailed,
     };
     Q_ENUM(EntryResult)
@@ -107,11 +117,13 @@ class ReleaseUpdater : public QObject
     void onFile(const Result<QByteArray> &answer);
     void nextEntry();
     void finishEntry(EntryResult result);
+    // The last step: the version on record, or the mark of an unfinished
+    // update when a file failed.
+    void recordVersion();
     bool isUsersOwnFile(const QString &path) const;
     void finish(Outcome outcome);
 
     QString m_folder;
-    QNetworkAccessManager m_network;
     HttpGet *m_get = nullptr;
     Stage m_stage = Stage::Idle;
     int m_timeout = 10000;

@@ -16,6 +16,7 @@ QByteArray reason(int status)
     case 200: return "OK";
     case 301: return "Moved Permanently";
     case 302: return "Found";
+    case 307: return "Temporary Redirect";
     case 403: return "Forbidden";
     case 404: return "Not Found";
     case 500: return "Internal Server Error";
@@ -58,6 +59,14 @@ void HttpTestServer::setBody(const QString &path, const QByteArray &body, int st
     Response response;
     response.status = status;
     response.body = body;
+    setResponse(path, response);
+}
+
+void HttpTestServer::setRedirect(const QString &path, const QByteArray &location, int status)
+{
+    Response response;
+    response.status = status;
+    response.location = location;
     setResponse(path, response);
 }
 
@@ -150,20 +159,38 @@ void HttpTestServer::answer(QTcpSocket *socket, const Response &response)
     }
     const bool generated = response.generatedSize >= 0;
     const qint64 length = generated ? response.generatedSize : response.body.size();
+    const bool chunked = (response.mode == Mode::Chunked || response.mode == Mode::CutChunked) && !generated;
+    const bool noLength = response.mode == Mode::NoLength || response.mode == Mode::CutNoLength;
     QByteArray head = "HTTP/1.1 " + QByteArray::number(response.status) + ' ' + reason(response.status) +
                       "\r\nContent-Type: application/octet-stream\r\n";
-    if (response.mode == Mode::NoLength)
+    if (!response.location.isEmpty())
+        head += "Location: " + response.location + "\r\n";
+    if (noLength)
         head += "Connection: close\r\n";
-    else if (response.mode == Mode::Chunked && !generated)
+    else if (chunked)
         head += "Transfer-Encoding: chunked\r\n";
     else
         head += "Content-Length: " + QByteArray::number(length) + "\r\n";
     head += "\r\n";
     socket->write(head);
-    if (response.mode == Mode::Chunked && !generated) {
-        if (!response.body.isEmpty())
-            socket->write(QByteArray::number(response.body.size(), 16) + "\r\n" + response.body + "\r\n");
+    if (chunked) {
+        const qsizetype step =
+            response.chunkBytes > 0 ? response.chunkBytes : qMax<qsizetype>(1, response.body.size());
+        for (qsizetype at = 0; at < response.body.size(); at += step) {
+            const QByteArray piece = response.body.mid(at, step);
+            socket->write(QByteArray::number(piece.size(), 16) + "\r\n" + piece + "\r\n");
+        }
+        if (response.mode == Mode::CutChunked) {
+            socket->disconnectFromHost();
+            return;
+        }
         socket->write("0\r\n\r\n");
+        return;
+    }
+    if (response.mode == Mode::CutLength || response.mode == Mode::CutNoLength) {
+        // What was written still goes out before the connection closes.
+        socket->write(response.body.left(response.body.size() / 2));
+        socket->disconnectFromHost();
         return;
     }
     if (generated) {

@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <ostream>
 
@@ -44,7 +45,9 @@ struct Report
     QString caption;
     QList<int> counts; // the count given with each started entry
     std::map<int, Entry> results;
+    std::map<int, QString> errors;                         // errorText() when each entry finished
     std::map<int, QList<std::pair<int, qint64>>> progress; // percent, received
+    QString errorText;                                     // at the end
 };
 
 // A program folder inside a scratch folder, so that a name climbing out of
@@ -80,7 +83,8 @@ class ReleaseUpdaterTest : public ::testing::Test
         server.setBody(QStringLiteral("tmp.txt"), TextFile::encodeGbk(text));
     }
 
-    Report run(qint64 fileLimit = 50 * 1024 * 1024)
+    // setUp, when given, sees the updater before it starts.
+    Report run(qint64 fileLimit = 50 * 1024 * 1024, const std::function<void(ReleaseUpdater &)> &setUp = {})
     {
         ReleaseUpdater updater(program);
         updater.setTransferTimeout(300);
@@ -96,17 +100,21 @@ class ReleaseUpdaterTest : public ::testing::Test
         QObject::connect(&updater, &ReleaseUpdater::entryFinished, [&](int n, Entry result) {
             EXPECT_EQ(r.results.count(n), 0u) << "entry " << n << " reported twice";
             r.results[n] = result;
+            r.errors[n] = updater.errorText();
         });
         QObject::connect(&updater, &ReleaseUpdater::finished, [&](Outcome outcome) {
             EXPECT_FALSE(r.finished) << "finished twice";
             r.outcome = outcome;
             r.finished = true;
+            r.errorText = updater.errorText();
         });
         // The test links no QtTest: wait on the signal with a plain loop,
         // bounded in case the run never ends.
         QEventLoop loop;
         QObject::connect(&updater, &ReleaseUpdater::finished, &loop, &QEventLoop::quit);
         QTimer::singleShot(20000, &loop, &QEventLoop::quit);
+        if (setUp)
+            setUp(updater);
         updater.start();
         loop.exec();
         EXPECT_TRUE(r.finished) << "the run did not end";
@@ -344,7 +352,7 @@ TEST_F(ReleaseUpdaterTest, ProgressEndsAtAHundredWithOrWithoutASize)
 
 // A body whose end the server gives no way to check (no length, no
 // chunks, the connection just closes) may have been cut short: without a
-// checksum it is refused, never installed.
+// checksum it is refused as incomplete, never installed.
 TEST_F(ReleaseUpdaterTest, AFileWhoseEndCannotBeCheckedNeedsAChecksum)
 {
     using Mode = HttpTestServer::Mode;
@@ -353,18 +361,20 @@ TEST_F(ReleaseUpdaterTest, AFileWhoseEndCannotBeCheckedNeedsAChecksum)
         Mode mode;
         bool checksum;
         Entry result;
+        qsizetype chunkBytes = 0;
     };
     const Case cases[] = {
-        {Mode::NoLength, false, Entry::Unverifiable},
+        {Mode::NoLength, false, Entry::DownloadIncomplete},
         {Mode::NoLength, true, Entry::Installed},
         {Mode::Chunked, false, Entry::Installed},
+        {Mode::Chunked, false, Entry::Installed, 3}, // several chunks
         {Mode::Normal, false, Entry::Installed},
     };
     QString list;
     for (int i = 0; i < int(std::size(cases)); ++i) {
         const QByteArray body = "release file " + QByteArray::number(i);
         const QString remote = QStringLiteral("down/f%1").arg(i);
-        server.setResponse(remote, {200, body, cases[i].mode, 0, -1});
+        server.setResponse(remote, {200, body, cases[i].mode, 0, -1, cases[i].chunkBytes});
         write(QStringLiteral("f%1.txt").arg(i), "old");
         list += remote + QStringLiteral("=f%1.txt").arg(i) +
                 (cases[i].checksum ? QLatin1Char('=') + sha256(body) : QString()) + QStringLiteral("\r\n");
@@ -375,12 +385,133 @@ TEST_F(ReleaseUpdaterTest, AFileWhoseEndCannotBeCheckedNeedsAChecksum)
     EXPECT_EQ(r.outcome, Outcome::Incomplete);
     for (int i = 0; i < int(std::size(cases)); ++i) {
         EXPECT_EQ(r.results.at(i + 1), cases[i].result) << "case " << i;
+        if (cases[i].result == Entry::DownloadIncomplete) {
+            EXPECT_TRUE(r.errors.at(i + 1).startsWith(QStringLiteral("文件下载不完整"))) << "case " << i;
+        }
         EXPECT_EQ(read(QStringLiteral("f%1.txt").arg(i)),
                   cases[i].result == Entry::Installed ? QByteArray("release file " + QByteArray::number(i))
                                                       : QByteArray("old"))
             << "case " << i;
     }
     EXPECT_EQ(installedVersion(), QStringLiteral("1.0"));
+}
+
+// A server that dies in the middle of a file: the file is refused as
+// incomplete, the old one stays, and the version is not recorded (only the
+// mark that lets the main program start once). Each kind of cut runs 20
+// times, so a cut that slips through now and then cannot hide; the 400,000
+// bytes are the size at which it used to slip through.
+TEST_F(ReleaseUpdaterTest, ACutDownloadIsNeverInstalled)
+{
+    using Mode = HttpTestServer::Mode;
+    const QByteArray body(400000, 'n');
+    const struct
+    {
+        const char *what;
+        Mode mode;
+        bool checksum;
+        Entry result;
+    } cases[] = {
+        {"cut Content-Length", Mode::CutLength, false, Entry::DownloadIncomplete},
+        {"cut Content-Length, with a checksum", Mode::CutLength, true, Entry::DownloadIncomplete},
+        {"no last chunk", Mode::CutChunked, false, Entry::DownloadIncomplete},
+        {"no length, cut", Mode::CutNoLength, false, Entry::DownloadIncomplete},
+        // The checksum is what shows the cut here.
+        {"no length, cut, with a checksum", Mode::CutNoLength, true, Entry::ChecksumMismatch},
+    };
+    server.setBody(QStringLiteral("down/b"), "new b");
+    for (const auto &c : cases) {
+        server.setResponse(QStringLiteral("down/a"), {200, body, c.mode, 0, -1, 64 * 1024});
+        setList(QStringLiteral("down/a=a.bin") + (c.checksum ? QLatin1Char('=') + sha256(body) : QString()) +
+                QStringLiteral("\r\ndown/b=b.txt\r\n"));
+        const qsizetype before = server.targets().count(QStringLiteral("down/a"));
+        for (int attempt = 0; attempt < 20; ++attempt) {
+            SCOPED_TRACE(std::string(c.what) + ", run " + std::to_string(attempt));
+            write(QStringLiteral("a.bin"), "old a");
+            setSetting(kVersionSection, QStringLiteral("版本号"), QStringLiteral("1.0"));
+            setSetting(kVersionSection, kUnfinishedVersionKey, QString());
+
+            const Report r = run();
+            ASSERT_TRUE(r.finished);
+            EXPECT_EQ(r.outcome, Outcome::Incomplete);
+            EXPECT_EQ(r.results, (std::map<int, Entry>{{1, c.result}, {2, Entry::Installed}}));
+            if (c.result == Entry::DownloadIncomplete) {
+                EXPECT_TRUE(r.errors.at(1).startsWith(QStringLiteral("文件下载不完整")))
+                    << r.errors.at(1).toStdString();
+            }
+            EXPECT_EQ(read(QStringLiteral("a.bin")), "old a");
+            EXPECT_EQ(read(QStringLiteral("b.txt")), "new b");
+            EXPECT_EQ(installedVersion(), QStringLiteral("1.0"));
+            EXPECT_EQ(settings.readString(kVersionSection, kUnfinishedVersionKey), QStringLiteral("1.1"));
+        }
+        // One request per run: none was sent again behind the updater's back.
+        EXPECT_EQ(server.targets().count(QStringLiteral("down/a")) - before, 20) << c.what;
+    }
+}
+
+// The list says which files make the release: one cut at a line end would
+// still parse, and the version would go on record without the lost files.
+TEST_F(ReleaseUpdaterTest, AListWhoseEndIsNotProvenIsNotUsed)
+{
+    using Mode = HttpTestServer::Mode;
+    const QByteArray list = "down/a=a.txt\r\ndown/b=b.txt\r\n";
+    server.setBody(QStringLiteral("down/a"), "new a");
+    server.setBody(QStringLiteral("down/b"), "new b");
+    for (const Mode mode : {Mode::NoLength, Mode::CutNoLength, Mode::CutLength, Mode::CutChunked}) {
+        SCOPED_TRACE(int(mode));
+        server.setResponse(QStringLiteral("tmp.txt"), {200, list, mode, 0, -1});
+        const Report r = run();
+        EXPECT_EQ(r.outcome, Outcome::ListUnavailable);
+        EXPECT_TRUE(r.errorText.contains(QStringLiteral("不完整"))) << r.errorText.toStdString();
+        EXPECT_TRUE(r.results.empty());
+        EXPECT_EQ(installedVersion(), QStringLiteral("1.0"));
+    }
+    EXPECT_FALSE(server.targets().contains(QStringLiteral("down/a")));
+}
+
+// The version goes on record last; when the settings cannot be written
+// then, the run says so and never reports a complete update.
+TEST_F(ReleaseUpdaterTest, SettingsThatCannotBeWrittenAtTheEndAreReported)
+{
+    const QString settingsPath = program + QStringLiteral("Sys_Set.ini");
+    const struct
+    {
+        const char *what;
+        bool allGood;
+        const char16_t *error;
+    } cases[] = {
+        {"every file installed", true, u"文件已全部更新, 但无法记录新版本号 1.1"},
+        {"a file failed", false, u"部分文件未能更新, 且无法在设置中记下这次未完成的升级"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        setSetting(kVersionSection, kUnfinishedVersionKey, QString());
+        server.setBody(QStringLiteral("down/a"), "new a");
+        if (c.allGood)
+            server.setBody(QStringLiteral("down/b"), "new b");
+        else
+            server.setStatus(QStringLiteral("down/b"), 404);
+        setList(QStringLiteral("down/a=a.txt\r\ndown/b=b.txt\r\n"));
+
+        // The settings become unreadable, and so unwritable, once the last
+        // file is done.
+        const Report r = run(50 * 1024 * 1024, [&](ReleaseUpdater &updater) {
+            QObject::connect(&updater, &ReleaseUpdater::entryFinished, [&](int n, Entry) {
+                if (n == 2)
+                    IniFile::failReadsForTests(settingsPath);
+            });
+        });
+        IniFile::failReadsForTests({});
+        ASSERT_TRUE(r.finished);
+        EXPECT_EQ(r.outcome, Outcome::SettingsNotWritten);
+        EXPECT_TRUE(r.errorText.startsWith(QString::fromUtf16(c.error))) << r.errorText.toStdString();
+        EXPECT_TRUE(r.errorText.contains(QStringLiteral("Sys_Set.ini")))
+            << "names the file: " << r.errorText.toStdString();
+        EXPECT_EQ(read(QStringLiteral("a.txt")), "new a");
+        EXPECT_EQ(installedVersion(), QStringLiteral("1.0"));
+        EXPECT_TRUE(settings.readString(kVersionSection, kUnfinishedVersionKey).isEmpty());
+    }
 }
 
 // The user's draws and settings survive an update that replaces them: the

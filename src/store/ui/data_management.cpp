@@ -15,7 +15,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QNetworkAccessManager>
 #include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
@@ -298,11 +297,9 @@ void TF_DataGL::importLines(const QStringList &lines, bool replace)
 
 void TF_DataGL::downloadNewDraws()
 {
-    if (!m_network)
-        m_network = new QNetworkAccessManager(this);
     if (m_download)
         return; // one download at a time
-    m_download = new HttpGet(m_network, this);
+    m_download = new HttpGet(this);
     connect(m_download, &HttpGet::finished, this,
             [this](bool ok, const QByteArray &body, const QString &) { onDownloaded(ok, body); });
     setEnabled(false);

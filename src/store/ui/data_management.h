@@ -7,7 +7,6 @@
 class HttpGet;
 class QLabel;
 class QLineEdit;
-class QNetworkAccessManager;
 class QProgressBar;
 class QPushButton;
 class StringGrid;
@@ -62,7 +61,6 @@ class TF_DataGL : public QDialog
     QString m_programDir;
     QString m_dataServer;
     bool m_changed = false;
-    QNetworkAccessManager *m_network = nullptr;
     HttpGet *m_download = nullptr;
 };
 

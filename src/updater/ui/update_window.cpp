@@ -27,7 +27,7 @@ QString resultText(ReleaseUpdater::EntryResult result)
     case R::UnsafePath: return QStringLiteral("  文件路径不安全,已拒绝");
     case R::DownloadFailed: return QStringLiteral("  文件下载出错");
     case R::ChecksumMismatch: return QStringLiteral("  文件校验失败,已拒绝");
-    case R::Unverifiable: return QStringLiteral("  无法确认文件完整,已拒绝");
+    case R::DownloadIncomplete: return QStringLiteral("  文件下载不完整,已拒绝");
     case R::WriteFailed: return QStringLiteral("  文件写入出错");
     }
     return {};
@@ -154,6 +154,9 @@ void UpdateWindow::onFinished(ReleaseUpdater::Outcome outcome)
     }
     case O::Incomplete:
         Msg::warning(this, QStringLiteral("软件升级未完成,部分文件未能更新,下次启动时将重新升级"));
+        break;
+    case O::SettingsNotWritten:
+        Msg::critical(this, QStringLiteral("升级结束时设置文件无法写入:\n") + m_updater.errorText());
         break;
     }
     close();

@@ -124,7 +124,7 @@ TEST_F(UpdateWindowTest, FailedAndRefusedFilesAreReportedOnTheirLines)
                              QStringLiteral("文件4  空行,已跳过"),
                              QStringLiteral("文件5  文件校验失败,已拒绝"),
                              QStringLiteral("文件6  缺少本地文件名,未更新"),
-                             QStringLiteral("文件7  无法确认文件完整,已拒绝"),
+                             QStringLiteral("文件7  文件下载不完整,已拒绝"),
                              QStringLiteral("文件8 已更新, 原文件备份为 Data/MDB.db.bak.1"),
                          }));
     EXPECT_EQ(w->findChild<QLabel *>(QStringLiteral("Label1"))->text(), QStringLiteral("(8/8)"));
@@ -133,6 +133,37 @@ TEST_F(UpdateWindowTest, FailedAndRefusedFilesAreReportedOnTheirLines)
               QStringList{QStringLiteral("软件升级未完成,部分文件未能更新,下次启动时将重新升级")});
     EXPECT_TRUE(opened.isEmpty()) << "the page belongs to a finished update";
     EXPECT_EQ(dir.read(QStringLiteral("b.txt")), "old b");
+    EXPECT_EQ(settings.readString(kVersionSection, QStringLiteral("版本号")), QStringLiteral("1.0"));
+    EXPECT_FALSE(w->isVisible());
+}
+
+TEST_F(UpdateWindowTest, SettingsThatCannotBeWrittenAtTheEndAreAnErrorNotASuccess)
+{
+    settings.writeString(kVersionSection, QStringLiteral("升级网页说明"),
+                         QStringLiteral("https://www.numyra.example/"));
+    server.setBody(QStringLiteral("tmp.txt"), "down/a=a.txt\r\n");
+    server.setBody(QStringLiteral("down/a"), "a");
+    auto w = std::make_unique<UpdateWindow>(dir.path());
+    // Unreadable, and so unwritable, once the file is installed.
+    QObject::connect(w->updater(), &ReleaseUpdater::entryFinished,
+                     [this] { IniFile::failReadsForTests(settings.path()); });
+    w->setUrlOpener([this](const QUrl &url) {
+        opened.append(url);
+        return true;
+    });
+    w->show();
+    QSignalSpy done(w->updater(), &ReleaseUpdater::finished);
+    w->startUpdate();
+    EXPECT_TRUE(done.wait(20000));
+    IniFile::failReadsForTests({});
+
+    ASSERT_EQ(messages.shown.size(), 1);
+    EXPECT_EQ(messages.shown.first().icon, Msg::Icon::Critical);
+    EXPECT_TRUE(messages.shown.first().text.startsWith(
+        QStringLiteral("升级结束时设置文件无法写入:\n文件已全部更新, 但无法记录新版本号 1.1")))
+        << messages.shown.first().text.toStdString();
+    EXPECT_TRUE(opened.isEmpty()) << "the page belongs to a finished update";
+    EXPECT_EQ(dir.read(QStringLiteral("a.txt")), "a");
     EXPECT_EQ(settings.readString(kVersionSection, QStringLiteral("版本号")), QStringLiteral("1.0"));
     EXPECT_FALSE(w->isVisible());
 }
