@@ -1,6 +1,7 @@
 #include "updater/safe_install.h"
 
 #include "common/file_names.h"
+#include "common/text_file.h"
 
 #include <QDir>
 #include <QFile>
@@ -111,9 +112,12 @@ Status installFile(const QString &programFolder, const QString &path, const QByt
         file.cancelWriting();
         return Failure(file.errorString());
     }
-    if (file.write(bytes) != bytes.size() || !file.commit())
-        return Failure(file.errorString());
-    return success();
+    if (file.write(bytes) != bytes.size()) {
+        const QString reason = TextFile::writeFailureReason(file.errorString(), path, bytes.size());
+        file.cancelWriting();
+        return Failure(QStringLiteral("无法写入文件 %1: %2").arg(path, reason));
+    }
+    return TextFile::commitSaveFile(file, path);
 }
 
 Result<QString> keepNumberedBackup(const QString &path)

@@ -114,6 +114,26 @@ TEST(SafeInstall, ReplacesAtomicallyAndKeepsTheModeOfTheOldFile)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
 }
 
+// A release file that does not fit leaves the old one whole and says why.
+TEST(SafeInstall, AFullDiskKeepsTheOldFile)
+{
+    const TestSupport::SmallDisk disk(64);
+    if (!disk.mounted())
+        GTEST_SKIP() << "no file system can be mounted here";
+    const QString target = disk.path() + QStringLiteral("YiLouCanShu.ini");
+    ASSERT_TRUE(SafeInstall::installFile(disk.path(), target, "old counts"));
+    disk.fill();
+    for (const int size : {100, 200000}) {
+        const Status installed = SafeInstall::installFile(disk.path(), target, QByteArray(size, 'n'));
+        ASSERT_FALSE(installed.ok()) << size;
+        EXPECT_TRUE(installed.error().endsWith(QStringLiteral("磁盘空间不足")))
+            << installed.error().toStdString();
+        QFile old(target);
+        ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+        EXPECT_EQ(old.readAll(), "old counts") << size;
+    }
+}
+
 TEST(SafeInstall, NewFilesAreExecutableOnlyWhenTheyAreThePrograms)
 {
     TempFolder dir;
