@@ -112,30 +112,28 @@ TEST_F(CliOutput, ARefusalKeepsItsStatusOnAFullDevice)
 // the write fails instead.
 TEST_F(CliOutput, AReaderThatLeavesEndsTheCommandQuietly)
 {
+    const struct
+    {
+        void (*disposition)(int);
+        QProcess::ExitStatus exitStatus;
+        int exitCode;
+    } ways[] = {
+        {SIG_DFL, QProcess::CrashExit, SIGPIPE}, // ended by SIGPIPE, as cat would be
+        {SIG_IGN, QProcess::NormalExit, 141},    // the write fails instead
+    };
     for (const QStringList &args : everyCommand()) {
         SCOPED_TRACE(args.join(u' ').toStdString());
-        {
+        for (const auto &way : ways) {
             ReaderlessPipe pipe;
             ASSERT_GE(pipe.writeEnd, 0);
             const int fd = pipe.writeEnd;
-            const CliRun r = runCli(args, QString(), [fd] {
+            const auto disposition = way.disposition;
+            const CliRun r = runCli(args, QString(), [fd, disposition] {
                 ::dup2(fd, STDOUT_FILENO);
-                std::signal(SIGPIPE, SIG_DFL);
+                std::signal(SIGPIPE, disposition);
             });
-            EXPECT_EQ(r.exitStatus, QProcess::CrashExit);
-            EXPECT_EQ(r.exitCode, SIGPIPE);
-            EXPECT_TRUE(r.err.isEmpty()) << r.err.toStdString();
-        }
-        {
-            ReaderlessPipe pipe;
-            ASSERT_GE(pipe.writeEnd, 0);
-            const int fd = pipe.writeEnd;
-            const CliRun r = runCli(args, QString(), [fd] {
-                ::dup2(fd, STDOUT_FILENO);
-                std::signal(SIGPIPE, SIG_IGN);
-            });
-            EXPECT_EQ(r.exitStatus, QProcess::NormalExit);
-            EXPECT_EQ(r.exitCode, 141);
+            EXPECT_EQ(r.exitStatus, way.exitStatus);
+            EXPECT_EQ(r.exitCode, way.exitCode);
             EXPECT_TRUE(r.err.isEmpty()) << r.err.toStdString();
         }
     }
