@@ -5,10 +5,10 @@
 #include "common/text_file.h"
 #include "filter/condition_file.h"
 #include "filter/filter_run.h"
+#include "filter/number_file.h"
 #include "session/draw_grid.h"
 #include "support/condition_samples.h"
 #include "support/reference_evaluator.h"
-#include "tools/number_file.h"
 
 #include <QCoreApplication>
 #include <QDir>

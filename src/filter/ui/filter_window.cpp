@@ -8,11 +8,11 @@
 #include "common/ui/string_grid.h"
 #include "filter/condition_file.h"
 #include "filter/filter_run.h"
+#include "filter/number_file.h"
 #include "filter/ui/input_box.h"
 #include "filter/ui/set_pages.h"
 #include "filter/working_copy.h"
 #include "session/session.h"
-#include "tools/number_file.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -6,9 +6,9 @@
 #include "common/ui/msg.h"
 #include "common/ui/table_list.h"
 #include "filter/bet_list.h"
+#include "filter/number_file.h"
 #include "filter/ui/filter_window.h"
 #include "filter/ui/set_dialogs.h"
-#include "tools/number_file.h"
 
 #include <QApplication>
 #include <QCheckBox>
