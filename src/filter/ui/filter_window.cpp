@@ -291,7 +291,10 @@ QWidget *TF_ZuHaoSuoShui::buildPageControl()
     sets.forecast = [this] { return m_session.vennor().Vennor_Forecast; };
     sets.baseDialog = &m_baseDialog;
     sets.print = [this](const QStringList &numbers) { emit printRequested(numbers, false); };
-    m_sets = new SetPages(this, std::move(sets), &m_flagOn, &m_flagOff);
+    sets.betNumbers = [this] { return betNumbers(); };
+    sets.setBetNumbers = [this](const QStringList &numbers) { setBetNumbers(numbers); };
+    sets.vennorCategory = [this] { return findVennorCategory(-1).category; };
+    m_sets = new SetPages(this, pageTabs, std::move(sets), &m_flagOn, &m_flagOff);
     m_sets->addPages();
     connect(pageTabs, &QTabWidget::currentChanged, this, &TF_ZuHaoSuoShui::updatePageCaption);
     v->addWidget(pageTabs);
