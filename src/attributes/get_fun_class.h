@@ -24,12 +24,9 @@ class Get_Fun_Class
     QString App_Path;
 
     // --- text helpers -----------------------------------------------------
-    // Splits at every occurrence of a one-character separator. Pieces that
-    // are blank after trimming are dropped unless keepEmpty is set; kept
-    // pieces are not trimmed.
+    // Split_Str and Has_Word of common/text_pieces.h, under the names the
+    // condition files are written against.
     static QStringList Split_Str(const QString &separator, const QString &text, bool keepEmpty = false);
-    // True when word occurs in list delimited by spaces or the ends of the
-    // text (only ' ' delimits; a comma does not).
     static bool Has_Word(const QString &word, const QString &list);
     // How many characters of a occur in b (duplicates of a counted).
     static qint8 Count_In_Set(QStringView a, QStringView b);

@@ -4,8 +4,8 @@
 
 #include "common/text_file.h"
 #include "filter/condition_file.h"
+#include "filter/number_file.h"
 #include "filter/number_sets.h"
-#include "tools/number_file.h"
 
 namespace Cli {
 

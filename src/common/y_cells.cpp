@@ -1,6 +1,6 @@
 #include "common/y_cells.h"
 
-#include "attributes/get_fun_class.h"
+#include "common/text_pieces.h"
 
 void Mark_Y_Cells(GridData &grid, const QString &values)
 {
@@ -10,7 +10,7 @@ void Mark_Y_Cells(GridData &grid, const QString &values)
             if (text.isEmpty())
                 continue;
             const QString value = text.mid(1);
-            const QChar mark = Get_Fun_Class::Has_Word(value, values) ? u'Y' : u'N';
+            const QChar mark = Has_Word(value, values) ? u'Y' : u'N';
             if (text.at(0) != mark)
                 grid.setCell(r, c, mark + value);
         }

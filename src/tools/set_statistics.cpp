@@ -3,8 +3,8 @@
 #include "attributes/get_fun_class.h"
 #include "common/quote_piece.h"
 #include "common/text_file.h"
+#include "filter/number_file.h"
 #include "filter/number_sets.h"
-#include "tools/number_file.h"
 
 #include <QSet>
 

@@ -1,7 +1,7 @@
 #include "updater/update_list.h"
 
-#include "attributes/get_fun_class.h"
 #include "common/text_file.h"
+#include "common/text_pieces.h"
 
 #include <QCryptographicHash>
 
@@ -24,7 +24,7 @@ bool isHexSha256(const QString &text)
 UpdateEntry parseUpdateLine(const QString &line)
 {
     UpdateEntry entry;
-    const QStringList pieces = Get_Fun_Class::Split_Str(QStringLiteral("="), line);
+    const QStringList pieces = Split_Str(QStringLiteral("="), line);
     if (pieces.isEmpty())
         return entry; // Blank
     entry.remotePath = pieces.at(0).trimmed();

@@ -3,10 +3,10 @@
 #include "common/text_file.h"
 #include "filter/condition_file.h"
 #include "filter/filter_run.h"
+#include "filter/number_file.h"
 #include "filter/number_sets.h"
 #include "session/draw_grid.h"
 #include "support/test_support.h"
-#include "tools/number_file.h"
 
 #include <gtest/gtest.h>
 

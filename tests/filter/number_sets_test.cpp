@@ -1,6 +1,6 @@
 #include "filter/number_sets.h"
 
-#include "tools/number_file.h"
+#include "filter/number_file.h"
 
 #include <QRandomGenerator>
 #include <gtest/gtest.h>

@@ -11,12 +11,12 @@
 #include "common/text_file.h"
 #include "filter/condition_file.h"
 #include "filter/filter_run.h"
+#include "filter/number_file.h"
 #include "filter/number_sets.h"
 #include "session/draw_grid.h"
 #include "store/draw_text.h"
 #include "support/condition_samples.h"
 #include "support/reference_evaluator.h"
-#include "tools/number_file.h"
 #include "tools/set_statistics.h"
 
 #include <QCoreApplication>

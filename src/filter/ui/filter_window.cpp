@@ -8,11 +8,11 @@
 #include "common/ui/string_grid.h"
 #include "filter/condition_file.h"
 #include "filter/filter_run.h"
+#include "filter/number_file.h"
 #include "filter/ui/input_box.h"
 #include "filter/ui/set_pages.h"
 #include "filter/working_copy.h"
 #include "session/session.h"
-#include "tools/number_file.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -291,7 +291,10 @@ QWidget *TF_ZuHaoSuoShui::buildPageControl()
     sets.forecast = [this] { return m_session.vennor().Vennor_Forecast; };
     sets.baseDialog = &m_baseDialog;
     sets.print = [this](const QStringList &numbers) { emit printRequested(numbers, false); };
-    m_sets = new SetPages(this, std::move(sets), &m_flagOn, &m_flagOff);
+    sets.betNumbers = [this] { return betNumbers(); };
+    sets.setBetNumbers = [this](const QStringList &numbers) { setBetNumbers(numbers); };
+    sets.vennorCategory = [this] { return findVennorCategory(-1).category; };
+    m_sets = new SetPages(this, pageTabs, std::move(sets), &m_flagOn, &m_flagOff);
     m_sets->addPages();
     connect(pageTabs, &QTabWidget::currentChanged, this, &TF_ZuHaoSuoShui::updatePageCaption);
     v->addWidget(pageTabs);

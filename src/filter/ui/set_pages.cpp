@@ -6,9 +6,8 @@
 #include "common/ui/msg.h"
 #include "common/ui/table_list.h"
 #include "filter/bet_list.h"
-#include "filter/ui/filter_window.h"
+#include "filter/number_file.h"
 #include "filter/ui/set_dialogs.h"
-#include "tools/number_file.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -111,9 +110,11 @@ void LinkLabel::mousePressEvent(QMouseEvent *event)
     QLabel::mousePressEvent(event);
 }
 
-SetPages::SetPages(TF_ZuHaoSuoShui *window, Env env, const QPixmap *flagOn, const QPixmap *flagOff)
+SetPages::SetPages(QWidget *window, QTabWidget *pageTabs, Env env, const QPixmap *flagOn,
+                   const QPixmap *flagOff)
     : QObject(window)
     , m_window(window)
+    , m_pageTabs(pageTabs)
     , m_env(std::move(env))
     , m_flagOn(flagOn)
     , m_flagOff(flagOff)
@@ -138,9 +139,9 @@ SetPages::SetPages(TF_ZuHaoSuoShui *window, Env env, const QPixmap *flagOn, cons
 
 void SetPages::addPages()
 {
-    m_window->pageTabs->addTab(buildIntersectionPage(), QStringLiteral("直选大底交集"));
-    m_window->pageTabs->addTab(buildStagingPage(), QStringLiteral("奖号暂存区"));
-    m_window->pageTabs->addTab(buildDrawNumberPage(), QStringLiteral("开奖号码"));
+    m_pageTabs->addTab(buildIntersectionPage(), QStringLiteral("直选大底交集"));
+    m_pageTabs->addTab(buildStagingPage(), QStringLiteral("奖号暂存区"));
+    m_pageTabs->addTab(buildDrawNumberPage(), QStringLiteral("开奖号码"));
 }
 
 // --- layout -------------------------------------------------------------
@@ -485,7 +486,7 @@ int SetPages::columnCount(const QComboBox *combo)
 
 QPlainTextEdit *SetPages::currentMemo() const
 {
-    switch (m_window->pageTabs->currentIndex()) {
+    switch (m_pageTabs->currentIndex()) {
     case TabIntersection: return intersectionMemo;
     case TabStaging: return stagedMemo;
     case TabDrawNumbers: return drawNumberMemo;
@@ -508,7 +509,7 @@ void SetPages::resultImport()
     const QStringList lines = memoLines(memo);
     if (lines.isEmpty())
         return;
-    m_window->setBetNumbers(Words_Of_Memo(lines));
+    m_env.setBetNumbers(Words_Of_Memo(lines));
     Msg::info(m_window, QStringLiteral("已导入投注区"));
 }
 
@@ -533,8 +534,8 @@ void SetPages::printMemo(QPlainTextEdit *memo)
 
 void SetPages::addBetListToIntersection()
 {
-    const QStringList numbers = m_window->betNumbers();
-    const int found = m_window->findVennorCategory(-1).category;
+    const QStringList numbers = m_env.betNumbers();
+    const int found = m_env.vennorCategory();
     // A category the combos do not offer is treated like none.
     const int index = found >= 0 && found <= kMaxVennorCategory ? found : 0;
     TF_Jiaoji_Frm *d = dialog();
@@ -544,7 +545,7 @@ void SetPages::addBetListToIntersection()
     if (!d->ask(m_window))
         return;
     Add_Intersection_Base(d->name(), d->categoryText(), numbers);
-    m_window->pageTabs->setCurrentIndex(TabIntersection);
+    m_pageTabs->setCurrentIndex(TabIntersection);
 }
 
 void SetPages::openBase()
@@ -630,7 +631,7 @@ void SetPages::stageMemo(const QPlainTextEdit *memo)
     if (!ok)
         return;
     Add_Staged_Set(d->name(), numbers);
-    m_window->pageTabs->setCurrentIndex(TabStaging);
+    m_pageTabs->setCurrentIndex(TabStaging);
 }
 
 std::optional<QStringList> SetPages::openNumberFile()
@@ -693,7 +694,7 @@ void SetPages::moveStagedToIntersection()
     if (moved == 0)
         return;
     Msg::info(m_window, QStringLiteral("共转入 ") + QString::number(moved) + QStringLiteral(" 个奖号大底"));
-    m_window->pageTabs->setCurrentIndex(TabIntersection);
+    m_pageTabs->setCurrentIndex(TabIntersection);
 }
 
 // --- draw numbers ---------------------------------------------------------
@@ -732,9 +733,9 @@ bool SetPages::generateDrawNumbers(int category)
         Msg::warning(m_window, error);
         return false;
     }
-    const DrawNumberConversion converted = Convert_To_Draw_Numbers(m_window->betNumbers(), *value);
+    const DrawNumberConversion converted = Convert_To_Draw_Numbers(m_env.betNumbers(), *value);
     Layout_Numbers(converted.numbers, drawNumberMemo, 10);
-    m_window->pageTabs->setCurrentIndex(TabDrawNumbers);
+    m_pageTabs->setCurrentIndex(TabDrawNumbers);
     drawNumberGroup->setTitle(countCaption(QStringLiteral("开奖号码"), converted.numbers.size()));
     if (converted.skipped > 0)
         Msg::info(m_window, QStringLiteral("已跳过 ") + QString::number(converted.skipped) +

@@ -16,10 +16,10 @@ class QPixmap;
 class QPlainTextEdit;
 class QPushButton;
 class QSpinBox;
+class QTabWidget;
 class QTreeWidget;
 class TF_Jiaoji_Frm;
 class TF_VennorConvert;
-class TF_ZuHaoSuoShui;
 
 // A link-like label ("打开", "删除", "清空"): bold while the pointer is
 // over it, acts on a left click.
@@ -57,15 +57,22 @@ class SetPages : public QObject
         QString use = QStringLiteral("1");
     };
 
-    // What the pages get from their window.
+    // What the pages get from their window; they know it by nothing else,
+    // so the window's own controls stay its own.
     struct Env
     {
         std::function<QStringList()> forecast; // Vennor_Forecast of the shown lottery
         std::function<void(const QStringList &numbers)> print;
-        TF_Jiaoji_Frm *baseDialog = nullptr; // the program's base dialog
+        TF_Jiaoji_Frm *baseDialog = nullptr;                           // the program's base dialog
+        std::function<QStringList()> betNumbers;                       // the bet list's numbers
+        std::function<void(const QStringList &numbers)> setBetNumbers; // 结果过滤 fills the bet list
+        // The Vennor category the conditions carry, -1 when none does.
+        std::function<int()> vennorCategory;
     };
 
-    SetPages(TF_ZuHaoSuoShui *window, Env env, const QPixmap *flagOn, const QPixmap *flagOff);
+    // window parents the pages' menus and messages; pageTabs is the page
+    // control the three pages join (after the condition page).
+    SetPages(QWidget *window, QTabWidget *pageTabs, Env env, const QPixmap *flagOn, const QPixmap *flagOff);
 
     // The draw-number generator, made after the filter window.
     void setDrawNumberDialog(TF_VennorConvert *dialog) { m_drawNumberDialog = dialog; }
@@ -171,7 +178,8 @@ class SetPages : public QObject
     // A number text file the user picks; nothing when cancelled.
     std::optional<QStringList> openNumberFile();
 
-    TF_ZuHaoSuoShui *m_window;
+    QWidget *m_window;
+    QTabWidget *m_pageTabs;
     Env m_env;
     const QPixmap *m_flagOn;
     const QPixmap *m_flagOff;

@@ -6,9 +6,9 @@
 #include "common/ui/fonts.h"
 #include "common/ui/msg.h"
 #include "common/ui/table_list.h"
+#include "filter/number_file.h"
 #include "filter/number_sets.h"
 #include "session/session.h"
-#include "tools/number_file.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

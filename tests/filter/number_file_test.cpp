@@ -1,6 +1,6 @@
 #include "common/text_file.h"
+#include "filter/number_file.h"
 #include "support/test_support.h"
-#include "tools/number_file.h"
 
 #include <gtest/gtest.h>
 

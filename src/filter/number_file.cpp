@@ -1,4 +1,4 @@
-#include "tools/number_file.h"
+#include "filter/number_file.h"
 
 #include "attributes/get_fun_class.h"
 #include "common/text_file.h"
