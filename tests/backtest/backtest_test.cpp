@@ -5,6 +5,7 @@
 #include "common/text_file.h"
 #include "filter/number_sets.h"
 #include "session/draw_grid.h"
+#include "support/print_to.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -14,11 +15,6 @@
 #include <random>
 
 using namespace Qt::StringLiterals;
-
-[[maybe_unused]] static void PrintTo(const QString &s, std::ostream *os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 namespace {
 

@@ -2,6 +2,7 @@
 #include "builders/entry_lists.h"
 #include "builders/value_chooser.h"
 #include "filter/evaluators.h"
+#include "support/print_to.h"
 #include "support/reference_evaluator.h"
 
 #include <gtest/gtest.h>
@@ -10,11 +11,6 @@
 
 using namespace Qt::StringLiterals;
 using namespace Builders;
-
-[[maybe_unused]] static void PrintTo(const QString &s, std::ostream *os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 namespace {
 

@@ -1,5 +1,6 @@
 #include "builders/digit_sets.h"
 #include "session/draw_grid.h"
+#include "support/print_to.h"
 
 #include <gtest/gtest.h>
 
@@ -8,11 +9,6 @@
 
 using namespace Qt::StringLiterals;
 using namespace Builders;
-
-[[maybe_unused]] static void PrintTo(const QString &s, std::ostream *os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 namespace Builders {
 [[maybe_unused]] static void PrintTo(const DigitSets &s, std::ostream *os)

@@ -2,17 +2,13 @@
 #include "charts/chart_catalogue.h"
 #include "charts/chart_grid.h"
 #include "charts/chart_layouts.h"
+#include "support/print_to.h"
 
 #include <gtest/gtest.h>
 
 using namespace Charts;
 using ChartTestData::build;
 using ChartTestData::drawsOf;
-
-void PrintTo(const QString &s, std::ostream *os)
-{
-    *os << s.toStdString();
-}
 
 namespace {
 

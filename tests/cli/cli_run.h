@@ -2,11 +2,14 @@
 
 #include "support/test_support.h"
 
+#include <QList>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+#include <memory>
+#include <vector>
 
 // One run of the built numyra-cli: its exit status and what it printed.
 struct CliRun
@@ -16,6 +19,19 @@ struct CliRun
     QString out;
     QString err;
 };
+
+// Waits for a started run to end and collects what it printed.
+inline CliRun finishCli(QProcess &p)
+{
+    CliRun r;
+    if (!p.waitForFinished(60000))
+        return r;
+    r.exitCode = p.exitCode();
+    r.exitStatus = p.exitStatus();
+    r.out = QString::fromUtf8(p.readAllStandardOutput());
+    r.err = QString::fromUtf8(p.readAllStandardError());
+    return r;
+}
 
 // stdoutFile, when given, takes the program's standard output instead of
 // the test (/dev/full: every write fails); inChild runs in the child just
@@ -29,12 +45,20 @@ inline CliRun runCli(const QStringList &args, const QString &stdoutFile = QStrin
     if (inChild)
         p.setChildProcessModifier(inChild);
     p.start(TestSupport::builtProgramFolder() + QStringLiteral("numyra-cli"), args);
-    CliRun r;
-    if (!p.waitForFinished(60000))
-        return r;
-    r.exitCode = p.exitCode();
-    r.exitStatus = p.exitStatus();
-    r.out = QString::fromUtf8(p.readAllStandardOutput());
-    r.err = QString::fromUtf8(p.readAllStandardError());
-    return r;
+    return finishCli(p);
+}
+
+// Runs of a table of cases, all started at once and collected in order: a
+// slow case (a device read to the size ceiling) does not hold up the others.
+inline QList<CliRun> runClis(const QList<QStringList> &argsList)
+{
+    std::vector<std::unique_ptr<QProcess>> processes;
+    for (const QStringList &args : argsList) {
+        processes.push_back(std::make_unique<QProcess>());
+        processes.back()->start(TestSupport::builtProgramFolder() + QStringLiteral("numyra-cli"), args);
+    }
+    QList<CliRun> runs;
+    for (const std::unique_ptr<QProcess> &p : processes)
+        runs.append(finishCli(*p));
+    return runs;
 }

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -141,18 +143,26 @@ TEST(FilterCli, RefusalsAndBadArguments)
         {{dir.file(u"good.ag"_s), u"--draws"_s, dir.file(u"none.txt"_s)}, 2, u"none.txt"_s},
         {{dir.file(u"good.ag"_s), u"--draws"_s, dir.file(u"baddraws.txt"_s)}, 2, u"baddraws.txt"_s},
         {{dir.file(u"good.ag"_s), u"--seeds"_s, dir.file(u"none.txt"_s)}, 2, u"none.txt"_s},
-        // Files too large to be ours, and devices, are refused before they are read.
+        // Files too large to be ours, and devices, are refused before they
+        // are read. A device is read up to the size ceiling, which takes a
+        // while, so one stands for all readers (their own tests try each).
         {{u"/dev/zero"_s}, 2, u"/dev/zero"_s},
         {{dir.oversized(u"big.ag"_s)}, 2, u"big.ag"_s},
-        {{dir.file(u"good.ag"_s), u"--bets"_s, u"/dev/zero"_s}, 2, u"/dev/zero"_s},
+        {{dir.file(u"good.ag"_s), u"--bets"_s, dir.oversized(u"bigbets.txt"_s)}, 2, u"bigbets.txt"_s},
         {{dir.file(u"good.ag"_s), u"--draws"_s, dir.oversized(u"big.txt"_s)}, 2, u"big.txt"_s},
         // A bet file without a number is a wrong file, not an empty list.
         {{dir.file(u"good.ag"_s), u"--bets"_s, dir.file(u"nobets.txt"_s)}, 2, u"没有号码"_s},
         {{dir.file(u"good.ag"_s), u"--bets"_s, dir.file(u"utf16.txt"_s)}, 2, u"没有号码"_s},
         {{dir.file(u"good.ag"_s), u"--bets"_s, u"/dev/null"_s}, 2, u"没有号码"_s},
     };
-    for (const Case &c : cases) {
-        const CliRun r = runFilterCli(c.args);
+    QList<QStringList> runs;
+    for (const Case &c : cases)
+        runs.append(QStringList{u"filter"_s} + c.args);
+    const QList<CliRun> results = runClis(runs);
+    ASSERT_EQ(results.size(), qsizetype(std::size(cases)));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case &c = cases[i];
+        const CliRun &r = results[qsizetype(i)];
         EXPECT_EQ(r.exitCode, c.exitCode) << c.args.join(u' ').toStdString();
         EXPECT_TRUE(r.err.contains(c.err)) << r.err.toStdString();
         EXPECT_TRUE(r.out.isEmpty()) << r.out.toStdString();

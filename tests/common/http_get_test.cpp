@@ -1,5 +1,6 @@
 #include "common/http_get.h"
 #include "support/http_test_server.h"
+#include "support/print_to.h"
 
 #include <QEventLoop>
 #include <QTcpServer>
@@ -8,11 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
-
-inline void PrintTo(const QString &s, std::ostream *os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 using TestSupport::HttpTestServer;
 using Mode = HttpTestServer::Mode;

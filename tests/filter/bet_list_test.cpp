@@ -1,15 +1,11 @@
 #include "filter/bet_list.h"
+#include "support/print_to.h"
 
 #include <gtest/gtest.h>
 
 #include <set>
 
 using namespace Qt::StringLiterals;
-
-[[maybe_unused]] static void PrintTo(const QString &s, std::ostream *os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 namespace {
 

@@ -2,16 +2,12 @@
 #include "filter/condition_file.h"
 #include "filter/condition_row.h"
 #include "filter/evaluators.h"
+#include "support/print_to.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
-
-[[maybe_unused]] static void PrintTo(const QString &s, std::ostream *os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 [[maybe_unused]] static void PrintTo(const ConditionRow &r, std::ostream *os)
 {

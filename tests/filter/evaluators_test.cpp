@@ -3,6 +3,7 @@
 #include "filter/evaluators.h"
 #include "session/draw_grid.h"
 #include "support/condition_samples.h"
+#include "support/print_to.h"
 #include "support/reference_evaluator.h"
 
 #include <gtest/gtest.h>
@@ -11,11 +12,6 @@
 #include <random>
 
 using namespace Qt::StringLiterals;
-
-[[maybe_unused]] static void PrintTo(const QString &s, std::ostream *os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 namespace {
 

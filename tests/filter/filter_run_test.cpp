@@ -5,17 +5,13 @@
 #include "filter/tolerance.h"
 #include "session/draw_grid.h"
 #include "support/condition_samples.h"
+#include "support/print_to.h"
 
 #include <gtest/gtest.h>
 
 #include <random>
 
 using namespace Qt::StringLiterals;
-
-[[maybe_unused]] static void PrintTo(const QString &s, std::ostream *os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 namespace {
 

@@ -1,16 +1,12 @@
 #include "filter/number_sets.h"
 
 #include "filter/number_file.h"
+#include "support/print_to.h"
 
 #include <QRandomGenerator>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
-
-[[maybe_unused]] static void PrintTo(const QString &s, std::ostream *os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 namespace {
 
@@ -119,18 +115,14 @@ TEST(Intersection, AgreesWithAListBasedReading)
         }
         const IntersectionTolerance tol{rng.bounded(2) == 1, rng.bounded(3), rng.bounded(4)};
 
-        QStringList expected;
-        bool anyEnabled = false;
-        for (const QString &candidate : allNumberTexts()) {
-            int misses = 0;
-            bool rejected = false;
-            for (const IntersectionBase &b : bases) {
-                if (b.use != u"1")
-                    continue;
-                anyEnabled = true;
+        // Each enabled base read as the list of draw numbers it stands for
+        // (its entries moved by its category's forecast), once per round.
+        QList<QStringList> lists;
+        for (const IntersectionBase &b : bases) {
+            QStringList list;
+            if (b.use == u"1") {
                 const int k = b.category == u"开奖号码" ? 0 : b.category.mid(6).toInt();
                 const QString v = k == 0 ? u"000"_s : kForecast[k - 1];
-                QStringList list;
                 for (const QString &n : b.numbers) {
                     QString m = n;
                     if (n.size() == 3)
@@ -138,7 +130,21 @@ TEST(Intersection, AgreesWithAListBasedReading)
                             m[p] = QChar(u'0' + (n[p].unicode() - u'0' + v[p].unicode() - u'0') % 10);
                     list.append(m);
                 }
-                if (list.contains(candidate) != (b.keep == u"1")) {
+            }
+            lists.append(list);
+        }
+
+        QStringList expected;
+        bool anyEnabled = false;
+        for (const QString &candidate : allNumberTexts()) {
+            int misses = 0;
+            bool rejected = false;
+            for (qsizetype i = 0; i < bases.size(); ++i) {
+                const IntersectionBase &b = bases[i];
+                if (b.use != u"1")
+                    continue;
+                anyEnabled = true;
+                if (lists[i].contains(candidate) != (b.keep == u"1")) {
                     if (b.tolerant == u"1" && tol.on)
                         ++misses;
                     else

@@ -1,6 +1,7 @@
 #include "common/ini_file.h"
 #include "common/text_file.h"
 #include "print/print_layout.h"
+#include "support/print_to.h"
 #include "support/test_support.h"
 
 #include <QDir>
@@ -9,11 +10,6 @@
 
 using namespace Qt::StringLiterals;
 using TestSupport::TempFolder;
-
-[[maybe_unused]] static void PrintTo(const QString &s, std::ostream *os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 namespace {
 

@@ -1,17 +1,11 @@
 #include "session/draw_grid.h"
+#include "support/print_to.h"
 
 #include <gtest/gtest.h>
 
 #include <random>
 
 using namespace Qt::StringLiterals;
-
-// Readable failure messages for Qt strings (found by argument lookup, so
-// it has to live beside QString in the global namespace).
-[[maybe_unused]] static void PrintTo(const QString &s, std::ostream *os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 namespace {
 

@@ -1,5 +1,6 @@
 #include "common/y_cells.h"
 #include "session/chart_words.h"
+#include "support/print_to.h"
 
 #include <QStringList>
 #include <gtest/gtest.h>
@@ -7,11 +8,6 @@
 using namespace Qt::StringLiterals;
 using DrawGrid::ChartWord;
 using DrawGrid::WordSpot;
-
-[[maybe_unused]] static void PrintTo(const QString &s, std::ostream *os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 namespace {
 

@@ -1,6 +1,7 @@
 #include "session/session.h"
 
 #include "session/draw_grid.h"
+#include "support/print_to.h"
 #include "support/test_support.h"
 
 #include <QDir>
@@ -11,11 +12,6 @@
 #include <memory>
 
 using namespace Qt::StringLiterals;
-
-[[maybe_unused]] static void PrintTo(const QString &s, std::ostream *os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 namespace {
 

@@ -1,6 +1,7 @@
 #include "shell/version_check.h"
 
 #include "support/http_test_server.h"
+#include "support/print_to.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -9,11 +10,6 @@
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
-
-[[maybe_unused]] static void PrintTo(const QString &s, std::ostream *os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 namespace {
 

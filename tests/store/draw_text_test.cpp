@@ -1,15 +1,9 @@
 #include "store/draw_text.h"
+#include "support/print_to.h"
 
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
-
-// Readable failure messages for Qt strings (found by argument lookup, so
-// it has to live beside QString in the global namespace).
-[[maybe_unused]] static void PrintTo(const QString &s, std::ostream *os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 TEST(DrawText, AcceptsBothNumberShapesAndNormalisesThem)
 {

@@ -2,6 +2,7 @@
 #include "common/server_urls.h"
 #include "common/text_file.h"
 #include "support/http_test_server.h"
+#include "support/print_to.h"
 #include "support/test_support.h"
 #include "updater/release_updater.h"
 
@@ -17,11 +18,6 @@
 #include <functional>
 #include <map>
 #include <ostream>
-
-inline void PrintTo(const QString &s, std::ostream *os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 using TestSupport::HttpTestServer;
 using TestSupport::TempFolder;

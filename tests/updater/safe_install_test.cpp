@@ -1,3 +1,4 @@
+#include "support/print_to.h"
 #include "support/test_support.h"
 #include "updater/safe_install.h"
 
@@ -7,11 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
-
-inline void PrintTo(const QString &s, std::ostream *os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 using TestSupport::TempFolder;
 

@@ -1,15 +1,11 @@
 #include "common/ini_file.h"
 #include "common/server_urls.h"
+#include "support/print_to.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
 
 #include <ostream>
-
-inline void PrintTo(const QString &s, std::ostream *os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 using TestSupport::TempFolder;
 

@@ -1,14 +1,10 @@
+#include "support/print_to.h"
 #include "updater/update_list.h"
 
 #include <QCryptographicHash>
 #include <gtest/gtest.h>
 
 #include <ostream>
-
-inline void PrintTo(const QString &s, std::ostream *os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 namespace {
 

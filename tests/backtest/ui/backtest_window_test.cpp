@@ -5,6 +5,7 @@
 #include "common/ui/msg.h"
 #include "common/ui/string_grid.h"
 #include "session/session.h"
+#include "support/print_to.h"
 #include "support/test_support.h"
 
 #include <QApplication>
@@ -21,11 +22,6 @@
 #include <memory>
 
 using namespace Qt::StringLiterals;
-
-[[maybe_unused]] static void PrintTo(const QString &s, std::ostream *os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 namespace {
 

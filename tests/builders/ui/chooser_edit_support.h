@@ -28,13 +28,15 @@ inline void enterChooserEdit(QLineEdit *edit, TF_TjcanShu &chooser, int tick)
 
     QFocusEvent entered(QEvent::FocusIn, Qt::MouseFocusReason);
     QApplication::sendEvent(edit, &entered);
+    bool handled = false;
     bool opened = false;
     onNextModal([&](QWidget *w) {
+        handled = true;
         opened = w == &chooser;
         chooser.valueList->item(tick)->setCheckState(Qt::Checked);
         chooser.okButton->click();
     });
-    QTest::qWait(50);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return handled; }, kModalWaitMs));
     EXPECT_TRUE(opened);
 }
 

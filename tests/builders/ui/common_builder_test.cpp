@@ -8,6 +8,7 @@
 #include "common/ui/picture_sets.h"
 #include "common/ui/string_grid.h"
 #include "support/modal.h"
+#include "support/print_to.h"
 #include "support/test_support.h"
 #include "support/value_pictures.h"
 
@@ -29,11 +30,6 @@
 
 using namespace Qt::StringLiterals;
 using namespace Builders;
-
-[[maybe_unused]] static void PrintTo(const QString &s, std::ostream *os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 namespace {
 

@@ -2,6 +2,7 @@
 
 #include "common/ui/msg.h"
 #include "support/modal.h"
+#include "support/print_to.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -12,11 +13,6 @@
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
-
-[[maybe_unused]] static void PrintTo(const QString &s, std::ostream *os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include "common/ui/picture_sets.h"
 #include "common/ui/string_grid.h"
 #include "session/session.h"
+#include "support/print_to.h"
 #include "support/test_support.h"
 
 #include <QApplication>
@@ -28,11 +29,6 @@
 
 using namespace Qt::StringLiterals;
 using namespace Charts;
-
-[[maybe_unused]] static void PrintTo(const QString &s, std::ostream *os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 namespace {
 

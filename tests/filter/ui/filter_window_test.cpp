@@ -10,6 +10,7 @@
 #include "filter/ui/input_box.h"
 #include "filter/ui/set_dialogs.h"
 #include "session/session.h"
+#include "support/print_to.h"
 #include "support/test_support.h"
 #include "support/value_pictures.h"
 
@@ -35,11 +36,6 @@
 #include <memory>
 
 using namespace Qt::StringLiterals;
-
-[[maybe_unused]] static void PrintTo(const QString &s, std::ostream *os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include "filter/ui/filter_window.h"
 #include "filter/ui/set_dialogs.h"
 #include "session/session.h"
+#include "support/print_to.h"
 #include "support/test_support.h"
 
 #include <QAction>
@@ -32,11 +33,6 @@
 #include <memory>
 
 using namespace Qt::StringLiterals;
-
-[[maybe_unused]] static void PrintTo(const QString &s, std::ostream *os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 namespace {
 
@@ -455,9 +451,12 @@ TEST_F(SetPagesTest, OpenedBaseTakesTheLastCategory)
     EXPECT_EQ(rowTexts(sets().baseList, 0)[2], u"交集2"_s);
 }
 
-// The look of the pages, for a person to check; written only when
-// NUMYRA_SETS_SHOT names a file prefix.
-TEST_F(SetPagesTest, Picture)
+// Not a test: a helper that writes the look of the pages for a person to
+// check, to files named by the prefix in NUMYRA_SETS_SHOT. ctest leaves
+// "Tool" suites out (tests/CMakeLists.txt says how to run it).
+using SetPagesTool = SetPagesTest;
+
+TEST_F(SetPagesTool, WritesPictures)
 {
     const QString prefix = qEnvironmentVariable("NUMYRA_SETS_SHOT");
     if (prefix.isEmpty())

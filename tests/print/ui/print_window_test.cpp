@@ -5,6 +5,7 @@
 #include "print/ui/print_window.h"
 #include "session/session.h"
 #include "support/modal.h"
+#include "support/print_to.h"
 #include "support/test_support.h"
 
 #include <QAbstractItemView>
@@ -22,11 +23,6 @@
 
 using namespace Qt::StringLiterals;
 using TestSupport::TempFolder;
-
-[[maybe_unused]] static void PrintTo(const QString &s, std::ostream *os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include "session/draw_grid.h"
 #include "session/session.h"
 #include "support/http_test_server.h"
+#include "support/print_to.h"
 #include "support/test_support.h"
 
 #include <QAction>
@@ -28,11 +29,6 @@
 #include <memory>
 
 using namespace Qt::StringLiterals;
-
-[[maybe_unused]] static void PrintTo(const QString &s, std::ostream *os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 namespace {
 

@@ -5,7 +5,6 @@
 #include "tools/ui/stake_plan_window.h"
 
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -105,10 +104,7 @@ TEST_F(StakePlanWindow, StopKeepsTheRowsSoFarAndTheWindowAnswers)
     EXPECT_TRUE(w->stopButton->isVisible());
     EXPECT_FALSE(w->closeButton->isVisible());
     // The event loop runs while it computes: rows arrive between slices.
-    QElapsedTimer clock;
-    clock.start();
-    while (w->planList->topLevelItemCount() < 2 && clock.elapsed() < kWaitMs)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w->planList->topLevelItemCount() >= 2; }, kWaitMs));
     ASSERT_GE(w->planList->topLevelItemCount(), 2);
     ASSERT_TRUE(w->isComputing());
     w->stopButton->click();

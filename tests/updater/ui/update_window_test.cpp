@@ -2,6 +2,7 @@
 #include "common/text_file.h"
 #include "common/ui/msg.h"
 #include "support/http_test_server.h"
+#include "support/print_to.h"
 #include "support/test_support.h"
 #include "updater/ui/update_window.h"
 
@@ -13,11 +14,6 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
-
-inline void PrintTo(const QString &s, std::ostream *os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 using TestSupport::HttpTestServer;
 using TestSupport::TempFolder;
