@@ -15,6 +15,11 @@ namespace TextFile {
 namespace {
 const char *const kGbk = "GBK";
 QString g_failingWrites; // see failWritesForTests
+
+QString cannotWrite(const QString &path, const QString &reason)
+{
+    return QStringLiteral("无法写入文件 %1: %2").arg(path, reason);
+}
 } // namespace
 
 void failWritesForTests(const QString &path)
@@ -138,32 +143,28 @@ bool readLines(const QString &path, QStringList &lines, QString *error)
 
 bool writeBytes(const QString &path, const QByteArray &bytes, QString *error)
 {
+    Status written;
     if (!g_failingWrites.isEmpty() &&
         QFileInfo(path).absoluteFilePath() == QFileInfo(g_failingWrites).absoluteFilePath()) {
-        if (error)
-            *error = QStringLiteral("无法写入文件 %1: %2").arg(path, writeFailureReason({}, 0, bytes.size()));
-        return false;
+        written = Failure(cannotWrite(path, writeFailureReason({}, 0, bytes.size())));
+    } else if (QSaveFile f(path); !f.open(QIODevice::WriteOnly)) {
+        written = Failure(cannotWrite(path, writeFailureReason(f.errorString(), path, bytes.size())));
+    } else {
+        written = writeAndCommit(f, path, bytes);
     }
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly)) {
-        if (error)
-            *error = QStringLiteral("无法写入文件 %1: %2")
-                         .arg(path, writeFailureReason(f.errorString(), path, bytes.size()));
-        return false;
+    if (!written && error)
+        *error = written.error();
+    return written.ok();
+}
+
+Status writeAndCommit(QSaveFile &file, const QString &path, const QByteArray &bytes)
+{
+    if (file.write(bytes) != bytes.size()) {
+        const QString reason = writeFailureReason(file.errorString(), path, bytes.size());
+        file.cancelWriting();
+        return Failure(cannotWrite(path, reason));
     }
-    if (f.write(bytes) != bytes.size()) {
-        const QString reason = writeFailureReason(f.errorString(), path, bytes.size());
-        f.cancelWriting();
-        if (error)
-            *error = QStringLiteral("无法写入文件 %1: %2").arg(path, reason);
-        return false;
-    }
-    if (const Status committed = commitSaveFile(f, path); !committed) {
-        if (error)
-            *error = committed.error();
-        return false;
-    }
-    return true;
+    return commitSaveFile(file, path);
 }
 
 Status commitSaveFile(QSaveFile &file, const QString &path)
@@ -174,12 +175,11 @@ Status commitSaveFile(QSaveFile &file, const QString &path)
     if (!flushed || file.error() != QFileDevice::NoError) {
         const QString reason = writeFailureReason(file.errorString(), path, file.size());
         file.cancelWriting();
-        return Failure(QStringLiteral("无法写入文件 %1: %2").arg(path, reason));
+        return Failure(cannotWrite(path, reason));
     }
     const qint64 size = file.size();
     if (!file.commit())
-        return Failure(QStringLiteral("无法写入文件 %1: %2")
-                           .arg(path, writeFailureReason(file.errorString(), path, size)));
+        return Failure(cannotWrite(path, writeFailureReason(file.errorString(), path, size)));
     return {};
 }
 

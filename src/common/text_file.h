@@ -62,6 +62,8 @@ void failWritesForTests(const QString &path);
 // short file over the old one and reports success. On failure the old file
 // is left as it was and the message names path and reason.
 Status commitSaveFile(QSaveFile &file, const QString &path);
+// Writes bytes into an open QSaveFile and commits it as above.
+Status writeAndCommit(QSaveFile &file, const QString &path, const QByteArray &bytes);
 
 // The words for a failed write of bytesNeeded bytes: "磁盘空间不足" when the
 // disk holds less than that (what the system then says, or Qt's "Unknown

@@ -112,12 +112,7 @@ Status installFile(const QString &programFolder, const QString &path, const QByt
         file.cancelWriting();
         return Failure(file.errorString());
     }
-    if (file.write(bytes) != bytes.size()) {
-        const QString reason = TextFile::writeFailureReason(file.errorString(), path, bytes.size());
-        file.cancelWriting();
-        return Failure(QStringLiteral("无法写入文件 %1: %2").arg(path, reason));
-    }
-    return TextFile::commitSaveFile(file, path);
+    return TextFile::writeAndCommit(file, path, bytes);
 }
 
 Result<QString> keepNumberedBackup(const QString &path)
