@@ -16,7 +16,7 @@ const GridData &realGrid()
         TextFile::readLines(QStringLiteral(NUMYRA_SOURCE_DIR "/data/draws/fc3d.txt"), lines);
         GridData g;
         VennorResult vennor;
-        Show_Draws(g, lines, 3, Vennor::defaultSeeds(), vennor);
+        buildDrawGrid(g, lines, 3, Vennor::defaultSeeds(), vennor);
         return g;
     }();
     return grid;
@@ -60,13 +60,13 @@ void BM_BacktestThousandDraws(benchmark::State &state)
     options.lastDraws = 1000;
     options.total = {true, 0, 6};
     const GridData &grid = realGrid();
-    const Result<Backtest::Report> first = Backtest::Run_Backtest(rows, grid, options);
+    const Result<Backtest::Report> first = Backtest::runBacktest(rows, grid, options);
     if (!first || first->draws.size() != 1000) {
         state.SkipWithError(first ? "too few draws" : qPrintable(first.error()));
         return;
     }
     for (auto _ : state) {
-        const Result<Backtest::Report> report = Backtest::Run_Backtest(rows, grid, options);
+        const Result<Backtest::Report> report = Backtest::runBacktest(rows, grid, options);
         benchmark::DoNotOptimize(report->summary.kept);
     }
     state.counters["kept"] = first->summary.kept;

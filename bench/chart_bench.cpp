@@ -45,7 +45,7 @@ void BM_BuildChart(benchmark::State &state)
 {
     const int chart = int(state.range(0));
     for (auto _ : state) {
-        std::optional<GridData> grid = Charts::Build_Chart(chart, drawList(), {0, kDraws - 1});
+        std::optional<GridData> grid = Charts::buildChartGrid(chart, drawList(), {0, kDraws - 1});
         benchmark::DoNotOptimize(grid);
     }
 }
@@ -80,7 +80,7 @@ PaintedChart paintedChart(int chart)
     PaintedChart pc;
     pc.grid = std::make_unique<StringGrid>();
     pc.painter = std::make_unique<ChartPainter>(pictures());
-    GridData data = *Charts::Build_Chart(chart, drawList(), {0, kDraws - 1});
+    GridData data = *Charts::buildChartGrid(chart, drawList(), {0, kDraws - 1});
     Charts::Draw_Data lines = Charts::drawDataFor(chart);
     if (chart == Charts::kSkewChart) {
         pc.painter->setSkewChart(data);

@@ -75,7 +75,7 @@ const GridData &drawGrid()
                          QString::number(rng() % 1000).rightJustified(3, u'0'));
         GridData g;
         VennorResult vennor;
-        Show_Draws(g, lines, 3, Vennor::defaultSeeds(), vennor);
+        buildDrawGrid(g, lines, 3, Vennor::defaultSeeds(), vennor);
         return g;
     }();
     return grid;
@@ -88,10 +88,10 @@ void BM_FilterRunEveryKind(benchmark::State &state)
     const QStringList bets = allNumbers();
     const GridData &grid = drawGrid();
     const TotalTolerance total{state.range(0) != 0, 0, 5};
-    if (Run_Filter(rows, bets, total, grid).status != FilterOutcome::Status::Done)
+    if (filterNumbers(rows, bets, total, grid).status != FilterOutcome::Status::Done)
         state.SkipWithError("the run refuses the list: it would measure nothing");
     for (auto _ : state) {
-        const FilterOutcome out = Run_Filter(rows, bets, total, grid);
+        const FilterOutcome out = filterNumbers(rows, bets, total, grid);
         benchmark::DoNotOptimize(out.kept.size());
     }
 }
@@ -117,10 +117,10 @@ void BM_FilterRunHundredRows(benchmark::State &state)
     const QStringList bets = allNumbers();
     const GridData &grid = drawGrid();
     const TotalTolerance total{state.range(0) != 0, 0, 50};
-    if (Run_Filter(rows, bets, total, grid).status != FilterOutcome::Status::Done)
+    if (filterNumbers(rows, bets, total, grid).status != FilterOutcome::Status::Done)
         state.SkipWithError("the run refuses the list: it would measure nothing");
     for (auto _ : state) {
-        const FilterOutcome out = Run_Filter(rows, bets, total, grid);
+        const FilterOutcome out = filterNumbers(rows, bets, total, grid);
         benchmark::DoNotOptimize(out.kept.size());
     }
 }
@@ -133,7 +133,7 @@ void BM_FilterRunSumAndSpan(benchmark::State &state)
                                 row(u"跨度", u"1|0|无设置", u"跨度~0 1~1~0&")};
     const QStringList bets = allNumbers();
     for (auto _ : state) {
-        const FilterOutcome out = Run_Filter(rows, bets, {}, noDrawsGrid());
+        const FilterOutcome out = filterNumbers(rows, bets, {}, noDrawsGrid());
         benchmark::DoNotOptimize(out.kept.size());
     }
 }

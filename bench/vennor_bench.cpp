@@ -52,7 +52,7 @@ void BM_ShowDraws(benchmark::State &state)
     GridData grid;
     VennorResult vennor;
     for (auto _ : state) {
-        Show_Draws(grid, lines, digits, seeds, vennor);
+        buildDrawGrid(grid, lines, digits, seeds, vennor);
         benchmark::DoNotOptimize(grid.cell(DrawGrid::newestDrawRow(grid), 35).size());
     }
 }

@@ -44,7 +44,7 @@ bool writeTheoreticalCounts(const QString &programDir, QString *error)
         QHash<QString, int> counts;
         for (int n = 0; n < 1000; ++n) {
             // The words a query matches: a number counts once for each value it has.
-            for (const QString &w : MissingStats::Item_Words(type, n)) {
+            for (const QString &w : MissingStats::itemWords(type, n)) {
                 if (!counts.contains(w))
                     firstSeen.append(w);
                 ++counts[w];

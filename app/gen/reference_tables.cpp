@@ -272,7 +272,7 @@ Table runTable()
         QString name;
         if (!sel.groups.isEmpty()) {
             const Triple &g = sel.groups.last();
-            name = StatItems::Item_Value(17, g[0], g[1], g[2]).section(u'.', 1);
+            name = StatItems::itemValue(17, g[0], g[1], g[2]).section(u'.', 1);
         }
         t.rows.append({n(code), name, n(sel.numbers.size()), n(sel.direct), wrapped(sel.numbers, 12)});
     }

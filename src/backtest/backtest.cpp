@@ -119,8 +119,8 @@ QString DrawResult::reason() const
     return byRows.isEmpty() ? QStringLiteral("总容错范围") : byRows;
 }
 
-Result<Report> Run_Backtest(const ConditionList &rows, const GridData &drawGrid, const Options &options,
-                            const Progress &progress)
+Result<Report> runBacktest(const ConditionList &rows, const GridData &drawGrid, const Options &options,
+                           const Progress &progress)
 {
     if (rows.isEmpty())
         return Failure(QStringLiteral("没有可供过滤的条件"));
@@ -304,9 +304,9 @@ QStringList reportLines(const Report &report)
     return lines;
 }
 
-Status Write_Backtest_Workbook(const QString &path, const Report &report)
+Status writeBacktestWorkbook(const QString &path, const Report &report)
 {
-    return Write_Workbook_File(path, QStringLiteral(".backtest"), [&](lxw_workbook *book) {
+    return writeWorkbookFile(path, QStringLiteral(".backtest"), [&](lxw_workbook *book) {
         const auto utf8 = [](const QString &text) { return text.toUtf8(); };
         lxw_worksheet *sheet = workbook_add_worksheet(book, utf8(QStringLiteral("方案回测")).constData());
         lxw_format *title = workbook_add_format(book);

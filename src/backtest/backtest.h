@@ -89,12 +89,12 @@ struct Report
 using Progress = std::function<bool(int done, int total)>;
 
 // The backtest over drawGrid, the main draw grid of the whole history
-// (as Show_Draws builds it). Fails before testing anything, with the
+// (as buildDrawGrid builds it). Fails before testing anything, with the
 // filter window's messages, when the scheme has no row, no used row or a
 // row the filter cannot read, and when a digit-set row's category is not
 // in the grid; a history with no testable draw fails too.
-Result<Report> Run_Backtest(const ConditionList &rows, const GridData &drawGrid, const Options &options,
-                            const Progress &progress = {});
+Result<Report> runBacktest(const ConditionList &rows, const GridData &drawGrid, const Options &options,
+                           const Progress &progress = {});
 
 // The summary of results (tested draws in order) at a stake and prize.
 Summary Summarize(const QList<DrawResult> &draws, int requested, int planned, int stake, int prize);
@@ -108,6 +108,6 @@ QStringList summaryLines(const Summary &summary, bool stopped);
 QStringList reportLines(const Report &report);
 
 // The report as a one-sheet .xlsx workbook, written atomically.
-Status Write_Backtest_Workbook(const QString &path, const Report &report);
+Status writeBacktestWorkbook(const QString &path, const Report &report);
 
 } // namespace Backtest

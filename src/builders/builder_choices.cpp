@@ -575,7 +575,7 @@ Written writeRow(const WriteRequest &request)
     return {row, {}};
 }
 
-void Load_Condition(Choices &choices, const ConditionRow &row)
+void loadChoices(Choices &choices, const ConditionRow &row)
 {
     const KindSpec *spec = kindSpec(choices.kind);
     if (!spec)

@@ -206,6 +206,6 @@ QString subValue(const SubSpec &spec, const SubChoice &sub, int category);
 // not mention keeps its old state (grids of absent sub-conditions keep
 // their marks). Content that does not follow the condition syntax sets
 // what it can; loading never fails.
-void Load_Condition(Choices &choices, const ConditionRow &row);
+void loadChoices(Choices &choices, const ConditionRow &row);
 
 } // namespace Builders

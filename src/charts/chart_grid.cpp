@@ -191,7 +191,7 @@ bool buildInto(GridData &grid, int chart)
     return true;
 }
 
-std::optional<GridData> Build_Chart(int chart, const QStringList &drawList, const DrawRange &range)
+std::optional<GridData> buildChartGrid(int chart, const QStringList &drawList, const DrawRange &range)
 {
     if (!canBuild(chart) || range.beg < 0 || range.end >= drawList.size())
         return std::nullopt;
@@ -205,7 +205,7 @@ std::optional<GridData> Build_Chart(int chart, const QStringList &drawList, cons
     return grid;
 }
 
-std::optional<ColumnRange> Click_Prediction(GridData &grid, int chart, int col)
+std::optional<ColumnRange> applyPredictionClick(GridData &grid, int chart, int col)
 {
     const int row = predictionRow(grid);
     if (row < kFirstDrawRow || col < kFixedCols || col >= grid.colCount())

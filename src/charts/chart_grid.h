@@ -114,7 +114,7 @@ bool buildInto(GridData &grid, int chart);
 // fillDrawRows and buildInto in one: what the window shows for a range.
 // The skew chart (38) and the slant charts (39 … 41) have grids of their
 // own (skew_chart.h, slant_chart.h).
-std::optional<GridData> Build_Chart(int chart, const QStringList &drawList, const DrawRange &range);
+std::optional<GridData> buildChartGrid(int chart, const QStringList &drawList, const DrawRange &range);
 
 // The missing count an empty cell shows: rows since the nearest mark
 // above it in the column, or since the first draw of the range.
@@ -133,7 +133,7 @@ std::vector<int> missingCounts(const GridData &grid, int firstDrawRow, int lastD
 // pick group the clicked caption replaces the group's pick. Returns the
 // columns whose prediction cells changed (to repaint with the last draw
 // row), or nothing when the click changes nothing.
-std::optional<ColumnRange> Click_Prediction(GridData &grid, int chart, int col);
+std::optional<ColumnRange> applyPredictionClick(GridData &grid, int chart, int col);
 // Whether the mouse over (row, col) shows the hand: a prediction-row cell
 // of a captioned value column.
 bool isPickCell(const GridData &grid, int row, int col);

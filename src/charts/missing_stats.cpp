@@ -33,7 +33,7 @@ const WordTable &wordTable(int type)
         auto table = std::make_unique<WordTable>();
         QHash<QString, int> idOf;
         for (int n = 0; n < 1000 && slot > 0; ++n) {
-            const QString value = StatItems::Item_Value(int(slot), n / 100, n / 10 % 10, n % 10);
+            const QString value = StatItems::itemValue(int(slot), n / 100, n / 10 % 10, n % 10);
             const QStringList words = StatItems::isMultiValued(int(slot))
                                           ? value.split(QLatin1Char(' '), Qt::SkipEmptyParts)
                                           : (value.isEmpty() ? QStringList() : QStringList{value});
@@ -206,7 +206,7 @@ QString F(qint64 p, qint64 q)
     return negative && hundredths != 0 ? QLatin1Char('-') + text : text;
 }
 
-QStringList Item_Words(int type, int number)
+QStringList itemWords(int type, int number)
 {
     const WordTable &t = wordTable(type);
     QStringList words;

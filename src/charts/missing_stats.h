@@ -83,7 +83,7 @@ QString F(qint64 p, qint64 q);
 inline const QString kNeverPeriod = QStringLiteral("∞");
 
 // The item's value words of one number (a, b, c its first three digits).
-QStringList Item_Words(int type, int number);
+QStringList itemWords(int type, int number);
 
 // The statistics of an item over the range's numbers (first three digits
 // as 0 … 999, oldest first; -1 for a draw whose number cannot be read,

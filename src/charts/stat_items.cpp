@@ -112,7 +112,7 @@ QString sizeClassName(const QString &key)
 
 } // namespace
 
-QString Item_Value(int type, int a, int b, int c)
+QString itemValue(int type, int a, int b, int c)
 {
     const qint8 raw[3] = {qint8(a), qint8(b), qint8(c)};
     const Digits d(raw, 3);

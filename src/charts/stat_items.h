@@ -18,6 +18,6 @@ bool isMultiValued(int type);
 // The value text of item `type` for the digits a (百), b (十), c (个).
 // Empty where the item has no value (type 30, and the 组六/组三 codes of
 // numbers of the other shape).
-QString Item_Value(int type, int a, int b, int c);
+QString itemValue(int type, int a, int b, int c);
 
 } // namespace StatItems

@@ -79,8 +79,8 @@ int cmdBacktest(const Arguments &args)
 
     GridData grid;
     VennorResult vennor;
-    Show_Draws(grid, in.draws, in.digitCount, in.seeds, vennor);
-    const Result<Backtest::Report> report = Backtest::Run_Backtest(in.rows, grid, options);
+    buildDrawGrid(grid, in.draws, in.digitCount, in.seeds, vennor);
+    const Result<Backtest::Report> report = Backtest::runBacktest(in.rows, grid, options);
     if (!report)
         return failure(report.error());
 

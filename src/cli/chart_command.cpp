@@ -51,7 +51,7 @@ int cmdChart(const Arguments &args)
 
     const int count = int(draws->size());
     const std::optional<GridData> grid =
-        Charts::Build_Chart(chart, *draws, Charts::lastDrawsRange(count, last->value_or(0)));
+        Charts::buildChartGrid(chart, *draws, Charts::lastDrawsRange(count, last->value_or(0)));
     if (!grid)
         return failure(QStringLiteral("chart %1 could not be built").arg(chart));
     for (int r = 0; r < grid->rowCount() && !outputFailed(); ++r) {

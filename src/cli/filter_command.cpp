@@ -40,9 +40,9 @@ int cmdFilter(const Arguments &args)
     // lottery without draws.
     GridData grid;
     VennorResult vennor;
-    Show_Draws(grid, in.draws, in.digitCount, in.seeds, vennor);
+    buildDrawGrid(grid, in.draws, in.digitCount, in.seeds, vennor);
 
-    const FilterOutcome outcome = Run_Filter(in.rows, in.bets, in.total, grid);
+    const FilterOutcome outcome = filterNumbers(in.rows, in.bets, in.total, grid);
     if (outcome.status != FilterOutcome::Status::Done)
         return failure(outcome.message());
     if (outcome.unreadable > 0)

@@ -24,7 +24,7 @@ int readSchemeInputs(const Arguments &args, const QString &usage, SchemeInputs &
 
     QString error;
     ConditionFileReport report;
-    if (!Load_Condition_File(args.file(), in.rows, &error, &report))
+    if (!readConditionFile(args.file(), in.rows, &error, &report))
         return failure(error);
     if (report.skippedCount() > 0) {
         QStringList lines;

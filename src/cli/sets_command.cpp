@@ -41,10 +41,10 @@ int cmdSetsIntersect(const Arguments &args)
             return fail(kUsage, QStringLiteral("--tolerance must be two whole numbers 0-100 joined by '-'"));
         tolerance = SetTolerance{true, range->first, range->second};
     }
-    const Result<SetCollection> sets = Load_Set_List(args.file());
+    const Result<SetCollection> sets = loadSetList(args.file());
     if (!sets)
         return failure(sets.error());
-    const Result<QStringList> result = Intersect_Sets(*sets, tolerance);
+    const Result<QStringList> result = intersectSets(*sets, tolerance);
     if (!result)
         return failure(result.error());
     printLines(*result);
@@ -53,19 +53,19 @@ int cmdSetsIntersect(const Arguments &args)
 
 int cmdSetsUnion(const Arguments &args)
 {
-    const Result<SetCollection> sets = Load_Set_List(args.file());
+    const Result<SetCollection> sets = loadSetList(args.file());
     if (!sets)
         return failure(sets.error());
-    printLines(Union_Sets(*sets));
+    printLines(unionSets(*sets));
     return 0;
 }
 
 int cmdSetsFind(const Arguments &args)
 {
-    const Result<SetCollection> sets = Load_Set_List(args.file());
+    const Result<SetCollection> sets = loadSetList(args.file());
     if (!sets)
         return failure(sets.error());
-    const SetFindOutcome found = Find_In_Sets(*sets, args.positionals.at(1));
+    const SetFindOutcome found = findInSets(*sets, args.positionals.at(1));
     switch (found.status) {
     case SetFindOutcome::Status::Found: printLines(found.lines); return 0;
     // Not finding the number is an answer, not a failure.

@@ -33,7 +33,7 @@ Result<GridInput> loadGrid(const Arguments &args)
     const Result<QStringList> seeds = seedsOption(args);
     if (!seeds)
         return Failure(seeds.error());
-    Show_Draws(in.grid, in.draws, in.digitCount, *seeds, in.vennor);
+    buildDrawGrid(in.grid, in.draws, in.digitCount, *seeds, in.vennor);
     return in;
 }
 

@@ -27,8 +27,8 @@ mode_t currentUmask()
 
 } // namespace
 
-Status Write_Workbook_File(const QString &path, const QString &partPrefix,
-                           const std::function<void(lxw_workbook *book)> &fill)
+Status writeWorkbookFile(const QString &path, const QString &partPrefix,
+                         const std::function<void(lxw_workbook *book)> &fill)
 {
     const QString failed = QStringLiteral("无法写入文件 ") + path;
     QString partPath;

@@ -11,5 +11,5 @@ struct lxw_workbook;
 // its target, and renamed over it only once complete, so a failed write
 // never leaves half a workbook under the user's name. fill adds the sheets;
 // the message names the file on failure.
-Status Write_Workbook_File(const QString &path, const QString &partPrefix,
-                           const std::function<void(lxw_workbook *book)> &fill);
+Status writeWorkbookFile(const QString &path, const QString &partPrefix,
+                         const std::function<void(lxw_workbook *book)> &fill);

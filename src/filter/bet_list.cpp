@@ -17,7 +17,7 @@ bool Bet_Type_Accepts(BetType type, QStringView number)
     return false;
 }
 
-QStringList Generate_Bets(const QString &hundreds, const QString &tens, const QString &units, BetType type)
+QStringList betsFromDigits(const QString &hundreds, const QString &tens, const QString &units, BetType type)
 {
     QStringList bets;
     bets.reserve(int(hundreds.size() * tens.size() * units.size()));

@@ -19,7 +19,7 @@ bool Bet_Type_Accepts(BetType type, QStringView number);
 // Every hundreds digit b of hundreds, every tens digit s of tens, every
 // units digit g of units, in the order the sets give them: b s g when the
 // bet type accepts it. The sets are digit strings ("13579").
-QStringList Generate_Bets(const QString &hundreds, const QString &tens, const QString &units, BetType type);
+QStringList betsFromDigits(const QString &hundreds, const QString &tens, const QString &units, BetType type);
 
 // The 16 items of the quick-selection combos, "选号" first.
 const QStringList &quickSelectionItems();

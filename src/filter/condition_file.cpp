@@ -66,13 +66,12 @@ QString ConditionFileReport::message() const
            QStringLiteral(" 个格式不正确的条件");
 }
 
-bool Save_Condition_File(const QString &path, const ConditionList &rows, QString *error)
+bool writeConditionFile(const QString &path, const ConditionList &rows, QString *error)
 {
     return TextFile::writeLines(path, conditionFileLines(rows), error);
 }
 
-bool Load_Condition_File(const QString &path, ConditionList &rows, QString *error,
-                         ConditionFileReport *report)
+bool readConditionFile(const QString &path, ConditionList &rows, QString *error, ConditionFileReport *report)
 {
     QStringList lines;
     if (!TextFile::readLines(path, lines, error))

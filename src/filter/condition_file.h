@@ -36,12 +36,12 @@ QStringList conditionFileLines(const ConditionList &rows);
 ConditionList parseConditionLines(const QStringList &lines, ConditionFileReport *report = nullptr);
 
 // GBK with CR LF, written atomically. An empty list writes an empty file.
-bool Save_Condition_File(const QString &path, const ConditionList &rows, QString *error = nullptr);
+bool writeConditionFile(const QString &path, const ConditionList &rows, QString *error = nullptr);
 // Replaces rows with the file's rows. The whole file is read before the
 // list is cleared: a file that cannot be read leaves rows untouched and
 // returns false with a message naming the file.
-bool Load_Condition_File(const QString &path, ConditionList &rows, QString *error = nullptr,
-                         ConditionFileReport *report = nullptr);
+bool readConditionFile(const QString &path, ConditionList &rows, QString *error = nullptr,
+                       ConditionFileReport *report = nullptr);
 
 // The file name a save dialog's answer stands for: when the file's name
 // has no "." the default extension ".ag" is appended, otherwise the answer

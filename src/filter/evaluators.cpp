@@ -567,8 +567,8 @@ std::optional<PreparedCondition> PreparedCondition::prepare(ConditionKind kind, 
     return pc;
 }
 
-std::optional<bool> Evaluate_Condition(ConditionKind kind, Digits digits, const QString &rangeText,
-                                       const QString &content, const GridData &drawGrid)
+std::optional<bool> evaluateCondition(ConditionKind kind, Digits digits, const QString &rangeText,
+                                      const QString &content, const GridData &drawGrid)
 {
     if (digits.size() != 3)
         return std::nullopt;

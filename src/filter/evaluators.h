@@ -66,5 +66,5 @@ class PreparedCondition
 // The evaluator of one kind for one number: true when the row's test
 // holds, nothing when the content cannot be read (or kind is no kind);
 // single kinds ignore rangeText.
-std::optional<bool> Evaluate_Condition(ConditionKind kind, Digits digits, const QString &rangeText,
-                                       const QString &content, const GridData &drawGrid = noDrawsGrid());
+std::optional<bool> evaluateCondition(ConditionKind kind, Digits digits, const QString &rangeText,
+                                      const QString &content, const GridData &drawGrid = noDrawsGrid());

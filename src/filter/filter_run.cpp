@@ -97,8 +97,8 @@ NumberSet passingNumbers(const std::vector<RunCondition> &conditions, const Tota
     return toleratedWithin(strictPass, tolerantMisses, beg, end);
 }
 
-FilterOutcome Run_Filter(const ConditionList &rows, const QStringList &betList, const TotalTolerance &total,
-                         const GridData &drawGrid)
+FilterOutcome filterNumbers(const ConditionList &rows, const QStringList &betList,
+                            const TotalTolerance &total, const GridData &drawGrid)
 {
     FilterOutcome out;
     out.kept = betList;

@@ -95,14 +95,14 @@ struct FilterOutcome
 // The run: works on copies and leaves the caller to put kept back into
 // the bet list. drawGrid is the main window's draw grid, which 已出号码
 // rows read (noDrawsGrid() for a lottery without draws).
-FilterOutcome Run_Filter(const ConditionList &rows, const QStringList &betList, const TotalTolerance &total,
-                         const GridData &drawGrid);
+FilterOutcome filterNumbers(const ConditionList &rows, const QStringList &betList,
+                            const TotalTolerance &total, const GridData &drawGrid);
 // The same for a caller that may have no grid: nullptr stands for a
 // lottery without draws.
-inline FilterOutcome Run_Filter(const ConditionList &rows, const QStringList &betList,
-                                const TotalTolerance &total, const GridData *drawGrid)
+inline FilterOutcome filterNumbers(const ConditionList &rows, const QStringList &betList,
+                                   const TotalTolerance &total, const GridData *drawGrid)
 {
-    return Run_Filter(rows, betList, total, drawGrid ? *drawGrid : noDrawsGrid());
+    return filterNumbers(rows, betList, total, drawGrid ? *drawGrid : noDrawsGrid());
 }
 
 // The refusal of a run with rows it cannot read: one line per row and

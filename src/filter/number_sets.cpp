@@ -87,8 +87,8 @@ std::optional<QString> categoryOffset(const QString &category, const QStringList
     return std::nullopt;
 }
 
-IntersectionOutcome Intersect_Bases(const QList<IntersectionBase> &bases, const QStringList &forecast,
-                                    IntersectionTolerance tolerance)
+IntersectionOutcome intersectBases(const QList<IntersectionBase> &bases, const QStringList &forecast,
+                                   IntersectionTolerance tolerance)
 {
     IntersectionOutcome outcome;
     struct Working
@@ -136,7 +136,7 @@ IntersectionOutcome Intersect_Bases(const QList<IntersectionBase> &bases, const 
     return outcome;
 }
 
-QStringList Words_Of_Memo(const QStringList &lines)
+QStringList wordsOfMemo(const QStringList &lines)
 {
     QStringList words;
     for (const QString &line : lines)
@@ -147,7 +147,7 @@ QStringList Words_Of_Memo(const QStringList &lines)
 QStringList Numbers_Of_Memo(const QStringList &lines)
 {
     QStringList numbers;
-    for (const QString &word : Words_Of_Memo(lines))
+    for (const QString &word : wordsOfMemo(lines))
         if (word.size() == 3)
             numbers.append(word);
     return numbers;
@@ -158,7 +158,7 @@ bool Is_Number_In_List(const QStringList &list, const QString &number)
     return list.contains(number);
 }
 
-QStringList Straight_To_Group(const QStringList &words)
+QStringList straightToGroup(const QStringList &words)
 {
     QStringList groups;
     std::set<QString> seen;
@@ -173,7 +173,7 @@ QStringList Straight_To_Group(const QStringList &words)
     return groups;
 }
 
-QStringList Group_To_Straight(const QStringList &words)
+QStringList groupToStraight(const QStringList &words)
 {
     std::vector<int> numbers;
     for (const QString &word : words) {
@@ -204,7 +204,7 @@ QStringList Group_To_Straight(const QStringList &words)
     return out;
 }
 
-DrawNumberConversion Convert_To_Draw_Numbers(const QStringList &bets, const QString &value)
+DrawNumberConversion convertToDrawNumbers(const QStringList &bets, const QString &value)
 {
     DrawNumberConversion result;
     std::vector<int> numbers;

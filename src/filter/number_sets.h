@@ -63,25 +63,25 @@ struct IntersectionOutcome
 // base whose membership disagrees with its keep flag is a miss; a miss of
 // a tolerant base is counted while the total tolerance is on, any other
 // miss rejects. With the tolerance on the count must lie in [beg, end].
-IntersectionOutcome Intersect_Bases(const QList<IntersectionBase> &bases, const QStringList &forecast,
-                                    IntersectionTolerance tolerance);
+IntersectionOutcome intersectBases(const QList<IntersectionBase> &bases, const QStringList &forecast,
+                                   IntersectionTolerance tolerance);
 
 // The words of exactly three characters of a memo's lines (split at
 // blanks), in order.
 QStringList Numbers_Of_Memo(const QStringList &lines);
 // Every blank-separated word of the lines, whatever its length: the result
 // import takes the memo as the user left it.
-QStringList Words_Of_Memo(const QStringList &lines);
+QStringList wordsOfMemo(const QStringList &lines);
 bool Is_Number_In_List(const QStringList &list, const QString &number);
 
 // 单变组: each three-digit word with its digits sorted, first occurrences
 // only. Words that are not three decimal digits have no group form and are
 // left out.
-QStringList Straight_To_Group(const QStringList &words);
+QStringList straightToGroup(const QStringList &words);
 // 组变单: the straight numbers of each three-digit group word (one for a
 // triple, three for a pair, six for three different digits), all sorted
 // ascending, duplicates kept. Other words are left out.
-QStringList Group_To_Straight(const QStringList &words);
+QStringList groupToStraight(const QStringList &words);
 
 struct DrawNumberConversion
 {
@@ -90,4 +90,4 @@ struct DrawNumberConversion
 };
 // The draw-number generator: each bet number plus the category's value,
 // sorted ascending.
-DrawNumberConversion Convert_To_Draw_Numbers(const QStringList &bets, const QString &value);
+DrawNumberConversion convertToDrawNumbers(const QStringList &bets, const QString &value);

@@ -17,7 +17,7 @@ QString printTitle(const QString &lotteryName, const QString &newestIssueCell)
     return lotteryName + QStringLiteral(" 第") + next + QStringLiteral(" 期投注结果");
 }
 
-QString Print_Item(qint64 index, const QString &number, const QString &sep, bool numbering)
+QString printItem(qint64 index, const QString &number, const QString &sep, bool numbering)
 {
     QString item = numbering ? QString(QString::number(index) + QStringLiteral(": ")).rightJustified(8, u' ')
                              : QStringLiteral("   ");
@@ -29,8 +29,8 @@ QString Print_Item(qint64 index, const QString &number, const QString &sep, bool
     return item;
 }
 
-QStringList Print_Lines(const QStringList &numbers, const QString &sep, int perLine, int perGroup,
-                        bool numbering)
+QStringList layoutPrintLines(const QStringList &numbers, const QString &sep, int perLine, int perGroup,
+                             bool numbering)
 {
     perLine = std::max(perLine, 1);
     QStringList out;
@@ -39,7 +39,7 @@ QStringList Print_Lines(const QStringList &numbers, const QString &sep, int perL
     int linesInGroup = 0;
     qint64 index = 0;
     for (const QString &number : numbers) {
-        line += Print_Item(++index, number, sep, numbering);
+        line += printItem(++index, number, sep, numbering);
         if (++itemsOnLine < perLine)
             continue;
         out.append(line);
@@ -93,7 +93,7 @@ Result<PrintData> Read_Print_Data(const QString &appPath)
     return data;
 }
 
-QList<PageRange> Paginate_Lines(int lineCount, int firstPageLines, int otherPageLines)
+QList<PageRange> paginateLines(int lineCount, int firstPageLines, int otherPageLines)
 {
     firstPageLines = std::max(firstPageLines, 1);
     otherPageLines = std::max(otherPageLines, 1);

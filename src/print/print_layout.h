@@ -19,7 +19,7 @@ QString printTitle(const QString &lotteryName, const QString &newestIssueCell);
 
 // One item of a printout line: index is the number's 1-based place in the
 // list (used only with numbering).
-QString Print_Item(qint64 index, const QString &number, const QString &sep, bool numbering);
+QString printItem(qint64 index, const QString &number, const QString &sep, bool numbering);
 
 // The printable lines of a number list.
 // - Each number becomes an item: a prefix (with numbering "i: " right-aligned
@@ -31,8 +31,8 @@ QString Print_Item(qint64 index, const QString &number, const QString &sep, bool
 // - After every perGroup complete lines comes one empty line; perGroup
 //   below 1 means no empty lines at all.
 // - A last, unfinished line is kept.
-QStringList Print_Lines(const QStringList &numbers, const QString &sep, int perLine, int perGroup,
-                        bool numbering);
+QStringList layoutPrintLines(const QStringList &numbers, const QString &sep, int perLine, int perGroup,
+                             bool numbering);
 
 // Integer value of a count field; 0 when the text is not a whole number.
 int printCountValue(const QString &text);
@@ -73,4 +73,4 @@ struct PageRange
     int count = 0;
     bool operator==(const PageRange &) const = default;
 };
-QList<PageRange> Paginate_Lines(int lineCount, int firstPageLines, int otherPageLines);
+QList<PageRange> paginateLines(int lineCount, int firstPageLines, int otherPageLines);

@@ -110,8 +110,8 @@ bool clearForecastPick(GridData &grid, int col)
 
 } // namespace DrawGrid
 
-void Show_Draws(GridData &grid, const QStringList &drawLines, int digitCount, const QStringList &seeds,
-                VennorResult &vennor, const VennorProgress &progress)
+void buildDrawGrid(GridData &grid, const QStringList &drawLines, int digitCount, const QStringList &seeds,
+                   VennorResult &vennor, const VennorProgress &progress)
 {
     using namespace DrawGrid;
     const int n = int(drawLines.size());

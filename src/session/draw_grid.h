@@ -107,5 +107,5 @@ constexpr int Group_First_Col(int n)
 // held before is replaced. vennor is rebuilt when there are draws; without
 // draws it keeps its previous contents and the grid shows only captions.
 // The caller makes the last row current.
-void Show_Draws(GridData &grid, const QStringList &drawLines, int digitCount, const QStringList &seeds,
-                VennorResult &vennor, const VennorProgress &progress = {});
+void buildDrawGrid(GridData &grid, const QStringList &drawLines, int digitCount, const QStringList &seeds,
+                   VennorResult &vennor, const VennorProgress &progress = {});

@@ -14,7 +14,7 @@ Session::Session(const QString &appPath, QObject *parent)
 {
     // Until a lottery is loaded the grid shows its captions.
     VennorResult none;
-    ::Show_Draws(m_drawGrid, {}, 3, {}, none);
+    buildDrawGrid(m_drawGrid, {}, 3, {}, none);
 }
 
 Session::~Session()
@@ -83,7 +83,7 @@ void Session::showDraws(const QStringList &draws)
     Show_Draws();
 }
 
-void Session::Show_Draws()
+void SessionbuildDrawGrid()
 {
     if (m_rebuilding) {
         m_rebuildAgain = true;
@@ -105,7 +105,7 @@ void Session::Show_Draws()
         const QStringList seeds = m_seeds;
         vennor = m_vennor;
         emit rebuildProgress(0);
-        ::Show_Draws(grid, draws, digits, seeds, vennor, progress);
+        buildDrawGrid(grid, draws, digits, seeds, vennor, progress);
     } while (m_rebuildAgain && !m_released);
     m_vennor = std::move(vennor);
     m_drawGrid = std::move(grid);

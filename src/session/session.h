@@ -29,7 +29,6 @@ class Session : public QObject
     ~Session() override;
 
     const QString &App_Path() const { return m_fun.App_Path; }
-    Get_Fun_Class &funClass() { return m_fun; }
     IniFile &settings() { return m_settings; }
     DrawStore &store() { return m_store; }
     bool isStoreOpen() const { return m_storeOpen; }

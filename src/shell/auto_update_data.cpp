@@ -70,7 +70,7 @@ class RefreshWorker : public QObject
         // and must have the lottery's digit count. A bad line stops the
         // refresh there; it is never stored.
         DrawStore store(m_request.databasePath);
-        const ImportResult r = Import_Draws(store, m_request.lottery, fresh, false, {});
+        const ImportResult r = importDrawLines(store, m_request.lottery, fresh, false, {});
         store.closeThreadConnection();
         m_outcome.stored = r.stored;
         m_outcome.error = r.error.isEmpty() ? error : r.error;

@@ -44,8 +44,9 @@ QStringList Select_New_Draws(const QStringList &downloaded, const QString &lastI
     return out;
 }
 
-ImportResult Import_Draws(DrawStore &store, const LotteryInfo &lottery, const QStringList &fileLines,
-                          bool replace, const QStringList &existing, const std::function<void(int)> &progress)
+ImportResult importDrawLines(DrawStore &store, const LotteryInfo &lottery, const QStringList &fileLines,
+                             bool replace, const QStringList &existing,
+                             const std::function<void(int)> &progress)
 {
     ImportResult result;
     if (replace) {

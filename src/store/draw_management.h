@@ -38,9 +38,9 @@ struct ImportResult
 // Reading stops at the first line whose number does not have the lottery's
 // digit count (or whose issue is not a whole number); the lines before it
 // are stored, in one transaction. progress gets 0 … 100.
-ImportResult Import_Draws(DrawStore &store, const LotteryInfo &lottery, const QStringList &fileLines,
-                          bool replace, const QStringList &existing,
-                          const std::function<void(int)> &progress = {});
+ImportResult importDrawLines(DrawStore &store, const LotteryInfo &lottery, const QStringList &fileLines,
+                             bool replace, const QStringList &existing,
+                             const std::function<void(int)> &progress = {});
 
 // The download address of a lottery's draw list. The name is Chinese; it
 // goes into the path percent-encoded as UTF-8.

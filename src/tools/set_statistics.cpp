@@ -45,7 +45,7 @@ Failure fileError(int line, const QString &what, const QString &text)
 
 } // namespace
 
-Result<QStringList> Intersect_Sets(const SetCollection &sets, SetTolerance tolerance)
+Result<QStringList> intersectSets(const SetCollection &sets, SetTolerance tolerance)
 {
     // The sets are bases of the drawn numbers themselves: no Vennor offset.
     QList<IntersectionBase> bases;
@@ -53,13 +53,13 @@ Result<QStringList> Intersect_Sets(const SetCollection &sets, SetTolerance toler
     for (const NumberSetEntry &s : sets)
         bases.append({s.name, categoryText(0), s.numbers, s.use, s.keep, s.tolerant});
     const IntersectionOutcome outcome =
-        Intersect_Bases(bases, {}, IntersectionTolerance{tolerance.on, tolerance.beg, tolerance.end});
+        intersectBases(bases, {}, IntersectionTolerance{tolerance.on, tolerance.beg, tolerance.end});
     if (outcome.status != IntersectionOutcome::Status::Done)
         return Failure(outcome.message);
     return outcome.numbers;
 }
 
-QStringList Union_Sets(const SetCollection &sets)
+QStringList unionSets(const SetCollection &sets)
 {
     QStringList out;
     QSet<QString> seen;
@@ -75,7 +75,7 @@ QStringList Union_Sets(const SetCollection &sets)
     return out;
 }
 
-SetFindOutcome Find_In_Sets(const SetCollection &sets, const QString &number)
+SetFindOutcome findInSets(const SetCollection &sets, const QString &number)
 {
     SetFindOutcome out;
     if (number.size() != 3) {
@@ -105,7 +105,7 @@ SetFindOutcome Find_In_Sets(const SetCollection &sets, const QString &number)
     return out;
 }
 
-Status Check_Set_Name(const QString &name, const SetCollection &sets)
+Status checkSetName(const QString &name, const SetCollection &sets)
 {
     if (name.isEmpty())
         return Failure(QStringLiteral("请输入集合名称!"));
@@ -119,7 +119,7 @@ Status Check_Set_Name(const QString &name, const SetCollection &sets)
     return success();
 }
 
-QString Set_Name_For_File(const QString &fileName, const SetCollection &sets)
+QString setNameForFile(const QString &fileName, const SetCollection &sets)
 {
     QString base = fileName.section(u'.', 0, 0);
     for (QChar &c : base)
@@ -140,7 +140,7 @@ QString Set_Name_For_File(const QString &fileName, const SetCollection &sets)
     }
 }
 
-QStringList Set_List_Lines(const SetCollection &sets)
+QStringList setListLines(const SetCollection &sets)
 {
     QStringList lines;
     for (const NumberSetEntry &s : sets) {
@@ -150,7 +150,7 @@ QStringList Set_List_Lines(const SetCollection &sets)
     return lines;
 }
 
-Status Save_Set_List(const QString &path, const SetCollection &sets)
+Status saveSetList(const QString &path, const SetCollection &sets)
 {
     for (const NumberSetEntry &s : sets) {
         const QString quoted = QStringLiteral("集合 \"") + quotePiece(s.name) + QStringLiteral("\" ");
@@ -173,7 +173,7 @@ Status Save_Set_List(const QString &path, const SetCollection &sets)
                                QStringLiteral("\" 无法保存"));
         }
     }
-    QStringList lines = Set_List_Lines(sets);
+    QStringList lines = setListLines(sets);
     // GBK bytes can happen to be valid UTF-8 (隆 is C2 A1, which UTF-8
     // reads as ¡), and a file that is valid UTF-8 is read as UTF-8. A last
     // line holding an ideographic space, blank to the reader, makes such a
@@ -189,7 +189,7 @@ Status Save_Set_List(const QString &path, const SetCollection &sets)
     return success();
 }
 
-Result<SetCollection> Parse_Set_List(const QStringList &lines)
+Result<SetCollection> parseSetList(const QStringList &lines)
 {
     SetCollection sets;
     bool inSet = false;
@@ -225,13 +225,13 @@ Result<SetCollection> Parse_Set_List(const QStringList &lines)
     return sets;
 }
 
-Result<SetCollection> Load_Set_List(const QString &path)
+Result<SetCollection> loadSetList(const QString &path)
 {
     QStringList lines;
     QString error;
     if (!TextFile::readLines(path, lines, &error))
         return Failure(error);
-    Result<SetCollection> sets = Parse_Set_List(lines);
+    Result<SetCollection> sets = parseSetList(lines);
     if (!sets)
         return Failure(path + QStringLiteral(": ") + sets.error());
     return sets;

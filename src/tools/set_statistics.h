@@ -33,11 +33,11 @@ struct SetTolerance
 // order, by the tolerance rule of the filter's base intersection; the
 // accepted numbers in ascending order. No set in use: the message
 // "请选择要交集的组合".
-Result<QStringList> Intersect_Sets(const SetCollection &sets, SetTolerance tolerance);
+Result<QStringList> intersectSets(const SetCollection &sets, SetTolerance tolerance);
 
 // 并集: every number of the sets in use, once, in order of first
 // appearance.
-QStringList Union_Sets(const SetCollection &sets);
+QStringList unionSets(const SetCollection &sets);
 
 // 查询: in which sets in use a number occurs.
 struct SetFindOutcome
@@ -48,28 +48,28 @@ struct SetFindOutcome
     QString message;   // otherwise: the message box text
     QString caption;   // and its caption
 };
-SetFindOutcome Find_In_Sets(const SetCollection &sets, const QString &number);
+SetFindOutcome findInSets(const SetCollection &sets, const QString &number);
 
 // A name the list may take: typed names are trimmed by the caller. Empty,
 // already taken, or holding a character the set-list file cannot keep (a
 // comma, a brace, a line break or another control character, a character
 // GBK has no code for) gives the message to show.
-Status Check_Set_Name(const QString &name, const SetCollection &sets);
+Status checkSetName(const QString &name, const SetCollection &sets);
 
 // The name of a set read from a file: the file name up to its first ".",
 // characters a set-list file cannot keep replaced by "_", then "(1)",
 // "(2)", … when it is taken.
-QString Set_Name_For_File(const QString &fileName, const SetCollection &sets);
+QString setNameForFile(const QString &fileName, const SetCollection &sets);
 
 // The set-list file: per set a header line "{use,name,keep,tolerant}" and
 // its numbers ten per line (Write_Number_Lines).
-QStringList Set_List_Lines(const SetCollection &sets);
+QStringList setListLines(const SetCollection &sets);
 // Refuses, writing nothing, a collection that would not read back the
 // same (a name or number the layout cannot hold); the write is atomic.
-Status Save_Set_List(const QString &path, const SetCollection &sets);
+Status saveSetList(const QString &path, const SetCollection &sets);
 // Lines before the first header line, a damaged header or a file without
 // any set refuse the whole file with a message naming the line, so the
 // caller keeps its list. Number lines are split at blanks and every piece
 // is kept as it stands.
-Result<SetCollection> Parse_Set_List(const QStringList &lines);
-Result<SetCollection> Load_Set_List(const QString &path);
+Result<SetCollection> parseSetList(const QStringList &lines);
+Result<SetCollection> loadSetList(const QString &path);

@@ -38,9 +38,8 @@ std::optional<StakeRow> stakeAmounts(const StakeSettings &settings, qint64 issue
 
 } // namespace
 
-StakeSettingsCheck Check_Stake_Settings(const QString &cost, const QString &prize,
-                                        const QString &startMultiple, const QString &issues,
-                                        const QString &rate)
+StakeSettingsCheck checkStakeSettings(const QString &cost, const QString &prize, const QString &startMultiple,
+                                      const QString &issues, const QString &rate)
 {
     using Field = StakeSettingsCheck::Field;
     using Icon = StakeSettingsCheck::Icon;
@@ -89,7 +88,7 @@ QStringList StakeRow::cells() const
 // The rates are computed in 128 bits: 100 or 1000 times a profit that
 // fits in 64 bits always fits there, so only a rate that itself leaves the
 // 64-bit range stops the plan.
-std::optional<qint64> Plan_Loop_Rate(qint64 profit, qint64 total)
+std::optional<qint64> planLoopRate(qint64 profit, qint64 total)
 {
     if (total <= 0)
         return std::nullopt;
@@ -105,7 +104,7 @@ std::optional<qint64> Plan_Loop_Rate(qint64 profit, qint64 total)
     return qint64(rate);
 }
 
-std::optional<QString> Changed_Row_Rate(qint64 profit, qint64 total)
+std::optional<QString> changedRowRate(qint64 profit, qint64 total)
 {
     if (total <= 0)
         return std::nullopt;
@@ -143,7 +142,7 @@ StakePlan::Step StakePlan::attempt()
     std::optional<StakeRow> row = stakeAmounts(m_settings, m_issue, m_total, m_multiple);
     if (!row)
         return Step::Overflow;
-    const std::optional<qint64> rate = Plan_Loop_Rate(row->profit, row->total);
+    const std::optional<qint64> rate = planLoopRate(row->profit, row->total);
     if (!rate)
         return Step::Overflow;
     if (*rate < m_settings.rate) {
@@ -158,20 +157,20 @@ StakePlan::Step StakePlan::attempt()
     return Step::Accepted;
 }
 
-std::optional<StakeRow> Changed_Stake_Row(const StakeSettings &settings, qint64 issue, qint64 previousTotal,
-                                          qint64 multiple)
+std::optional<StakeRow> changedStakeRow(const StakeSettings &settings, qint64 issue, qint64 previousTotal,
+                                        qint64 multiple)
 {
     std::optional<StakeRow> row = stakeAmounts(settings, issue, previousTotal, multiple);
     if (!row)
         return std::nullopt;
-    const std::optional<QString> rate = Changed_Row_Rate(row->profit, row->total);
+    const std::optional<QString> rate = changedRowRate(row->profit, row->total);
     if (!rate)
         return std::nullopt;
     row->rate = *rate;
     return row;
 }
 
-StakePlanResult Compute_Stake_Plan(const StakeSettings &settings, qint64 maxAttempts)
+StakePlanResult computeStakePlan(const StakeSettings &settings, qint64 maxAttempts)
 {
     StakePlanResult out;
     StakePlan plan(settings);

@@ -37,9 +37,8 @@ struct StakeSettingsCheck
 // Plans longer than this are refused: every issue is a row on screen.
 inline constexpr qint64 kMaxStakeIssues = 9999;
 
-StakeSettingsCheck Check_Stake_Settings(const QString &cost, const QString &prize,
-                                        const QString &startMultiple, const QString &issues,
-                                        const QString &rate);
+StakeSettingsCheck checkStakeSettings(const QString &cost, const QString &prize, const QString &startMultiple,
+                                      const QString &issues, const QString &rate);
 
 // One issue of the plan.
 struct StakeRow
@@ -60,10 +59,10 @@ struct StakeRow
 // (towards zero) plus 1 when the first decimal is 5 or more; a negative
 // rate is only cut towards zero. Exact, no floating point. Empty on
 // overflow or a total of 0.
-std::optional<qint64> Plan_Loop_Rate(qint64 profit, qint64 total);
+std::optional<qint64> planLoopRate(qint64 profit, qint64 total);
 // The rate of a row whose multiple the user changed: rounded to the
 // nearest integer, a tie to the even neighbour, "0%" when negative.
-std::optional<QString> Changed_Row_Rate(qint64 profit, qint64 total);
+std::optional<QString> changedRowRate(qint64 profit, qint64 total);
 
 // The plan loop, one attempt at a time, so that a window can run it in
 // slices and stay responsive.
@@ -99,8 +98,8 @@ class StakePlan
 
 // A row rewritten with the user's multiple, on top of the previous row's
 // 累计投入. Empty on overflow.
-std::optional<StakeRow> Changed_Stake_Row(const StakeSettings &settings, qint64 issue, qint64 previousTotal,
-                                          qint64 multiple);
+std::optional<StakeRow> changedStakeRow(const StakeSettings &settings, qint64 issue, qint64 previousTotal,
+                                        qint64 multiple);
 
 // The whole plan at once, for tests and tools: stops after maxAttempts
 // attempts (then overflowed is false and complete is false).
@@ -110,4 +109,4 @@ struct StakePlanResult
     bool complete = false;
     bool overflowed = false;
 };
-StakePlanResult Compute_Stake_Plan(const StakeSettings &settings, qint64 maxAttempts);
+StakePlanResult computeStakePlan(const StakeSettings &settings, qint64 maxAttempts);

@@ -29,12 +29,12 @@ lxw_format *cellFormat(lxw_workbook *book, quint32 text, bool bold, double size 
         format_set_bold(f);
     if (fill > 0) {
         format_set_pattern(f, LXW_PATTERN_SOLID);
-        format_set_bg_color(f, colour(Palette_Colour(fill)));
+        format_set_bg_color(f, colour(paletteColour(fill)));
     }
     format_set_align(f, LXW_ALIGN_CENTER);
     format_set_align(f, LXW_ALIGN_VERTICAL_CENTER);
     format_set_border(f, LXW_BORDER_THIN);
-    format_set_border_color(f, colour(Palette_Colour(kBorderColour)));
+    format_set_border_color(f, colour(paletteColour(kBorderColour)));
     return f;
 }
 
@@ -55,7 +55,7 @@ void writeWhole(lxw_worksheet *sheet, lxw_row_t row, lxw_col_t col, qint64 value
 
 } // namespace
 
-quint32 Palette_Colour(int index)
+quint32 paletteColour(int index)
 {
     static constexpr quint32 palette[56] = {
         0x000000, 0xFFFFFF, 0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00, 0xFF00FF, 0x00FFFF, // 1-8
@@ -69,14 +69,14 @@ quint32 Palette_Colour(int index)
     return index >= 1 && index <= 56 ? palette[index - 1] : 0x000000;
 }
 
-QString Stake_Report_Title()
+QString stakeReportTitle()
 {
     return QStringLiteral("泳坛夺金快赢481  倍投计划表");
 }
 
-Status Write_Stake_Report(const QString &path, const StakeSettings &settings, const QList<StakeRow> &rows)
+Status writeStakeReport(const QString &path, const StakeSettings &settings, const QList<StakeRow> &rows)
 {
-    return Write_Workbook_File(path, QStringLiteral(".stake"), [&](lxw_workbook *book) {
+    return writeWorkbookFile(path, QStringLiteral(".stake"), [&](lxw_workbook *book) {
         lxw_worksheet *sheet = workbook_add_worksheet(book, "test");
 
         worksheet_set_default_row(sheet, 18.75, LXW_FALSE);
@@ -95,7 +95,7 @@ Status Write_Stake_Report(const QString &path, const StakeSettings &settings, co
         lxw_format *label = cellFormat(book, kGreen, true);
         lxw_format *plain = cellFormat(book, kBlack, false);
 
-        worksheet_merge_range(sheet, 0, 0, 0, 6, utf8(Stake_Report_Title()).constData(), title);
+        worksheet_merge_range(sheet, 0, 0, 0, 6, utf8(stakeReportTitle()).constData(), title);
         const QStringList captions = {QStringLiteral("期数"),     QStringLiteral("倍数"),
                                       QStringLiteral("当期投入"), QStringLiteral("累计投入"),
                                       QStringLiteral("中奖奖金"), QStringLiteral("利润"),

@@ -13,11 +13,11 @@
 // spreadsheet's 56-colour index palette.
 
 // The colour of a palette index 1 … 56 (black for any other index).
-quint32 Palette_Colour(int index);
+quint32 paletteColour(int index);
 
 // The title of the sheet's first row.
-QString Stake_Report_Title();
+QString stakeReportTitle();
 
 // Writes the workbook to path, replacing the file only once it is
 // complete; the message names the file on failure.
-Status Write_Stake_Report(const QString &path, const StakeSettings &settings, const QList<StakeRow> &rows);
+Status writeStakeReport(const QString &path, const StakeSettings &settings, const QList<StakeRow> &rows);

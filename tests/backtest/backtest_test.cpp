@@ -28,7 +28,7 @@ GridData gridOf(const QStringList &draws, int digits = 3, const QStringList &see
 {
     GridData grid;
     VennorResult vennor;
-    Show_Draws(grid, draws, digits, seeds, vennor);
+    buildDrawGrid(grid, draws, digits, seeds, vennor);
     return grid;
 }
 
@@ -52,7 +52,7 @@ TEST(Backtest, RebuildsTheSchemeOnTheEveOfEveryDraw)
 {
     Backtest::Options options;
     options.lastDraws = 10; // more than the history holds
-    const Result<Backtest::Report> report = Backtest::Run_Backtest(kScheme, gridOf(kHistory), options);
+    const Result<Backtest::Report> report = Backtest::runBacktest(kScheme, gridOf(kHistory), options);
     ASSERT_TRUE(report) << report.error().toStdString();
 
     struct Expected
@@ -111,7 +111,7 @@ TEST(Backtest, TestsTheLastDrawsOnTheBase)
     options.base = base;
     options.stake = 1;
     options.prize = 100;
-    const Result<Backtest::Report> report = Backtest::Run_Backtest(kScheme, gridOf(kHistory), options);
+    const Result<Backtest::Report> report = Backtest::runBacktest(kScheme, gridOf(kHistory), options);
     ASSERT_TRUE(report);
     ASSERT_EQ(report->draws.size(), 2);
     const Backtest::DrawResult &kept = report->draws.at(0); // 135: 复 789, 246 and 135 pass
@@ -156,7 +156,7 @@ TEST(Backtest, AgreesWithBuildingTheGridFromTheEarlierDraws)
         options.total = {true, 0, 1};
         const QStringList seeds = Vennor::defaultSeeds();
         const Result<Backtest::Report> report =
-            Backtest::Run_Backtest(rows, gridOf(draws, digits, seeds), options);
+            Backtest::runBacktest(rows, gridOf(draws, digits, seeds), options);
         ASSERT_TRUE(report) << report.error().toStdString();
         ASSERT_EQ(report->draws.size(), 30);
 
@@ -177,7 +177,7 @@ TEST(Backtest, AgreesWithBuildingTheGridFromTheEarlierDraws)
                 r.content = r.content.left(r.content.indexOf(u'&') + 1) + (*sets)->joined() + u'%' +
                             QString::number(category);
             }
-            const FilterOutcome out = Run_Filter(eveRows, allNumberTexts(), options.total, eve);
+            const FilterOutcome out = filterNumbers(eveRows, allNumberTexts(), options.total, eve);
             ASSERT_EQ(out.status, FilterOutcome::Status::Done);
             const Backtest::DrawResult &d = report->draws.at(t);
             EXPECT_EQ(d.issue, draws.at(i).section(u' ', 0, 0));
@@ -193,7 +193,7 @@ TEST(Backtest, StopsWhenAskedAndKeepsWhatItTested)
     Backtest::Options options;
     QList<std::pair<int, int>> calls;
     const Result<Backtest::Report> report =
-        Backtest::Run_Backtest(kScheme, gridOf(kHistory), options, [&](int done, int total) {
+        Backtest::runBacktest(kScheme, gridOf(kHistory), options, [&](int done, int total) {
             calls.append({done, total});
             return done < 2;
         });
@@ -239,7 +239,7 @@ TEST(Backtest, RefusesBeforeTestingAnything)
         SCOPED_TRACE(c.what);
         bool called = false;
         const Result<Backtest::Report> report =
-            Backtest::Run_Backtest(c.rows, gridOf(c.draws), {}, [&](int, int) { return called = true; });
+            Backtest::runBacktest(c.rows, gridOf(c.draws), {}, [&](int, int) { return called = true; });
         ASSERT_FALSE(report);
         EXPECT_EQ(report.error(), c.message);
         EXPECT_FALSE(called);
@@ -261,7 +261,7 @@ TEST(Backtest, StartsWhereTheSetsCanBeMade)
     Backtest::Options options;
     options.lastDraws = 1000;
     const Result<Backtest::Report> report =
-        Backtest::Run_Backtest({row(u"邻孤传"_s, u"传码个数~1~1~0&^^%6"_s)}, grid, options);
+        Backtest::runBacktest({row(u"邻孤传"_s, u"传码个数~1~1~0&^^%6"_s)}, grid, options);
     ASSERT_TRUE(report);
     EXPECT_EQ(report->draws.first().issue, draws.at(firstShown + 1).section(u' ', 0, 0));
     EXPECT_EQ(report->summary.planned, 30 - firstShown - 1);
@@ -269,15 +269,15 @@ TEST(Backtest, StartsWhereTheSetsCanBeMade)
 
 TEST(Backtest, ExportsTheWorkbookOnlyWhenItCanBeWritten)
 {
-    const Result<Backtest::Report> report = Backtest::Run_Backtest(kScheme, gridOf(kHistory), {});
+    const Result<Backtest::Report> report = Backtest::runBacktest(kScheme, gridOf(kHistory), {});
     ASSERT_TRUE(report);
     TestSupport::TempFolder folder;
     const QString path = folder.file(u"回测.xlsx"_s);
-    ASSERT_TRUE(Backtest::Write_Backtest_Workbook(path, *report));
+    ASSERT_TRUE(Backtest::writeBacktestWorkbook(path, *report));
     EXPECT_TRUE(folder.read(u"回测.xlsx"_s).startsWith("PK"));
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).size(), 1); // no part left
 
-    const Status failed = Backtest::Write_Backtest_Workbook(folder.file(u"无此目录/回测.xlsx"_s), *report);
+    const Status failed = Backtest::writeBacktestWorkbook(folder.file(u"无此目录/回测.xlsx"_s), *report);
     ASSERT_FALSE(failed);
     EXPECT_TRUE(failed.error().contains(u"无此目录/回测.xlsx"_s));
 }

@@ -506,7 +506,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, WriteRowTest, ::testing::ValuesIn(kWriteCases));
 TEST(LoadConditionTest, GroupTypeFollowsTheWordsAndTheRowsToleranceCell)
 {
     Choices c = defaultChoices(ConditionKind::GroupType);
-    Load_Condition(c, row(u"组选类型"_s, u"1|0|无设置"_s, u"0"_s, u"组选类型~豹子号 组三_不连~1~1&"_s));
+    loadChoices(c, row(u"组选类型"_s, u"1|0|无设置"_s, u"0"_s, u"组选类型~豹子号 组三_不连~1~1&"_s));
     ASSERT_EQ(c.subs.size(), 1);
     const SubChoice &s = c.subs[0];
     EXPECT_TRUE(s.checked);
@@ -514,7 +514,7 @@ TEST(LoadConditionTest, GroupTypeFollowsTheWordsAndTheRowsToleranceCell)
     EXPECT_TRUE(s.keep);
     EXPECT_FALSE(s.tolerant); // the record says 1, the row's cell 0
 
-    Load_Condition(c, row(u"组选类型"_s, u"1|0|无设置"_s, u"1"_s, u"组选类型~半顺~0~0&"_s));
+    loadChoices(c, row(u"组选类型"_s, u"1|0|无设置"_s, u"1"_s, u"组选类型~半顺~0~0&"_s));
     EXPECT_EQ(c.subs[0].boxes, (QList<bool>{false, false, false, true, true, false, true, false}));
     EXPECT_FALSE(c.subs[0].keep);
     EXPECT_TRUE(c.subs[0].tolerant);
@@ -525,7 +525,7 @@ TEST(LoadConditionTest, SubConditionKindsReplaceOnlyWhatTheContentNames)
     Choices c = defaultChoices(ConditionKind::SortedDigits);
     c.subs[0] = {true, true, true, u"7 8"_s, {}};
     c.subs[2].values = u"9"_s;
-    Load_Condition(c, row(u"顺序排序"_s, u"1|1|0-1"_s, u"0"_s, u"中间号~3 4 5~0~1"_s));
+    loadChoices(c, row(u"顺序排序"_s, u"1|1|0-1"_s, u"0"_s, u"中间号~3 4 5~0~1"_s));
     EXPECT_FALSE(c.subs[0].checked);
     EXPECT_EQ(c.subs[0].values, u"7 8"_s); // absent: its grid keeps its marks
     EXPECT_TRUE(c.subs[1].checked);
@@ -538,7 +538,7 @@ TEST(LoadConditionTest, SubConditionKindsReplaceOnlyWhatTheContentNames)
 
     Choices z = defaultChoices(ConditionKind::PrimeComposite);
     z.rangeOn = true;
-    Load_Condition(z, row(u"质合参数"_s, u"1|0|无设置"_s, u"0"_s, u"直选质合~合合质 质质质~1~0&"_s));
+    loadChoices(z, row(u"质合参数"_s, u"1|0|无设置"_s, u"0"_s, u"直选质合~合合质 质质质~1~0&"_s));
     EXPECT_FALSE(z.rangeOn);
     EXPECT_FALSE(z.subs[0].checked);
     EXPECT_EQ(z.subs[1].boxes, (QList<bool>{false, true, false, false, false, false, false, true}));
@@ -547,7 +547,7 @@ TEST(LoadConditionTest, SubConditionKindsReplaceOnlyWhatTheContentNames)
 TEST(LoadConditionTest, RecentDrawsAndEntries)
 {
     Choices r = defaultChoices(ConditionKind::RecentDraws);
-    Load_Condition(r, row(u"已出号码"_s, u"1|0|无设置"_s, u"1"_s, u"已出号码~30^2~0~0&%2"_s));
+    loadChoices(r, row(u"已出号码"_s, u"1|0|无设置"_s, u"1"_s, u"已出号码~30^2~0~0&%2"_s));
     EXPECT_EQ(r.subs[0].values, u"30"_s);
     EXPECT_EQ(r.category, 2);
     EXPECT_FALSE(r.subs[0].keep);
@@ -556,8 +556,7 @@ TEST(LoadConditionTest, RecentDrawsAndEntries)
     Choices e = defaultChoices(ConditionKind::DigitGroups);
     e.entries = {{u"1"_s, u"9"_s, u"1"_s, u"1"_s, u"1"_s, u"1"_s}};
     // As a condition file gives it back: without the final "&".
-    Load_Condition(e,
-                   row(u"号码组"_s, u"2|1|1-1"_s, u"0"_s, u"号码组~1^0123^12^1~1~0&号码组~0^89^0^0~0~1"_s));
+    loadChoices(e, row(u"号码组"_s, u"2|1|1-1"_s, u"0"_s, u"号码组~1^0123^12^1~1~0&号码组~0^89^0^0~0~1"_s));
     EXPECT_EQ(e.entries, (QList<QStringList>{{u"1"_s, u"0123"_s, u"12"_s, u"1"_s, u"1"_s, u"0"_s},
                                              {u"0"_s, u"89"_s, u"0"_s, u"0"_s, u"0"_s, u"1"_s}}));
     const Counts n = Recount_Conditions(e);
@@ -582,13 +581,13 @@ TEST(LoadConditionTest, ContentOutsideTheSyntaxNeverFails)
                                K::PositionEntries, K::DigitGroups, K::TwoDigitCodes, K::RecentDraws}) {
         for (const QString &content : contents) {
             Choices c = defaultChoices(kind);
-            Load_Condition(c, row(kindName(kind), u"x|y"_s, u"1"_s, content));
+            loadChoices(c, row(kindName(kind), u"x|y"_s, u"1"_s, content));
             EXPECT_EQ(c.subs.size(), defaultChoices(kind).subs.size());
             (void)writeRow({c, Recount_Conditions(c), kindName(kind), {}, -1});
         }
     }
     Choices c = defaultChoices(ConditionKind::Positions);
-    Load_Condition(c, row(u"定位号码"_s, u"1|0|-"_s, u"0"_s, u"百位"_s));
+    loadChoices(c, row(u"定位号码"_s, u"1|0|-"_s, u"0"_s, u"百位"_s));
     EXPECT_TRUE(c.subs[0].checked);
     EXPECT_TRUE(c.subs[0].keep); // no flags given: as before
     EXPECT_TRUE(c.rangeOn);
@@ -600,7 +599,7 @@ TEST(LoadConditionTest, DigitClassRowsAndTheirFlags)
 {
     Choices fgz = defaultChoices(ConditionKind::FuGeZhong);
     fgz.sets = {u"1"_s, u"2"_s, u"3"_s};
-    Load_Condition(fgz, row(u"复隔中"_s, u"1|0|无设置"_s, u"0"_s, u"形态~a c~0~1&99^88^77%3"_s));
+    loadChoices(fgz, row(u"复隔中"_s, u"1|0|无设置"_s, u"0"_s, u"形态~a c~0~1&99^88^77%3"_s));
     EXPECT_EQ(fgz.category, 3);
     EXPECT_EQ(fgz.sets, (DigitSets{u"1"_s, u"2"_s, u"3"_s}));
     EXPECT_TRUE(fgz.subs[3].checked);
@@ -609,30 +608,29 @@ TEST(LoadConditionTest, DigitClassRowsAndTheirFlags)
     EXPECT_TRUE(fgz.subs[3].tolerant);
 
     Choices run = defaultChoices(ConditionKind::Runs);
-    Load_Condition(run, row(u"连号"_s, u"1|0|无设置"_s, u"1"_s, u"连号~顺子~0~0&"_s));
+    loadChoices(run, row(u"连号"_s, u"1|0|无设置"_s, u"1"_s, u"连号~顺子~0~0&"_s));
     EXPECT_FALSE(run.subs[0].keep);
     EXPECT_TRUE(run.subs[0].tolerant); // the row's 容错 cell
     EXPECT_EQ(run.subs[0].boxes, boxesAt(10, {1}));
 
     Choices route = defaultChoices(ConditionKind::Routes);
-    Load_Condition(route, row(u"012路"_s, u"1|1|无设置"_s, u"0"_s, u"2路个数~1~1~1&"_s));
+    loadChoices(route, row(u"012路"_s, u"1|1|无设置"_s, u"0"_s, u"2路个数~1~1~1&"_s));
     EXPECT_TRUE(route.subs[2].tolerant);
     EXPECT_FALSE(route.subs[0].tolerant);
     EXPECT_FALSE(route.subs[0].checked);
 
     Choices tail = defaultChoices(ConditionKind::AnyPairSumTails);
     tail.category = 5;
-    Load_Condition(tail,
-                   row(u"任意位合"_s, u"1|0|无设置"_s, u"0"_s, u"任意位合~2 5^1 3^0~1~0&138^26^04579"_s));
+    loadChoices(tail, row(u"任意位合"_s, u"1|0|无设置"_s, u"0"_s, u"任意位合~2 5^1 3^0~1~0&138^26^04579"_s));
     EXPECT_EQ(tail.category, 5); // no "%": the combo keeps its choice
     EXPECT_EQ(tail.subs[0].values, u"2 5"_s);
     EXPECT_EQ(tail.subs[0].boxes, boxesAt(4, {1, 3}));
     EXPECT_FALSE(tail.subs[0].once);
 
     Choices skew = defaultChoices(ConditionKind::Skew);
-    Load_Condition(skew, row(u"偏态"_s, u"1|0|无设置"_s, u"0"_s, u"二细分~偏假~1~0&"_s));
+    loadChoices(skew, row(u"偏态"_s, u"1|0|无设置"_s, u"0"_s, u"二细分~偏假~1~0&"_s));
     EXPECT_EQ(skew.subs[0].boxes, (QList<bool>{true, false}));
-    Load_Condition(skew, row(u"偏态"_s, u"1|0|无设置"_s, u"0"_s, u"二细分~真正~1~0&"_s));
+    loadChoices(skew, row(u"偏态"_s, u"1|0|无设置"_s, u"0"_s, u"二细分~真正~1~0&"_s));
     EXPECT_EQ(skew.subs[0].boxes, (QList<bool>{false, true}));
 }
 
@@ -668,7 +666,7 @@ TEST(LoadConditionTest, WrittenRowsLoadBackToTheSameRow)
             writeRow({choices, Recount_Conditions(choices), kindName(wc.kind), wc.rows, wc.editedRow});
         ASSERT_TRUE(first.row.has_value()) << wc.what;
         Choices loaded = defaultChoices(wc.kind);
-        Load_Condition(loaded, *first.row);
+        loadChoices(loaded, *first.row);
         // The window computes the sets again from the same draws.
         loaded.sets = choices.sets;
         const Written again =

@@ -83,8 +83,8 @@ TEST(DrawSeriesTest, ReadsTheCategorysGroupOfEveryDraw)
 {
     VennorResult vennor;
     GridData grid;
-    Show_Draws(grid, {u"2024001 157"_s, u"2024002 358"_s, u"2024003 04912"_s}, 5, Vennor::defaultSeeds(),
-               vennor);
+    buildDrawGrid(grid, {u"2024001 157"_s, u"2024002 358"_s, u"2024003 04912"_s}, 5, Vennor::defaultSeeds(),
+                  vennor);
     const Result<QStringList> draws = drawSeries(grid, 0);
     ASSERT_TRUE(draws.ok());
     EXPECT_EQ(*draws, (QStringList{u"157"_s, u"358"_s, u"049"_s}));
@@ -101,7 +101,7 @@ TEST(DrawSeriesTest, ReadsTheCategorysGroupOfEveryDraw)
     EXPECT_TRUE(hidden.error().contains(u"Vennor7"_s)) << hidden.error().toStdString();
 
     GridData empty;
-    Show_Draws(empty, {}, 3, Vennor::defaultSeeds(), vennor);
+    buildDrawGrid(empty, {}, 3, Vennor::defaultSeeds(), vennor);
     const Result<QStringList> none = drawSeries(empty, 0);
     ASSERT_TRUE(none.ok());
     EXPECT_TRUE(none->isEmpty());

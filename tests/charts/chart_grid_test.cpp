@@ -279,20 +279,20 @@ TEST(ChartPrediction, PickGroupsAndFreeColumns)
 {
     GridData g = build(1, {u"123"_qs, u"456"_qs});
     const int p = predictionRow(g);
-    EXPECT_EQ(Click_Prediction(g, 1, 7), (ColumnRange{5, 14}));
-    EXPECT_EQ(Click_Prediction(g, 1, 9), (ColumnRange{5, 14}));
+    EXPECT_EQ(applyPredictionClick(g, 1, 7), (ColumnRange{5, 14}));
+    EXPECT_EQ(applyPredictionClick(g, 1, 9), (ColumnRange{5, 14}));
     EXPECT_EQ(marksOf(g, p).join(u' '), u"9=4"_qs);
     // A spacer column picks nothing.
-    EXPECT_FALSE(Click_Prediction(g, 1, 36).has_value());
-    EXPECT_FALSE(Click_Prediction(g, 1, 3).has_value());
+    EXPECT_FALSE(applyPredictionClick(g, 1, 36).has_value());
+    EXPECT_FALSE(applyPredictionClick(g, 1, 3).has_value());
 
     g = build(2, {u"123"_qs, u"456"_qs});
-    EXPECT_EQ(Click_Prediction(g, 2, 7), (ColumnRange{7, 7}));
-    EXPECT_EQ(Click_Prediction(g, 2, 9), (ColumnRange{9, 9}));
+    EXPECT_EQ(applyPredictionClick(g, 2, 7), (ColumnRange{7, 7}));
+    EXPECT_EQ(applyPredictionClick(g, 2, 9), (ColumnRange{9, 9}));
     EXPECT_EQ(marksOf(g, p).join(u' '), u"7=2 9=4"_qs);
-    Click_Prediction(g, 2, 7).reset();
+    applyPredictionClick(g, 2, 7).reset();
     EXPECT_EQ(marksOf(g, p).join(u' '), u"9=4"_qs);
-    EXPECT_EQ(Click_Prediction(g, 2, 20), (ColumnRange{15, 24}));
+    EXPECT_EQ(applyPredictionClick(g, 2, 20), (ColumnRange{15, 24}));
     EXPECT_EQ(marksOf(g, p).join(u' '), u"9=4 20=5"_qs);
 
     EXPECT_TRUE(isPickCell(g, p, 20));
@@ -310,7 +310,7 @@ TEST(ChartLines, SegmentsFollowTheGroups)
     EXPECT_EQ(seg,
               (std::vector<TrendSegment>{{2, 17, 3, 20}, {2, 42, 3, 44}, {3, 28, 4, 25}, {3, 44, 4, 43}}));
     // A pick in the prediction row joins the last draw.
-    Click_Prediction(g, 1, 8).reset();
+    applyPredictionClick(g, 1, 8).reset();
     seg = trendSegments(g, drawDataFor(1), 4, 1000, 0, 1000);
     EXPECT_EQ(seg, (std::vector<TrendSegment>{{4, 6, 5, 8}}));
 

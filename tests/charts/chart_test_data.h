@@ -23,7 +23,7 @@ inline QStringList drawsOf(const QStringList &numbers)
 inline GridData build(int chart, const QStringList &numbers)
 {
     const QStringList draws = drawsOf(numbers);
-    const std::optional<GridData> grid = Charts::Build_Chart(chart, draws, {0, int(draws.size()) - 1});
+    const std::optional<GridData> grid = Charts::buildChartGrid(chart, draws, {0, int(draws.size()) - 1});
     EXPECT_TRUE(grid.has_value()) << "chart " << chart;
     return grid.value_or(GridData());
 }

@@ -96,9 +96,9 @@ TEST(MissingStats, ValuesAreMostFrequentFirstThenNewestFirst)
 
 TEST(MissingStats, MultiValuedItems)
 {
-    EXPECT_EQ(Item_Words(kGroup6of4, 123),
+    EXPECT_EQ(itemWords(kGroup6of4, 123),
               (QStringList{u"0123"_s, u"1234"_s, u"1235"_s, u"1236"_s, u"1237"_s, u"1238"_s, u"1239"_s}));
-    EXPECT_TRUE(Item_Words(kGroup6of4, 113).isEmpty());
+    EXPECT_TRUE(itemWords(kGroup6of4, 113).isEmpty());
     // A draw of another shape is a miss for every 组六 combination.
     const Tj_Inf g6 = Compute_Item(kGroup6of4, {123, 113}, TheoryCounts::counted());
     ASSERT_EQ(g6.values.size(), 7);
@@ -123,7 +123,7 @@ TEST(MissingStats, TheCodeItemsCountTheNumbersThatHaveTheValue)
     for (int type = 42; type <= StatItems::kItemCount; ++type) {
         QHash<QString, int> numbers;
         for (int n = 0; n < 1000; ++n)
-            for (const QString &w : Item_Words(type, n))
+            for (const QString &w : itemWords(type, n))
                 ++numbers[w];
         for (auto it = numbers.cbegin(); it != numbers.cend(); ++it)
             ASSERT_EQ(counted.count(type, it.key()), it.value())
@@ -155,11 +155,11 @@ TEST(MissingStats, TheShippedTableAgreesWithCounting)
     for (int type = 1; type <= StatItems::kItemCount; ++type) {
         int total = 0;
         for (int n = 0; n < 1000; ++n) {
-            for (const QString &w : Item_Words(type, n)) {
+            for (const QString &w : itemWords(type, n)) {
                 EXPECT_EQ(file->count(type, w), counted.count(type, w)) << type << " " << w.toStdString();
                 EXPECT_GT(counted.count(type, w), 0) << type << " " << w.toStdString();
             }
-            total += int(!Item_Words(type, n).isEmpty());
+            total += int(!itemWords(type, n).isEmpty());
         }
         if (type <= 41 && type != 30) {
             EXPECT_EQ(total, 1000) << "every number has a value of item " << type;

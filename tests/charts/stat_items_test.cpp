@@ -35,14 +35,14 @@ TEST(StatItems, ValuesOfOneNumber)
         {52, 1, 1, 1, u""}, // a triple is no 组三
     };
     for (const auto &c : cases)
-        EXPECT_EQ(Item_Value(c.type, c.a, c.b, c.c), QString::fromUtf16(c.value)) << "type " << c.type;
+        EXPECT_EQ(itemValue(c.type, c.a, c.b, c.c), QString::fromUtf16(c.value)) << "type " << c.type;
     // Codes of the other shapes list every combination holding the number's digits.
-    const QStringList z3 = Item_Value(52, 1, 1, 3).split(QLatin1Char(' '));
+    const QStringList z3 = itemValue(52, 1, 1, 3).split(QLatin1Char(' '));
     EXPECT_EQ(z3.size(), 28); // {1,3} plus two of the other eight digits
     EXPECT_EQ(z3.first(), QStringLiteral("0123"));
     EXPECT_EQ(z3.last(), QStringLiteral("1389"));
-    EXPECT_EQ(Item_Value(57, 1, 1, 1).split(QLatin1Char(' ')).size(), 84);
-    EXPECT_EQ(Item_Value(61, 1, 2, 3).split(QLatin1Char(' ')).size(), 21);
+    EXPECT_EQ(itemValue(57, 1, 1, 1).split(QLatin1Char(' ')).size(), 84);
+    EXPECT_EQ(itemValue(61, 1, 2, 3).split(QLatin1Char(' ')).size(), 21);
 }
 
 TEST(StatItems, TheoreticalCountsMatchAnIndependentCount)

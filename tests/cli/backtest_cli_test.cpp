@@ -122,7 +122,7 @@ TEST(BacktestCli, AgreesWithAPlainComputationOnTheRealHistory)
     for (int t = 0; t < kTested; ++t) {
         GridData grid;
         VennorResult vennor;
-        Show_Draws(grid, draws.mid(0, draws.size() - kTested + t), 3, seeds, vennor);
+        buildDrawGrid(grid, draws.mid(0, draws.size() - kTested + t), 3, seeds, vennor);
         eves.push_back(std::move(grid));
     }
 
@@ -134,7 +134,7 @@ TEST(BacktestCli, AgreesWithAPlainComputationOnTheRealHistory)
     ASSERT_TRUE(TextFile::writeLines(dir.file(u"evens.txt"_s), evens));
     for (const Scheme &scheme : schemes) {
         SCOPED_TRACE(scheme.what);
-        ASSERT_TRUE(Save_Condition_File(dir.file(u"plan.ag"_s), scheme.rows));
+        ASSERT_TRUE(writeConditionFile(dir.file(u"plan.ag"_s), scheme.rows));
         QStringList args = {u"backtest"_s, dir.file(u"plan.ag"_s),  u"--draws"_s, dir.file(u"draws.txt"_s),
                             u"--last"_s,   QString::number(kTested)};
         if (scheme.total.enabled)
@@ -161,7 +161,7 @@ TEST(BacktestCli, AgreesWithAPlainComputationOnTheRealHistory)
 TEST(BacktestCli, RefusesWrongArguments)
 {
     TestSupport::TempFolder dir;
-    ASSERT_TRUE(Save_Condition_File(dir.file(u"plan.ag"_s), {row(u"和值"_s, u"和值~10~1~0&"_s)}));
+    ASSERT_TRUE(writeConditionFile(dir.file(u"plan.ag"_s), {row(u"和值"_s, u"和值~10~1~0&"_s)}));
     ASSERT_TRUE(dir.write(u"draws.txt"_s, "2024001 999\r\n2024002 000\r\n2024003 123\r\n"));
     const struct
     {

@@ -44,7 +44,7 @@ TEST(ChartCli, PrintsTheChartGridOfTheRange)
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
 
     const QStringList list = {u"2024001 12345"_s, u"2024002 67890"_s, u"2024003 24680"_s};
-    const std::optional<GridData> grid = Charts::Build_Chart(13, list, {1, 2});
+    const std::optional<GridData> grid = Charts::buildChartGrid(13, list, {1, 2});
     ASSERT_TRUE(grid);
     EXPECT_EQ(run.out, gridText(*grid));
     const QStringList rows = run.out.split(u'\n');
@@ -64,7 +64,7 @@ TEST(ChartCli, TwoPositionAndSkewCharts)
         const CliRun run =
             runCli({u"chart"_s, dir.file(u"draws.txt"_s), u"--chart"_s, QString::number(chart)});
         ASSERT_EQ(run.exitCode, 0) << chart << run.err.toStdString();
-        const std::optional<GridData> grid = Charts::Build_Chart(chart, list, {0, 3});
+        const std::optional<GridData> grid = Charts::buildChartGrid(chart, list, {0, 3});
         ASSERT_TRUE(grid);
         const QStringList rows = run.out.split(u'\n');
         ASSERT_EQ(rows.size(), grid->rowCount() + 1) << chart;
@@ -84,7 +84,7 @@ TEST(ChartCli, SlantChartsOnlyWithFiveDigits)
         const QString k = QString::number(chart);
         CliRun run = runCli({u"chart"_s, dir.file(u"draws.txt"_s), u"--chart"_s, k, u"--digits"_s, u"5"_s});
         ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
-        const std::optional<GridData> grid = Charts::Build_Chart(chart, list, {0, 2});
+        const std::optional<GridData> grid = Charts::buildChartGrid(chart, list, {0, 2});
         ASSERT_TRUE(grid);
         EXPECT_EQ(run.out, gridText(*grid)) << chart;
 

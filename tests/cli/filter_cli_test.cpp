@@ -31,21 +31,21 @@ TEST(FilterCli, PrintsWhatTheRunKeeps)
         {u"1"_s, u"和值"_s, u"1|0|无设置"_s, u"1"_s, u"0"_s, u"和值~0 1 2 3 6 27~1~0&"_s},
     };
     TestSupport::TempFolder dir;
-    ASSERT_TRUE(Save_Condition_File(dir.file(u"plan.ag"_s), rows));
+    ASSERT_TRUE(writeConditionFile(dir.file(u"plan.ag"_s), rows));
     ASSERT_TRUE(dir.write(u"bets.txt"_s, "000 001 0 1 2\r\n123 111 999 12\r\n"));
     ASSERT_TRUE(dir.write(u"draws.txt"_s, "2024001 999\r\n2024002 000\r\n2024003 123\r\n"));
 
     GridData grid;
     VennorResult vennor;
-    Show_Draws(grid, {u"2024001 999"_s, u"2024002 000"_s, u"2024003 123"_s}, 3, Vennor::defaultSeeds(),
-               vennor);
+    buildDrawGrid(grid, {u"2024001 999"_s, u"2024002 000"_s, u"2024003 123"_s}, 3, Vennor::defaultSeeds(),
+                  vennor);
     const QStringList bets = {u"000"_s, u"001"_s, u"012"_s, u"123"_s, u"111"_s, u"999"_s};
     const TotalTolerance total{true, 0, 1};
-    const FilterOutcome expected = Run_Filter(rows, bets, total, grid);
+    const FilterOutcome expected = filterNumbers(rows, bets, total, grid);
     ASSERT_EQ(expected.status, FilterOutcome::Status::Done);
     // The case must depend on every input to show that each one is read.
-    ASSERT_NE(expected.kept, Run_Filter(rows, bets, total, noDrawsGrid()).kept);
-    ASSERT_NE(expected.kept, Run_Filter(rows, bets, {}, grid).kept);
+    ASSERT_NE(expected.kept, filterNumbers(rows, bets, total, noDrawsGrid()).kept);
+    ASSERT_NE(expected.kept, filterNumbers(rows, bets, {}, grid).kept);
 
     const CliRun r = runFilterCli({dir.file(u"plan.ag"_s), u"--bets"_s, dir.file(u"bets.txt"_s), u"--draws"_s,
                                    dir.file(u"draws.txt"_s), u"--total"_s, u"0-1"_s});
@@ -55,7 +55,7 @@ TEST(FilterCli, PrintsWhatTheRunKeeps)
 
     // Without --bets all of 000-999 in ascending order; without --draws no
     // number has been drawn.
-    const FilterOutcome all = Run_Filter(rows, allNumberTexts(), {}, noDrawsGrid());
+    const FilterOutcome all = filterNumbers(rows, allNumberTexts(), {}, noDrawsGrid());
     const CliRun r2 = runFilterCli({dir.file(u"plan.ag"_s)});
     ASSERT_EQ(r2.exitCode, 0) << r2.err.toStdString();
     EXPECT_EQ(r2.out, all.kept.join(u'\n') + u'\n');
@@ -77,12 +77,12 @@ TEST(FilterCli, SeedsAndDigitsShapeTheGrid)
         QStringList kept[2];
         const ConditionList rows = {{u"1"_s, u"已出号码"_s, u"1|0|无设置"_s, u"1"_s, u"0"_s,
                                      u"已出号码~3^%1~1~0&%%1"_s.arg(category)}};
-        ASSERT_TRUE(Save_Condition_File(dir.file(u"recent.ag"_s), rows));
+        ASSERT_TRUE(writeConditionFile(dir.file(u"recent.ag"_s), rows));
         for (bool ownSeeds : {false, true}) {
             GridData grid;
             VennorResult vennor;
-            Show_Draws(grid, draws, 5, ownSeeds ? seeds : Vennor::defaultSeeds(), vennor);
-            const FilterOutcome expected = Run_Filter(rows, allNumberTexts(), {}, grid);
+            buildDrawGrid(grid, draws, 5, ownSeeds ? seeds : Vennor::defaultSeeds(), vennor);
+            const FilterOutcome expected = filterNumbers(rows, allNumberTexts(), {}, grid);
             ASSERT_EQ(expected.status, FilterOutcome::Status::Done);
             if (category == 0) {
                 EXPECT_EQ(expected.kept, (QStringList{u"123"_s, u"135"_s, u"678"_s}));
@@ -105,10 +105,10 @@ TEST(FilterCli, SeedsAndDigitsShapeTheGrid)
 TEST(FilterCli, RefusalsAndBadArguments)
 {
     TestSupport::TempFolder dir;
-    ASSERT_TRUE(Save_Condition_File(dir.file(u"bad.ag"_s),
-                                    {{u"1"_s, u"自编"_s, u"1|0|无设置"_s, u"1"_s, u"0"_s, u"x~1~1~0&"_s}}));
-    ASSERT_TRUE(Save_Condition_File(
-        dir.file(u"off.ag"_s), {{u"0"_s, u"和值"_s, u"1|0|无设置"_s, u"1"_s, u"0"_s, u"和值~1~1~0&"_s}}));
+    ASSERT_TRUE(writeConditionFile(dir.file(u"bad.ag"_s),
+                                   {{u"1"_s, u"自编"_s, u"1|0|无设置"_s, u"1"_s, u"0"_s, u"x~1~1~0&"_s}}));
+    ASSERT_TRUE(writeConditionFile(dir.file(u"off.ag"_s),
+                                   {{u"0"_s, u"和值"_s, u"1|0|无设置"_s, u"1"_s, u"0"_s, u"和值~1~1~0&"_s}}));
     ASSERT_TRUE(
         dir.write(u"good.ag"_s, "Begin_Tianjiao\r\n1~和值~1|0|无设置~1~0\r\n和值~0~1~0\r\nEnd_Tianjiao\r\n"));
     ASSERT_TRUE(dir.write(u"empty.ag"_s, ""));
@@ -183,8 +183,8 @@ TEST(FilterCli, MessagesQuoteOnlyTheStartOfALongField)
 {
     TestSupport::TempFolder dir;
     const QString name(100000, u'x');
-    ASSERT_TRUE(Save_Condition_File(dir.file(u"long.ag"_s),
-                                    {{u"1"_s, name, u"1|0|无设置"_s, u"1"_s, u"0"_s, name + u"~1~1~0&"_s}}));
+    ASSERT_TRUE(writeConditionFile(dir.file(u"long.ag"_s),
+                                   {{u"1"_s, name, u"1|0|无设置"_s, u"1"_s, u"0"_s, name + u"~1~1~0&"_s}}));
     const CliRun r = runFilterCli({dir.file(u"long.ag"_s)});
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_TRUE(r.err.contains(u"第1条条件无法使用"_s)) << r.err.left(300).toStdString();

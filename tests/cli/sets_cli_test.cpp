@@ -31,7 +31,7 @@ class SetsCli : public ::testing::Test
                                              "{1,b,1,1}\r\n003 004 \r\n"
                                              "{1,c,0,0}\r\n004 \r\n"
                                              "{0,d,1,0}\r\n009 \r\n"));
-        const Result<SetCollection> loaded = Load_Set_List(dir.file(u"list.NMY"_s));
+        const Result<SetCollection> loaded = loadSetList(dir.file(u"list.NMY"_s));
         ASSERT_TRUE(loaded.ok());
         sets = *loaded;
     }
@@ -44,11 +44,11 @@ TEST_F(SetsCli, PrintsWhatTheWindowComputes)
     const CliRun plain = runSets({u"intersect"_s, dir.file(u"list.NMY"_s)});
     ASSERT_EQ(plain.exitCode, 0) << plain.err.toStdString();
     EXPECT_EQ(plain.out, u"003\n"_s);
-    EXPECT_EQ(plain.out, linesOf(*Intersect_Sets(sets, {})));
+    EXPECT_EQ(plain.out, linesOf(*intersectSets(sets, {})));
 
     const CliRun tolerant = runSets({u"intersect"_s, dir.file(u"list.NMY"_s), u"--tolerance"_s, u"1-1"_s});
     ASSERT_EQ(tolerant.exitCode, 0) << tolerant.err.toStdString();
-    EXPECT_EQ(tolerant.out, linesOf(*Intersect_Sets(sets, {true, 1, 1})));
+    EXPECT_EQ(tolerant.out, linesOf(*intersectSets(sets, {true, 1, 1})));
     EXPECT_EQ(tolerant.out, u"001\n002\n"_s);
 
     const CliRun joined = runSets({u"union"_s, dir.file(u"list.NMY"_s)});

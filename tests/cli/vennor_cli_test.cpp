@@ -29,7 +29,7 @@ TEST(VennorCli, GridAndWhatIfPrintTheGridLogic)
     const QStringList seeds = {u"13579"_s, u"02468"_s};
     VennorResult vennor;
     GridData grid;
-    Show_Draws(grid, draws, 5, seeds, vennor);
+    buildDrawGrid(grid, draws, 5, seeds, vennor);
 
     const CliRun g = runCli(
         {u"grid"_s, dir.file(u"draws.txt"_s), u"--digits"_s, u"5"_s, u"--seeds"_s, dir.file(u"seeds.txt"_s)});

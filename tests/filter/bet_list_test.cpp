@@ -28,7 +28,7 @@ TEST(BetList, GenerationWithAllDigitsByType)
     };
     for (const GenerationCase &c : cases) {
         SCOPED_TRACE(int(c.type));
-        const QStringList bets = Generate_Bets(kAll, kAll, kAll, c.type);
+        const QStringList bets = betsFromDigits(kAll, kAll, kAll, c.type);
         ASSERT_EQ(bets.size(), c.count);
         EXPECT_EQ(bets.first(), QString::fromUtf16(c.first));
         EXPECT_EQ(bets.last(), QString::fromUtf16(c.last));
@@ -41,13 +41,13 @@ TEST(BetList, GenerationWithAllDigitsByType)
 
 TEST(BetList, GenerationFollowsGridOrderAndType)
 {
-    EXPECT_EQ(Generate_Bets(u"1"_s, u"1"_s, u"1"_s, BetType::Group6), QStringList());
-    EXPECT_EQ(Generate_Bets(u"1"_s, u"1"_s, u"1"_s, BetType::Group3), QStringList());
-    EXPECT_EQ(Generate_Bets(u"1"_s, u"1"_s, u"1"_s, BetType::All), QStringList{u"111"_s});
-    EXPECT_EQ(Generate_Bets(u"12"_s, u"1"_s, u"23"_s, BetType::Group3),
+    EXPECT_EQ(betsFromDigits(u"1"_s, u"1"_s, u"1"_s, BetType::Group6), QStringList());
+    EXPECT_EQ(betsFromDigits(u"1"_s, u"1"_s, u"1"_s, BetType::Group3), QStringList());
+    EXPECT_EQ(betsFromDigits(u"1"_s, u"1"_s, u"1"_s, BetType::All), QStringList{u"111"_s});
+    EXPECT_EQ(betsFromDigits(u"12"_s, u"1"_s, u"23"_s, BetType::Group3),
               (QStringList{u"112"_s, u"113"_s, u"212"_s}));
-    EXPECT_EQ(Generate_Bets(u"91"_s, u"0"_s, u"5"_s, BetType::All), (QStringList{u"905"_s, u"105"_s}));
-    EXPECT_EQ(Generate_Bets({}, kAll, kAll, BetType::All), QStringList());
+    EXPECT_EQ(betsFromDigits(u"91"_s, u"0"_s, u"5"_s, BetType::All), (QStringList{u"905"_s, u"105"_s}));
+    EXPECT_EQ(betsFromDigits({}, kAll, kAll, BetType::All), QStringList());
 }
 
 TEST(BetList, TypeAcceptance)

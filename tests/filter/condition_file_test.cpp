@@ -60,14 +60,14 @@ TEST(ConditionFile, SaveAndLoadKeepTheRows)
     };
     TestSupport::TempFolder dir;
     const QString path = dir.file(u"list.ag"_s);
-    ASSERT_TRUE(Save_Condition_File(path, rows));
+    ASSERT_TRUE(writeConditionFile(path, rows));
 
     const QByteArray expectedFirstBlock = TextFile::encodeGbk(
         u"Begin_Tianjiao\r\n1~和值~1|0|无设置~0~1\r\n和值~9 10 11~1~1\r\nEnd_Tianjiao\r\n"_s);
     EXPECT_TRUE(dir.read(u"list.ag"_s).startsWith(expectedFirstBlock));
 
     ConditionList loaded;
-    ASSERT_TRUE(Load_Condition_File(path, loaded));
+    ASSERT_TRUE(readConditionFile(path, loaded));
     ASSERT_EQ(loaded.size(), rows.size());
     for (qsizetype i = 0; i < rows.size(); ++i) {
         ConditionRow expected = rows.at(i);
@@ -76,12 +76,12 @@ TEST(ConditionFile, SaveAndLoadKeepTheRows)
     }
     // The digit sets are still the last piece and read the same.
     const std::vector<qint8> d = toDigits(u"124"_s);
-    EXPECT_EQ(Evaluate_Condition(ConditionKind::FuGeZhong, Digits(d), u"1-2"_s, loaded.at(1).content),
-              Evaluate_Condition(ConditionKind::FuGeZhong, Digits(d), u"1-2"_s, rows.at(1).content));
+    EXPECT_EQ(evaluateCondition(ConditionKind::FuGeZhong, Digits(d), u"1-2"_s, loaded.at(1).content),
+              evaluateCondition(ConditionKind::FuGeZhong, Digits(d), u"1-2"_s, rows.at(1).content));
 
-    ASSERT_TRUE(Save_Condition_File(path, {}));
+    ASSERT_TRUE(writeConditionFile(path, {}));
     EXPECT_TRUE(dir.read(u"list.ag"_s).isEmpty());
-    ASSERT_TRUE(Load_Condition_File(path, loaded));
+    ASSERT_TRUE(readConditionFile(path, loaded));
     EXPECT_TRUE(loaded.isEmpty());
 }
 
@@ -138,19 +138,19 @@ TEST(ConditionFile, FilesFromOtherEditorsAndFailures)
     // UTF-8 with LF, as a Linux editor writes it.
     ASSERT_TRUE(dir.write(u"utf8.ag"_s, "Begin_Tianjiao\n1~和值~1|0|无设置~1~0\n和值~5~1~0\nEnd_Tianjiao\n"));
     ConditionList rows = {row(u"跨度"_s, u"跨度~0~1~0&"_s)};
-    ASSERT_TRUE(Load_Condition_File(dir.file(u"utf8.ag"_s), rows));
+    ASSERT_TRUE(readConditionFile(dir.file(u"utf8.ag"_s), rows));
     EXPECT_EQ(rows, ConditionList{row(u"和值"_s, u"和值~5~1~0"_s)});
 
     // A file that cannot be read leaves the list as it was.
     QString error;
-    EXPECT_FALSE(Load_Condition_File(dir.file(u"missing.ag"_s), rows, &error));
+    EXPECT_FALSE(readConditionFile(dir.file(u"missing.ag"_s), rows, &error));
     EXPECT_TRUE(error.contains(u"missing.ag"_s));
     EXPECT_EQ(rows.size(), 1);
 
     // So does one too large to be a condition file, or a device.
     for (const QString &path : {dir.oversized(u"big.ag"_s), u"/dev/zero"_s}) {
         error.clear();
-        EXPECT_FALSE(Load_Condition_File(path, rows, &error)) << path.toStdString();
+        EXPECT_FALSE(readConditionFile(path, rows, &error)) << path.toStdString();
         EXPECT_TRUE(error.contains(path)) << error.toStdString();
         EXPECT_EQ(rows.size(), 1);
     }

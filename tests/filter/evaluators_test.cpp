@@ -30,7 +30,7 @@ std::optional<bool> eval(ConditionKind kind, const QString &number, const QStrin
                          const QString &range = u"无设置"_s, const GridData &grid = noDrawsGrid())
 {
     const std::vector<qint8> d = toDigits(number);
-    return Evaluate_Condition(kind, Digits(d), range, content, grid);
+    return evaluateCondition(kind, Digits(d), range, content, grid);
 }
 
 // The tables below name kinds by their numbers (ConditionKind's values).
@@ -322,7 +322,7 @@ TEST(Evaluators, RecentDrawsReadTheDrawGrid)
     draws += {u"2024001 111"_s, u"2024002 222"_s, u"2024003 333"_s, u"2024004 444"_s};
     GridData grid;
     VennorResult vennor;
-    Show_Draws(grid, draws, 3, Vennor::defaultSeeds(), vennor);
+    buildDrawGrid(grid, draws, 3, Vennor::defaultSeeds(), vennor);
     const auto recent = [&](const QString &number, const QString &value, const QString &keep) {
         return eval(ConditionKind::RecentDraws, number, u"已出号码~"_s + value + u'~' + keep + u"~0&%0"_s,
                     u"无设置"_s, grid);
@@ -349,7 +349,7 @@ TEST(Evaluators, RecentDrawsReadTheDrawGrid)
 
     // Without draws: nothing was drawn, so 排除 passes everything.
     GridData empty;
-    Show_Draws(empty, {}, 3, Vennor::defaultSeeds(), vennor);
+    buildDrawGrid(empty, {}, 3, Vennor::defaultSeeds(), vennor);
     for (const GridData *g : {static_cast<const GridData *>(&empty), &noDrawsGrid()}) {
         EXPECT_EQ(eval(ConditionKind::RecentDraws, u"444"_s, u"已出号码~10^0~1~0&%0"_s, u"无设置"_s, *g),
                   std::optional<bool>(false));
@@ -381,7 +381,7 @@ const GridData &historyGrid()
             draws.append(QString::number(2023100 + i) + u' ' + historyNumbers().at(i));
         GridData g;
         VennorResult vennor;
-        Show_Draws(g, draws, 3, Vennor::defaultSeeds(), vennor);
+        buildDrawGrid(g, draws, 3, Vennor::defaultSeeds(), vennor);
         return g;
     }();
     return grid;
@@ -588,7 +588,7 @@ TEST(Evaluators, PreparedConditionAgreesWithFreshEvaluation)
             const int n = (i * 377) % 1000;
             const std::vector<qint8> d = toDigits(num(n));
             EXPECT_EQ(std::optional<bool>(prepared->holds(n)),
-                      Evaluate_Condition(ConditionKind::FuGeZhong, Digits(d), u"0-1"_s, content))
+                      evaluateCondition(ConditionKind::FuGeZhong, Digits(d), u"0-1"_s, content))
                 << n;
         }
 }

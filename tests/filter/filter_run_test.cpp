@@ -34,12 +34,12 @@ ConditionRow position(int pos, const QString &tol)
 TEST(FilterRun, RefusalsChangeNothing)
 {
     const QStringList bets = {u"123"_s, u"456"_s};
-    FilterOutcome out = Run_Filter({}, bets, {}, noDrawsGrid());
+    FilterOutcome out = filterNumbers({}, bets, {}, noDrawsGrid());
     EXPECT_EQ(out.status, Status::NoConditions);
     EXPECT_EQ(out.message(), u"没有可供过滤的条件"_s);
     EXPECT_EQ(out.kept, bets);
 
-    out = Run_Filter({row(u"和值"_s, u"和值~6~1~0&"_s, u"1"_s, u"0"_s, u"0"_s)}, bets, {}, noDrawsGrid());
+    out = filterNumbers({row(u"和值"_s, u"和值~6~1~0&"_s, u"1"_s, u"0"_s, u"0"_s)}, bets, {}, noDrawsGrid());
     EXPECT_EQ(out.status, Status::NoneEnabled);
     EXPECT_EQ(out.message(), u"请选择条件"_s);
     EXPECT_EQ(out.kept, bets);
@@ -47,13 +47,14 @@ TEST(FilterRun, RefusalsChangeNothing)
 
 TEST(FilterRun, KeepsOnlyWhatTheRowsAllow)
 {
-    FilterOutcome out = Run_Filter({row(u"和值"_s, u"和值~0~1~0&"_s)}, allNumberTexts(), {}, noDrawsGrid());
+    FilterOutcome out =
+        filterNumbers({row(u"和值"_s, u"和值~0~1~0&"_s)}, allNumberTexts(), {}, noDrawsGrid());
     EXPECT_EQ(out.status, Status::Done);
     EXPECT_EQ(out.kept, QStringList{u"000"_s});
     EXPECT_EQ(out.removed, 999);
 
     // A row switched to 保留 "0" passes exactly what its test rejects.
-    out = Run_Filter({row(u"和值"_s, u"和值~0~1~0&"_s, u"0"_s)}, allNumberTexts(), {}, noDrawsGrid());
+    out = filterNumbers({row(u"和值"_s, u"和值~0~1~0&"_s, u"0"_s)}, allNumberTexts(), {}, noDrawsGrid());
     EXPECT_EQ(out.kept.size(), 999);
     EXPECT_FALSE(out.kept.contains(u"000"_s));
 
@@ -62,10 +63,11 @@ TEST(FilterRun, KeepsOnlyWhatTheRowsAllow)
     const ConditionList rows = {row(u"跨度"_s, u"跨度~0~1~0&"_s),
                                 row(u"和值"_s, u"和值~3~1~0&"_s, u"1"_s, u"0"_s, u"0"_s),
                                 row(u"定位号码"_s, u"百位~0 1 2~1~0&"_s)};
-    out = Run_Filter(rows, {u"999"_s, u"111"_s, u"123"_s, u"000"_s, u"111"_s, u"222"_s}, {}, noDrawsGrid());
+    out =
+        filterNumbers(rows, {u"999"_s, u"111"_s, u"123"_s, u"000"_s, u"111"_s, u"222"_s}, {}, noDrawsGrid());
     EXPECT_EQ(out.kept, (QStringList{u"111"_s, u"000"_s, u"111"_s, u"222"_s}));
 
-    out = Run_Filter(rows, {}, {}, noDrawsGrid());
+    out = filterNumbers(rows, {}, {}, noDrawsGrid());
     EXPECT_EQ(out.status, Status::Done);
     EXPECT_TRUE(out.kept.isEmpty());
     EXPECT_EQ(betCountText(out.kept.size()), u"共: 0 注"_s);
@@ -100,7 +102,7 @@ TEST(FilterRun, TotalToleranceWeighsTheMisses)
         ConditionList rows;
         for (int p = 0; p < 3; ++p)
             rows.append(position(p, c.tolerant.mid(p, 1)));
-        const FilterOutcome out = Run_Filter(rows, allNumberTexts(), c.total, noDrawsGrid());
+        const FilterOutcome out = filterNumbers(rows, allNumberTexts(), c.total, noDrawsGrid());
         ASSERT_EQ(out.status, Status::Done);
         QStringList expected;
         for (int n = 0; n < 1000; ++n) {
@@ -181,7 +183,7 @@ TEST(FilterRun, EntriesThatAreNotNumbersAreRemoved)
     const QStringList bets = {u"12"_s,     u"123"_s,  u"1234"_s, u"1a3"_s,
                               u"１２３"_s, u"1\t3"_s, u""_s,     u"999"_s};
     const FilterOutcome out =
-        Run_Filter({row(u"和值"_s, u"和值~6~1~0&"_s, u"0"_s)}, bets, {}, noDrawsGrid()); // drop sum 6
+        filterNumbers({row(u"和值"_s, u"和值~6~1~0&"_s, u"0"_s)}, bets, {}, noDrawsGrid()); // drop sum 6
     EXPECT_EQ(out.status, Status::Done);
     EXPECT_EQ(out.kept, QStringList{u"999"_s});
     EXPECT_EQ(out.unreadable, 6);
@@ -203,7 +205,7 @@ TEST(FilterRun, UnreadableRowsStopTheRun)
         row(u"和值"_s, u"和值~6~1~0&"_s, u"1"_s, u"0"_s, u"2"_s),                      // 7: looks used
     };
     const QStringList bets = allNumberTexts();
-    const FilterOutcome out = Run_Filter(rows, bets, {}, noDrawsGrid());
+    const FilterOutcome out = filterNumbers(rows, bets, {}, noDrawsGrid());
     EXPECT_EQ(out.status, Status::BadConditions);
     EXPECT_EQ(out.kept, bets);
     QList<int> numbers;
@@ -235,7 +237,7 @@ TEST(FilterRun, BuilderWrittenListsAlwaysRun)
         rows[0].use = u"1"_s;
         const TotalTolerance total{list % 2 == 1, ConditionSamples::pick(rng, 3),
                                    2 + ConditionSamples::pick(rng, 20)};
-        const FilterOutcome out = Run_Filter(rows, bets, total, noDrawsGrid());
+        const FilterOutcome out = filterNumbers(rows, bets, total, noDrawsGrid());
         ASSERT_EQ(out.status, Status::Done) << out.message().toStdString();
         QList<RowProblem> problems;
         const std::vector<RunCondition> prepared = prepareRunConditions(rows, noDrawsGrid(), problems);
@@ -251,7 +253,7 @@ TEST(FilterRun, BuilderWrittenListsAlwaysRun)
     }
     // The empty period the 已出号码 builder writes reads as no draws.
     const FilterOutcome out =
-        Run_Filter({row(u"已出号码"_s, u"已出号码~^0~1~0&%0"_s)}, {u"123"_s, u"456"_s}, {}, noDrawsGrid());
+        filterNumbers({row(u"已出号码"_s, u"已出号码~^0~1~0&%0"_s)}, {u"123"_s, u"456"_s}, {}, noDrawsGrid());
     EXPECT_EQ(out.status, Status::Done);
     EXPECT_TRUE(out.kept.isEmpty());
 }
@@ -262,12 +264,12 @@ TEST(FilterRun, RecentDrawsComeFromTheCallersGrid)
 {
     GridData grid;
     VennorResult vennor;
-    Show_Draws(grid, {u"2024001 123"_s, u"2024002 456"_s}, 3, Vennor::defaultSeeds(), vennor);
+    buildDrawGrid(grid, {u"2024001 123"_s, u"2024002 456"_s}, 3, Vennor::defaultSeeds(), vennor);
     const ConditionList rows = {row(u"已出号码"_s, u"已出号码~1^0~0~0&%0"_s)};
     const QStringList bets = {u"123"_s, u"456"_s, u"789"_s};
-    EXPECT_EQ(Run_Filter(rows, bets, {}, grid).kept, (QStringList{u"123"_s, u"789"_s}));
-    EXPECT_EQ(Run_Filter(rows, bets, {}, nullptr).kept, bets);
-    EXPECT_EQ(Run_Filter(rows, bets, {}, noDrawsGrid()).kept, bets);
+    EXPECT_EQ(filterNumbers(rows, bets, {}, grid).kept, (QStringList{u"123"_s, u"789"_s}));
+    EXPECT_EQ(filterNumbers(rows, bets, {}, nullptr).kept, bets);
+    EXPECT_EQ(filterNumbers(rows, bets, {}, noDrawsGrid()).kept, bets);
 }
 
 // Random damage to well-formed condition files: the run never crashes and
@@ -303,7 +305,7 @@ TEST(FilterRun, DamagedConditionFilesNeverBreakTheRun)
         }
         const ConditionList rows = parseConditionLines(lines);
         const TotalTolerance total{rng() % 2 == 0, int(rng() % 3), int(rng() % 3)};
-        const FilterOutcome out = Run_Filter(rows, bets, total, noDrawsGrid());
+        const FilterOutcome out = filterNumbers(rows, bets, total, noDrawsGrid());
         if (out.status != Status::Done) {
             EXPECT_EQ(out.kept, bets);
             continue;

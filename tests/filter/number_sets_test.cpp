@@ -28,10 +28,10 @@ const QStringList kForecast = {u"381"_s, u"159"_s, u"000"_s, u"907"_s, u"246"_s,
 
 TEST(Intersection, SingleBaseKeepsOrExcludesIt)
 {
-    const IntersectionOutcome kept = Intersect_Bases({base({u"123"_s})}, kForecast, {});
+    const IntersectionOutcome kept = intersectBases({base({u"123"_s})}, kForecast, {});
     EXPECT_EQ(kept.numbers, QStringList{u"123"_s});
 
-    const IntersectionOutcome excluded = Intersect_Bases({base({u"123"_s}, u"0"_s)}, kForecast, {});
+    const IntersectionOutcome excluded = intersectBases({base({u"123"_s}, u"0"_s)}, kForecast, {});
     QStringList others = allNumberTexts();
     others.removeOne(u"123"_s);
     EXPECT_EQ(excluded.numbers, others);
@@ -42,13 +42,13 @@ TEST(Intersection, TolerantBaseWithinTheTotalRange)
     const QStringList a = {u"001"_s, u"002"_s, u"003"_s, u"500"_s};
     const QStringList b = {u"002"_s, u"777"_s};
     const QList<IntersectionBase> bases = {base(a), base(b, u"1"_s, u"1"_s)};
-    EXPECT_EQ(Intersect_Bases(bases, kForecast, {true, 0, 1}).numbers, a);
-    EXPECT_EQ(Intersect_Bases(bases, kForecast, {true, 1, 1}).numbers,
+    EXPECT_EQ(intersectBases(bases, kForecast, {true, 0, 1}).numbers, a);
+    EXPECT_EQ(intersectBases(bases, kForecast, {true, 1, 1}).numbers,
               (QStringList{u"001"_s, u"003"_s, u"500"_s}));
     // Without the total tolerance the tolerant flag counts for nothing.
-    EXPECT_EQ(Intersect_Bases(bases, kForecast, {false, 0, 1}).numbers, QStringList{u"002"_s});
+    EXPECT_EQ(intersectBases(bases, kForecast, {false, 0, 1}).numbers, QStringList{u"002"_s});
     // A range the misses can never reach.
-    EXPECT_TRUE(Intersect_Bases(bases, kForecast, {true, 2, 5}).numbers.isEmpty());
+    EXPECT_TRUE(intersectBases(bases, kForecast, {true, 2, 5}).numbers.isEmpty());
 }
 
 TEST(Intersection, VennorBaseIsTurnedIntoDrawNumbers)
@@ -59,7 +59,7 @@ TEST(Intersection, VennorBaseIsTurnedIntoDrawNumbers)
     EXPECT_EQ(Add_Digit_Offset(u"123"_s, u"15904"_s), u"272"_s); // five-digit forecast: first three
 
     const IntersectionOutcome seen =
-        Intersect_Bases({base({u"000"_s, u"951"_s}, u"1"_s, u"0"_s, u"Vennor2"_s)}, kForecast, {});
+        intersectBases({base({u"000"_s, u"951"_s}, u"1"_s, u"0"_s, u"Vennor2"_s)}, kForecast, {});
     EXPECT_EQ(seen.numbers, (QStringList{u"000"_s, u"159"_s}));
 }
 
@@ -67,28 +67,28 @@ TEST(Intersection, RefusesWhatItCannotCompute)
 {
     IntersectionBase off = base({u"123"_s});
     off.use = u"0"_s;
-    const IntersectionOutcome none = Intersect_Bases({off}, kForecast, {});
+    const IntersectionOutcome none = intersectBases({off}, kForecast, {});
     EXPECT_EQ(none.status, IntersectionOutcome::Status::NoneEnabled);
     EXPECT_EQ(none.message, u"请选择要交集的组合"_s);
 
     // Six forecasts: Vennor7 has no value; the message names the base and category.
     IntersectionBase high = base({u"123"_s}, u"1"_s, u"0"_s, u"Vennor7"_s);
     high.name = u"D7"_s;
-    const IntersectionOutcome refused = Intersect_Bases({base({u"123"_s}), high}, kForecast, {});
+    const IntersectionOutcome refused = intersectBases({base({u"123"_s}), high}, kForecast, {});
     EXPECT_EQ(refused.status, IntersectionOutcome::Status::NoOffset);
     EXPECT_TRUE(refused.numbers.isEmpty());
     EXPECT_TRUE(refused.message.contains(u"D7"_s));
     EXPECT_TRUE(refused.message.contains(u"Vennor7"_s));
-    EXPECT_EQ(Intersect_Bases({base({u"123"_s}, u"1"_s, u"0"_s, u"Vennor1"_s)}, {}, {}).status,
+    EXPECT_EQ(intersectBases({base({u"123"_s}, u"1"_s, u"0"_s, u"Vennor1"_s)}, {}, {}).status,
               IntersectionOutcome::Status::NoOffset);
     // A switched-off base with an impossible category does not matter.
     high.use = u"0"_s;
-    EXPECT_EQ(Intersect_Bases({base({u"123"_s}), high}, kForecast, {}).numbers, QStringList{u"123"_s});
+    EXPECT_EQ(intersectBases({base({u"123"_s}), high}, kForecast, {}).numbers, QStringList{u"123"_s});
 }
 
 TEST(Intersection, EmptyBaseKeepsNothing)
 {
-    const IntersectionOutcome out = Intersect_Bases({base({})}, kForecast, {});
+    const IntersectionOutcome out = intersectBases({base({})}, kForecast, {});
     EXPECT_EQ(out.status, IntersectionOutcome::Status::Done);
     EXPECT_TRUE(out.numbers.isEmpty());
 }
@@ -154,7 +154,7 @@ TEST(Intersection, AgreesWithAListBasedReading)
             if (!rejected && (!tol.on || (tol.beg <= misses && misses <= tol.end)))
                 expected.append(candidate);
         }
-        const IntersectionOutcome got = Intersect_Bases(bases, kForecast, tol);
+        const IntersectionOutcome got = intersectBases(bases, kForecast, tol);
         if (!anyEnabled) {
             EXPECT_EQ(got.status, IntersectionOutcome::Status::NoneEnabled);
             continue;
@@ -167,7 +167,7 @@ TEST(MemoNumbers, WordsAndLayout)
 {
     const QStringList memo = {u"123 45 6789 012 "_s, u"  abc 12 345"_s};
     EXPECT_EQ(Numbers_Of_Memo(memo), (QStringList{u"123"_s, u"012"_s, u"abc"_s, u"345"_s}));
-    EXPECT_EQ(Words_Of_Memo({u"12 345"_s}), (QStringList{u"12"_s, u"345"_s}));
+    EXPECT_EQ(wordsOfMemo({u"12 345"_s}), (QStringList{u"12"_s, u"345"_s}));
 
     // Re-laid three per line, order unchanged.
     const QStringList numbers = Numbers_Of_Memo({u"001 002 003 004 005 006 007 008 009 010"_s, u"011 "_s});
@@ -177,8 +177,8 @@ TEST(MemoNumbers, WordsAndLayout)
 
 TEST(GroupForms, StraightToGroupAndBack)
 {
-    EXPECT_EQ(Straight_To_Group({u"321"_s, u"123"_s, u"312"_s}), QStringList{u"123"_s});
-    EXPECT_EQ(Straight_To_Group({u"990"_s, u"x12"_s, u"909"_s, u"555"_s}), (QStringList{u"099"_s, u"555"_s}));
+    EXPECT_EQ(straightToGroup({u"321"_s, u"123"_s, u"312"_s}), QStringList{u"123"_s});
+    EXPECT_EQ(straightToGroup({u"990"_s, u"x12"_s, u"909"_s, u"555"_s}), (QStringList{u"099"_s, u"555"_s}));
 
     const struct
     {
@@ -193,19 +193,19 @@ TEST(GroupForms, StraightToGroupAndBack)
         {u"1x2", {}},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(Group_To_Straight({QString::fromUtf16(c.group)}), c.straight)
+        EXPECT_EQ(groupToStraight({QString::fromUtf16(c.group)}), c.straight)
             << c.straight.join(u' ').toStdString();
     // Sorted over all words, duplicates kept.
-    EXPECT_EQ(Group_To_Straight({u"777"_s, u"112"_s, u"121"_s}),
+    EXPECT_EQ(groupToStraight({u"777"_s, u"112"_s, u"121"_s}),
               (QStringList{u"112"_s, u"112"_s, u"121"_s, u"121"_s, u"211"_s, u"211"_s, u"777"_s}));
 }
 
 TEST(DrawNumbers, ConvertedAndSorted)
 {
-    const DrawNumberConversion c = Convert_To_Draw_Numbers({u"951"_s, u"000"_s, u"12"_s, u"500"_s}, u"159"_s);
+    const DrawNumberConversion c = convertToDrawNumbers({u"951"_s, u"000"_s, u"12"_s, u"500"_s}, u"159"_s);
     EXPECT_EQ(c.numbers, (QStringList{u"000"_s, u"159"_s, u"659"_s}));
     EXPECT_EQ(c.skipped, 1);
-    EXPECT_EQ(Convert_To_Draw_Numbers({u"090"_s, u"009"_s}, u"000"_s).numbers,
+    EXPECT_EQ(convertToDrawNumbers({u"090"_s, u"009"_s}, u"000"_s).numbers,
               (QStringList{u"009"_s, u"090"_s}));
 }
 

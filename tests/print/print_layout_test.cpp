@@ -96,7 +96,8 @@ TEST(PrintLayout, LinesFollowColumnsGroupsSeparatorAndNumbering)
         {"nothing to print", {}, u","_s, 6, 5, false, {}},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(Print_Lines(c.numbers, c.sep, c.perLine, c.perGroup, c.numbering), c.expected) << c.what;
+        EXPECT_EQ(layoutPrintLines(c.numbers, c.sep, c.perLine, c.perGroup, c.numbering), c.expected)
+            << c.what;
 }
 
 TEST(PrintLayout, NumberingPrefixKeepsLongIndexesWhole)
@@ -110,13 +111,13 @@ TEST(PrintLayout, NumberingPrefixKeepsLongIndexesWhole)
         {1234567, u"1234567: 1,2,3"_s}, {12345678, u"12345678: 1,2,3"_s},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(Print_Item(c.index, u"123"_s, u","_s, true), c.expected) << c.index;
-    EXPECT_EQ(Print_Item(12345678, u"123"_s, u","_s, false), u"   1,2,3"_s);
+        EXPECT_EQ(printItem(c.index, u"123"_s, u","_s, true), c.expected) << c.index;
+    EXPECT_EQ(printItem(12345678, u"123"_s, u","_s, false), u"   1,2,3"_s);
 
     // Item 10 of a real list: the prefix follows the list position.
     QStringList ten(10, u"000"_s);
     ten[9] = u"999"_s;
-    const QStringList lines = Print_Lines(ten, u","_s, 10, 5, true);
+    const QStringList lines = layoutPrintLines(ten, u","_s, 10, 5, true);
     ASSERT_EQ(lines.size(), 1);
     EXPECT_TRUE(lines[0].startsWith(u"     1: 0,0,0"_s)) << lines[0].toStdString();
     EXPECT_TRUE(lines[0].endsWith(u"    10: 9,9,9"_s)) << lines[0].toStdString();
@@ -253,7 +254,7 @@ TEST(PrintLayout, PagesTakeTheirCapacityInOrder)
         {7, kHuge, kHuge, {{0, 7}}},
     };
     for (const auto &c : cases) {
-        const QList<PageRange> pages = Paginate_Lines(c.lines, c.first, c.other);
+        const QList<PageRange> pages = paginateLines(c.lines, c.first, c.other);
         ASSERT_EQ(pages.size(), c.expected.size()) << c.lines << ' ' << c.first << ' ' << c.other;
         for (qsizetype i = 0; i < pages.size(); ++i) {
             EXPECT_EQ(pages[i].first, c.expected[i].first) << c.lines << " page " << i;

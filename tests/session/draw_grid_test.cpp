@@ -17,7 +17,7 @@ GridData showDraws(const QStringList &draws, int digits, VennorResult &vennor,
                    const QStringList &seeds = Vennor::defaultSeeds())
 {
     GridData grid;
-    Show_Draws(grid, draws, digits, seeds, vennor);
+    buildDrawGrid(grid, draws, digits, seeds, vennor);
     return grid;
 }
 
@@ -184,7 +184,7 @@ TEST(DrawGrid, RebuildReplacesEverythingOfTheLastGrid)
     VennorResult vennor;
     GridData grid = showDraws({u"1 111"_s, u"2 222"_s, u"3 333"_s, u"4 444"_s, u"5 555"_s}, 5, vennor);
     grid.setCell(3, 40, u"x"_s);
-    Show_Draws(grid, kDraws, 3, Vennor::defaultSeeds(), vennor);
+    buildDrawGrid(grid, kDraws, 3, Vennor::defaultSeeds(), vennor);
     VennorResult fresh;
     const GridData expected = showDraws(kDraws, 3, fresh);
     ASSERT_EQ(grid.rowCount(), expected.rowCount());

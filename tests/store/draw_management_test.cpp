@@ -56,10 +56,10 @@ TEST_F(ImportTest, SeparateDigitsFormOneNumberAndTheBadLineStopsTheRest)
     ASSERT_TRUE(store.addDraw(lottery, QStringLiteral("2024000"), QStringLiteral("000")));
     int lastProgress = -1;
     const ImportResult r =
-        Import_Draws(store, lottery,
-                     {QStringLiteral("2024001 3 8 1"), QString(), QStringLiteral("2024002 12 3"),
-                      QStringLiteral("2024003 12"), QStringLiteral("2024004 555")},
-                     false, {QStringLiteral("2024000 000")}, [&](int p) { lastProgress = p; });
+        importDrawLines(store, lottery,
+                        {QStringLiteral("2024001 3 8 1"), QString(), QStringLiteral("2024002 12 3"),
+                         QStringLiteral("2024003 12"), QStringLiteral("2024004 555")},
+                        false, {QStringLiteral("2024000 000")}, [&](int p) { lastProgress = p; });
     EXPECT_EQ(r.error, QStringLiteral("第2024003期 奖号格式有问题"));
     EXPECT_EQ(r.stored, 2);
     EXPECT_EQ(r.lines, (QStringList{QStringLiteral("2024000 000"), QStringLiteral("2024001 381"),
@@ -71,14 +71,14 @@ TEST_F(ImportTest, SeparateDigitsFormOneNumberAndTheBadLineStopsTheRest)
 TEST_F(ImportTest, ReplaceClearsFirstAndDuplicatesAreNotLookedFor)
 {
     ASSERT_TRUE(store.addDraw(lottery, QStringLiteral("1"), QStringLiteral("111")));
-    const ImportResult r = Import_Draws(store, lottery, {QStringLiteral("2 222"), QStringLiteral("2 222")},
-                                        true, {QStringLiteral("1 111")});
+    const ImportResult r = importDrawLines(store, lottery, {QStringLiteral("2 222"), QStringLiteral("2 222")},
+                                           true, {QStringLiteral("1 111")});
     EXPECT_TRUE(r.error.isEmpty());
     EXPECT_EQ(stored(), (QStringList{QStringLiteral("2 222"), QStringLiteral("2 222")}));
     EXPECT_EQ(r.lines, stored());
     // A non-numeric issue is a format error of its line, not a database failure.
     const ImportResult bad =
-        Import_Draws(store, lottery, {QStringLiteral("3 333"), QStringLiteral("x 444")}, false, r.lines);
+        importDrawLines(store, lottery, {QStringLiteral("3 333"), QStringLiteral("x 444")}, false, r.lines);
     EXPECT_EQ(bad.error, QStringLiteral("第x期 奖号格式有问题"));
     EXPECT_EQ(stored().size(), 3);
 }

@@ -205,7 +205,7 @@ TEST(Store, AFullDiskIsSaidInWordsAndKeepsTheStoredDraws)
     QStringList lines;
     for (int i = 2; i < 20000; ++i)
         lines.append(QStringLiteral("%1 %2").arg(2024000 + i).arg(i % 1000, 3, 10, QLatin1Char('0')));
-    ImportResult full = Import_Draws(store, kPl3, lines, false, {QStringLiteral("2024001 123")});
+    ImportResult full = importDrawLines(store, kPl3, lines, false, {QStringLiteral("2024001 123")});
     EXPECT_TRUE(full.writeFailed);
     EXPECT_TRUE(full.error.contains(QStringLiteral("磁盘空间不足"))) << full.error.toStdString();
     QFile::remove(disk.path() + QStringLiteral("filler"));

@@ -43,7 +43,7 @@ const GridData &drawGrid()
                          QString::number(i * 37 % 1000).rightJustified(3, u'0'));
         GridData g;
         VennorResult vennor;
-        Show_Draws(g, lines, 3, Vennor::defaultSeeds(), vennor);
+        buildDrawGrid(g, lines, 3, Vennor::defaultSeeds(), vennor);
         return g;
     }();
     return grid;
@@ -169,7 +169,7 @@ QString fuzzConditionFile(const uint8_t *data, size_t size)
                            QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("和值~1~1~0&")}};
     ConditionFileReport report;
     QString error;
-    if (!Load_Condition_File(path, rows, &error, &report))
+    if (!readConditionFile(path, rows, &error, &report))
         return QStringLiteral("a readable file was not loaded: ") + error;
     QStringList lines;
     if (!TextFile::readLines(path, lines) || rows != parseConditionLines(lines))
@@ -184,7 +184,7 @@ QString fuzzConditionFile(const uint8_t *data, size_t size)
     const TotalTolerance totals[2] = {{}, {true, int(size % 3), int(size % 7)}};
     FilterOutcome outcomes[2];
     for (int t = 0; t < 2; ++t) {
-        outcomes[t] = Run_Filter(rows, bets, totals[t], drawGrid());
+        outcomes[t] = filterNumbers(rows, bets, totals[t], drawGrid());
         const QString finding = checkRun(rows, bets, totals[t], outcomes[t]);
         if (!finding.isEmpty())
             return finding + QStringLiteral(" (total tolerance %1)").arg(t);
@@ -220,7 +220,7 @@ QString fuzzConditionFile(const uint8_t *data, size_t size)
         if (again.size() != rows.size())
             return QStringLiteral("saving and reading again changed the number of rows");
         for (int t = 0; t < 2; ++t) {
-            const FilterOutcome second = Run_Filter(again, bets, totals[t], drawGrid());
+            const FilterOutcome second = filterNumbers(again, bets, totals[t], drawGrid());
             if (second.status != outcomes[t].status || second.kept != outcomes[t].kept)
                 return QStringLiteral("saving and reading again changed what the list keeps");
         }
@@ -262,7 +262,7 @@ QString fuzzNumberFile(const uint8_t *data, size_t size)
         return r;
     }();
     const TotalTolerance total{size % 2 == 1, 0, int(size % 11)};
-    return checkRun(rows, numbers, total, Run_Filter(rows, numbers, total, drawGrid()));
+    return checkRun(rows, numbers, total, filterNumbers(rows, numbers, total, drawGrid()));
 }
 
 namespace {
@@ -351,7 +351,7 @@ QString checkSetOperations(const SetCollection &sets, size_t size)
     const bool anyInUse =
         std::any_of(sets.begin(), sets.end(), [](const NumberSetEntry &s) { return s.use == u"1"; });
     const SetTolerance tolerance{size % 2 == 1, int(size % 3), int(size / 3 % 5)};
-    const Result<QStringList> intersection = Intersect_Sets(sets, tolerance);
+    const Result<QStringList> intersection = intersectSets(sets, tolerance);
     if (!anyInUse) {
         if (intersection)
             return QStringLiteral("an intersection without a set in use was computed");
@@ -368,7 +368,7 @@ QString checkSetOperations(const SetCollection &sets, size_t size)
     }
 
     // The union: every number of the sets in use, once.
-    const QStringList joined = Union_Sets(sets);
+    const QStringList joined = unionSets(sets);
     QHash<QString, bool> inUnion;
     for (const QString &n : joined)
         if (std::exchange(inUnion[n], true))
@@ -390,7 +390,7 @@ QString checkSetOperations(const SetCollection &sets, size_t size)
     for (const NumberSetEntry &s : sets)
         if (s.use == u"1" && s.numbers.contains(number))
             holders.append(u'[' + s.name + u']');
-    const SetFindOutcome found = Find_In_Sets(sets, number);
+    const SetFindOutcome found = findInSets(sets, number);
     using FindStatus = SetFindOutcome::Status;
     const FindStatus expected = number.size() != 3  ? FindStatus::BadNumber
                                 : holders.isEmpty() ? FindStatus::NotFound
@@ -414,7 +414,7 @@ QString fuzzSetListFile(const uint8_t *data, size_t size)
     QStringList lines;
     if (!TextFile::readLines(path, lines))
         return QStringLiteral("a small file could not be read");
-    const Result<SetCollection> loaded = Load_Set_List(path);
+    const Result<SetCollection> loaded = loadSetList(path);
 
     if (!loaded) {
         // The message names the file and quotes only the start of a line.
@@ -465,7 +465,7 @@ QString fuzzSetListFile(const uint8_t *data, size_t size)
     // Saved and read again, the list is the same; a list that cannot be
     // saved leaves no file.
     const OutputFile saved("saved.NMY");
-    const Status save = Save_Set_List(saved.path(), sets);
+    const Status save = saveSetList(saved.path(), sets);
     if (!save) {
         if (QFile::exists(saved.path()))
             return QStringLiteral("a refused save wrote a file");
@@ -473,9 +473,9 @@ QString fuzzSetListFile(const uint8_t *data, size_t size)
             return QStringLiteral("a refused save has no message");
         return QString();
     }
-    if (!sameSets(Parse_Set_List(Set_List_Lines(sets)).valueOr(SetCollection()), sets))
+    if (!sameSets(parseSetList(setListLines(sets)).valueOr(SetCollection()), sets))
         return QStringLiteral("the saved lines read back differently");
-    const Result<SetCollection> back = Load_Set_List(saved.path());
+    const Result<SetCollection> back = loadSetList(saved.path());
     if (!back)
         return QStringLiteral("a saved list cannot be read: ") + back.error();
     if (!sameSets(*back, sets))
@@ -484,21 +484,21 @@ QString fuzzSetListFile(const uint8_t *data, size_t size)
     // A set named after a file (the first line as its name) joins the list
     // under a name the list may take, and the list still saves and reads
     // back.
-    const QString name = Set_Name_For_File(lines.value(0).left(60), sets);
+    const QString name = setNameForFile(lines.value(0).left(60), sets);
     if (std::any_of(sets.begin(), sets.end(), [&](const NumberSetEntry &s) { return s.name == name; }))
         return QStringLiteral("the name for a file is taken: ") + name;
     if (name.isEmpty())
         return QString();
-    if (const Status fits = Check_Set_Name(name, sets); !fits)
+    if (const Status fits = checkSetName(name, sets); !fits)
         return QStringLiteral("the name for a file is refused (%1): %2").arg(fits.error(), name);
     SetCollection more = sets;
     NumberSetEntry added;
     added.name = name;
     added.numbers = sets.first().numbers;
     more.append(added);
-    if (const Status again = Save_Set_List(saved.path(), more); !again)
+    if (const Status again = saveSetList(saved.path(), more); !again)
         return QStringLiteral("a set with the name for a file cannot be saved: ") + again.error();
-    const Result<SetCollection> backMore = Load_Set_List(saved.path());
+    const Result<SetCollection> backMore = loadSetList(saved.path());
     if (!backMore || !sameSets(*backMore, more))
         return QStringLiteral("a set with the name for a file reads back differently: ") + name;
     return QString();
@@ -528,7 +528,7 @@ QString checkMainGrid(const QStringList &draws, int digits)
 {
     GridData grid;
     VennorResult vennor;
-    Show_Draws(grid, draws, digits, Vennor::defaultSeeds(), vennor);
+    buildDrawGrid(grid, draws, digits, Vennor::defaultSeeds(), vennor);
     const int n = int(draws.size());
     if (grid.rowCount() != DrawGrid::rowCountFor(n) || grid.colCount() != DrawGrid::kColumnCount)
         return QStringLiteral("the main grid of %1 draws has %2 rows").arg(n).arg(grid.rowCount());
@@ -584,7 +584,7 @@ QString checkChart(const QStringList &draws, int digits, size_t size)
             offered.push_back(chart);
     const int chart = offered[size / 2 % offered.size()];
     const Charts::DrawRange range = Charts::lastDrawsRange(int(draws.size()), int(size % 40));
-    const std::optional<GridData> grid = Charts::Build_Chart(chart, draws, range);
+    const std::optional<GridData> grid = Charts::buildChartGrid(chart, draws, range);
     if (!grid)
         return QStringLiteral("chart %1 could not be built on %2 draws").arg(chart).arg(draws.size());
     const int n = range.count();
@@ -707,7 +707,7 @@ int straightCount(int type, const QString &value)
     if (!table) {
         table.emplace();
         for (int n = 0; n < 1000; ++n) {
-            const QStringList words = MissingStats::Item_Words(type, n);
+            const QStringList words = MissingStats::itemWords(type, n);
             for (const QString &w : QSet<QString>(words.begin(), words.end()))
                 ++(*table)[w];
         }
@@ -768,7 +768,7 @@ QString checkItem(const MissingStats::Tj_Inf &item, int type, const QList<int> &
     const int n = int(numbers.size());
     QHash<QString, QList<int>> hits;
     for (int i = 0; i < n; ++i)
-        for (const QString &w : MissingStats::Item_Words(type, numbers[i]))
+        for (const QString &w : MissingStats::itemWords(type, numbers[i]))
             hits[w].append(i);
     if (item.values.size() != hits.size())
         return QStringLiteral("%1 has %2 values, the draws %3")

@@ -17,7 +17,7 @@ QString fuzzConditionFile(const uint8_t *data, size_t size);
 // list again, and the filter run over the entries.
 QString fuzzNumberFile(const uint8_t *data, size_t size);
 
-// The bytes as a set-list file (.NMY): Load_Set_List, the intersection
+// The bytes as a set-list file (.NMY): loadSetList, the intersection
 // against the plain set algebra, the union and the search, and the list
 // saved and read again.
 QString fuzzSetListFile(const uint8_t *data, size_t size);

@@ -77,13 +77,13 @@ TEST(SetStatistics, IntersectionCases)
          {u"001"_s, u"002"_s}},
     };
     for (const auto &c : cases) {
-        const Result<QStringList> r = Intersect_Sets(c.sets, c.tolerance);
+        const Result<QStringList> r = intersectSets(c.sets, c.tolerance);
         ASSERT_TRUE(r.ok()) << c.what;
         EXPECT_EQ(*r, c.expected) << c.what;
         EXPECT_EQ(*r, referenceIntersection(c.sets, c.tolerance)) << c.what;
     }
 
-    const Result<QStringList> none = Intersect_Sets({set(u"a"_s, {u"001"_s}, "0")}, {});
+    const Result<QStringList> none = intersectSets({set(u"a"_s, {u"001"_s}, "0")}, {});
     ASSERT_FALSE(none.ok());
     EXPECT_EQ(none.error(), u"请选择要交集的组合"_s);
 }
@@ -105,7 +105,7 @@ TEST(SetStatistics, IntersectionAgreesWithThePlainRuleOnRandomLists)
         sets[0].use = u"1"_s;
         const int beg = int(rng.bounded(3)), end = int(rng.bounded(4));
         const SetTolerance tol{rng.bounded(2) == 1, beg, end};
-        const Result<QStringList> r = Intersect_Sets(sets, tol);
+        const Result<QStringList> r = intersectSets(sets, tol);
         ASSERT_TRUE(r.ok());
         EXPECT_EQ(*r, referenceIntersection(sets, tol)) << "round " << round;
     }
@@ -115,41 +115,41 @@ TEST(SetStatistics, UnionKeepsFirstAppearanceOfSetsInUse)
 {
     const SetCollection sets = {set(u"a"_s, {u"300"_s, u"100"_s, u"300"_s}), set(u"b"_s, {u"999"_s}, "0"),
                                 set(u"c"_s, {u"100"_s, u"x1y"_s, u"200"_s}, "1", "0")};
-    EXPECT_EQ(Union_Sets(sets), (QStringList{u"300"_s, u"100"_s, u"x1y"_s, u"200"_s}));
-    EXPECT_TRUE(Union_Sets({set(u"a"_s, {u"001"_s}, "0")}).isEmpty());
+    EXPECT_EQ(unionSets(sets), (QStringList{u"300"_s, u"100"_s, u"x1y"_s, u"200"_s}));
+    EXPECT_TRUE(unionSets({set(u"a"_s, {u"001"_s}, "0")}).isEmpty());
 }
 
 TEST(SetStatistics, FindNamesTheSetsInUse)
 {
     const SetCollection sets = {set(u"甲"_s, {u"123"_s}), set(u"乙"_s, {u"456"_s}), set(u"丙"_s, {u"123"_s}),
                                 set(u"丁"_s, {u"123"_s}, "0")};
-    const SetFindOutcome found = Find_In_Sets(sets, u"123"_s);
+    const SetFindOutcome found = findInSets(sets, u"123"_s);
     EXPECT_EQ(found.status, SetFindOutcome::Status::Found);
     EXPECT_EQ(found.lines, (QStringList{u"您要查找的号码：123"_s, QString(), u"存在于下列集合中："_s,
                                         QString(), u"[甲], [丙]"_s}));
 
-    const SetFindOutcome missing = Find_In_Sets(sets, u"999"_s);
+    const SetFindOutcome missing = findInSets(sets, u"999"_s);
     EXPECT_EQ(missing.status, SetFindOutcome::Status::NotFound);
     EXPECT_EQ(missing.message, u"您要查找的号码 999 在集合列表中没有找到!"_s);
     EXPECT_EQ(missing.caption, u"提醒"_s);
 
-    EXPECT_EQ(Find_In_Sets(sets, u"12"_s).message, u"请正确输入要查询的号码!"_s);
-    EXPECT_EQ(Find_In_Sets({}, u"123"_s).message, u"请限定交集数据!"_s);
+    EXPECT_EQ(findInSets(sets, u"12"_s).message, u"请正确输入要查询的号码!"_s);
+    EXPECT_EQ(findInSets({}, u"123"_s).message, u"请限定交集数据!"_s);
 }
 
 TEST(SetStatistics, NamesTheFileCanHoldBack)
 {
     const SetCollection sets = {set(u"a"_s, {u"001"_s}), set(u"bets"_s, {u"001"_s}), set(u"bets(1)"_s, {})};
-    EXPECT_TRUE(Check_Set_Name(u"新集合"_s, sets).ok());
-    EXPECT_EQ(Check_Set_Name(QString(), sets).error(), u"请输入集合名称!"_s);
-    EXPECT_EQ(Check_Set_Name(u"a"_s, sets).error(), u"集合名称重复!"_s);
+    EXPECT_TRUE(checkSetName(u"新集合"_s, sets).ok());
+    EXPECT_EQ(checkSetName(QString(), sets).error(), u"请输入集合名称!"_s);
+    EXPECT_EQ(checkSetName(u"a"_s, sets).error(), u"集合名称重复!"_s);
     for (const QString &bad : {u"a,b"_s, u"{x"_s, u"x}"_s, u"a\nb"_s, u"a\rb"_s})
-        EXPECT_FALSE(Check_Set_Name(bad, sets).ok()) << bad.toStdString();
-    EXPECT_FALSE(Check_Set_Name(u"😀"_s, sets).ok());
+        EXPECT_FALSE(checkSetName(bad, sets).ok()) << bad.toStdString();
+    EXPECT_FALSE(checkSetName(u"😀"_s, sets).ok());
 
-    EXPECT_EQ(Set_Name_For_File(u"bets.2024.txt"_s, sets), u"bets(2)"_s);
-    EXPECT_EQ(Set_Name_For_File(u"大底.txt"_s, sets), u"大底"_s);
-    EXPECT_EQ(Set_Name_For_File(u"x,{y}.txt"_s, sets), u"x__y_"_s);
+    EXPECT_EQ(setNameForFile(u"bets.2024.txt"_s, sets), u"bets(2)"_s);
+    EXPECT_EQ(setNameForFile(u"大底.txt"_s, sets), u"大底"_s);
+    EXPECT_EQ(setNameForFile(u"x,{y}.txt"_s, sets), u"x__y_"_s);
 }
 
 TEST(SetListFile, RoundTripWithTheSavedLayout)
@@ -161,7 +161,7 @@ TEST(SetListFile, RoundTripWithTheSavedLayout)
                                 set(u"b"_s, {u"007"_s, u"12x"_s}, "0")};
     TestSupport::TempFolder dir;
     const QString path = dir.file(u"list.NMY"_s);
-    ASSERT_TRUE(Save_Set_List(path, sets).ok());
+    ASSERT_TRUE(saveSetList(path, sets).ok());
 
     const QByteArray bytes = dir.read(u"list.NMY"_s);
     const QStringList lines = TextFile::decodeGbk(bytes).split(u"\r\n"_s);
@@ -175,7 +175,7 @@ TEST(SetListFile, RoundTripWithTheSavedLayout)
     EXPECT_EQ(lines[5], u"007 12x "_s);
     EXPECT_TRUE(bytes.contains(TextFile::encodeGbk(u"大底"_s)));
 
-    const Result<SetCollection> back = Load_Set_List(path);
+    const Result<SetCollection> back = loadSetList(path);
     ASSERT_TRUE(back.ok()) << back.error().toStdString();
     ASSERT_EQ(back->size(), 2);
     for (int i = 0; i < 2; ++i) {
@@ -195,8 +195,8 @@ TEST(SetListFile, NamesWhoseGbkLooksLikeUtf8ReadBackTheSame)
     const QString path = dir.file(u"list.NMY"_s);
     for (const QString &name : {u"隆"_s, u"兴隆"_s, u"a隆b"_s}) {
         const SetCollection sets = {set(name, {u"123"_s, u"456"_s}, "1", "0", "1")};
-        ASSERT_TRUE(Save_Set_List(path, sets).ok());
-        const Result<SetCollection> back = Load_Set_List(path);
+        ASSERT_TRUE(saveSetList(path, sets).ok());
+        const Result<SetCollection> back = loadSetList(path);
         ASSERT_TRUE(back.ok()) << back.error().toStdString();
         ASSERT_EQ(back->size(), 1);
         EXPECT_EQ(back->first().name, name);
@@ -223,7 +223,7 @@ TEST(SetListFile, DamagedFilesAreRefusedWhole)
         {"an empty file", {}, "没有集合"},
     };
     for (const auto &c : cases) {
-        const Result<SetCollection> r = Parse_Set_List(c.lines);
+        const Result<SetCollection> r = parseSetList(c.lines);
         EXPECT_FALSE(r.ok()) << c.what;
         EXPECT_TRUE(r.error().contains(QString::fromUtf8(c.mentions)))
             << c.what << ": " << r.error().toStdString();
@@ -231,8 +231,8 @@ TEST(SetListFile, DamagedFilesAreRefusedWhole)
 
     // What the layout allows beside our own files: leading blank lines, a
     // header with blanks after it, empty sets, lines with odd pieces.
-    const Result<SetCollection> r = Parse_Set_List(
-        {QString(), u"{1,a,1,0}  "_s, u"{0, b ,0,1}"_s, u"12  3456 789"_s, QString(), u"001"_s});
+    const Result<SetCollection> r =
+        parseSetList({QString(), u"{1,a,1,0}  "_s, u"{0, b ,0,1}"_s, u"12  3456 789"_s, QString(), u"001"_s});
     ASSERT_TRUE(r.ok()) << r.error().toStdString();
     ASSERT_EQ(r->size(), 2);
     EXPECT_TRUE((*r)[0].numbers.isEmpty());
@@ -251,10 +251,10 @@ TEST(SetListFile, WhatWouldNotReadBackIsNotWritten)
         {set(u"a"_s, {u"1 2"_s})},   {set(u"😀"_s, {u"123"_s})},
     };
     for (const SetCollection &sets : refused)
-        EXPECT_FALSE(Save_Set_List(path, sets).ok()) << sets[0].name.toStdString();
+        EXPECT_FALSE(saveSetList(path, sets).ok()) << sets[0].name.toStdString();
     EXPECT_EQ(dir.read(u"list.NMY"_s), QByteArray("{1,old,1,0}\r\n123 \r\n"));
 
-    const Result<SetCollection> missing = Load_Set_List(dir.file(u"none.NMY"_s));
+    const Result<SetCollection> missing = loadSetList(dir.file(u"none.NMY"_s));
     EXPECT_FALSE(missing.ok());
 }
 

@@ -42,20 +42,20 @@ QMap<QString, QString> cells(const QString &sheet, const QString &shared)
 
 TEST(StakeReport, PaletteIndices)
 {
-    EXPECT_EQ(Palette_Colour(1), 0x000000u);
-    EXPECT_EQ(Palette_Colour(16), 0x808080u);
-    EXPECT_EQ(Palette_Colour(37), 0x99CCFFu);
-    EXPECT_EQ(Palette_Colour(56), 0x333333u);
-    EXPECT_EQ(Palette_Colour(57), 0x000000u);
+    EXPECT_EQ(paletteColour(1), 0x000000u);
+    EXPECT_EQ(paletteColour(16), 0x808080u);
+    EXPECT_EQ(paletteColour(37), 0x99CCFFu);
+    EXPECT_EQ(paletteColour(56), 0x333333u);
+    EXPECT_EQ(paletteColour(57), 0x000000u);
 }
 
 TEST(StakeReport, TheWorkbookHoldsTheLayout)
 {
     TestSupport::TempFolder dir;
     const QString path = dir.file(u"倍投 计划.xlsx"_s);
-    const StakePlanResult plan = Compute_Stake_Plan({2, 160, 1, 3, 10}, 1000);
+    const StakePlanResult plan = computeStakePlan({2, 160, 1, 3, 10}, 1000);
     ASSERT_EQ(plan.rows.size(), 3);
-    ASSERT_TRUE(Write_Stake_Report(path, {2, 160, 1, 3, 10}, plan.rows).ok());
+    ASSERT_TRUE(writeStakeReport(path, {2, 160, 1, 3, 10}, plan.rows).ok());
 
     EXPECT_TRUE(part(path, u"xl/workbook.xml"_s).contains(u"<sheet name=\"test\""_s));
     const QString sheet = part(path, u"xl/worksheets/sheet1.xml"_s);
@@ -66,7 +66,7 @@ TEST(StakeReport, TheWorkbookHoldsTheLayout)
         const char *ref;
         QString text;
     } expected[] = {
-        {"A1", Stake_Report_Title()},
+        {"A1", stakeReportTitle()},
         {"A2", u"期数"_s},
         {"G2", u"利润率"_s},
         {"A3", u"1"_s},
@@ -113,12 +113,12 @@ TEST(StakeReport, AFailedWriteLeavesTheOldFile)
 {
     TestSupport::TempFolder dir;
     ASSERT_TRUE(dir.write(u"old.xlsx"_s, "old"));
-    const Status bad = Write_Stake_Report(dir.file(u"missing/sub/new.xlsx"_s), {}, {});
+    const Status bad = writeStakeReport(dir.file(u"missing/sub/new.xlsx"_s), {}, {});
     EXPECT_FALSE(bad.ok());
     EXPECT_TRUE(bad.error().contains(u"missing/sub/new.xlsx"_s));
     EXPECT_EQ(dir.read(u"old.xlsx"_s), QByteArray("old"));
     // Replacing a file goes through a complete new one.
-    ASSERT_TRUE(Write_Stake_Report(dir.file(u"old.xlsx"_s), {}, {}).ok());
+    ASSERT_TRUE(writeStakeReport(dir.file(u"old.xlsx"_s), {}, {}).ok());
     EXPECT_TRUE(dir.read(u"old.xlsx"_s).startsWith("PK"));
     // An ordinary document, not a private temporary file.
     EXPECT_TRUE(QFile::permissions(dir.file(u"old.xlsx"_s)) & QFileDevice::ReadOther);

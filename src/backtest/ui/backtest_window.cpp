@@ -472,7 +472,7 @@ void BacktestWindow::exportExcel()
                                        QStringLiteral("Excel 工作簿 (*.xlsx)"));
     if (path.isEmpty())
         return;
-    if (const Status written = Backtest::Write_Backtest_Workbook(path, *m_report); !written) {
+    if (const Status written = Backtest::writeBacktestWorkbook(path, *m_report); !written) {
         Msg::warning(this, written.error());
         return;
     }

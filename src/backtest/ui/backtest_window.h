@@ -34,7 +34,7 @@ struct BacktestSources
                                            const Backtest::Progress &)>
         run = [](const ConditionList &rows, const GridData &grid, const Backtest::Options &options,
                  const Backtest::Progress &progress) {
-            return Backtest::Run_Backtest(rows, grid, options, progress);
+            return Backtest::runBacktest(rows, grid, options, progress);
         };
 };
 

@@ -11,9 +11,4 @@ class TF_GuoL_FuZhu_2 : public BuilderWindow
   public:
     // drawGrid: the main window's draw grid, read for the digit sets.
     TF_GuoL_FuZhu_2(const Get_Bmp_Inf &pictures, const GridData &drawGrid, QWidget *parent = nullptr);
-
-    // The digit sets of each page for its chosen category.
-    void Vennor_FuGeZhongClick() { recomputeSets(ConditionKind::FuGeZhong); }
-    void Vennor_LinGuChuanClick() { recomputeSets(ConditionKind::LinGuChuan); }
-    void Vennor_RWLClick() { recomputeSets(ConditionKind::ReWenLeng); }
 };

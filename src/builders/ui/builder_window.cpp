@@ -637,7 +637,7 @@ void BuilderWindow::showChoices(const Choices &c)
 void BuilderWindow::Load_Condition(const ConditionRow &row)
 {
     Choices c = choices();
-    Builders::Load_Condition(c, row);
+    Builders::loadChoices(c, row);
     showChoices(c);
     Recount_Conditions();
 }

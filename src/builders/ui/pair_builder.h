@@ -16,7 +16,4 @@ class TF_GuoL_FuZhu_3 : public BuilderWindow
     // drawGrid: the main window's draw grid; chooser: fills the value edits.
     TF_GuoL_FuZhu_3(const Get_Bmp_Inf &pictures, const GridData &drawGrid, TF_TjcanShu &chooser,
                     QWidget *parent = nullptr);
-
-    // The pair-sum-tail sets for the chosen category.
-    void Vennor_FuGeZhongClick() { recomputeSets(ConditionKind::AnyPairSumTails); }
 };

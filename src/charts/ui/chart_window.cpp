@@ -627,7 +627,7 @@ void TF_TuBiao::Build_Chart(const QString &caption)
         Msg::info(this, QStringLiteral("“") + caption + QStringLiteral("”图表暂未提供。"));
         return;
     }
-    const std::optional<GridData> built = Charts::Build_Chart(chart, m_drawList, range());
+    const std::optional<GridData> built = Charts::buildChartGrid(chart, m_drawList, range());
     if (!built)
         return;
     const bool skew = chart == kSkewChart, slant = isSlantChart(chart);
@@ -738,7 +738,7 @@ void TF_TuBiao::clickPrediction(int col)
         return;
     const bool changed = m_currentChart == kSkewChart
                              ? clickSkewPrediction(m_grid->data(), col).has_value()
-                             : Click_Prediction(m_grid->data(), m_currentChart, col).has_value();
+                             : applyPredictionClick(m_grid->data(), m_currentChart, col).has_value();
     if (changed)
         // The lines from the last draw to the pick change with the cells.
         m_grid->viewport()->update();

@@ -696,7 +696,7 @@ void TF_ZuHaoSuoShui::generateBets()
         return;
     }
     betList->setUpdatesEnabled(false);
-    fillBetList(Generate_Bets(b, s, g, betType()));
+    fillBetList(betsFromDigits(b, s, g, betType()));
     betList->setUpdatesEnabled(true);
     Show_Bet_Count();
 }
@@ -776,7 +776,7 @@ TotalTolerance TF_ZuHaoSuoShui::totalTolerance() const
 
 void TF_ZuHaoSuoShui::runFilter()
 {
-    const FilterOutcome outcome = Run_Filter(m_rows, betNumbers(), totalTolerance(), m_session.drawGrid());
+    const FilterOutcome outcome = filterNumbers(m_rows, betNumbers(), totalTolerance(), m_session.drawGrid());
     switch (outcome.status) {
     case FilterOutcome::Status::NoConditions:
     case FilterOutcome::Status::NoneEnabled: Msg::info(this, outcome.message()); return;
@@ -840,7 +840,7 @@ void TF_ZuHaoSuoShui::saveWorkingCopy()
     if (m_keepUnreadableCopy)
         return;
     QString error;
-    if (::Save_Condition_File(workingCopyPath(), m_rows, &error)) {
+    if (writeConditionFile(workingCopyPath(), m_rows, &error)) {
         m_workingCopyFailed = false;
         return;
     }
@@ -890,7 +890,7 @@ bool TF_ZuHaoSuoShui::Save_Condition_File(const QString &path)
     if (m_keepUnreadableCopy && path == workingCopyPath())
         return false; // the user was told at start
     QString error;
-    if (::Save_Condition_File(path, m_rows, &error))
+    if (writeConditionFile(path, m_rows, &error))
         return true;
     Msg::critical(this, error);
     return false;
@@ -900,7 +900,7 @@ bool TF_ZuHaoSuoShui::Load_Condition_File(const QString &path)
 {
     QString error;
     ConditionFileReport report;
-    if (!::Load_Condition_File(path, m_rows, &error, &report)) {
+    if (!readConditionFile(path, m_rows, &error, &report)) {
         Msg::critical(this, error);
         return false;
     }

@@ -509,7 +509,7 @@ void SetPages::resultImport()
     const QStringList lines = memoLines(memo);
     if (lines.isEmpty())
         return;
-    m_env.setBetNumbers(Words_Of_Memo(lines));
+    m_env.setBetNumbers(wordsOfMemo(lines));
     Msg::info(m_window, QStringLiteral("已导入投注区"));
 }
 
@@ -590,7 +590,7 @@ void SetPages::runIntersection()
                                           intersectionToleranceFrom->value(),
                                           intersectionToleranceTo->value()};
     const QStringList forecast = m_env.forecast ? m_env.forecast() : QStringList();
-    const IntersectionOutcome outcome = Intersect_Bases(m_bases, forecast, tolerance);
+    const IntersectionOutcome outcome = intersectBases(m_bases, forecast, tolerance);
     switch (outcome.status) {
     case IntersectionOutcome::Status::NoneEnabled: Msg::info(m_window, outcome.message); return;
     case IntersectionOutcome::Status::NoOffset: Msg::warning(m_window, outcome.message); return;
@@ -707,12 +707,12 @@ void SetPages::setDrawNumberResult(const QStringList &numbers)
 
 void SetPages::drawNumbersToStraight()
 {
-    setDrawNumberResult(Group_To_Straight(Numbers_Of_Memo(memoLines(drawNumberMemo))));
+    setDrawNumberResult(groupToStraight(Numbers_Of_Memo(memoLines(drawNumberMemo))));
 }
 
 void SetPages::drawNumbersToGroup()
 {
-    setDrawNumberResult(Straight_To_Group(Numbers_Of_Memo(memoLines(drawNumberMemo))));
+    setDrawNumberResult(straightToGroup(Numbers_Of_Memo(memoLines(drawNumberMemo))));
 }
 
 void SetPages::openDrawNumberGenerator()
@@ -733,7 +733,7 @@ bool SetPages::generateDrawNumbers(int category)
         Msg::warning(m_window, error);
         return false;
     }
-    const DrawNumberConversion converted = Convert_To_Draw_Numbers(m_env.betNumbers(), *value);
+    const DrawNumberConversion converted = convertToDrawNumbers(m_env.betNumbers(), *value);
     Layout_Numbers(converted.numbers, drawNumberMemo, 10);
     m_pageTabs->setCurrentIndex(TabDrawNumbers);
     drawNumberGroup->setTitle(countCaption(QStringLiteral("开奖号码"), converted.numbers.size()));

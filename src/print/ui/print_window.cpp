@@ -200,9 +200,9 @@ void TF_print::setTitle(const QString &title)
 
 bool TF_print::printClicked()
 {
-    const QStringList lines =
-        Print_Lines(m_numbers, separatorCombo->currentText(), printCountValue(perLineCombo->currentText()),
-                    printCountValue(linesPerGroupCombo->currentText()), numberingCheck->isChecked());
+    const QStringList lines = layoutPrintLines(
+        m_numbers, separatorCombo->currentText(), printCountValue(perLineCombo->currentText()),
+        printCountValue(linesPerGroupCombo->currentText()), numberingCheck->isChecked());
     QString error;
     if (!Write_Print_Data(m_session.App_Path(), lines, titleEdit->text(), int(m_numbers.size()), &error)) {
         Msg::critical(this, error);
@@ -244,7 +244,7 @@ bool Show_Print_Window(TF_print &window, const QStringList &betNumbers, QWidget 
     return true;
 }
 
-void Show_Print_Numbers(TF_print &window, const QStringList &numbers, QWidget *parent)
+void showPrintNumbers(TF_print &window, const QStringList &numbers, QWidget *parent)
 {
     window.setNumbers(numbers);
     centreOver(&window, parent);

@@ -63,4 +63,4 @@ bool Show_Print_Window(TF_print &window, const QStringList &betNumbers, QWidget 
 
 // The memos' and the set statistics' 打印: the window gets the numbers and
 // is shown modally, also for an empty list (count 0).
-void Show_Print_Numbers(TF_print &window, const QStringList &numbers, QWidget *parent = nullptr);
+void showPrintNumbers(TF_print &window, const QStringList &numbers, QWidget *parent = nullptr);

@@ -94,7 +94,7 @@ Printout::Layout Printout::layout(const QPaintDevice &device, QSizeF area) const
     const auto capacity = [&](qreal bodyTop) {
         return int(std::floor((l.bodyBottom - bodyTop) / l.lineHeight));
     };
-    l.pages = Paginate_Lines(int(m_data.lines.size()), capacity(l.firstBodyTop), capacity(l.otherBodyTop));
+    l.pages = paginateLines(int(m_data.lines.size()), capacity(l.firstBodyTop), capacity(l.otherBodyTop));
     return l;
 }
 

@@ -144,7 +144,7 @@ void CompositionRoot::print(const QStringList &numbers, bool betList)
     if (betList)
         Show_Print_Window(printWindow(), numbers, m_filter);
     else
-        Show_Print_Numbers(printWindow(), numbers, m_filter);
+        showPrintNumbers(printWindow(), numbers, m_filter);
 }
 
 void CompositionRoot::showFilterWindow()
@@ -253,7 +253,7 @@ void CompositionRoot::connectTools()
     connect(m_main.get(), &TF_Main::stakePlanRequested, this, &CompositionRoot::showStakePlan);
 }
 
-TForm15 *CompositionRoot::stakePlanWindow() const
+StakePlanWindow *CompositionRoot::stakePlanWindow() const
 {
     return m_stakePlan;
 }
@@ -261,7 +261,7 @@ TForm15 *CompositionRoot::stakePlanWindow() const
 void CompositionRoot::showStakePlan()
 {
     if (!m_stakePlan)
-        m_stakePlan = new TForm15(m_main.get());
+        m_stakePlan = new StakePlanWindow(m_main.get());
     centreOver(m_stakePlan, m_main.get());
     m_stakePlan->exec();
 }
@@ -303,7 +303,7 @@ void CompositionRoot::showSetStatistics()
             // not open behind them.
             TF_print &window = printWindow();
             window.setWindowFlag(Qt::WindowStaysOnTopHint, true);
-            Show_Print_Numbers(window, numbers, m_setStatistics);
+            showPrintNumbers(window, numbers, m_setStatistics);
             window.setWindowFlag(Qt::WindowStaysOnTopHint, false);
         });
         m_setStatistics->show();

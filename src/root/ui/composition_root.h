@@ -13,7 +13,7 @@ class Session;
 class TF_DataGL;
 class TF_GuoL_FuZhu;
 class TF_Jhentool;
-class TForm15;
+class StakePlanWindow;
 class TF_GuoL_FuZhu_2;
 class TF_GuoL_FuZhu_3;
 class TF_Jiaoji_Frm;
@@ -70,7 +70,7 @@ class CompositionRoot : public QObject
     TF_GuoL_FuZhu &commonBuilder();
     // Null until 集合统计 is first asked for.
     TF_Jhentool *setStatisticsWindow() const;
-    TForm15 *stakePlanWindow() const;
+    StakePlanWindow *stakePlanWindow() const;
     // Null until 方案回测 is first asked for in the filter window.
     BacktestWindow *backtestWindow() const;
     TF_GuoL_FuZhu_2 &attributeBuilder();
@@ -113,7 +113,7 @@ class CompositionRoot : public QObject
     QPointer<TF_print> m_printWindow;
     QPointer<TF_GuoL_FuZhu> m_commonBuilder;
     QPointer<TF_Jhentool> m_setStatistics;
-    QPointer<TForm15> m_stakePlan;
+    QPointer<StakePlanWindow> m_stakePlan;
     QPointer<BacktestWindow> m_backtest;
     QPointer<TF_GuoL_FuZhu_2> m_attributeBuilder;
     QPointer<TF_GuoL_FuZhu_3> m_pairBuilder;

@@ -281,12 +281,12 @@ void TF_DataGL::importLines(const QStringList &lines, bool replace)
     waitLabel->show();
     int step = 0;
     const ImportResult r =
-        Import_Draws(*m_store, m_lottery, lines, replace, replace ? QStringList() : drawLines(),
-                     [this, &step](int percent) {
-                         progressBar->setValue(percent);
-                         if (step++ % 20 == 0)
-                             QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-                     });
+        importDrawLines(*m_store, m_lottery, lines, replace, replace ? QStringList() : drawLines(),
+                        [this, &step](int percent) {
+                            progressBar->setValue(percent);
+                            if (step++ % 20 == 0)
+                                QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+                        });
     progressBar->hide();
     waitLabel->hide();
     fill(r.lines);

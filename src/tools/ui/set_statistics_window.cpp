@@ -371,7 +371,7 @@ void TF_Jhentool::addSet(NumberSetEntry set)
 bool TF_Jhentool::addTypedSet()
 {
     const QString name = setNameEdit->text().trimmed();
-    if (const Status ok = Check_Set_Name(name, m_sets); !ok) {
+    if (const Status ok = checkSetName(name, m_sets); !ok) {
         Msg::info(this, ok.error());
         return false;
     }
@@ -401,7 +401,7 @@ bool TF_Jhentool::addSetFromFile()
         Msg::info(this, QStringLiteral("文件为空 或 数据格式不正确!"));
         return false;
     }
-    addSet({Set_Name_For_File(QFileInfo(path).fileName(), m_sets), numbers});
+    addSet({setNameForFile(QFileInfo(path).fileName(), m_sets), numbers});
     return true;
 }
 
@@ -441,11 +441,11 @@ void TF_Jhentool::runOperation()
         return;
     }
     if (!intersectionRadio->isChecked()) {
-        showNumbers(Union_Sets(m_sets));
+        showNumbers(unionSets(m_sets));
         return;
     }
     const Result<QStringList> result =
-        Intersect_Sets(m_sets, {toleranceCheck->isChecked(), toleranceFrom->value(), toleranceTo->value()});
+        intersectSets(m_sets, {toleranceCheck->isChecked(), toleranceFrom->value(), toleranceTo->value()});
     if (!result) {
         Msg::info(this, result.error());
         return;
@@ -455,7 +455,7 @@ void TF_Jhentool::runOperation()
 
 void TF_Jhentool::findNumber()
 {
-    const SetFindOutcome found = Find_In_Sets(m_sets, findEdit->text());
+    const SetFindOutcome found = findInSets(m_sets, findEdit->text());
     if (found.status == SetFindOutcome::Status::Found)
         findMemo->setPlainText(found.lines.join(u'\n'));
     else
@@ -473,7 +473,7 @@ bool TF_Jhentool::saveCollection()
     if (chosen.isEmpty())
         return false;
     const QString path = withDefaultExtension(chosen, QStringLiteral("NMY"));
-    if (const Status saved = Save_Set_List(path, m_sets); !saved) {
+    if (const Status saved = saveSetList(path, m_sets); !saved) {
         Msg::warning(this, saved.error());
         return false;
     }
@@ -487,7 +487,7 @@ bool TF_Jhentool::openCollection()
     if (path.isEmpty())
         return false;
     // The list changes only when the whole file was read.
-    Result<SetCollection> loaded = Load_Set_List(path);
+    Result<SetCollection> loaded = loadSetList(path);
     if (!loaded) {
         Msg::warning(this, loaded.error());
         return false;

@@ -58,9 +58,10 @@ class PlanRowDelegate : public QStyledItemDelegate
         const QAbstractItemModel *model = index.model();
         const bool last = index.row() == model->rowCount() - 1;
         const bool negative =
-            model->index(index.row(), TForm15::ColProfit).data().toString().startsWith(u'-');
+            model->index(index.row(), StakePlanWindow::ColProfit).data().toString().startsWith(u'-');
         const QString text = index.data().toString();
-        const TForm15::CellStyle style = TForm15::cellStyle(index.column(), last, negative, text);
+        const StakePlanWindow::CellStyle style =
+            StakePlanWindow::cellStyle(index.column(), last, negative, text);
         painter->save();
         QRect r = option.rect;
         if (option.state & QStyle::State_Selected)
@@ -81,10 +82,10 @@ class PlanRowDelegate : public QStyledItemDelegate
 
 } // namespace
 
-TF_Form1::TF_Form1(QWidget *parent)
+MultipleDialog::MultipleDialog(QWidget *parent)
     : QDialog(parent)
 {
-    setObjectName(QStringLiteral("F_Form1"));
+    setObjectName(QStringLiteral("TF_Form1"));
     setWindowTitle(QStringLiteral("请输入倍数"));
     auto *v = new QVBoxLayout(this);
     auto *row = new QHBoxLayout;
@@ -112,12 +113,13 @@ TF_Form1::TF_Form1(QWidget *parent)
     connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-qint64 TF_Form1::multiple() const
+qint64 MultipleDialog::multiple() const
 {
     return multipleCombo->currentText().toLongLong();
 }
 
-TForm15::CellStyle TForm15::cellStyle(int column, bool lastRow, bool negativeProfit, const QString &text)
+StakePlanWindow::CellStyle StakePlanWindow::cellStyle(int column, bool lastRow, bool negativeProfit,
+                                                      const QString &text)
 {
     CellStyle s;
     if (column == ColIssue) {
@@ -146,10 +148,10 @@ TForm15::CellStyle TForm15::cellStyle(int column, bool lastRow, bool negativePro
     return s;
 }
 
-TForm15::TForm15(QWidget *parent)
+StakePlanWindow::StakePlanWindow(QWidget *parent)
     : QDialog(parent)
 {
-    setObjectName(QStringLiteral("Form15"));
+    setObjectName(QStringLiteral("TForm15"));
     setWindowTitle(QStringLiteral("倍投方案"));
     setWindowFlag(Qt::WindowStaysOnTopHint, true);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
@@ -224,22 +226,22 @@ TForm15::TForm15(QWidget *parent)
     resize(900, 500);
 
     m_timer.setInterval(0);
-    connect(&m_timer, &QTimer::timeout, this, &TForm15::runSlice);
+    connect(&m_timer, &QTimer::timeout, this, &StakePlanWindow::runSlice);
     connect(queryButton, &QPushButton::clicked, this, [this] { query(); });
-    connect(stopButton, &QPushButton::clicked, this, &TForm15::stop);
-    connect(reportButton, &QPushButton::clicked, this, &TForm15::exportReport);
+    connect(stopButton, &QPushButton::clicked, this, &StakePlanWindow::stop);
+    connect(reportButton, &QPushButton::clicked, this, &StakePlanWindow::exportReport);
     connect(closeButton, &QPushButton::clicked, this, &QDialog::accept);
     connect(planList, &QTreeWidget::itemDoubleClicked, this,
             [this](QTreeWidgetItem *item) { changeMultiple(planList->indexOfTopLevelItem(item)); });
 }
 
-TForm15::~TForm15() = default;
+StakePlanWindow::~StakePlanWindow() = default;
 
-std::optional<StakeSettings> TForm15::checkedSettings()
+std::optional<StakeSettings> StakePlanWindow::checkedSettings()
 {
     const StakeSettingsCheck check =
-        Check_Stake_Settings(costCombo->currentText(), prizeCombo->currentText(), startCombo->currentText(),
-                             issuesEdit->text(), rateCombo->currentText());
+        checkStakeSettings(costCombo->currentText(), prizeCombo->currentText(), startCombo->currentText(),
+                           issuesEdit->text(), rateCombo->currentText());
     if (check.ok())
         return check.settings;
     if (check.icon == StakeSettingsCheck::Icon::Error)
@@ -256,7 +258,7 @@ std::optional<StakeSettings> TForm15::checkedSettings()
     return std::nullopt;
 }
 
-bool TForm15::query()
+bool StakePlanWindow::query()
 {
     if (isComputing())
         return false;
@@ -271,7 +273,7 @@ bool TForm15::query()
     return true;
 }
 
-void TForm15::startLoop(const QString &caption)
+void StakePlanWindow::startLoop(const QString &caption)
 {
     closeButton->setVisible(false);
     queryButton->setEnabled(false);
@@ -281,7 +283,7 @@ void TForm15::startLoop(const QString &caption)
     m_timer.start();
 }
 
-void TForm15::endLoop()
+void StakePlanWindow::endLoop()
 {
     m_timer.stop();
     setWindowTitle(QStringLiteral("投注方案"));
@@ -291,7 +293,7 @@ void TForm15::endLoop()
     reportButton->setEnabled(true);
 }
 
-void TForm15::runSlice()
+void StakePlanWindow::runSlice()
 {
     if (!m_plan) {
         endLoop();
@@ -312,19 +314,19 @@ void TForm15::runSlice()
     }
 }
 
-void TForm15::stop()
+void StakePlanWindow::stop()
 {
     endLoop();
 }
 
-void TForm15::done(int result)
+void StakePlanWindow::done(int result)
 {
     if (isComputing())
         endLoop();
     QDialog::done(result);
 }
 
-void TForm15::appendRow(const StakeRow &row)
+void StakePlanWindow::appendRow(const StakeRow &row)
 {
     m_rows.append(row);
     auto *item = new QTreeWidgetItem(planList);
@@ -334,7 +336,7 @@ void TForm15::appendRow(const StakeRow &row)
     planList->viewport()->update();
 }
 
-void TForm15::setRowTexts(int index, const StakeRow &row)
+void StakePlanWindow::setRowTexts(int index, const StakeRow &row)
 {
     QTreeWidgetItem *item = planList->topLevelItem(index);
     const QStringList cells = row.cells();
@@ -342,12 +344,12 @@ void TForm15::setRowTexts(int index, const StakeRow &row)
         item->setText(c, cells[c]);
 }
 
-void TForm15::changeMultiple(int row)
+void StakePlanWindow::changeMultiple(int row)
 {
     if (isComputing() || row < 0 || row >= m_rows.size())
         return;
     if (!multipleDialog)
-        multipleDialog = new TF_Form1(this);
+        multipleDialog = new MultipleDialog(this);
     if (multipleDialog->exec() != QDialog::Accepted)
         return;
     const qint64 v = multipleDialog->multiple();
@@ -357,7 +359,7 @@ void TForm15::changeMultiple(int row)
     if (!settings)
         return;
     const qint64 previousTotal = row > 0 ? m_rows[row - 1].total : 0;
-    const std::optional<StakeRow> changed = Changed_Stake_Row(*settings, m_rows[row].issue, previousTotal, v);
+    const std::optional<StakeRow> changed = changedStakeRow(*settings, m_rows[row].issue, previousTotal, v);
     if (!changed) {
         Msg::info(this, QStringLiteral("分析自动停止!"));
         return;
@@ -373,7 +375,7 @@ void TForm15::changeMultiple(int row)
     startLoop(QStringLiteral("正在分析请稍等一下"));
 }
 
-void TForm15::exportReport()
+void StakePlanWindow::exportReport()
 {
     if (isComputing())
         return;
@@ -390,7 +392,7 @@ void TForm15::exportReport()
     if (chosen.isEmpty())
         return;
     const QString path = withDefaultExtension(chosen, QStringLiteral("xlsx"));
-    if (const Status written = Write_Stake_Report(path, settings, m_rows); !written) {
+    if (const Status written = writeStakeReport(path, settings, m_rows); !written) {
         Msg::warning(this, written.error());
         return;
     }

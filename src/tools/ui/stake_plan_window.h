@@ -16,11 +16,11 @@ class QTreeWidget;
 class QWidget;
 
 // "请输入倍数": the multiple of one issue, digits only.
-class TF_Form1 : public QDialog
+class MultipleDialog : public QDialog
 {
     Q_OBJECT
   public:
-    explicit TF_Form1(QWidget *parent = nullptr);
+    explicit MultipleDialog(QWidget *parent = nullptr);
     // The typed multiple; 0 for an empty text.
     qint64 multiple() const;
 
@@ -34,7 +34,7 @@ class TF_Form1 : public QDialog
 // however long the search for a multiple takes. A double click on a row
 // changes that issue's multiple and recomputes the plan from there; the
 // plan can be written as a spreadsheet report.
-class TForm15 : public QDialog
+class StakePlanWindow : public QDialog
 {
     Q_OBJECT
   public:
@@ -50,8 +50,8 @@ class TForm15 : public QDialog
     };
     static CellStyle cellStyle(int column, bool lastRow, bool negativeProfit, const QString &text);
 
-    explicit TForm15(QWidget *parent = nullptr);
-    ~TForm15() override;
+    explicit StakePlanWindow(QWidget *parent = nullptr);
+    ~StakePlanWindow() override;
 
     const QList<StakeRow> &rows() const { return m_rows; }
     bool isComputing() const { return m_timer.isActive(); }
@@ -76,7 +76,7 @@ class TForm15 : public QDialog
     QPushButton *closeButton = nullptr;
     QTreeWidget *planList = nullptr; // Lv_gxr
     QGroupBox *planBox = nullptr;
-    TF_Form1 *multipleDialog = nullptr; // made on first use
+    MultipleDialog *multipleDialog = nullptr; // made on first use
 
     // Closing in any way (关闭, Esc, the title bar) stops a running plan.
     void done(int result) override;

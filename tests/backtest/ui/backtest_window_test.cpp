@@ -76,7 +76,7 @@ class BacktestWindowTest : public ::testing::Test
                 return false;
             };
             Result<Backtest::Report> report =
-                Backtest::Run_Backtest(r, grid, options, hold > 0 ? held : progress);
+                Backtest::runBacktest(r, grid, options, hold > 0 ? held : progress);
             workerDone = true;
             return report;
         };
@@ -128,7 +128,7 @@ TEST_F(BacktestWindowTest, ARunShowsTheReportInTableSummaryAndChart)
 
     Backtest::Options options;
     options.lastDraws = 40;
-    const Result<Backtest::Report> expected = Backtest::Run_Backtest(rows, session.drawGrid(), options);
+    const Result<Backtest::Report> expected = Backtest::runBacktest(rows, session.drawGrid(), options);
     ASSERT_TRUE(expected);
     ASSERT_TRUE(w->report());
     const Backtest::Report &report = *w->report();

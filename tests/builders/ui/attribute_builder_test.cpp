@@ -38,8 +38,8 @@ class AttributeBuilderTest : public ::testing::Test
     {
         QApplication::setQuitOnLastWindowClosed(false);
         // The latest draw 358, the one before it 157.
-        Show_Draws(grid, {u"2024001 094"_s, u"2024002 157"_s, u"2024003 358"_s}, 3, Vennor::defaultSeeds(),
-                   vennor);
+        buildDrawGrid(grid, {u"2024001 094"_s, u"2024002 157"_s, u"2024003 358"_s}, 3, Vennor::defaultSeeds(),
+                      vennor);
         builder = std::make_unique<TF_GuoL_FuZhu_2>(TestSupport::valuePictures(), grid);
     }
 

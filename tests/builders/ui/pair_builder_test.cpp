@@ -40,7 +40,10 @@ class PairBuilderTest : public ::testing::Test
         showDraws({u"2024001 157"_s, u"2024002 358"_s});
         builder = std::make_unique<TF_GuoL_FuZhu_3>(TestSupport::valuePictures(), grid, chooser);
     }
-    void showDraws(const QStringList &draws) { Show_Draws(grid, draws, 3, Vennor::defaultSeeds(), vennor); }
+    void showDraws(const QStringList &draws)
+    {
+        buildDrawGrid(grid, draws, 3, Vennor::defaultSeeds(), vennor);
+    }
     QStringList sets() const
     {
         QStringList out;

@@ -389,8 +389,8 @@ TEST_F(FilterWindowTest, FilterRunKeepsWhatTheEngineKeeps)
     w->betButton->click();
     w->filterButton->click();
     ConditionList rows;
-    ASSERT_TRUE(Load_Condition_File(folder.file(u"scheme.ag"_s), rows));
-    const FilterOutcome expected = Run_Filter(rows, allNumberTexts(), {}, nullptr);
+    ASSERT_TRUE(readConditionFile(folder.file(u"scheme.ag"_s), rows));
+    const FilterOutcome expected = filterNumbers(rows, allNumberTexts(), {}, nullptr);
     ASSERT_EQ(expected.status, FilterOutcome::Status::Done);
     EXPECT_EQ(w->betNumbers(), expected.kept);
     EXPECT_TRUE(w->betNumbers().contains(u"105"_s));
@@ -423,7 +423,7 @@ TEST_F(FilterWindowTest, TotalToleranceWeighsRowMisses)
     EXPECT_EQ(w->betNumbers(), (QStringList{u"001"_s, u"002"_s}));
     const TotalTolerance total{true, 1, 1};
     EXPECT_EQ(w->betNumbers(),
-              Run_Filter({a, b}, {u"001"_s, u"002"_s, u"003"_s, u"000"_s}, total, nullptr).kept);
+              filterNumbers({a, b}, {u"001"_s, u"002"_s, u"003"_s, u"000"_s}, total, nullptr).kept);
 
     w->totalToleranceCheck->click();
     EXPECT_FALSE(w->totalToleranceFrom->isEnabled());
@@ -453,7 +453,7 @@ TEST_F(FilterWindowTest, RunMessages)
     msgs.shown.clear();
     w->filterButton->click();
     ASSERT_EQ(msgs.shown.size(), 1);
-    EXPECT_EQ(msgs.shown.first().text, Run_Filter({bad}, {u"123"_s}, {}, nullptr).message());
+    EXPECT_EQ(msgs.shown.first().text, filterNumbers({bad}, {u"123"_s}, {}, nullptr).message());
     EXPECT_EQ(w->betNumbers(), QStringList{u"123"_s});
 }
 
@@ -497,7 +497,7 @@ TEST_F(FilterWindowTest, FlagsToggleOnlyInsideTheIcon)
     }
     // The toggles reached the working copy.
     ConditionList saved;
-    ASSERT_TRUE(Load_Condition_File(w->workingCopyPath(), saved));
+    ASSERT_TRUE(readConditionFile(w->workingCopyPath(), saved));
     EXPECT_EQ(saved.size(), 2);
     EXPECT_EQ(saved[1].use, w->conditions()[1].use);
     EXPECT_EQ(saved[1].keep, w->conditions()[1].keep);
@@ -535,7 +535,7 @@ TEST_F(FilterWindowTest, PopupCommands)
     action(*w, "N25")->trigger();
     action(*w, "N25")->trigger(); // cancelled
     ConditionList saved;
-    ASSERT_TRUE(Load_Condition_File(folder.file(u"plan.ag"_s), saved));
+    ASSERT_TRUE(readConditionFile(folder.file(u"plan.ag"_s), saved));
     EXPECT_EQ(saved.size(), 2);
     EXPECT_TRUE(QFile::exists(folder.file(u"plan.txt"_s)));
     EXPECT_FALSE(QFile::exists(folder.file(u"plan.txt.ag"_s)));

@@ -312,7 +312,7 @@ TEST_F(PrintWindow, BetListPrintNeedsNumbersMemoPrintDoesNot)
         label = w.countLabel->text();
         w.reject();
     });
-    Show_Print_Numbers(w, {});
+    showPrintNumbers(w, {});
     EXPECT_EQ(label, u"共：0注"_s);
     EXPECT_EQ(msgs.shown.size(), 1);
 }

@@ -29,7 +29,7 @@ QStringList numbers(int n)
 
 PrintData printData(int count, int perLine, bool numbering)
 {
-    return {Print_Lines(numbers(count), u","_s, perLine, 5, numbering), u"福彩3D 第2024124 期投注结果"_s,
+    return {layoutPrintLines(numbers(count), u","_s, perLine, 5, numbering), u"福彩3D 第2024124 期投注结果"_s,
             count};
 }
 

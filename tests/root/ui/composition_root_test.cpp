@@ -390,7 +390,7 @@ TEST_F(CompositionRootTest, ShutdownSavesTheConditionsThenReleases)
 
     w.close();
     ConditionList saved;
-    ASSERT_TRUE(Load_Condition_File(folder.file(QStringLiteral("~tmp_tj.ag")), saved));
+    ASSERT_TRUE(readConditionFile(folder.file(QStringLiteral("~tmp_tj.ag")), saved));
     EXPECT_EQ(saved.size(), 1);
     EXPECT_TRUE(session->history().draws.isEmpty());
     EXPECT_TRUE(filter.sets().bases().isEmpty());
@@ -412,7 +412,7 @@ TEST_F(CompositionRootTest, TheWindowManagersCloseRunsTheSameShutdown)
     EXPECT_TRUE(request.isAccepted());
     EXPECT_FALSE(w.isVisible());
     ConditionList saved;
-    ASSERT_TRUE(Load_Condition_File(folder.file(QStringLiteral("~tmp_tj.ag")), saved));
+    ASSERT_TRUE(readConditionFile(folder.file(QStringLiteral("~tmp_tj.ag")), saved));
     EXPECT_EQ(saved.size(), 1);
     EXPECT_TRUE(session->history().draws.isEmpty());
 }
@@ -759,9 +759,9 @@ TEST_F(CompositionRootTest, TheBacktestOpensFromTheFilterWindowsCommandMenu)
 TEST_F(CompositionRootTest, TheStakePlanIsModalAndKept)
 {
     CompositionRoot &r = make();
-    TForm15 *seen = nullptr;
+    StakePlanWindow *seen = nullptr;
     onNextModal([&](QWidget *dialog) {
-        seen = qobject_cast<TForm15 *>(dialog);
+        seen = qobject_cast<StakePlanWindow *>(dialog);
         ASSERT_NE(seen, nullptr);
         seen->issuesEdit->setText(QStringLiteral("7"));
         dialog->close();

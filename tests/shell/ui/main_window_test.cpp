@@ -191,7 +191,7 @@ TEST_F(MainWindowTest, StartShowsTheCurrentLotteryWithItsVennorGroups)
     // the seeds read from the database.
     GridData expected;
     VennorResult vennor;
-    Show_Draws(expected, linesOf(kFc3d), 3, kSeeds, vennor);
+    buildDrawGrid(expected, linesOf(kFc3d), 3, kSeeds, vennor);
     const GridData &shown = session->drawGrid();
     ASSERT_EQ(shown.rowCount(), kDrawCount + 6);
     ASSERT_EQ(shown.colCount(), 36);
