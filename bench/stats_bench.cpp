@@ -39,4 +39,20 @@ void BM_QueryAllItems(benchmark::State &state)
 }
 BENCHMARK(BM_QueryAllItems)->Unit(benchmark::kMillisecond);
 
+// The first query of a run: every item's table of values is built (from
+// the item functions over 000 … 999) before the counting above.
+void BM_QueryAllItemsCold(benchmark::State &state)
+{
+    const QStringList draws = fc3dHistory();
+    const QList<int> types = offeredTypes();
+    MissingStats::Statistics stats;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(MissingStats::buildValueTablesAnew());
+        stats.Load_Range(draws);
+        benchmark::DoNotOptimize(stats.query(types));
+    }
+    state.counters["draws"] = double(draws.size());
+}
+BENCHMARK(BM_QueryAllItemsCold)->Unit(benchmark::kMillisecond);
+
 } // namespace

@@ -7,9 +7,11 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <limits>
 #include <memory>
 #include <mutex>
+#include <numeric>
 #include <vector>
 
 namespace MissingStats {
@@ -24,33 +26,97 @@ struct WordTable
     std::array<std::vector<int>, 1000> ids; // distinct ids of a number, in word order
 };
 
+// The combinations of n of the digits 0 … 9 in the order of their texts
+// ("0123" < "0124" < …), each as a digit mask and its text.
+struct Combinations
+{
+    std::vector<int> masks;
+    QStringList texts;
+};
+
+Combinations combinationsOf(int n)
+{
+    Combinations c;
+    for (int mask = 0; mask < 1024; ++mask) {
+        if (std::popcount(unsigned(mask)) != n)
+            continue;
+        QString text;
+        for (int d = 0; d < 10; ++d)
+            if (mask & (1 << d))
+                text += QChar(u'0' + d);
+        c.masks.push_back(mask);
+        c.texts.append(text);
+    }
+    // Texts of one length sort as their digits do.
+    std::vector<int> order(c.masks.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::sort(order.begin(), order.end(), [&](int x, int y) { return c.texts.at(x) < c.texts.at(y); });
+    Combinations sorted;
+    for (const int i : order) {
+        sorted.masks.push_back(c.masks[size_t(i)]);
+        sorted.texts.append(c.texts.at(i));
+    }
+    return sorted;
+}
+
+// The 组六, 组三 and 复式 code items (47–61): the values of a number are
+// the n-digit combinations that hold all of its digits. Worked out on digit
+// masks: the item function spells every combination as text for each of the
+// 1000 numbers, which made the first query of a run slow.
+std::unique_ptr<WordTable> combinationTable(int type)
+{
+    const int n = type <= 51 ? type - 43 : type <= 56 ? type - 48 : type - 53;
+    const Combinations c = combinationsOf(n);
+    auto table = std::make_unique<WordTable>();
+    table->words = c.texts;
+    for (int number = 0; number < 1000; ++number) {
+        const int a = number / 100, b = number / 10 % 10, d = number % 10;
+        const bool allDifferent = a != b && a != d && b != d;
+        const bool allSame = a == b && b == d;
+        // 组六 wants three different digits, 组三 exactly one pair.
+        if ((type <= 51 && !allDifferent) || (type >= 52 && type <= 56 && (allDifferent || allSame)))
+            continue;
+        const int need = (1 << a) | (1 << b) | (1 << d);
+        std::vector<int> &ids = table->ids[size_t(number)];
+        for (size_t i = 0; i < c.masks.size(); ++i)
+            if ((c.masks[i] & need) == need)
+                ids.push_back(int(i));
+    }
+    return table;
+}
+
+std::unique_ptr<WordTable> buildWordTable(int type)
+{
+    if (type >= 47 && type <= 61)
+        return combinationTable(type);
+    auto table = std::make_unique<WordTable>();
+    QHash<QString, int> idOf;
+    for (int n = 0; n < 1000 && type > 0; ++n) {
+        const QString value = StatItems::itemValue(type, n / 100, n / 10 % 10, n % 10);
+        const QStringList words = StatItems::isMultiValued(type)
+                                      ? value.split(QLatin1Char(' '), Qt::SkipEmptyParts)
+                                      : (value.isEmpty() ? QStringList() : QStringList{value});
+        std::vector<int> &ids = table->ids[size_t(n)];
+        for (const QString &w : words) {
+            auto it = idOf.constFind(w);
+            if (it == idOf.constEnd()) {
+                it = idOf.insert(w, int(table->words.size()));
+                table->words.append(w);
+            }
+            // A number counts once for a value it has twice (5 5 7: "57").
+            if (std::find(ids.begin(), ids.end(), *it) == ids.end())
+                ids.push_back(*it);
+        }
+    }
+    return table;
+}
+
 const WordTable &wordTable(int type)
 {
     static std::array<std::unique_ptr<WordTable>, StatItems::kItemCount + 1> tables;
     static std::array<std::once_flag, StatItems::kItemCount + 1> once;
     const size_t slot = size_t(std::clamp(type, 0, StatItems::kItemCount));
-    std::call_once(once[slot], [&] {
-        auto table = std::make_unique<WordTable>();
-        QHash<QString, int> idOf;
-        for (int n = 0; n < 1000 && slot > 0; ++n) {
-            const QString value = StatItems::itemValue(int(slot), n / 100, n / 10 % 10, n % 10);
-            const QStringList words = StatItems::isMultiValued(int(slot))
-                                          ? value.split(QLatin1Char(' '), Qt::SkipEmptyParts)
-                                          : (value.isEmpty() ? QStringList() : QStringList{value});
-            std::vector<int> &ids = table->ids[size_t(n)];
-            for (const QString &w : words) {
-                auto it = idOf.constFind(w);
-                if (it == idOf.constEnd()) {
-                    it = idOf.insert(w, int(table->words.size()));
-                    table->words.append(w);
-                }
-                // A number counts once for a value it has twice (5 5 7: "57").
-                if (std::find(ids.begin(), ids.end(), *it) == ids.end())
-                    ids.push_back(*it);
-            }
-        }
-        tables[slot] = std::move(table);
-    });
+    std::call_once(once[slot], [&] { tables[slot] = buildWordTable(int(slot)); });
     return *tables[slot];
 }
 
@@ -204,6 +270,14 @@ QString F(qint64 p, qint64 q)
             text += QString::number(fraction % 10);
     }
     return negative && hundredths != 0 ? QLatin1Char('-') + text : text;
+}
+
+int buildValueTablesAnew()
+{
+    int words = 0;
+    for (int type = 1; type <= StatItems::kItemCount; ++type)
+        words += int(buildWordTable(type)->words.size());
+    return words;
 }
 
 QStringList itemWords(int type, int number)

@@ -82,6 +82,11 @@ QString F(qint64 p, qint64 q);
 // number has (L = 0); its investment value is then 0.
 inline const QString kNeverPeriod = QStringLiteral("∞");
 
+// Builds every item's table of values anew without keeping it, as the
+// first query of a run does; returns the number of values. For the
+// benchmark of a cold query.
+int buildValueTablesAnew();
+
 // The item's value words of one number (a, b, c its first three digits).
 QStringList itemWords(int type, int number);
 
