@@ -133,16 +133,18 @@ void ConditionListPanel::buildConditionList(QWidget *parent, const QPixmap *flag
     header->setSectionsMovable(false);
     header->setStretchLastSection(false);
     header->setMinimumSectionSize(0);
-    // Together narrower than the page, so that no column hides behind a
-    // horizontal scroll bar.
     m_conditionList->setColumnWidth(ColNo, 30);
     m_conditionList->setColumnWidth(ColUse, 32);
     m_conditionList->setColumnWidth(ColName, 64);
-    m_conditionList->setColumnWidth(ColCounts, 150);
     m_conditionList->setColumnWidth(ColKeep, 32);
     m_conditionList->setColumnWidth(ColTolerant, 32);
     m_conditionList->setColumnWidth(ColContent, 0);
     m_conditionList->hideColumn(ColContent);
+    // The counts column takes what the others leave of the list's width,
+    // whether the vertical scroll bar shows or not (from 14 rows on): the
+    // header is never wider than the list, so 保留 and 容错 never hide
+    // behind the scroll bar and no horizontal one shows.
+    header->setSectionResizeMode(ColCounts, QHeaderView::Stretch);
     for (int c = ColNo; c < ColContent; ++c)
         m_conditionList->headerItem()->setTextAlignment(c, Qt::AlignCenter);
     m_conditionFlags = new FlagColumns(m_conditionList, {ColUse, ColKeep, ColTolerant}, flagOn, flagOff,

@@ -30,6 +30,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTest>
@@ -793,6 +794,47 @@ TEST_F(FilterWindowTest, NoWorkingCopyStartsEmpty)
     auto w = open();
     EXPECT_TRUE(w->conditions().isEmpty());
     EXPECT_FALSE(QFile::exists(w->workingCopyPath())) << "nothing written before a change";
+}
+
+// From 14 rows on the list's vertical scroll bar shows; the columns then
+// share what it leaves of the list's width, so that 容错 never hides behind
+// it and no horizontal scroll bar appears, at the window's own size.
+TEST_F(FilterWindowTest, ConditionColumnsFitBesideTheScrollBar)
+{
+    auto w = open();
+    const Controls ui(*w);
+    QTreeWidget *list = ui.conditionList;
+    QHeaderView *header = list->header();
+    ASSERT_EQ(w->size(), QSize(TF_ZuHaoSuoShui::kWidth, TF_ZuHaoSuoShui::kHeight));
+    struct Case
+    {
+        int rows;
+        bool scrolls;
+    };
+    for (const Case &c : {Case{20, true}, Case{3, false}, Case{20, true}}) {
+        SCOPED_TRACE(c.rows);
+        w->setConditions(ConditionList(c.rows, sumRow(u"6"_s)));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return list->verticalScrollBar()->isVisible() == c.scrolls; }));
+        QApplication::processEvents();
+        EXPECT_FALSE(list->horizontalScrollBar()->isVisible());
+        EXPECT_EQ(header->length(), list->viewport()->width());
+        const QRect viewport = list->viewport()->rect();
+        for (int column :
+             {Col::ColNo, Col::ColUse, Col::ColName, Col::ColCounts, Col::ColKeep, Col::ColTolerant}) {
+            SCOPED_TRACE(column);
+            const int left = header->sectionViewportPosition(column);
+            EXPECT_GE(left, viewport.left());
+            EXPECT_LE(left + header->sectionSize(column), viewport.right() + 1);
+        }
+        // Only the counts column gives way; the flag columns keep room for
+        // their picture.
+        EXPECT_EQ(header->sectionSize(Col::ColNo), 30);
+        EXPECT_EQ(header->sectionSize(Col::ColUse), 32);
+        EXPECT_EQ(header->sectionSize(Col::ColName), 64);
+        EXPECT_EQ(header->sectionSize(Col::ColKeep), 32);
+        EXPECT_EQ(header->sectionSize(Col::ColTolerant), 32);
+        EXPECT_GE(header->sectionSize(Col::ColCounts), 120);
+    }
 }
 
 // The look, for a person to check: the window with a scheme and a
