@@ -326,9 +326,17 @@ QWidget *showFilteredScheme(Program &program, QString *error)
     TF_ZuHaoSuoShui &filter = program.root.filterWindow();
     settle();
     filter.setConditions(*scheme);
-    filter.allCombinationsRadio->click();
-    filter.betButton->click();
-    filter.filterButton->click();
+    // 所有组合, 投注 and 过滤, clicked as a user does.
+    auto *allCombinations = filter.findChild<QRadioButton *>(QStringLiteral("Tz_L_3"));
+    auto *bet = filter.findChild<QPushButton *>(QStringLiteral("Tou_Zhu_Btn"));
+    auto *run = filter.findChild<QPushButton *>(QStringLiteral("Guo_Lv_Btn"));
+    if (!allCombinations || !bet || !run) {
+        fail(error, QStringLiteral("过滤窗口没有 \"所有组合\", \"投注\" 或 \"过滤\""));
+        return nullptr;
+    }
+    allCombinations->click();
+    bet->click();
+    run->click();
     if (filter.betNumbers().isEmpty() || filter.betNumbers().size() >= 1000) {
         fail(error, QStringLiteral("过滤没有缩减投注列表"));
         return nullptr;

@@ -1,5 +1,8 @@
 #include "filter/ui/filter_window.h"
 
+#include "filter/ui/condition_list_panel.h"
+#include "filter/ui/digit_selection_panel.h"
+
 #include "common/text_file.h"
 #include "common/ui/msg.h"
 #include "common/ui/picture_sets.h"
@@ -27,6 +30,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTest>
@@ -39,7 +43,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-using Col = TF_ZuHaoSuoShui::ConditionColumn;
+using Col = ConditionListPanel::Column;
 
 // Two rows: sum 6 … 10, hundreds 1 … 3.
 const QByteArray kScheme = TextFile::encodeGbk(u"Begin_Tianjiao\r\n"
@@ -55,6 +59,58 @@ ConditionRow sumRow(const QString &sums, const QString &use = u"1"_s)
 {
     return {use, u"和值"_s, u"1|0|无设置"_s, u"1"_s, u"0"_s, u"和值~"_s + sums + u"~1~0&"_s};
 }
+
+// The window's controls, found by their object names.
+template <typename T> T *find(TF_ZuHaoSuoShui &w, const char *name)
+{
+    auto *control = w.findChild<T *>(QLatin1String(name));
+    EXPECT_NE(control, nullptr) << name;
+    return control;
+}
+
+struct Controls
+{
+    explicit Controls(TF_ZuHaoSuoShui &window)
+        : w(window)
+    {}
+    TF_ZuHaoSuoShui &w;
+    // 选号
+    StringGrid *hundredsGrid = find<StringGrid>(w, "Grid_B");
+    StringGrid *tensGrid = find<StringGrid>(w, "Grid_S");
+    StringGrid *unitsGrid = find<StringGrid>(w, "Grid_G");
+    QComboBox *hundredsQuickSelection = find<QComboBox>(w, "Bai_Box_Style");
+    QComboBox *tensQuickSelection = find<QComboBox>(w, "Shi_Box_Style");
+    QComboBox *unitsQuickSelection = find<QComboBox>(w, "Ge_Box_Style");
+    QPushButton *selectAllButton = find<QPushButton>(w, "B_All");
+    QPushButton *clearAllButton = find<QPushButton>(w, "B_nulAll");
+    QRadioButton *group3Radio = find<QRadioButton>(w, "Tz_L_1");
+    QRadioButton *group6Radio = find<QRadioButton>(w, "Tz_L_2");
+    QRadioButton *allCombinationsRadio = find<QRadioButton>(w, "Tz_L_3");
+    QPushButton *betButton = find<QPushButton>(w, "Tou_Zhu_Btn");
+    // 条件过滤
+    QWidget *pagePanel = find<QWidget>(w, "PagePanel");
+    QTabWidget *pageTabs = find<QTabWidget>(w, "bsSkinPageControl2");
+    QTabWidget *kindTabs = find<QTabWidget>(w, "bsSkinPageControl1");
+    QTreeWidget *conditionList = find<QTreeWidget>(w, "ListView_Tj");
+    QMenu *conditionMenu = find<QMenu>(w, "ListView_Tj_PopupMenu");
+    QPushButton *conditionMenuButton = find<QPushButton>(w, "Tj_Menu_Btn");
+    QPushButton *filterButton = find<QPushButton>(w, "Guo_Lv_Btn");
+    QCheckBox *totalToleranceCheck = find<QCheckBox>(w, "Z_RCuo");
+    QSpinBox *totalToleranceFrom = find<QSpinBox>(w, "Z_Err_Beg_m");
+    QSpinBox *totalToleranceTo = find<QSpinBox>(w, "Z_Err_End_m");
+    // 投注结果
+    QTreeWidget *betList = find<QTreeWidget>(w, "TZ_List");
+    QPushButton *saveBetListButton = find<QPushButton>(w, "Tou_zhu_Cmd_01");
+    QPushButton *openBetListButton = find<QPushButton>(w, "Tou_zhu_Cmd_02");
+    QPushButton *clearBetListButton = find<QPushButton>(w, "Tou_zhu_Cmd_05");
+    QPushButton *addToIntersectionButton = find<QPushButton>(w, "Tou_zhu_Cmd_D0");
+    QPushButton *generateDrawNumbersButton = find<QPushButton>(w, "bsSkinSpeedButton1");
+    // the step captions
+    QGroupBox *selectionGroup = find<QGroupBox>(w, "GroupBox9");
+    QLabel *filterStepLabel = find<QLabel>(w, "Label_Step2");
+    QLabel *resultStepLabel = find<QLabel>(w, "Label_Step3");
+    QLabel *betCountLabel = find<QLabel>(w, "Label8");
+};
 
 class FilterWindowTest : public ::testing::Test
 {
@@ -82,22 +138,25 @@ class FilterWindowTest : public ::testing::Test
         return a;
     }
 
+    static QTreeWidget *conditionList(TF_ZuHaoSuoShui &w) { return find<QTreeWidget>(w, "ListView_Tj"); }
+
     static void select(TF_ZuHaoSuoShui &w, int row)
     {
-        w.conditionList->setCurrentItem(w.conditionList->topLevelItem(row));
+        conditionList(w)->setCurrentItem(conditionList(w)->topLevelItem(row));
     }
 
     // Viewport point of a condition list cell, dx pixels from the column's
     // left edge.
     static QPoint cellPoint(TF_ZuHaoSuoShui &w, int row, int column, int dx)
     {
-        const QRect item = w.conditionList->visualItemRect(w.conditionList->topLevelItem(row));
-        return {w.conditionList->header()->sectionViewportPosition(column) + dx, item.center().y()};
+        QTreeWidget *list = conditionList(w);
+        const QRect item = list->visualItemRect(list->topLevelItem(row));
+        return {list->header()->sectionViewportPosition(column) + dx, item.center().y()};
     }
 
     static int iconOffset(TF_ZuHaoSuoShui &w, int column)
     {
-        return qRound((w.conditionList->header()->sectionSize(column) - 12) / 2.0);
+        return qRound((conditionList(w)->header()->sectionSize(column) - 12) / 2.0);
     }
 
     static void clickCell(StringGrid *grid, int row, int col)
@@ -116,55 +175,57 @@ class FilterWindowTest : public ::testing::Test
 TEST_F(FilterWindowTest, LayoutAsDesigned)
 {
     auto w = open();
+    const Controls ui(*w);
     EXPECT_EQ(w->windowTitle(), u"Vennor缩水"_s);
     EXPECT_EQ(w->width(), TF_ZuHaoSuoShui::kWidth);
-    EXPECT_EQ(w->betCountLabel->text(), u"共：0注"_s);
-    EXPECT_EQ(w->pageTabs->count(), 4);
-    EXPECT_EQ(w->pageTabs->tabText(0), u"条件过滤"_s);
-    EXPECT_GE(w->pageTabs->width(), TF_ZuHaoSuoShui::kPageControlWidth);
+    EXPECT_EQ(ui.betCountLabel->text(), u"共：0注"_s);
+    EXPECT_EQ(ui.pageTabs->count(), 4);
+    EXPECT_EQ(ui.pageTabs->tabText(0), u"条件过滤"_s);
+    EXPECT_GE(ui.pageTabs->width(), TF_ZuHaoSuoShui::kPageControlWidth);
     const QStringList pages = {u"常用参数"_s, u"十细分参数"_s, u"两位参数"_s, u"高级参数"_s};
-    ASSERT_EQ(w->kindTabs->count(), 4);
+    ASSERT_EQ(ui.kindTabs->count(), 4);
     for (int i = 0; i < 4; ++i)
-        EXPECT_EQ(w->kindTabs->tabText(i), pages[i]);
+        EXPECT_EQ(ui.kindTabs->tabText(i), pages[i]);
 
-    ASSERT_EQ(w->conditionList->columnCount(), 7);
-    EXPECT_TRUE(w->conditionList->isColumnHidden(Col::ColContent));
-    EXPECT_EQ(w->conditionList->headerItem()->text(Col::ColCounts), u"条件数|容错数|本级容错"_s);
-    EXPECT_EQ(w->betList->columnCount(), 2);
-    EXPECT_EQ(w->betList->columnWidth(0), 35);
-    EXPECT_EQ(w->betList->columnWidth(1), 60);
+    ASSERT_EQ(ui.conditionList->columnCount(), 7);
+    EXPECT_TRUE(ui.conditionList->isColumnHidden(Col::ColContent));
+    EXPECT_EQ(ui.conditionList->headerItem()->text(Col::ColCounts), u"条件数|容错数|本级容错"_s);
+    EXPECT_EQ(ui.betList->columnCount(), 2);
+    EXPECT_EQ(ui.betList->columnWidth(0), 35);
+    EXPECT_EQ(ui.betList->columnWidth(1), 60);
 
-    for (QComboBox *box : {w->hundredsQuickSelection, w->tensQuickSelection, w->unitsQuickSelection})
+    for (QComboBox *box : {ui.hundredsQuickSelection, ui.tensQuickSelection, ui.unitsQuickSelection})
         EXPECT_EQ(box->count(), 16);
-    EXPECT_TRUE(w->allCombinationsRadio->isChecked());
-    EXPECT_TRUE(w->allCombinationsRadio->font().bold());
-    EXPECT_FALSE(w->group3Radio->font().bold());
-    w->group3Radio->click();
-    EXPECT_TRUE(w->group3Radio->font().bold());
-    EXPECT_FALSE(w->allCombinationsRadio->font().bold());
+    EXPECT_TRUE(ui.allCombinationsRadio->isChecked());
+    EXPECT_TRUE(ui.allCombinationsRadio->font().bold());
+    EXPECT_FALSE(ui.group3Radio->font().bold());
+    ui.group3Radio->click();
+    EXPECT_TRUE(ui.group3Radio->font().bold());
+    EXPECT_FALSE(ui.allCombinationsRadio->font().bold());
 
-    EXPECT_EQ(w->addToIntersectionButton->toolTip(), u"将当前的投注结果加入交集列表区"_s);
-    EXPECT_EQ(w->generateDrawNumbersButton->toolTip(), u"将Vennor条件过滤的结果生成开奖号码"_s);
+    EXPECT_EQ(ui.addToIntersectionButton->toolTip(), u"将当前的投注结果加入交集列表区"_s);
+    EXPECT_EQ(ui.generateDrawNumbersButton->toolTip(), u"将Vennor条件过滤的结果生成开奖号码"_s);
     for (int p = 0; p < 3; ++p)
-        EXPECT_EQ(w->selectedDigits(p), u"0123456789"_s);
+        EXPECT_EQ(w->digitSelection().selectedDigits(p), u"0123456789"_s);
 
     // The step labels follow the selection group and the page panel.
-    EXPECT_EQ(w->filterStepLabel->x(), w->selectionGroup->width() + 20);
-    EXPECT_EQ(w->betCountLabel->x(), w->resultStepLabel->x() + 120);
-    EXPECT_EQ(w->resultStepLabel->x(), w->selectionGroup->width() + w->m_pagePanel->width() + 20);
-    EXPECT_EQ(w->m_pagePanel->width(), TF_ZuHaoSuoShui::kPageControlWidth);
-    w->pageTabs->setCurrentIndex(0);
-    EXPECT_EQ(w->filterStepLabel->text(), u"二：（过滤）"_s);
+    EXPECT_EQ(ui.filterStepLabel->x(), ui.selectionGroup->width() + 20);
+    EXPECT_EQ(ui.betCountLabel->x(), ui.resultStepLabel->x() + 120);
+    EXPECT_EQ(ui.resultStepLabel->x(), ui.selectionGroup->width() + ui.pagePanel->width() + 20);
+    EXPECT_EQ(ui.pagePanel->width(), TF_ZuHaoSuoShui::kPageControlWidth);
+    ui.pageTabs->setCurrentIndex(0);
+    EXPECT_EQ(ui.filterStepLabel->text(), u"二：（过滤）"_s);
 }
 
 TEST_F(FilterWindowTest, KindButtonsAskForTheirBuilder)
 {
     auto w = open();
+    const Controls ui(*w);
     QList<int> asked;
     const QMetaObject::Connection builder =
         QObject::connect(w.get(), &TF_ZuHaoSuoShui::newConditionRequested,
                          [&](ConditionKind kind) { asked.append(kindNumber(kind)); });
-    const QList<QPushButton *> buttons = w->kindTabs->findChildren<QPushButton *>();
+    const QList<QPushButton *> buttons = ui.kindTabs->findChildren<QPushButton *>();
     ASSERT_EQ(buttons.size(), 25);
     for (QPushButton *b : buttons) {
         SCOPED_TRACE(b->objectName().toStdString());
@@ -196,6 +257,7 @@ TEST_F(FilterWindowTest, KindButtonsAskForTheirBuilder)
 TEST_F(FilterWindowTest, GeneratesEachBetType)
 {
     auto w = open();
+    const Controls ui(*w);
     struct Case
     {
         QRadioButton *radio;
@@ -204,17 +266,17 @@ TEST_F(FilterWindowTest, GeneratesEachBetType)
         const char16_t *last;
     };
     for (const Case &c :
-         {Case{w->allCombinationsRadio, 1000, u"000", u"999"}, Case{w->group3Radio, 270, u"001", u"998"},
-          Case{w->group6Radio, 720, u"012", u"987"}}) {
+         {Case{ui.allCombinationsRadio, 1000, u"000", u"999"}, Case{ui.group3Radio, 270, u"001", u"998"},
+          Case{ui.group6Radio, 720, u"012", u"987"}}) {
         SCOPED_TRACE(c.radio->text().toStdString());
         c.radio->click();
-        w->betButton->click();
+        ui.betButton->click();
         const QStringList bets = w->betNumbers();
         ASSERT_EQ(bets.size(), c.count);
         EXPECT_EQ(bets.first(), QString::fromUtf16(c.first));
         EXPECT_EQ(bets.last(), QString::fromUtf16(c.last));
-        EXPECT_EQ(w->betCountLabel->text(), betCountText(c.count));
-        EXPECT_EQ(w->betList->topLevelItem(c.count - 1)->text(0), QString::number(c.count));
+        EXPECT_EQ(ui.betCountLabel->text(), betCountText(c.count));
+        EXPECT_EQ(ui.betList->topLevelItem(c.count - 1)->text(0), QString::number(c.count));
     }
     EXPECT_TRUE(msgs.shown.isEmpty());
 }
@@ -222,45 +284,47 @@ TEST_F(FilterWindowTest, GeneratesEachBetType)
 TEST_F(FilterWindowTest, GenerationNeedsEveryPosition)
 {
     auto w = open();
-    w->betButton->click();
+    const Controls ui(*w);
+    ui.betButton->click();
     ASSERT_EQ(w->betNumbers().size(), 1000);
-    emit w->tensQuickSelection->activated(quickSelectionItems().indexOf(u"全清"_s));
-    EXPECT_EQ(w->selectedDigits(1), QString());
-    w->betButton->click();
+    emit ui.tensQuickSelection->activated(quickSelectionItems().indexOf(u"全清"_s));
+    EXPECT_EQ(w->digitSelection().selectedDigits(1), QString());
+    ui.betButton->click();
     EXPECT_EQ(msgs.texts(), QStringList{u"请正确选择"_s});
     EXPECT_EQ(msgs.shown.first().caption, u"提示"_s);
     EXPECT_EQ(w->betNumbers().size(), 1000) << "the list stays";
 
     // One digit each, 组6直选: nothing left, and the count says so.
-    for (QComboBox *box : {w->hundredsQuickSelection, w->tensQuickSelection, w->unitsQuickSelection})
+    for (QComboBox *box : {ui.hundredsQuickSelection, ui.tensQuickSelection, ui.unitsQuickSelection})
         emit box->activated(quickSelectionItems().indexOf(u"全清"_s));
-    clickCell(w->hundredsGrid, 0, 1);
-    clickCell(w->tensGrid, 0, 1);
-    clickCell(w->unitsGrid, 0, 1);
-    EXPECT_EQ(w->hundredsGrid->cell(0, 1), u"Y1"_s);
-    w->group6Radio->click();
-    w->betButton->click();
+    clickCell(ui.hundredsGrid, 0, 1);
+    clickCell(ui.tensGrid, 0, 1);
+    clickCell(ui.unitsGrid, 0, 1);
+    EXPECT_EQ(ui.hundredsGrid->cell(0, 1), u"Y1"_s);
+    ui.group6Radio->click();
+    ui.betButton->click();
     EXPECT_TRUE(w->betNumbers().isEmpty());
-    EXPECT_EQ(w->betCountLabel->text(), betCountText(0));
+    EXPECT_EQ(ui.betCountLabel->text(), betCountText(0));
 }
 
 TEST_F(FilterWindowTest, QuickSelectionsAndCellClicks)
 {
     auto w = open();
+    const Controls ui(*w);
     auto choose = [&](QComboBox *box, const QString &item) {
         const int index = quickSelectionItems().indexOf(item);
         ASSERT_GE(index, 0);
         box->setCurrentIndex(index);
         emit box->activated(index);
     };
-    choose(w->tensQuickSelection, u"奇数"_s);
-    EXPECT_EQ(w->selectedDigits(1), u"13579"_s);
-    choose(w->tensQuickSelection, u"反选"_s);
-    EXPECT_EQ(w->selectedDigits(1), u"02468"_s);
-    EXPECT_EQ(w->selectedDigits(0), u"0123456789"_s) << "other positions keep theirs";
-    EXPECT_EQ(w->selectedDigits(2), u"0123456789"_s);
-    EXPECT_EQ(w->tensGrid->cell(0, 1), u"N1"_s);
-    EXPECT_EQ(w->tensGrid->cell(1, 3), u"Y8"_s);
+    choose(ui.tensQuickSelection, u"奇数"_s);
+    EXPECT_EQ(w->digitSelection().selectedDigits(1), u"13579"_s);
+    choose(ui.tensQuickSelection, u"反选"_s);
+    EXPECT_EQ(w->digitSelection().selectedDigits(1), u"02468"_s);
+    EXPECT_EQ(w->digitSelection().selectedDigits(0), u"0123456789"_s) << "other positions keep theirs";
+    EXPECT_EQ(w->digitSelection().selectedDigits(2), u"0123456789"_s);
+    EXPECT_EQ(ui.tensGrid->cell(0, 1), u"N1"_s);
+    EXPECT_EQ(ui.tensGrid->cell(1, 3), u"Y8"_s);
 
     struct Case
     {
@@ -269,22 +333,22 @@ TEST_F(FilterWindowTest, QuickSelectionsAndCellClicks)
     };
     for (const Case &c : {Case{u"0路", u"0369"}, Case{u"中号", u"3456"}, Case{u"选号", u""},
                           Case{u"全选", u"0123456789"}, Case{u"反选", u""}}) {
-        choose(w->unitsQuickSelection, QString::fromUtf16(c.item));
-        EXPECT_EQ(w->selectedDigits(2), QString::fromUtf16(c.digits))
+        choose(ui.unitsQuickSelection, QString::fromUtf16(c.item));
+        EXPECT_EQ(w->digitSelection().selectedDigits(2), QString::fromUtf16(c.digits))
             << QString::fromUtf16(c.item).toStdString();
     }
 
     // A click flips one digit; 全选 / 全清 work on all three grids.
-    clickCell(w->unitsGrid, 1, 2);
-    EXPECT_EQ(w->selectedDigits(2), u"7"_s);
-    clickCell(w->unitsGrid, 1, 2);
-    EXPECT_EQ(w->selectedDigits(2), QString());
-    w->selectAllButton->click();
+    clickCell(ui.unitsGrid, 1, 2);
+    EXPECT_EQ(w->digitSelection().selectedDigits(2), u"7"_s);
+    clickCell(ui.unitsGrid, 1, 2);
+    EXPECT_EQ(w->digitSelection().selectedDigits(2), QString());
+    ui.selectAllButton->click();
     for (int p = 0; p < 3; ++p)
-        EXPECT_EQ(w->selectedDigits(p), u"0123456789"_s);
-    w->clearAllButton->click();
+        EXPECT_EQ(w->digitSelection().selectedDigits(p), u"0123456789"_s);
+    ui.clearAllButton->click();
     for (int p = 0; p < 3; ++p)
-        EXPECT_EQ(w->selectedDigits(p), QString());
+        EXPECT_EQ(w->digitSelection().selectedDigits(p), QString());
 }
 
 // A combo names the quick selection only while its grid shows it: a click
@@ -292,7 +356,8 @@ TEST_F(FilterWindowTest, QuickSelectionsAndCellClicks)
 TEST_F(FilterWindowTest, QuickSelectionCombosFollowTheGrids)
 {
     auto w = open();
-    QComboBox *const boxes[3] = {w->hundredsQuickSelection, w->tensQuickSelection, w->unitsQuickSelection};
+    const Controls ui(*w);
+    QComboBox *const boxes[3] = {ui.hundredsQuickSelection, ui.tensQuickSelection, ui.unitsQuickSelection};
     auto choose = [&](QComboBox *box, const QString &item) {
         box->setCurrentIndex(quickSelectionItems().indexOf(item));
         emit box->activated(box->currentIndex());
@@ -306,11 +371,11 @@ TEST_F(FilterWindowTest, QuickSelectionCombosFollowTheGrids)
 
     choose(boxes[0], u"合数"_s);
     choose(boxes[2], u"奇数"_s);
-    clickCell(w->unitsGrid, 0, 1);
+    clickCell(ui.unitsGrid, 0, 1);
     EXPECT_EQ(shown(), (QStringList{u"合数"_s, u"选号"_s, u"选号"_s})) << "only the clicked grid's combo";
-    EXPECT_EQ(w->selectedDigits(2), u"3579"_s);
+    EXPECT_EQ(w->digitSelection().selectedDigits(2), u"3579"_s);
 
-    for (QPushButton *button : {w->selectAllButton, w->clearAllButton}) {
+    for (QPushButton *button : {ui.selectAllButton, ui.clearAllButton}) {
         choose(boxes[0], u"合数"_s);
         choose(boxes[1], u"大号"_s);
         button->click();
@@ -321,13 +386,14 @@ TEST_F(FilterWindowTest, QuickSelectionCombosFollowTheGrids)
 TEST_F(FilterWindowTest, AddAndDeleteNumbers)
 {
     auto w = open();
+    const Controls ui(*w);
     w->setBetNumbers({u"555"_s});
     input.answers = {u"1-2-3"_s, u"12"_s, u""_s};
     action(*w, "N4")->trigger();
     EXPECT_EQ(w->betNumbers(), (QStringList{u"555"_s, u"123"_s}));
-    EXPECT_EQ(w->betList->topLevelItem(1)->text(0), u"2"_s);
+    EXPECT_EQ(ui.betList->topLevelItem(1)->text(0), u"2"_s);
     EXPECT_EQ(input.asked, QStringList{u"提示|请输入投注号码"_s});
-    EXPECT_EQ(w->betCountLabel->text(), betCountText(1)) << "adding does not recount";
+    EXPECT_EQ(ui.betCountLabel->text(), betCountText(1)) << "adding does not recount";
 
     action(*w, "N4")->trigger();
     EXPECT_EQ(msgs.texts(), QStringList{u"投注号码格式不正确!"_s});
@@ -336,42 +402,43 @@ TEST_F(FilterWindowTest, AddAndDeleteNumbers)
     EXPECT_EQ(msgs.shown.size(), 1);
     EXPECT_EQ(w->betNumbers().size(), 2);
 
-    w->betList->setCurrentItem(w->betList->topLevelItem(0));
+    ui.betList->setCurrentItem(ui.betList->topLevelItem(0));
     action(*w, "PDel_Tz_List")->trigger();
     EXPECT_EQ(w->betNumbers(), QStringList{u"123"_s});
-    EXPECT_EQ(w->betList->topLevelItem(0)->text(0), u"2"_s) << "renumbered by the next count only";
+    EXPECT_EQ(ui.betList->topLevelItem(0)->text(0), u"2"_s) << "renumbered by the next count only";
 
-    w->clearBetListButton->click();
+    ui.clearBetListButton->click();
     EXPECT_TRUE(w->betNumbers().isEmpty());
-    EXPECT_EQ(w->betCountLabel->text(), betCountText(0));
+    EXPECT_EQ(ui.betCountLabel->text(), betCountText(0));
 }
 
 TEST_F(FilterWindowTest, SavesAndLoadsBetLists)
 {
     auto w = open();
+    const Controls ui(*w);
     w->setBetNumbers({u"012"_s, u"987"_s});
     dialogs.saveAnswers = {folder.file(u"bets"_s)};
-    w->saveBetListButton->click();
+    ui.saveBetListButton->click();
     EXPECT_EQ(folder.read(u"bets.txt"_s), QByteArray("0 1 2\r\n9 8 7\r\n"));
 
     dialogs.saveAnswers = {folder.file(u"bets.lst"_s)};
-    w->saveBetListButton->click();
+    ui.saveBetListButton->click();
     EXPECT_TRUE(QFile::exists(folder.file(u"bets.lst"_s)));
 
-    w->clearBetListButton->click();
+    ui.clearBetListButton->click();
     dialogs.openAnswers = {folder.file(u"bets.txt"_s)};
-    w->openBetListButton->click();
+    ui.openBetListButton->click();
     EXPECT_EQ(w->betNumbers(), (QStringList{u"012"_s, u"987"_s}));
-    EXPECT_EQ(w->betCountLabel->text(), betCountText(2));
+    EXPECT_EQ(ui.betCountLabel->text(), betCountText(2));
 
     // Cancelled: the list stays.
-    w->openBetListButton->click();
+    ui.openBetListButton->click();
     EXPECT_EQ(w->betNumbers().size(), 2);
     EXPECT_TRUE(msgs.shown.isEmpty());
 
     // A file that cannot be read is said so, and the list stays.
     dialogs.openAnswers = {u"/dev/zero"_s};
-    w->openBetListButton->click();
+    ui.openBetListButton->click();
     EXPECT_EQ(w->betNumbers().size(), 2);
     ASSERT_EQ(msgs.shown.size(), 1);
     EXPECT_EQ(msgs.shown[0].icon, Msg::Icon::Critical);
@@ -380,14 +447,15 @@ TEST_F(FilterWindowTest, SavesAndLoadsBetLists)
 TEST_F(FilterWindowTest, FilterRunKeepsWhatTheEngineKeeps)
 {
     auto w = open();
+    const Controls ui(*w);
     dialogs.openAnswers = {folder.file(u"scheme.ag"_s)};
     action(*w, "N26")->trigger();
     ASSERT_EQ(w->conditions().size(), 2);
-    EXPECT_EQ(w->conditionList->topLevelItem(1)->text(Col::ColName), u"定位号码"_s);
-    EXPECT_EQ(w->conditionList->topLevelItem(1)->text(Col::ColNo), u"2"_s);
+    EXPECT_EQ(ui.conditionList->topLevelItem(1)->text(Col::ColName), u"定位号码"_s);
+    EXPECT_EQ(ui.conditionList->topLevelItem(1)->text(Col::ColNo), u"2"_s);
 
-    w->betButton->click();
-    w->filterButton->click();
+    ui.betButton->click();
+    ui.filterButton->click();
     ConditionList rows;
     ASSERT_TRUE(readConditionFile(folder.file(u"scheme.ag"_s), rows));
     const FilterOutcome expected = filterNumbers(rows, allNumberTexts(), {}, nullptr);
@@ -396,49 +464,51 @@ TEST_F(FilterWindowTest, FilterRunKeepsWhatTheEngineKeeps)
     EXPECT_TRUE(w->betNumbers().contains(u"105"_s));
     EXPECT_FALSE(w->betNumbers().contains(u"005"_s));
     EXPECT_FALSE(w->betNumbers().contains(u"199"_s));
-    EXPECT_EQ(w->betCountLabel->text(), betCountText(expected.kept.size()));
-    EXPECT_EQ(w->betList->topLevelItem(0)->text(0), u"1"_s);
+    EXPECT_EQ(ui.betCountLabel->text(), betCountText(expected.kept.size()));
+    EXPECT_EQ(ui.betList->topLevelItem(0)->text(0), u"1"_s);
     EXPECT_TRUE(msgs.shown.isEmpty());
 }
 
 TEST_F(FilterWindowTest, TotalToleranceWeighsRowMisses)
 {
     auto w = open();
-    EXPECT_FALSE(w->totalToleranceFrom->isEnabled());
-    EXPECT_EQ(w->totalToleranceTo->maximum(), 100);
-    w->totalToleranceCheck->click();
-    EXPECT_TRUE(w->totalToleranceFrom->isEnabled());
-    EXPECT_TRUE(w->totalToleranceTo->isEnabled());
-    EXPECT_TRUE(w->totalToleranceCheck->font().bold());
+    const Controls ui(*w);
+    EXPECT_FALSE(ui.totalToleranceFrom->isEnabled());
+    EXPECT_EQ(ui.totalToleranceTo->maximum(), 100);
+    ui.totalToleranceCheck->click();
+    EXPECT_TRUE(ui.totalToleranceFrom->isEnabled());
+    EXPECT_TRUE(ui.totalToleranceTo->isEnabled());
+    EXPECT_TRUE(ui.totalToleranceCheck->font().bold());
 
     // Two tolerant rows; exactly one of them must miss.
     ConditionRow a = sumRow(u"1"_s);
     ConditionRow b = sumRow(u"2"_s);
     a.tolerant = b.tolerant = u"1"_s;
     w->setConditions({a, b});
-    w->totalToleranceFrom->setValue(1);
-    w->totalToleranceTo->setValue(1);
+    ui.totalToleranceFrom->setValue(1);
+    ui.totalToleranceTo->setValue(1);
     w->setBetNumbers({u"001"_s, u"002"_s, u"003"_s, u"000"_s});
-    w->filterButton->click();
+    ui.filterButton->click();
     EXPECT_EQ(w->betNumbers(), (QStringList{u"001"_s, u"002"_s}));
     const TotalTolerance total{true, 1, 1};
     EXPECT_EQ(w->betNumbers(),
               filterNumbers({a, b}, {u"001"_s, u"002"_s, u"003"_s, u"000"_s}, total, nullptr).kept);
 
-    w->totalToleranceCheck->click();
-    EXPECT_FALSE(w->totalToleranceFrom->isEnabled());
-    EXPECT_FALSE(w->totalToleranceCheck->font().bold());
-    w->filterButton->click();
+    ui.totalToleranceCheck->click();
+    EXPECT_FALSE(ui.totalToleranceFrom->isEnabled());
+    EXPECT_FALSE(ui.totalToleranceCheck->font().bold());
+    ui.filterButton->click();
     EXPECT_TRUE(w->betNumbers().isEmpty()) << "unchecked: every miss rejects";
 }
 
 TEST_F(FilterWindowTest, RunMessages)
 {
     auto w = open();
+    const Controls ui(*w);
     w->setBetNumbers({u"123"_s});
-    w->filterButton->click();
+    ui.filterButton->click();
     w->setConditions({sumRow(u"6"_s, u"0"_s)});
-    w->filterButton->click();
+    ui.filterButton->click();
     EXPECT_EQ(msgs.texts(), (QStringList{u"没有可供过滤的条件"_s, u"请选择条件"_s}));
     for (const Msg::Shown &s : msgs.shown) {
         EXPECT_EQ(s.caption, u"提示"_s);
@@ -451,7 +521,7 @@ TEST_F(FilterWindowTest, RunMessages)
     bad.content = u"和值"_s;
     w->setConditions({bad});
     msgs.shown.clear();
-    w->filterButton->click();
+    ui.filterButton->click();
     ASSERT_EQ(msgs.shown.size(), 1);
     EXPECT_EQ(msgs.shown.first().text, filterNumbers({bad}, {u"123"_s}, {}, nullptr).message());
     EXPECT_EQ(w->betNumbers(), QStringList{u"123"_s});
@@ -460,6 +530,7 @@ TEST_F(FilterWindowTest, RunMessages)
 TEST_F(FilterWindowTest, FlagsToggleOnlyInsideTheIcon)
 {
     auto w = open();
+    const Controls ui(*w);
     w->setConditions({sumRow(u"6"_s), sumRow(u"7"_s)});
     struct Case
     {
@@ -476,12 +547,12 @@ TEST_F(FilterWindowTest, FlagsToggleOnlyInsideTheIcon)
         SCOPED_TRACE(::testing::Message() << "column " << c.column << " dx " << c.dx);
         const ConditionList before = w->conditions();
         const QPoint p = cellPoint(*w, 1, c.column, iconOffset(*w, c.column) + c.dx);
-        QMouseEvent move(QEvent::MouseMove, p, w->conditionList->viewport()->mapToGlobal(p), Qt::NoButton,
+        QMouseEvent move(QEvent::MouseMove, p, ui.conditionList->viewport()->mapToGlobal(p), Qt::NoButton,
                          Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(w->conditionList->viewport(), &move);
-        EXPECT_EQ(w->conditionList->viewport()->cursor().shape(),
+        QApplication::sendEvent(ui.conditionList->viewport(), &move);
+        EXPECT_EQ(ui.conditionList->viewport()->cursor().shape(),
                   c.toggles ? Qt::PointingHandCursor : Qt::ArrowCursor);
-        QTest::mouseClick(w->conditionList->viewport(), Qt::LeftButton, {}, p);
+        QTest::mouseClick(ui.conditionList->viewport(), Qt::LeftButton, {}, p);
         ConditionList after = before;
         if (c.toggles) {
             QString &cell = c.column == Col::ColUse    ? after[1].use
@@ -490,9 +561,9 @@ TEST_F(FilterWindowTest, FlagsToggleOnlyInsideTheIcon)
             cell = cell == u"0" ? u"1"_s : u"0"_s;
         }
         EXPECT_EQ(w->conditions(), after);
-        EXPECT_EQ(w->conditionList->topLevelItem(1)->text(Col::ColUse), after[1].use);
-        EXPECT_EQ(w->conditionList->topLevelItem(1)->text(Col::ColKeep), after[1].keep);
-        EXPECT_EQ(w->conditionList->topLevelItem(1)->text(Col::ColTolerant), after[1].tolerant);
+        EXPECT_EQ(ui.conditionList->topLevelItem(1)->text(Col::ColUse), after[1].use);
+        EXPECT_EQ(ui.conditionList->topLevelItem(1)->text(Col::ColKeep), after[1].keep);
+        EXPECT_EQ(ui.conditionList->topLevelItem(1)->text(Col::ColTolerant), after[1].tolerant);
         EXPECT_EQ(w->conditions()[0], sumRow(u"6"_s)) << "the other row stays";
     }
     // The toggles reached the working copy.
@@ -506,6 +577,7 @@ TEST_F(FilterWindowTest, FlagsToggleOnlyInsideTheIcon)
 TEST_F(FilterWindowTest, PopupCommands)
 {
     auto w = open();
+    const Controls ui(*w);
     const ConditionList three = {sumRow(u"1"_s), sumRow(u"2"_s), sumRow(u"3"_s)};
     w->setConditions(three);
 
@@ -513,7 +585,7 @@ TEST_F(FilterWindowTest, PopupCommands)
     action(*w, "N16")->trigger();
     ASSERT_EQ(w->conditions().size(), 2);
     EXPECT_EQ(w->conditions()[1], three[2]);
-    EXPECT_EQ(w->conditionList->topLevelItem(1)->text(Col::ColNo), u"2"_s);
+    EXPECT_EQ(ui.conditionList->topLevelItem(1)->text(Col::ColNo), u"2"_s);
 
     action(*w, "N20")->trigger();
     for (const ConditionRow &r : w->conditions())
@@ -527,7 +599,7 @@ TEST_F(FilterWindowTest, PopupCommands)
     action(*w, "N23")->trigger();
     for (const ConditionRow &r : w->conditions())
         EXPECT_EQ(r.tolerant, u"0"_s);
-    EXPECT_EQ(w->conditionList->topLevelItem(0)->text(Col::ColTolerant), u"0"_s);
+    EXPECT_EQ(ui.conditionList->topLevelItem(0)->text(Col::ColTolerant), u"0"_s);
 
     // 另存为当前方案: ".ag" only when the name has no dot.
     dialogs.saveAnswers = {folder.file(u"plan"_s), folder.file(u"plan.txt"_s), QString()};
@@ -542,7 +614,7 @@ TEST_F(FilterWindowTest, PopupCommands)
 
     action(*w, "N17")->trigger();
     EXPECT_TRUE(w->conditions().isEmpty());
-    EXPECT_EQ(w->conditionList->topLevelItemCount(), 0);
+    EXPECT_EQ(ui.conditionList->topLevelItemCount(), 0);
 
     dialogs.openAnswers = {folder.file(u"plan.ag"_s), folder.file(u"missing.ag"_s)};
     action(*w, "N26")->trigger();
@@ -553,19 +625,20 @@ TEST_F(FilterWindowTest, PopupCommands)
     EXPECT_EQ(msgs.shown.size(), 1);
 
     // 删除当前行 without a selection does nothing.
-    w->conditionList->clearSelection();
+    ui.conditionList->clearSelection();
     action(*w, "N16")->trigger();
     EXPECT_EQ(w->conditions().size(), 2);
 
     // "命令" opens the same menu.
-    w->conditionMenuButton->click();
-    EXPECT_TRUE(w->conditionMenu->isVisible());
-    w->conditionMenu->hide();
+    ui.conditionMenuButton->click();
+    EXPECT_TRUE(ui.conditionMenu->isVisible());
+    ui.conditionMenu->hide();
 }
 
 TEST_F(FilterWindowTest, EditAsksForTheBuilderOfTheRow)
 {
     auto w = open();
+    const Controls ui(*w);
     ConditionRow unknown = sumRow(u"6"_s);
     unknown.name = u"自定义"_s;
     w->setConditions({sumRow(u"6"_s), unknown});
@@ -581,19 +654,19 @@ TEST_F(FilterWindowTest, EditAsksForTheBuilderOfTheRow)
 
     select(*w, 0);
     action(*w, "Edit_Tj_Selct")->trigger();
-    const QRect rect = w->conditionList->visualItemRect(w->conditionList->topLevelItem(0));
-    const QPoint p(w->conditionList->header()->sectionViewportPosition(Col::ColName) + 5, rect.center().y());
+    const QRect rect = ui.conditionList->visualItemRect(ui.conditionList->topLevelItem(0));
+    const QPoint p(ui.conditionList->header()->sectionViewportPosition(Col::ColName) + 5, rect.center().y());
     // A double click starts with a press on the same row.
-    QTest::mousePress(w->conditionList->viewport(), Qt::LeftButton, {}, p);
-    QTest::mouseRelease(w->conditionList->viewport(), Qt::LeftButton, {}, p);
-    QTest::mouseDClick(w->conditionList->viewport(), Qt::LeftButton, {}, p);
+    QTest::mousePress(ui.conditionList->viewport(), Qt::LeftButton, {}, p);
+    QTest::mouseRelease(ui.conditionList->viewport(), Qt::LeftButton, {}, p);
+    QTest::mouseDClick(ui.conditionList->viewport(), Qt::LeftButton, {}, p);
     EXPECT_EQ(asked, (QList<std::pair<int, int>>{{6, 0}, {6, 0}}));
 
     // The builder writes through the window.
     w->replaceCondition(0, sumRow(u"9"_s));
     w->appendCondition(sumRow(u"10"_s));
-    EXPECT_EQ(w->conditionList->topLevelItemCount(), 3);
-    EXPECT_EQ(w->conditionList->topLevelItem(2)->text(Col::ColNo), u"3"_s);
+    EXPECT_EQ(ui.conditionList->topLevelItemCount(), 3);
+    EXPECT_EQ(ui.conditionList->topLevelItem(2)->text(Col::ColNo), u"3"_s);
     EXPECT_EQ(w->conditions()[0].content, u"和值~9~1~0&"_s);
 }
 
@@ -723,16 +796,58 @@ TEST_F(FilterWindowTest, NoWorkingCopyStartsEmpty)
     EXPECT_FALSE(QFile::exists(w->workingCopyPath())) << "nothing written before a change";
 }
 
+// From 14 rows on the list's vertical scroll bar shows; the columns then
+// share what it leaves of the list's width, so that 容错 never hides behind
+// it and no horizontal scroll bar appears, at the window's own size.
+TEST_F(FilterWindowTest, ConditionColumnsFitBesideTheScrollBar)
+{
+    auto w = open();
+    const Controls ui(*w);
+    QTreeWidget *list = ui.conditionList;
+    QHeaderView *header = list->header();
+    ASSERT_EQ(w->size(), QSize(TF_ZuHaoSuoShui::kWidth, TF_ZuHaoSuoShui::kHeight));
+    struct Case
+    {
+        int rows;
+        bool scrolls;
+    };
+    for (const Case &c : {Case{20, true}, Case{3, false}, Case{20, true}}) {
+        SCOPED_TRACE(c.rows);
+        w->setConditions(ConditionList(c.rows, sumRow(u"6"_s)));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return list->verticalScrollBar()->isVisible() == c.scrolls; }));
+        QApplication::processEvents();
+        EXPECT_FALSE(list->horizontalScrollBar()->isVisible());
+        EXPECT_EQ(header->length(), list->viewport()->width());
+        const QRect viewport = list->viewport()->rect();
+        for (int column :
+             {Col::ColNo, Col::ColUse, Col::ColName, Col::ColCounts, Col::ColKeep, Col::ColTolerant}) {
+            SCOPED_TRACE(column);
+            const int left = header->sectionViewportPosition(column);
+            EXPECT_GE(left, viewport.left());
+            EXPECT_LE(left + header->sectionSize(column), viewport.right() + 1);
+        }
+        // Only the counts column gives way; the flag columns keep room for
+        // their picture.
+        EXPECT_EQ(header->sectionSize(Col::ColNo), 30);
+        EXPECT_EQ(header->sectionSize(Col::ColUse), 32);
+        EXPECT_EQ(header->sectionSize(Col::ColName), 64);
+        EXPECT_EQ(header->sectionSize(Col::ColKeep), 32);
+        EXPECT_EQ(header->sectionSize(Col::ColTolerant), 32);
+        EXPECT_GE(header->sectionSize(Col::ColCounts), 120);
+    }
+}
+
 // The look, for a person to check: the window with a scheme and a
 // filtered list. Written only when NUMYRA_FILTER_SHOT names a file.
 TEST_F(FilterWindowTest, Picture)
 {
     auto w = open();
+    const Controls ui(*w);
     dialogs.openAnswers = {folder.file(u"scheme.ag"_s)};
     action(*w, "N26")->trigger();
-    w->betButton->click();
-    w->filterButton->click();
-    w->totalToleranceCheck->click();
+    ui.betButton->click();
+    ui.filterButton->click();
+    ui.totalToleranceCheck->click();
     const QPixmap shot = w->grab();
     EXPECT_EQ(shot.width(), TF_ZuHaoSuoShui::kWidth);
     const QString path = qEnvironmentVariable("NUMYRA_FILTER_SHOT");

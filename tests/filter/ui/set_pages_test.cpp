@@ -96,6 +96,14 @@ class SetPagesTest : public ::testing::Test
     }
 
     SetPages &sets() { return w->sets(); }
+    // The window's controls, found by their object names.
+    template <typename T> T *control(const char *name)
+    {
+        auto *found = w->findChild<T *>(QLatin1String(name));
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+    QTabWidget *pageTabs() { return control<QTabWidget>("bsSkinPageControl2"); }
 
     // Acts on the modal dialog a command opens, once it is up.
     template <typename Dialog> void whenShown(std::function<void(Dialog &)> act)
@@ -143,12 +151,12 @@ class SetPagesTest : public ::testing::Test
 
 TEST_F(SetPagesTest, PagesAndStepLabel)
 {
-    ASSERT_EQ(w->pageTabs->count(), 4);
+    ASSERT_EQ(pageTabs()->count(), 4);
     const QString captions[] = {u"条件过滤"_s, u"直选大底交集"_s, u"奖号暂存区"_s, u"开奖号码"_s};
     for (int i = 3; i >= 0; --i) {
-        EXPECT_EQ(w->pageTabs->tabText(i), captions[i]);
-        w->pageTabs->setCurrentIndex(i);
-        EXPECT_EQ(w->filterStepLabel->text(), i == 0 ? u"二：（过滤）"_s : captions[i]);
+        EXPECT_EQ(pageTabs()->tabText(i), captions[i]);
+        pageTabs()->setCurrentIndex(i);
+        EXPECT_EQ(control<QLabel>("Label_Step2")->text(), i == 0 ? u"二：（过滤）"_s : captions[i]);
     }
     for (QComboBox *c : {sets().intersectionColumns, sets().stagedColumns, sets().drawNumberColumns}) {
         EXPECT_EQ(c->count(), 10);
@@ -184,9 +192,9 @@ TEST_F(SetPagesTest, BetListJoinsTheIntersection)
             d.nameCombo->currentText() + u' ' + d.categoryCombo->currentText() + u' ' + d.countLabel->text();
         d.okButton->click();
     });
-    w->addToIntersectionButton->click();
+    control<QPushButton>("Tou_zhu_Cmd_D0")->click();
     EXPECT_EQ(proposed, u"D2 Vennor2 共: 2 注"_s);
-    EXPECT_EQ(w->pageTabs->currentIndex(), 1);
+    EXPECT_EQ(pageTabs()->currentIndex(), 1);
     ASSERT_EQ(sets().baseList->topLevelItemCount(), 1);
     EXPECT_EQ(rowTexts(sets().baseList, 0),
               (QStringList{u"1"_s, u"1"_s, u"D2"_s, u"Vennor2"_s, u"2"_s, u"1"_s, u"0"_s}));
@@ -201,13 +209,13 @@ TEST_F(SetPagesTest, BetListJoinsTheIntersection)
         EXPECT_TRUE(d.isVisible());
         QTest::keyClick(&d, Qt::Key_Escape);
     });
-    w->addToIntersectionButton->click();
+    control<QPushButton>("Tou_zhu_Cmd_D0")->click();
     EXPECT_EQ(msgs.texts(), QStringList{u"请输入 交集名称"_s});
     EXPECT_EQ(sets().bases().size(), 1);
 
     // An empty bet list still makes a base; intersecting with it gives nothing.
     confirmBase(u" 空底 "_s);
-    w->addToIntersectionButton->click();
+    control<QPushButton>("Tou_zhu_Cmd_D0")->click();
     ASSERT_EQ(sets().bases().size(), 2);
     EXPECT_EQ(sets().bases()[1].name, u"空底"_s);
     EXPECT_EQ(rowTexts(sets().baseList, 1)[4], u"0"_s);
@@ -220,7 +228,7 @@ TEST_F(SetPagesTest, IntersectionWithFlagsAndCategories)
 {
     sets().Add_Intersection_Base(u"A"_s, u"开奖号码"_s, {u"001"_s, u"002"_s, u"003"_s});
     sets().Add_Intersection_Base(u"B"_s, u"Vennor2"_s, {u"000"_s, u"951"_s, u"843"_s}); // 159, 000, 902
-    w->pageTabs->setCurrentIndex(1);
+    pageTabs()->setCurrentIndex(1);
 
     // Switch B's 保留 off with a click on its picture: A minus B.
     QTreeWidget *list = sets().baseList;
@@ -278,7 +286,7 @@ TEST_F(SetPagesTest, StagingAndBack)
     EXPECT_EQ(d->windowTitle(), u"大底交集"_s) << "labels restored";
     EXPECT_EQ(d->nameLabel->text(), u"交集名称："_s);
     EXPECT_FALSE(d->categoryCombo->isHidden());
-    EXPECT_EQ(w->pageTabs->currentIndex(), 2);
+    EXPECT_EQ(pageTabs()->currentIndex(), 2);
     ASSERT_EQ(sets().stagedSets().size(), 1);
     EXPECT_EQ(rowTexts(sets().stagedList, 0), (QStringList{u"1"_s, u"1"_s, u"奖号大底1"_s, u"4"_s}));
 
@@ -320,7 +328,7 @@ TEST_F(SetPagesTest, StagingAndBack)
     msgs.shown.clear();
     sets().moveToIntersectionButton->click();
     EXPECT_EQ(msgs.texts(), QStringList{u"共转入 1 个奖号大底"_s});
-    EXPECT_EQ(w->pageTabs->currentIndex(), 1);
+    EXPECT_EQ(pageTabs()->currentIndex(), 1);
     ASSERT_EQ(sets().bases().size(), 1);
     EXPECT_EQ(sets().bases()[0].name, u"奖号大底2"_s);
     EXPECT_EQ(sets().bases()[0].category, u"开奖号码"_s);
@@ -361,18 +369,18 @@ TEST_F(SetPagesTest, DrawNumberGenerator)
         d.categoryCombo->setCurrentIndex(2);
         d.generateButton->click();
     });
-    w->generateDrawNumbersButton->click();
+    control<QPushButton>("bsSkinSpeedButton1")->click();
     ASSERT_EQ(msgs.shown.size(), 1);
     EXPECT_TRUE(msgs.shown[0].text.contains(u"Vennor18"_s));
     EXPECT_FALSE(generator.isVisible());
     EXPECT_EQ(sets().drawNumberMemo->toPlainText(), u"000 159 659 "_s);
-    EXPECT_EQ(w->pageTabs->currentIndex(), 3);
+    EXPECT_EQ(pageTabs()->currentIndex(), 3);
     EXPECT_EQ(sets().drawNumberGroup->title(), u"开奖号码 (共:3注)"_s);
 }
 
 TEST_F(SetPagesTest, DrawNumberMemoCommands)
 {
-    w->pageTabs->setCurrentIndex(3);
+    pageTabs()->setCurrentIndex(3);
     QPlainTextEdit *memo = sets().drawNumberMemo;
     memo->setPlainText(u"321 123\n312"_s);
     action("Kj_hm_menu_05")->trigger(); // 单变组
@@ -393,7 +401,7 @@ TEST_F(SetPagesTest, DrawNumberMemoCommands)
     memo->setPlainText(u"12 345"_s);
     action("Kj_hm_menu_03")->trigger();
     EXPECT_EQ(w->betNumbers(), (QStringList{u"12"_s, u"345"_s}));
-    EXPECT_EQ(w->betCountLabel->text(), u"共: 2 注"_s);
+    EXPECT_EQ(control<QLabel>("Label8")->text(), u"共: 2 注"_s);
     EXPECT_EQ(msgs.texts(), QStringList{u"已导入投注区"_s});
 
     // 打印 hands the memo's numbers over, 另存为 writes its lines.
@@ -475,7 +483,7 @@ TEST_F(SetPagesTool, WritesPictures)
     sets().runIntersection();
     sets().generateDrawNumbers(1);
     for (int tab = 1; tab <= 3; ++tab) {
-        w->pageTabs->setCurrentIndex(tab);
+        pageTabs()->setCurrentIndex(tab);
         if (tab == 2)
             sets().stagedList->setCurrentItem(sets().stagedList->topLevelItem(0));
         QApplication::processEvents();

@@ -501,7 +501,7 @@ TEST_P(BuilderRoundTripTest, ARowComesBackAsItWasComposed)
 
     const QString scheme = folder.file(QStringLiteral("scheme.ag"));
     ASSERT_TRUE(filter.Save_Condition_File(scheme));
-    filter.deleteAllConditions();
+    filter.findChild<QAction *>(QStringLiteral("N17"))->trigger(); // 删除所有行
     ASSERT_TRUE(filter.Load_Condition_File(scheme));
     ASSERT_EQ(filter.conditions().size(), 1);
 
@@ -510,7 +510,9 @@ TEST_P(BuilderRoundTripTest, ARowComesBackAsItWasComposed)
     builder.prepareNew(c.kind, kindName(c.kind), {});
     builder.showChoices(defaultChoices(c.kind));
 
-    filter.conditionList->setCurrentItem(filter.conditionList->topLevelItem(0));
+    auto *list = filter.findChild<QTreeWidget *>(QStringLiteral("ListView_Tj"));
+    ASSERT_NE(list, nullptr);
+    list->setCurrentItem(list->topLevelItem(0));
     onNextModal([&](QWidget *w) {
         ASSERT_EQ(w, &builder);
         EXPECT_EQ(builder.addButton->text(), QStringLiteral("保存修改"));
@@ -519,7 +521,7 @@ TEST_P(BuilderRoundTripTest, ARowComesBackAsItWasComposed)
         if (builder.isVisible())
             builder.reject();
     });
-    filter.editCurrentCondition();
+    filter.findChild<QAction *>(QStringLiteral("Edit_Tj_Selct"))->trigger(); // 修改当前条件
     ASSERT_EQ(filter.conditions().size(), 1);
     EXPECT_EQ(filter.conditions().first(), written);
     EXPECT_TRUE(messages.shown.isEmpty()) << messages.texts().join(u'|').toStdString();
@@ -726,12 +728,13 @@ TEST_F(CompositionRootTest, TheBacktestOpensFromTheFilterWindowsCommandMenu)
     CompositionRoot &r = make();
     TF_ZuHaoSuoShui &filter = r.filterWindow();
     EXPECT_EQ(r.backtestWindow(), nullptr);
-    auto *entry = filter.conditionMenu->findChild<QAction *>(QStringLiteral("N28"));
+    auto *menu = filter.findChild<QMenu *>(QStringLiteral("ListView_Tj_PopupMenu"));
+    ASSERT_NE(menu, nullptr);
+    auto *entry = menu->findChild<QAction *>(QStringLiteral("N28"));
     ASSERT_NE(entry, nullptr);
     EXPECT_EQ(entry->text(), QStringLiteral("方案回测"));
-    EXPECT_TRUE(
-        filter.conditionMenu->actions().at(filter.conditionMenu->actions().size() - 2)->isSeparator());
-    EXPECT_EQ(filter.conditionMenu->actions().last(), entry);
+    EXPECT_TRUE(menu->actions().at(menu->actions().size() - 2)->isSeparator());
+    EXPECT_EQ(menu->actions().last(), entry);
 
     entry->trigger();
     BacktestWindow *w = r.backtestWindow();

@@ -1,0 +1,119 @@
+#pragma once
+
+#include "filter/condition_kind.h"
+#include "filter/condition_row.h"
+#include "filter/filter_run.h"
+
+#include <QWidget>
+
+class QCheckBox;
+class QMenu;
+class QPixmap;
+class QPoint;
+class QPushButton;
+class QSpinBox;
+class QTabWidget;
+class QTreeWidget;
+class FlagColumns;
+struct ConditionFileReport;
+
+// The filter window's page "条件过滤": the kind buttons, the condition list
+// with its popup menu (修改, 删除, 使用 / 容错 for all rows, 另存为 / 导入
+// a scheme, 方案回测), "过滤", "命令" and the 总容错 range.
+//
+// The list is kept in memory as a ConditionList and mirrored in the list
+// control; every change of it is written to the working copy "~tmp_tj.ag"
+// at once, so that a crash does not lose the user's conditions. What the
+// panel cannot do itself it asks for by signal: a builder for a new or an
+// edited row, the filter run over the bet list, the backtest.
+class ConditionListPanel : public QWidget
+{
+    Q_OBJECT
+  public:
+    // List columns; 条件内容 is never shown.
+    enum Column { ColNo, ColUse, ColName, ColCounts, ColKeep, ColTolerant, ColContent, ColCount };
+
+    // workingCopy: the file every change is written to. flagOn, flagOff:
+    // the flag pictures, owned by the window (released at shutdown).
+    ConditionListPanel(const QString &workingCopy, const QPixmap *flagOn, const QPixmap *flagOff,
+                       QWidget *parent = nullptr);
+
+    // Start: the conditions of the working copy; an unreadable one is moved
+    // aside and the user told where.
+    void loadWorkingCopy();
+    const QString &workingCopyPath() const { return m_workingCopy; }
+
+    const ConditionList &conditions() const { return m_rows; }
+    void setConditions(const ConditionList &rows);
+    void appendCondition(const ConditionRow &row);
+    void replaceCondition(int row, const ConditionRow &condition);
+    // 0-based, -1 when none is selected.
+    int selectedCondition() const;
+    VennorCategoryHit findVennorCategory(int skipRow) const { return Find_Vennor_Category(m_rows, skipRow); }
+    // The conditions to the given file; failures are shown.
+    bool Save_Condition_File(const QString &path);
+    bool Load_Condition_File(const QString &path);
+    // Shutdown, after saving: no change is written any more.
+    void release() { m_released = true; }
+
+    // 总容错 as the run reads it: off, or on with its range.
+    TotalTolerance totalTolerance() const;
+
+    // Flag cell rules of the list (viewport coordinates).
+    bool Hover_Flag_Cell(const QPoint &pos);
+    bool Toggle_Flag_Cell();
+
+  signals:
+    // A kind button: the builder of that kind, for a new row.
+    void newConditionRequested(ConditionKind kind);
+    // Double click / "修改当前条件": the builder of the kind for row
+    // (0-based), which it rewrites through replaceCondition().
+    void editConditionRequested(ConditionKind kind, int row);
+    // "过滤": the run of the conditions over the bet list.
+    void filterRequested();
+    // "方案回测" in the 命令 menu.
+    void backtestRequested();
+
+  private:
+    QTabWidget *buildKindTabs(QWidget *parent);
+    void buildConditionList(QWidget *parent, const QPixmap *flagOn, const QPixmap *flagOff);
+    void buildConditionMenu();
+
+    // Shows m_rows in the list (selection kept where it can be) and writes
+    // the working copy.
+    void conditionsChanged();
+    void syncConditionList();
+    void saveWorkingCopy();
+    void toggleConditionFlag(int row, int column);
+    QString cellText(const ConditionRow &row, int column) const;
+    void setCellText(ConditionRow &row, int column, const QString &value);
+    void showConditionMenu(const QPoint &globalPos);
+    // A condition file's blocks that could not be read are named, so that
+    // the user knows what is missing before the working copy replaces it.
+    void reportSkippedBlocks(const ConditionFileReport &report);
+
+    void totalToleranceToggled();
+    void editCurrentCondition();
+    void deleteCurrentCondition();                      // N16
+    void deleteAllConditions();                         // N17
+    void setAllFlags(int column, const QString &value); // N19/N20/N22/N23
+    void saveSchemeAs();                                // N25
+    void importScheme();                                // N26
+    // A kind button: asks for the builder of kind.
+    void openConditionBuilder(ConditionKind kind);
+
+    QString m_workingCopy;
+    ConditionList m_rows;
+    QTabWidget *m_kindTabs = nullptr;
+    QTreeWidget *m_conditionList = nullptr;
+    FlagColumns *m_conditionFlags = nullptr;
+    QMenu *m_conditionMenu = nullptr;
+    QPushButton *m_filterButton = nullptr;
+    QPushButton *m_conditionMenuButton = nullptr;
+    QCheckBox *m_totalToleranceCheck = nullptr;
+    QSpinBox *m_totalToleranceFrom = nullptr;
+    QSpinBox *m_totalToleranceTo = nullptr;
+    bool m_workingCopyFailed = false;
+    bool m_keepUnreadableCopy = false;
+    bool m_released = false;
+};
