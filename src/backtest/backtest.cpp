@@ -466,8 +466,18 @@ double keepChance(const QList<double> &chances, int kept)
 {
     if (kept <= 0)
         return 1;
-    if (kept > chances.size())
+    const int n = int(chances.size());
+    if (kept > n)
         return 0;
+    // The work grows with the count the tail starts at: past half the
+    // draws, the tail of the misses is the shorter one to count.
+    if (kept > n / 2 + 1) {
+        QList<double> misses;
+        misses.reserve(n);
+        for (double p : chances)
+            misses.append(1 - std::clamp(p, 0.0, 1.0));
+        return std::clamp(1 - keepChance(misses, n - kept + 1), 0.0, 1.0);
+    }
     // at[j]: the chance of exactly j successes so far, for j < kept; tail:
     // the chance of kept or more, which no later trial can take away.
     std::vector<double> at(size_t(kept), 0.0);
