@@ -74,6 +74,71 @@ void BM_BacktestThousandDraws(benchmark::State &state)
 }
 BENCHMARK(BM_BacktestThousandDraws)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// The same 25-row schemes with 8 rows marked 容错, under
+// 总容错 0-2: arg 0 the kinds as above, arg 1 0 the plain backtest, 1 with
+// 容错分析 and 条件分析 gathered in the same pass. The advice is meant to
+// cost at most 1.5 times the plain run.
+void BM_BacktestToleranceAdvice(benchmark::State &state)
+{
+    std::vector<ConditionKind> history;
+    for (const ConditionKindFacts &facts : kConditionKinds)
+        if (facts.carriesCategory())
+            history.push_back(facts.kind);
+    std::vector<ConditionKind> kinds;
+    for (int i = 0; i < 25; ++i)
+        kinds.push_back(state.range(0) == 0 ? kConditionKinds[size_t(i)].kind
+                                            : history[size_t(i) % history.size()]);
+    ConditionList rows = schemeOf(kinds);
+    // The 8 rows that cut most on their own are marked 容错, as a player
+    // would mark them, and a row that keeps fewer than half the numbers is
+    // turned round, so that the scheme keeps draws and bets to count.
+    Backtest::Options probe;
+    probe.lastDraws = 50;
+    probe.advice = true;
+    const Result<Backtest::Report> alone = Backtest::runBacktest(rows, realGrid(), probe);
+    if (!alone) {
+        state.SkipWithError(qPrintable(alone.error()));
+        return;
+    }
+    QList<Backtest::RowFigures> byCut = alone->advice->rows;
+    std::stable_sort(byCut.begin(), byCut.end(),
+                     [](const Backtest::RowFigures &a, const Backtest::RowFigures &b) {
+                         return a.summary.bets < b.summary.bets;
+                     });
+    for (ConditionRow &r : rows)
+        r.tolerant = QStringLiteral("0");
+    for (int i = 0; i < byCut.size(); ++i) {
+        ConditionRow &r = rows[byCut.at(i).rowNumber - 1];
+        if (i < 8)
+            r.tolerant = QStringLiteral("1");
+        if (byCut.at(i).summary.meanBets < 500) // every row keeps at least half
+            r.keep = r.keep == QStringLiteral("1") ? QStringLiteral("0") : QStringLiteral("1");
+    }
+    Backtest::Options options;
+    options.lastDraws = 1000;
+    options.total = {true, 0, 2};
+    options.advice = state.range(1) != 0;
+    const GridData &grid = realGrid();
+    const Result<Backtest::Report> first = Backtest::runBacktest(rows, grid, options);
+    if (!first || first->draws.size() != 1000 || (options.advice && first->advice->tolerantRows != 8)) {
+        state.SkipWithError(first ? "too few draws or tolerant rows" : qPrintable(first.error()));
+        return;
+    }
+    for (auto _ : state) {
+        const Result<Backtest::Report> report = Backtest::runBacktest(rows, grid, options);
+        benchmark::DoNotOptimize(report->summary.kept);
+    }
+    state.counters["kept"] = first->summary.kept;
+    state.counters["mean_bets"] = first->summary.meanBets;
+}
+BENCHMARK(BM_BacktestToleranceAdvice)
+    ->Args({0, 0})
+    ->Args({0, 1})
+    ->Args({1, 0})
+    ->Args({1, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+
 } // namespace
 
 BENCHMARK_MAIN();

@@ -17,6 +17,7 @@
 #include "shell/ui/main_window.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QDirIterator>
@@ -26,6 +27,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTabWidget>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -377,6 +379,32 @@ QWidget *showBacktest(Program &program, QString *error)
     return window;
 }
 
+// 容错分析 of the same scheme with every row marked 容错 and 总容错 0-1, from
+// the same window: the ranges' table beside the chart, the range in use
+// chosen.
+QWidget *showToleranceAdvice(Program &program, QString *error)
+{
+    TF_ZuHaoSuoShui &filter = program.root.filterWindow();
+    ConditionList rows = filter.conditions();
+    for (ConditionRow &row : rows)
+        row.tolerant = QStringLiteral("1");
+    filter.setConditions(rows);
+    filter.totalToleranceFrom->setValue(0);
+    filter.totalToleranceTo->setValue(1);
+    filter.totalToleranceCheck->setChecked(true);
+    QWidget *shown = showBacktest(program, error);
+    if (!shown)
+        return nullptr;
+    BacktestWindow *window = program.root.backtestWindow();
+    if (!window->report()->advice || window->report()->advice->tolerantRows != rows.size()) {
+        fail(error, QStringLiteral("容错分析没有列出全部容错条件"));
+        return nullptr;
+    }
+    window->pageTabs->setCurrentIndex(BacktestWindow::TolerancePage);
+    window->chooseRange(1); // 0-1, the range in use
+    return window;
+}
+
 struct Shot
 {
     const char *name; // Help/<name>.png
@@ -397,6 +425,13 @@ const QList<Shot> &shots()
         {"filter", {1000, 640}, showFilteredScheme},
         {"builder", {}, showSumBuilder, [](Program &p) { p.root.commonBuilder().hide(); }},
         {"backtest", {900, 640}, showBacktest, [](Program &p) { p.root.backtestWindow()->hide(); }},
+        {"backtest_advice",
+         {1100, 640},
+         showToleranceAdvice,
+         [](Program &p) {
+             p.root.backtestWindow()->pageTabs->setCurrentIndex(BacktestWindow::DrawsPage);
+             p.root.backtestWindow()->hide();
+         }},
     };
     return list;
 }

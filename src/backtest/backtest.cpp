@@ -104,16 +104,141 @@ QString percentText(double fraction)
     return QString::number(fraction * 100, 'f', 1) + u'%';
 }
 
+// "第1,3条"
+QString rowsText(const QList<int> &rows)
+{
+    QStringList numbers;
+    for (int r : rows)
+        numbers.append(QString::number(r));
+    return QStringLiteral("第") + numbers.join(u',') + u'条';
+}
+
+// The counts of tolerated misses of every number at once, bit-sliced as
+// toleratedWithin keeps them: digits[k] holds bit k of each number's count.
+std::vector<NumberSet> missCounts(const std::vector<NumberSet> &misses)
+{
+    std::vector<NumberSet> digits;
+    for (const NumberSet &m : misses) {
+        NumberSet carry = m;
+        for (size_t k = 0; carry.any(); ++k) {
+            if (k == digits.size())
+                digits.emplace_back();
+            const NumberSet next = digits[k] & carry;
+            digits[k] ^= carry;
+            carry = next;
+        }
+    }
+    return digits;
+}
+
+// What the advice keeps of one tested draw.
+struct DrawTally
+{
+    // survivors[c]: numbers of the base that passed every row not marked
+    // 容错 and failed exactly c of those marked 容错 (c = 0 … T).
+    std::vector<int> survivors;
+    // The drawn number's count of such failures; -1 when it is outside the
+    // base or a row not marked 容错 failed it.
+    int numberMisses = -1;
+    std::vector<int> rowSurvivors; // per used row, alone, inside the base
+    std::vector<char> rowKeeps;    // per used row: it alone keeps the number
+    int onlyCutBy = -1;            // the index of the one used row that cut it
+};
+
+// A summary over a series of draws given by whether each was kept and its
+// survivors.
+template <typename Kept, typename Bets>
+Summary summarizeSeries(int count, Kept kept, Bets bets, int requested, int planned, int stake, int prize,
+                        int baseSize)
+{
+    Summary s;
+    s.requested = requested;
+    s.planned = planned;
+    s.tested = count;
+    int run = 0;
+    QList<double> chances;
+    chances.reserve(count);
+    for (int i = 0; i < count; ++i) {
+        const int b = bets(i);
+        s.bets += b;
+        chances.append(baseSize > 0 ? std::min(1.0, double(b) / baseSize) : 0.0);
+        if (kept(i)) {
+            ++s.kept;
+            run = 0;
+        } else {
+            s.longestMissRun = std::max(s.longestMissRun, ++run);
+        }
+    }
+    if (s.tested > 0) {
+        s.keepRate = double(s.kept) / s.tested;
+        s.meanBets = double(s.bets) / s.tested;
+    }
+    if (s.meanBets > 0)
+        s.lift = s.keepRate / (s.meanBets / 1000.0);
+    s.chance = keepChance(chances, s.kept);
+    s.cost = s.bets * stake;
+    s.winnings = qint64(s.kept) * prize;
+    return s;
+}
+
+Advice adviceOf(const std::vector<DrawTally> &tallies, const QList<DrawResult> &draws,
+                const std::vector<RunCondition> &prepared, const ConditionList &rows, int tolerantRows,
+                int requested, int planned, const Options &options, int baseSize)
+{
+    Advice advice;
+    advice.tolerantRows = tolerantRows;
+    const int n = int(tallies.size());
+    const int t = tolerantRows;
+    // prefix[i][c]: survivors of draw i with fewer than c misses, so that a
+    // range's survivors are one difference.
+    std::vector<std::vector<int>> prefix(size_t(n), std::vector<int>(size_t(t) + 2, 0));
+    for (int i = 0; i < n; ++i)
+        for (int c = 0; c <= t; ++c)
+            prefix[size_t(i)][size_t(c) + 1] =
+                prefix[size_t(i)][size_t(c)] + tallies[size_t(i)].survivors[size_t(c)];
+    const auto figures = [&](TotalTolerance range) {
+        const int beg = range.enabled ? range.beg : 0;
+        const int end = range.enabled ? range.end : 0;
+        RangeFigures f;
+        f.range = range;
+        f.summary = summarizeSeries(
+            n,
+            [&](int i) {
+                const int m = tallies[size_t(i)].numberMisses;
+                return m >= 0 && m >= beg && m <= end;
+            },
+            [&](int i) { return prefix[size_t(i)][size_t(end) + 1] - prefix[size_t(i)][size_t(beg)]; },
+            requested, planned, options.stake, options.prize, baseSize);
+        return f;
+    };
+    for (int b = 0; b <= t; ++b)
+        for (int e = b; e <= t; ++e)
+            advice.ranges.append(figures({true, b, e}));
+    advice.none = figures({false, 0, 0});
+    for (size_t k = 0; k < prepared.size(); ++k) {
+        RowFigures row;
+        row.rowNumber = prepared[k].rowNumber;
+        row.name = rows.at(row.rowNumber - 1).name;
+        row.tolerant = prepared[k].tolerant;
+        row.summary = summarizeSeries(
+            n, [&](int i) { return tallies[size_t(i)].rowKeeps[k] != 0; },
+            [&](int i) { return tallies[size_t(i)].rowSurvivors[k]; }, requested, planned, options.stake,
+            options.prize, baseSize);
+        for (int i = 0; i < n; ++i)
+            if (tallies[size_t(i)].onlyCutBy == int(k))
+                row.onlyCutIssues.append(draws.at(i).issue);
+        advice.rows.append(row);
+    }
+    return advice;
+}
+
 } // namespace
 
 QString DrawResult::reason() const
 {
     if (kept)
-        return QString();
-    QStringList rows;
-    for (int r : droppedBy)
-        rows.append(QString::number(r));
-    const QString byRows = rows.isEmpty() ? QString() : QStringLiteral("第") + rows.join(u',') + u'条';
+        return toleratedBy.isEmpty() ? QString() : QStringLiteral("容错: ") + rowsText(toleratedBy);
+    const QString byRows = droppedBy.isEmpty() ? QString() : rowsText(droppedBy);
     if (!inBase)
         return byRows.isEmpty() ? QStringLiteral("不在底码中") : QStringLiteral("不在底码中, ") + byRows;
     return byRows.isEmpty() ? QStringLiteral("总容错范围") : byRows;
@@ -194,6 +319,19 @@ Result<Report> runBacktest(const ConditionList &rows, const GridData &drawGrid, 
         return Failure(QStringLiteral("开奖号码太少，没有可以回测的期"));
 
     Report report;
+    report.heading.when = QDateTime::currentDateTime();
+    NumberSet base;
+    if (options.base)
+        base = *options.base;
+    else
+        base.set();
+    const int baseSize = int(base.count());
+    int tolerantRows = 0;
+    for (const RunCondition &c : prepared)
+        tolerantRows += c.tolerant ? 1 : 0;
+    std::vector<DrawTally> tallies;
+    if (options.advice)
+        tallies.reserve(size_t(chosen.size()));
     EveGrid eveGrid(drawGrid);
     int done = 0;
     for (int i : chosen) {
@@ -219,20 +357,78 @@ Result<Report> runBacktest(const ConditionList &rows, const GridData &drawGrid, 
             eve.lastContent = std::move(content);
         }
 
-        NumberSet passing = passingNumbers(prepared, options.total);
-        if (options.base)
-            passing &= *options.base;
         const int number = *numberOf(numbers->at(i));
         DrawResult result;
         result.issue = drawGrid.cell(DrawGrid::kHeaderRows + i, 0);
         result.number = numbers->at(i);
-        result.bets = int(passing.count());
-        result.kept = passing.test(size_t(number));
+        if (options.advice) {
+            // One look at every row gives the run as the options ask for it
+            // and every range at once: the survivors by their count of
+            // tolerated misses, summed over the range.
+            DrawTally tally;
+            NumberSet strict = base;
+            std::vector<NumberSet> misses;
+            misses.reserve(size_t(tolerantRows));
+            tally.rowSurvivors.reserve(prepared.size());
+            tally.rowKeeps.reserve(prepared.size());
+            int numberMisses = 0;
+            bool numberStrict = base.test(size_t(number));
+            int failed = 0;
+            for (size_t k = 0; k < prepared.size(); ++k) {
+                const RunCondition &c = prepared[k];
+                const NumberSet pass = c.keep ? c.test.numbers() : ~c.test.numbers();
+                tally.rowSurvivors.push_back(int((pass & base).count()));
+                const bool holds = pass.test(size_t(number));
+                tally.rowKeeps.push_back(holds && base.test(size_t(number)));
+                if (!holds) {
+                    ++failed;
+                    tally.onlyCutBy = int(k);
+                }
+                if (c.tolerant) {
+                    misses.push_back(~pass);
+                    numberMisses += holds ? 0 : 1;
+                } else {
+                    strict &= pass;
+                    numberStrict = numberStrict && holds;
+                }
+            }
+            if (failed != 1 || !base.test(size_t(number)))
+                tally.onlyCutBy = -1;
+            const std::vector<NumberSet> digits = missCounts(misses);
+            tally.survivors.assign(size_t(tolerantRows) + 1, 0);
+            for (int v = 0; v <= tolerantRows; ++v) {
+                NumberSet equal = strict;
+                for (size_t k = 0; k < digits.size(); ++k)
+                    equal &= (v >> k) & 1 ? digits[k] : ~digits[k];
+                if ((v >> digits.size()) == 0)
+                    tally.survivors[size_t(v)] = int(equal.count());
+            }
+            tally.numberMisses = numberStrict ? numberMisses : -1;
+            // The run asked for: with 总容错 off every miss rejects, which
+            // is the range 0-0.
+            const int beg = options.total.enabled ? std::max(options.total.beg, 0) : 0;
+            const int end = options.total.enabled ? std::min(options.total.end, tolerantRows) : 0;
+            result.bets = 0;
+            for (int v = beg; v <= end; ++v)
+                result.bets += tally.survivors[size_t(v)];
+            result.kept = tally.numberMisses >= 0 && tally.numberMisses >= beg && tally.numberMisses <= end;
+            tallies.push_back(std::move(tally));
+        } else {
+            NumberSet passing = passingNumbers(prepared, options.total);
+            if (options.base)
+                passing &= *options.base;
+            result.bets = int(passing.count());
+            result.kept = passing.test(size_t(number));
+        }
         if (!result.kept) {
             result.inBase = !options.base || options.base->test(size_t(number));
             for (const RunCondition &c : prepared)
                 if (c.test.holds(number) != c.keep)
                     result.droppedBy.append(c.rowNumber);
+        } else if (options.total.enabled) {
+            for (const RunCondition &c : prepared)
+                if (c.tolerant && c.test.holds(number) != c.keep)
+                    result.toleratedBy.append(c.rowNumber);
         }
         report.draws.append(result);
         ++done;
@@ -241,36 +437,118 @@ Result<Report> runBacktest(const ConditionList &rows, const GridData &drawGrid, 
             break;
         }
     }
-    report.summary = Summarize(report.draws, requested, int(chosen.size()), options.stake, options.prize);
+    report.summary =
+        Summarize(report.draws, requested, int(chosen.size()), options.stake, options.prize, baseSize);
+    report.heading.rows = int(rows.size());
+    report.heading.usedRows = int(prepared.size());
+    report.heading.total = options.total;
+    report.heading.baseSize = baseSize;
+    report.heading.baseIsBetList = options.base.has_value();
+    if (!report.draws.isEmpty()) {
+        report.heading.firstIssue = report.draws.first().issue;
+        report.heading.lastIssue = report.draws.last().issue;
+    }
+    if (options.advice)
+        report.advice = adviceOf(tallies, report.draws, prepared, rows, tolerantRows, requested,
+                                 int(chosen.size()), options, baseSize);
     return report;
 }
 
-Summary Summarize(const QList<DrawResult> &draws, int requested, int planned, int stake, int prize)
+Summary Summarize(const QList<DrawResult> &draws, int requested, int planned, int stake, int prize,
+                  int baseSize)
 {
-    Summary s;
-    s.requested = requested;
-    s.planned = planned;
-    s.tested = int(draws.size());
-    qint64 bets = 0;
-    int run = 0;
-    for (const DrawResult &d : draws) {
-        bets += d.bets;
-        if (d.kept) {
-            ++s.kept;
-            run = 0;
-        } else {
-            s.longestMissRun = std::max(s.longestMissRun, ++run);
+    return summarizeSeries(
+        int(draws.size()), [&](int i) { return draws.at(i).kept; }, [&](int i) { return draws.at(i).bets; },
+        requested, planned, stake, prize, baseSize);
+}
+
+double keepChance(const QList<double> &chances, int kept)
+{
+    if (kept <= 0)
+        return 1;
+    const int n = int(chances.size());
+    if (kept > n)
+        return 0;
+    // The work grows with the count the tail starts at: past half the
+    // draws, the tail of the misses is the shorter one to count.
+    if (kept > n / 2 + 1) {
+        QList<double> misses;
+        misses.reserve(n);
+        for (double p : chances)
+            misses.append(1 - std::clamp(p, 0.0, 1.0));
+        return std::clamp(1 - keepChance(misses, n - kept + 1), 0.0, 1.0);
+    }
+    // at[j]: the chance of exactly j successes so far, for j < kept; tail:
+    // the chance of kept or more, which no later trial can take away.
+    std::vector<double> at(size_t(kept), 0.0);
+    at[0] = 1;
+    double tail = 0;
+    int reach = 0; // the most successes so far below kept
+    for (double p : chances) {
+        p = std::clamp(p, 0.0, 1.0);
+        tail += at[size_t(kept) - 1] * p;
+        for (int j = std::min(reach + 1, kept - 1); j > 0; --j)
+            at[size_t(j)] = at[size_t(j)] * (1 - p) + at[size_t(j) - 1] * p;
+        at[0] *= 1 - p;
+        reach = std::min(reach + 1, kept - 1);
+    }
+    return std::clamp(tail, 0.0, 1.0);
+}
+
+QString chanceReading(double chance)
+{
+    return chance > 0.05 ? QStringLiteral("与随机选号无明显差别") : QStringLiteral("好于随机选号");
+}
+
+QString chanceText(double chance)
+{
+    const QLocale c = QLocale::c();
+    const QString percent =
+        chance < 0.001 && chance > 0 ? QStringLiteral("<0.1%") : c.toString(chance * 100, 'f', 1) + u'%';
+    return percent + QStringLiteral("（") + chanceReading(chance) + QStringLiteral("）");
+}
+
+QList<int> paretoFront(const QList<RangeFigures> &ranges)
+{
+    QList<int> order;
+    for (int i = 0; i < ranges.size(); ++i)
+        if (ranges.at(i).summary.tested > 0)
+            order.append(i);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        const Summary &x = ranges.at(a).summary;
+        const Summary &y = ranges.at(b).summary;
+        if (x.bets != y.bets)
+            return x.bets < y.bets;
+        return x.kept > y.kept;
+    });
+    QList<int> front;
+    int best = -1;
+    for (int i : order) {
+        // Equal bets: only the first (most kept) can be on the edge.
+        if (ranges.at(i).summary.kept > best) {
+            front.append(i);
+            best = ranges.at(i).summary.kept;
         }
     }
-    if (s.tested > 0) {
-        s.keepRate = double(s.kept) / s.tested;
-        s.meanBets = double(bets) / s.tested;
-    }
-    if (s.meanBets > 0)
-        s.lift = s.keepRate / (s.meanBets / 1000.0);
-    s.cost = bets * stake;
-    s.winnings = qint64(s.kept) * prize;
-    return s;
+    return front;
+}
+
+QList<int> worstRows(const Advice &advice)
+{
+    qsizetype most = 0;
+    for (const RowFigures &r : advice.rows)
+        most = std::max(most, r.onlyCutIssues.size());
+    QList<int> out;
+    for (int i = 0; most > 0 && i < advice.rows.size(); ++i)
+        if (advice.rows.at(i).onlyCutIssues.size() == most)
+            out.append(i);
+    return out;
+}
+
+QString rangeText(const TotalTolerance &range)
+{
+    return range.enabled ? QStringLiteral("%1-%2").arg(range.beg).arg(range.end)
+                         : QStringLiteral("不用总容错");
 }
 
 QStringList summaryLines(const Summary &s, bool stopped)
@@ -287,20 +565,99 @@ QStringList summaryLines(const Summary &s, bool stopped)
         QStringLiteral("平均每期 %1 注").arg(c.toString(s.meanBets, 'f', 1)),
         QStringLiteral("提升倍数 %1（随机选同样多的号码为 1）")
             .arg(s.meanBets > 0 ? c.toString(s.lift, 'f', 2) : QStringLiteral("—")),
+        QStringLiteral("随机选同样多的号码保留这么多期的机会 %1").arg(chanceText(s.chance)),
         QStringLiteral("最长连续错杀 %1 期").arg(s.longestMissRun),
         QStringLiteral("投入 %1 元，回报 %2 元，盈亏 %3 元").arg(s.cost).arg(s.winnings).arg(s.net()),
     };
 }
 
+QStringList headingLines(const Heading &h)
+{
+    QString rows = QStringLiteral("共 %1 条，使用 %2 条").arg(h.rows).arg(h.usedRows);
+    if (!h.conditionFile.isEmpty())
+        rows = h.conditionFile + QStringLiteral("（") + rows + QStringLiteral("）");
+    const QString base = h.baseIsBetList ? QStringLiteral("投注列表 %1 注").arg(h.baseSize)
+                                         : QStringLiteral("全部 %1 注").arg(h.baseSize);
+    const QString issues = h.firstIssue.isEmpty() ? QStringLiteral("（无）")
+                                                  : h.firstIssue + QStringLiteral(" 至 ") + h.lastIssue;
+    return {
+        QStringLiteral("彩种：") + (h.lottery.isEmpty() ? QStringLiteral("（未选择）") : h.lottery),
+        QStringLiteral("条件：") + rows,
+        QStringLiteral("总容错：") + (h.total.enabled ? rangeText(h.total) : QStringLiteral("未使用")),
+        QStringLiteral("底码：") + base,
+        QStringLiteral("回测期号：") + issues,
+        QStringLiteral("回测时间：") + h.when.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
+    };
+}
+
+QStringList rangeCaptions()
+{
+    return {QStringLiteral("总容错"),   QStringLiteral("保留期数"), QStringLiteral("回测期数"),
+            QStringLiteral("注数合计"), QStringLiteral("保留率"),   QStringLiteral("平均注数"),
+            QStringLiteral("提升倍数"), QStringLiteral("随机机会"), QStringLiteral("最长连续错杀"),
+            QStringLiteral("盈亏")};
+}
+
+QStringList rangeFields(const RangeFigures &f)
+{
+    const Summary &s = f.summary;
+    const QLocale c = QLocale::c();
+    return {rangeText(f.range),
+            QString::number(s.kept),
+            QString::number(s.tested),
+            QString::number(s.bets),
+            percentText(s.keepRate),
+            c.toString(s.meanBets, 'f', 1),
+            s.meanBets > 0 ? c.toString(s.lift, 'f', 2) : QStringLiteral("—"),
+            chanceText(s.chance),
+            QString::number(s.longestMissRun),
+            QString::number(s.net())};
+}
+
+QStringList rowCaptions()
+{
+    return {QStringLiteral("行"),       QStringLiteral("条件"),        QStringLiteral("容错"),
+            QStringLiteral("保留期数"), QStringLiteral("保留率"),      QStringLiteral("平均注数"),
+            QStringLiteral("唯一错杀"), QStringLiteral("唯一错杀的期")};
+}
+
+QStringList rowFields(const RowFigures &r)
+{
+    return {QStringLiteral("第%1条").arg(r.rowNumber),
+            r.name,
+            r.tolerant ? QStringLiteral("是") : QStringLiteral("否"),
+            QString::number(r.summary.kept),
+            percentText(r.summary.keepRate),
+            QLocale::c().toString(r.summary.meanBets, 'f', 1),
+            QString::number(r.onlyCutIssues.size()),
+            r.onlyCutIssues.join(u' ')};
+}
+
 QStringList reportLines(const Report &report)
 {
-    QStringList lines = summaryLines(report.summary, report.stopped);
+    QStringList lines = headingLines(report.heading);
+    lines.append(QString());
+    lines += summaryLines(report.summary, report.stopped);
     lines.append(QString());
     lines.append(QStringLiteral("期号\t开奖号码\t保留\t注数\t错杀原因"));
     for (const DrawResult &d : report.draws)
         lines.append(QStringList{d.issue, d.number, d.kept ? QStringLiteral("中") : QStringLiteral("未中"),
                                  QString::number(d.bets), d.reason()}
                          .join(u'\t'));
+    if (report.advice) {
+        const Advice &a = *report.advice;
+        lines.append(QString());
+        lines.append(QStringLiteral("容错分析（标记容错的使用条件 %1 条）").arg(a.tolerantRows));
+        lines.append(rangeCaptions().join(u'\t'));
+        for (const RangeFigures &f : a.ranges)
+            lines.append(rangeFields(f).join(u'\t'));
+        lines.append(rangeFields(a.none).join(u'\t'));
+        lines.append(QString());
+        lines.append(QStringLiteral("条件分析（每条条件单独使用）"));
+        lines.append(rowCaptions().join(u'\t'));
+        for (const RowFigures &r : a.rows)
+            lines.append(rowFields(r).join(u'\t'));
+    }
     return lines;
 }
 
@@ -323,6 +680,9 @@ Status writeBacktestWorkbook(const QString &path, const Report &report)
 
         worksheet_write_string(sheet, 0, 0, utf8(QStringLiteral("方案回测")).constData(), title);
         lxw_row_t r = 1;
+        for (const QString &line : headingLines(report.heading))
+            worksheet_write_string(sheet, r++, 0, utf8(line).constData(), nullptr);
+        ++r;
         for (const QString &line : summaryLines(report.summary, report.stopped))
             worksheet_write_string(sheet, r++, 0, utf8(line).constData(), nullptr);
         ++r;
@@ -344,6 +704,45 @@ Status writeBacktestWorkbook(const QString &path, const Report &report)
             worksheet_write_string(sheet, r, 4, utf8(d.reason()).constData(), f);
             ++r;
         }
+        if (!report.advice)
+            return;
+        // A table of text cells, numbers written as numbers so that the
+        // sheet sorts and sums them.
+        const auto table = [&](const char *name, const QString &what, const QStringList &captions,
+                               const QList<QStringList> &rows, const QList<bool> &marked) {
+            lxw_worksheet *s = workbook_add_worksheet(book, utf8(QString::fromUtf8(name)).constData());
+            worksheet_write_string(s, 0, 0, utf8(what).constData(), title);
+            worksheet_set_column(s, 0, lxw_col_t(captions.size() - 1), 12, nullptr);
+            for (int c = 0; c < captions.size(); ++c)
+                worksheet_write_string(s, 2, lxw_col_t(c), utf8(captions.at(c)).constData(), caption);
+            worksheet_freeze_panes(s, 3, 0);
+            for (int i = 0; i < rows.size(); ++i) {
+                lxw_format *f = marked.value(i) ? missed : nullptr;
+                for (int c = 0; c < rows.at(i).size(); ++c) {
+                    const QString &cell = rows.at(i).at(c);
+                    bool isNumber = false;
+                    const double v = cell.toDouble(&isNumber);
+                    if (isNumber && c > 0)
+                        worksheet_write_number(s, lxw_row_t(3 + i), lxw_col_t(c), v, f);
+                    else
+                        worksheet_write_string(s, lxw_row_t(3 + i), lxw_col_t(c), utf8(cell).constData(), f);
+                }
+            }
+        };
+        const Advice &a = *report.advice;
+        QList<QStringList> ranges;
+        for (const RangeFigures &f : a.ranges)
+            ranges.append(rangeFields(f));
+        ranges.append(rangeFields(a.none));
+        table("容错分析", QStringLiteral("容错分析（标记容错的使用条件 %1 条）").arg(a.tolerantRows),
+              rangeCaptions(), ranges, {});
+        QList<QStringList> rows;
+        QList<bool> worst(a.rows.size(), false);
+        for (const RowFigures &f : a.rows)
+            rows.append(rowFields(f));
+        for (int i : worstRows(a))
+            worst[i] = true;
+        table("条件分析", QStringLiteral("条件分析（每条条件单独使用）"), rowCaptions(), rows, worst);
     });
 }
 

@@ -5,6 +5,7 @@
 #include "filter/condition_row.h"
 #include "filter/filter_run.h"
 
+#include <QDateTime>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -43,6 +44,9 @@ struct Options
     TotalTolerance total;
     int stake = 2;    // 元 per bet
     int prize = 1040; // 元 for a straight hit
+    // Also gather, in the same pass, what every 总容错 range and every row
+    // alone would have kept (容错分析, 条件分析): Report::advice.
+    bool advice = false;
 };
 
 struct DrawResult
@@ -57,8 +61,12 @@ struct DrawResult
     // more misses than it had.
     bool inBase = true;
     QList<int> droppedBy;
+    // When kept under 总容错: the rows marked 容错 whose test the number
+    // failed, the misses the tolerance let through.
+    QList<int> toleratedBy;
 
-    // "第1,3条", "不在底码中", "总容错范围" or empty when kept.
+    // "第1,3条", "不在底码中", "总容错范围"; when kept, "容错: 第2条" for a
+    // draw kept thanks to 总容错, else empty.
     QString reason() const;
 };
 
@@ -72,9 +80,61 @@ struct Summary
     double meanBets = 0; // bets per tested draw
     double lift = 0;     // keepRate ÷ (meanBets / 1000); 0 when meanBets is 0
     int longestMissRun = 0;
+    qint64 bets = 0; // the survivors summed over the tested draws
+    // The chance that bet lists drawn at random from the base, each the
+    // size of its draw's survivors, would have kept at least as many of the
+    // tested draws: the exact tail of the sum of the draws' chances
+    // survivors ÷ base size. Small means the scheme did better than luck.
+    double chance = 1;
     qint64 cost = 0;     // every survivor at the stake, every draw
     qint64 winnings = 0; // the prize for every kept draw
     qint64 net() const { return winnings - cost; }
+};
+
+// The figures of one 总容错 range over the tested draws: kept, tested and
+// the summed survivors are summary.kept, summary.tested and summary.bets.
+struct RangeFigures
+{
+    TotalTolerance range; // enabled false: the run without 总容错
+    Summary summary;
+};
+
+// One used row on its own (its 本级容错 inside it, no 总容错).
+struct RowFigures
+{
+    int rowNumber = 0; // 1-based in the condition list
+    QString name;
+    bool tolerant = false; // marked 容错
+    Summary summary;
+    // The draws whose number only this row cut (in the base, passed every
+    // other used row): issues, oldest first.
+    QStringList onlyCutIssues;
+};
+
+// 容错分析 and 条件分析, gathered in the backtest's one pass.
+struct Advice
+{
+    int tolerantRows = 0; // T: used rows marked 容错
+    // Every range B-E with 0 <= B <= E <= T, ordered by B then E.
+    QList<RangeFigures> ranges;
+    RangeFigures none;      // the run without 总容错
+    QList<RowFigures> rows; // used rows in list order
+};
+
+// What was tested, for the head of the exports. The run fills what it
+// knows; the window adds the lottery.
+struct Heading
+{
+    QString lottery;
+    QString conditionFile; // empty when the scheme is not a saved file
+    int rows = 0;          // rows in the list
+    int usedRows = 0;
+    TotalTolerance total;
+    int baseSize = 1000;
+    bool baseIsBetList = false;
+    QString firstIssue;
+    QString lastIssue;
+    QDateTime when; // the start of the run
 };
 
 struct Report
@@ -82,6 +142,8 @@ struct Report
     QList<DrawResult> draws; // oldest first
     Summary summary;
     bool stopped = false;
+    Heading heading;
+    std::optional<Advice> advice; // when Options::advice asked for it
 };
 
 // Called after every tested draw with the count done and the count to do;
@@ -96,18 +158,58 @@ using Progress = std::function<bool(int done, int total)>;
 Result<Report> runBacktest(const ConditionList &rows, const GridData &drawGrid, const Options &options,
                            const Progress &progress = {});
 
-// The summary of results (tested draws in order) at a stake and prize.
-Summary Summarize(const QList<DrawResult> &draws, int requested, int planned, int stake, int prize);
+// The summary of results (tested draws in order) at a stake and prize;
+// baseSize is the count of numbers the bets were drawn from.
+Summary Summarize(const QList<DrawResult> &draws, int requested, int planned, int stake, int prize,
+                  int baseSize = 1000);
+
+// P(X >= kept) for X the number of successes of independent trials with
+// the chances given (a Poisson-binomial tail), exactly, by dynamic
+// programming over the count of successes.
+double keepChance(const QList<double> &chances, int kept);
+
+// The chance in words for a player: whether it differs from drawing the
+// numbers at random ("与随机选号无明显差别" above 5 %).
+QString chanceReading(double chance);
+// "3.1%" and the reading, as the summary and the tables show it.
+QString chanceText(double chance);
+
+// The ranges on the upper-left edge of keep rate against mean bets (the
+// fewest bets for their keep rate): indexes into ranges, by mean bets
+// ascending. A range is on it when no other keeps as many draws or more
+// with fewer bets, or more draws with as few.
+QList<int> paretoFront(const QList<RangeFigures> &ranges);
+
+// The rows of 条件分析 to mark: those that alone cut the most draws (none
+// when no row cut one alone).
+QList<int> worstRows(const Advice &advice);
+
+// "2-5", or "不用总容错" for the run without it.
+QString rangeText(const TotalTolerance &range);
 
 // The summary in words, one line each: tested draws, keep rate, mean bets,
-// lift, longest miss run, cost, winnings and net.
+// lift, the chance of luck, longest miss run, cost, winnings and net.
 QStringList summaryLines(const Summary &summary, bool stopped);
 
-// The report as text lines: the summary, then a caption line and one TAB-
-// joined line per draw (issue, number, 中/未中, bets, reason).
+// What was tested, one line each: lottery, conditions, 总容错, base, the
+// issues tested and the date of the run.
+QStringList headingLines(const Heading &heading);
+
+// 容错分析 and 条件分析 as the tables show them: captions, and one row's
+// texts in their order.
+QStringList rangeCaptions();
+QStringList rangeFields(const RangeFigures &figures);
+QStringList rowCaptions();
+QStringList rowFields(const RowFigures &figures);
+
+// The report as text lines: what was tested, the summary, then a caption
+// line and one TAB-joined line per draw (issue, number, 中/未中, bets,
+// reason); then 容错分析 and 条件分析 when gathered.
 QStringList reportLines(const Report &report);
 
-// The report as a one-sheet .xlsx workbook, written atomically.
+// The report as an .xlsx workbook, written atomically: the draws on the
+// first sheet under what was tested and the summary, 容错分析 and 条件分析
+// on their own sheets when gathered.
 Status writeBacktestWorkbook(const QString &path, const Report &report);
 
 } // namespace Backtest

@@ -58,9 +58,15 @@ Result<Arguments> parseArguments(const QStringList &args, const Syntax &syntax)
         const QString &a = args.at(i);
         if (a.startsWith(QLatin1String("--"))) {
             const QString name = a.mid(2);
+            if (syntax.flags.contains(name)) {
+                if (out.flags.contains(name))
+                    return Failure(QStringLiteral("option '%1' given twice").arg(a));
+                out.flags.append(name);
+                continue;
+            }
             if (!syntax.options.contains(name))
                 return Failure(QStringLiteral("unknown option '%1' for %2 (%3)")
-                                   .arg(a, syntax.command, optionList(syntax.options)));
+                                   .arg(a, syntax.command, optionList(syntax.options + syntax.flags)));
             if (i + 1 >= args.size())
                 return Failure(QStringLiteral("option '%1' needs a value").arg(a));
             if (out.options.contains(name))

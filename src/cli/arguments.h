@@ -28,6 +28,7 @@ struct Syntax
     QStringList positionals; // what each one is ("draw file", "NUMBER")
     QStringList options;     // without the leading "--"
     QStringList required;    // among options
+    QStringList flags;       // options without a value, without the leading "--"
 };
 
 // The positional arguments and the --name value options of a command line.
@@ -35,7 +36,9 @@ struct Arguments
 {
     QStringList positionals;
     QMap<QString, QString> options;
+    QStringList flags; // the flags given
 
+    bool flag(const QString &name) const { return flags.contains(name); }
     // The first positional argument: the file most commands read.
     QString file() const { return positionals.value(0); }
     bool has(const QString &name) const { return options.contains(name); }
@@ -43,7 +46,7 @@ struct Arguments
 };
 
 // args read by syntax: an option it does not take, an option without its
-// value or given twice, a positional argument too many or one missing and
+// value, an option or flag given twice, a positional argument too many or one missing and
 // a missing required option are refused with the reason.
 Result<Arguments> parseArguments(const QStringList &args, const Syntax &syntax);
 

@@ -18,6 +18,7 @@ constexpr int kDefaultLastDraws = 100;
 const QString kUsage = QStringLiteral(
     "usage: numyra-cli backtest CONDITIONS.ag --draws DRAWS [--last N] [--bets FILE] [--digits d]\n"
     "                           [--seeds FILE] [--total BEG-END] [--stake YUAN] [--prize YUAN]\n"
+    "                           [--by-tolerance | --by-row]\n"
     "  CONDITIONS.ag  a condition file\n"
     "  --draws        the draw history (\"issue number\" lines, oldest first)\n"
     "  --last         how many of the newest draws to test (default 100)\n"
@@ -32,7 +33,13 @@ const QString kUsage = QStringLiteral(
     "  comma-joined (\"base\" first when the base did not hold it, \"total\" when only the total\n"
     "  tolerance's range did)\n"
     "then the summary: summary TAB tested=… TAB kept=… TAB keep_rate=… TAB mean_bets=… TAB lift=…\n"
-    "  TAB longest_miss_run=… TAB cost=… TAB winnings=… TAB net=…\n");
+    "  TAB longest_miss_run=… TAB cost=… TAB winnings=… TAB net=… TAB chance=…, the chance that\n"
+    "  bet lists drawn at random, each the size of its draw's survivors, keep at least as many\n"
+    "  draws (0 to 1, six digits)\n"
+    "  --by-tolerance  instead: one line per 总容错 range B-E (0 <= B <= E <= the used rows marked\n"
+    "                  容错), by B then E: B-E TAB draws kept TAB draws tested TAB summed bets;\n"
+    "                  then the same for the run without 总容错: none TAB …\n"
+    "  --by-row        instead: one line per used row, alone: row TAB kept TAB tested TAB summed bets\n");
 
 QString droppedField(const Backtest::DrawResult &d)
 {
@@ -57,6 +64,10 @@ const QString &backtestUsage()
 
 int cmdBacktest(const Arguments &args)
 {
+    const bool byTolerance = args.flag(QStringLiteral("by-tolerance"));
+    const bool byRow = args.flag(QStringLiteral("by-row"));
+    if (byTolerance && byRow)
+        return fail(kUsage, QStringLiteral("--by-tolerance and --by-row cannot be given together"));
     SchemeInputs in;
     if (const int status = readSchemeInputs(args, kUsage, in))
         return status;
@@ -76,6 +87,7 @@ int cmdBacktest(const Arguments &args)
     options.total = in.total;
     if (in.betsGiven)
         options.base = numberSetOf(in.bets);
+    options.advice = byTolerance || byRow;
 
     GridData grid;
     VennorResult vennor;
@@ -84,6 +96,28 @@ int cmdBacktest(const Arguments &args)
     if (!report)
         return failure(report.error());
 
+    const Backtest::Summary &s = report->summary;
+    if (s.planned < s.requested)
+        writeErr(QStringLiteral("numyra-cli: %1 draws asked for, %2 can be tested\n")
+                     .arg(s.requested)
+                     .arg(s.planned));
+    if (report->advice) {
+        const auto line = [](const QString &what, const Backtest::Summary &f) {
+            writeOut(
+                QStringList{what, QString::number(f.kept), QString::number(f.tested), QString::number(f.bets)}
+                    .join(u'\t') +
+                u'\n');
+        };
+        if (byTolerance) {
+            for (const Backtest::RangeFigures &f : report->advice->ranges)
+                line(QStringLiteral("%1-%2").arg(f.range.beg).arg(f.range.end), f.summary);
+            line(QStringLiteral("none"), report->advice->none.summary);
+        } else {
+            for (const Backtest::RowFigures &f : report->advice->rows)
+                line(QString::number(f.rowNumber), f.summary);
+        }
+        return 0;
+    }
     for (const Backtest::DrawResult &d : report->draws) {
         if (outputFailed())
             break;
@@ -92,11 +126,6 @@ int cmdBacktest(const Arguments &args)
                      .join(u'\t') +
                  u'\n');
     }
-    const Backtest::Summary &s = report->summary;
-    if (s.planned < s.requested)
-        writeErr(QStringLiteral("numyra-cli: %1 draws asked for, %2 can be tested\n")
-                     .arg(s.requested)
-                     .arg(s.planned));
     writeOut(QStringList{QStringLiteral("summary"), QStringLiteral("tested=%1").arg(s.tested),
                          QStringLiteral("kept=%1").arg(s.kept),
                          QStringLiteral("keep_rate=%1").arg(s.keepRate, 0, 'f', 4),
@@ -104,7 +133,8 @@ int cmdBacktest(const Arguments &args)
                          QStringLiteral("lift=%1").arg(s.lift, 0, 'f', 3),
                          QStringLiteral("longest_miss_run=%1").arg(s.longestMissRun),
                          QStringLiteral("cost=%1").arg(s.cost), QStringLiteral("winnings=%1").arg(s.winnings),
-                         QStringLiteral("net=%1").arg(s.net())}
+                         QStringLiteral("net=%1").arg(s.net()),
+                         QStringLiteral("chance=%1").arg(s.chance, 0, 'f', 6)}
                  .join(u'\t') +
              u'\n');
     return 0;

@@ -70,6 +70,7 @@ struct Command
     const char *required; // those of them it cannot do without
     const QString &(*usage)();
     int (*run)(const Arguments &);
+    const char *flags = ""; // the options without a value it reads
 };
 
 const std::vector<Command> &commands()
@@ -94,7 +95,8 @@ const std::vector<Command> &commands()
          "draws last bets total digits seeds stake prize",
          "draws",
          backtestUsage,
-         cmdBacktest},
+         cmdBacktest,
+         "by-tolerance by-row"},
         {"stats", nullptr, {draws}, "items digits last", "items", statsUsage, cmdStats},
         {"sets", "intersect", {setList}, "tolerance", "", setsUsage, cmdSetsIntersect},
         {"sets", "union", {setList}, "", "", setsUsage, cmdSetsUnion},
@@ -159,7 +161,8 @@ int dispatch(const QStringList &args)
     if (command->operation)
         name += u' ' + QLatin1String(command->operation);
     const Result<Arguments> parsed =
-        parseArguments(rest, {name, command->positionals, words(command->options), words(command->required)});
+        parseArguments(rest, {name, command->positionals, words(command->options), words(command->required),
+                              words(command->flags)});
     if (!parsed)
         return fail(command->usage(), parsed.error());
     return command->run(*parsed);

@@ -5,6 +5,7 @@
 #include "common/text_file.h"
 #include "filter/number_sets.h"
 #include "session/draw_grid.h"
+#include "support/condition_samples.h"
 #include "support/print_to.h"
 #include "support/test_support.h"
 
@@ -12,6 +13,7 @@
 
 #include <QDir>
 #include <QRegularExpression>
+#include <cmath>
 #include <random>
 
 using namespace Qt::StringLiterals;
@@ -93,7 +95,13 @@ TEST(Backtest, RebuildsTheSchemeOnTheEveOfEveryDraw)
     EXPECT_EQ(s.net(), 736);
 
     const QStringList lines = Backtest::reportLines(*report);
-    EXPECT_EQ(lines.first(), u"回测 5 期（要求 10 期，历史中只有 5 期可以回测）"_s);
+    // What was tested comes first, then the summary.
+    const QStringList heading = Backtest::headingLines(report->heading);
+    ASSERT_GT(lines.size(), heading.size() + 1);
+    EXPECT_EQ(lines.mid(0, heading.size()), heading);
+    EXPECT_EQ(lines.at(heading.size() + 1), u"回测 5 期（要求 10 期，历史中只有 5 期可以回测）"_s);
+    EXPECT_EQ(heading.mid(1, 4), (QStringList{u"条件：共 2 条，使用 2 条"_s, u"总容错：未使用"_s,
+                                              u"底码：全部 1000 注"_s, u"回测期号：2026002 至 2026006"_s}));
     EXPECT_TRUE(lines.contains(u"提升倍数 2.34（随机选同样多的号码为 1）"_s));
     EXPECT_TRUE(lines.contains(u"投入 3424 元，回报 4160 元，盈亏 736 元"_s));
     EXPECT_TRUE(lines.contains(u"2026003\t456\t未中\t342\t第1,2条"_s));
@@ -280,6 +288,285 @@ TEST(Backtest, ExportsTheWorkbookOnlyWhenItCanBeWritten)
     const Status failed = Backtest::writeBacktestWorkbook(folder.file(u"无此目录/回测.xlsx"_s), *report);
     ASSERT_FALSE(failed);
     EXPECT_TRUE(failed.error().contains(u"无此目录/回测.xlsx"_s));
+}
+
+// Sums: A 0-13 (500 numbers), B 10-17 (560), C 14-27 (500), all marked 容错,
+// and D 0-26 (999, not marked). A number of sum 0-9 or 18-26 fails two of
+// A, B, C; one of sum 10-17 fails one; none fails all three or none. So
+// every draw has 560 survivors with one tolerated miss and 220 + 219 with
+// two. The tested numbers 456, 456, 789, 135, 780 (sums 15, 15, 24, 9, 15)
+// have 1, 1, 2, 2 and 1 misses.
+const ConditionList kSumScheme = {
+    row(u"和值"_s, u"和值~0 1 2 3 4 5 6 7 8 9 10 11 12 13~1~0&"_s, u"1"_s, u"1"_s, u"1"_s),
+    row(u"和值"_s, u"和值~10 11 12 13 14 15 16 17~1~0&"_s, u"1"_s, u"1"_s, u"1"_s),
+    row(u"和值"_s, u"和值~14 15 16 17 18 19 20 21 22 23 24 25 26 27~1~0&"_s, u"1"_s, u"1"_s, u"1"_s),
+    row(u"和值"_s, u"和值~0 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20 21 22 23 24 25 26~1~0&"_s),
+};
+
+TEST(BacktestAdvice, GivesEveryRangeAndRowOfAHistoryWorkedByHand)
+{
+    Backtest::Options options;
+    options.advice = true;
+    options.total = {true, 1, 1};
+    const Result<Backtest::Report> report = Backtest::runBacktest(kSumScheme, gridOf(kHistory), options);
+    ASSERT_TRUE(report) << report.error().toStdString();
+    ASSERT_TRUE(report->advice);
+    const Backtest::Advice &a = *report->advice;
+    EXPECT_EQ(a.tolerantRows, 3);
+
+    const struct
+    {
+        int beg, end, kept;
+        qint64 bets;
+    } ranges[] = {
+        {0, 0, 0, 0},    {0, 1, 3, 2800}, {0, 2, 5, 4995}, {0, 3, 5, 4995}, {1, 1, 3, 2800},
+        {1, 2, 5, 4995}, {1, 3, 5, 4995}, {2, 2, 2, 2195}, {2, 3, 2, 2195}, {3, 3, 0, 0},
+    };
+    ASSERT_EQ(a.ranges.size(), std::size(ranges));
+    for (size_t i = 0; i < std::size(ranges); ++i) {
+        const Backtest::RangeFigures &f = a.ranges.at(qsizetype(i));
+        SCOPED_TRACE(Backtest::rangeText(f.range).toStdString());
+        EXPECT_TRUE(f.range.enabled);
+        EXPECT_EQ(f.range.beg, ranges[i].beg);
+        EXPECT_EQ(f.range.end, ranges[i].end);
+        EXPECT_EQ(f.summary.kept, ranges[i].kept);
+        EXPECT_EQ(f.summary.tested, 5);
+        EXPECT_EQ(f.summary.bets, ranges[i].bets);
+        EXPECT_EQ(f.summary.cost, ranges[i].bets * 2);
+    }
+    EXPECT_FALSE(a.none.range.enabled);
+    EXPECT_EQ(a.none.summary.kept, 0);
+    EXPECT_EQ(a.none.summary.bets, 0);
+    EXPECT_EQ(a.none.summary.longestMissRun, 5);
+    // 0-1 keeps the 1st, 2nd and 5th draw: the longest run of misses is 2.
+    EXPECT_EQ(a.ranges.at(1).summary.longestMissRun, 2);
+    // Random lists of 560 of 1000 keep three or more of five draws.
+    EXPECT_NEAR(a.ranges.at(1).summary.chance,
+                10 * std::pow(.56, 3) * std::pow(.44, 2) + 5 * std::pow(.56, 4) * .44 + std::pow(.56, 5),
+                1e-12);
+
+    const struct
+    {
+        bool tolerant;
+        int kept;
+        qint64 bets;
+        QStringList onlyCut;
+    } rowsAlone[] = {
+        {true, 1, 2500, {u"2026002"_s, u"2026003"_s, u"2026006"_s}}, // 456 and 780 fail A alone
+        {true, 3, 2800, {}},
+        {true, 4, 2500, {}},
+        {false, 5, 4995, {}},
+    };
+    ASSERT_EQ(a.rows.size(), std::size(rowsAlone));
+    for (size_t i = 0; i < std::size(rowsAlone); ++i) {
+        const Backtest::RowFigures &f = a.rows.at(qsizetype(i));
+        SCOPED_TRACE(i);
+        EXPECT_EQ(f.rowNumber, int(i) + 1);
+        EXPECT_EQ(f.name, u"和值"_s);
+        EXPECT_EQ(f.tolerant, rowsAlone[i].tolerant);
+        EXPECT_EQ(f.summary.kept, rowsAlone[i].kept);
+        EXPECT_EQ(f.summary.tested, 5);
+        EXPECT_EQ(f.summary.bets, rowsAlone[i].bets);
+        EXPECT_EQ(f.onlyCutIssues, rowsAlone[i].onlyCut);
+    }
+    EXPECT_EQ(Backtest::worstRows(a), QList<int>{0});
+
+    // The draws are those of the plain run under 1-1; a draw kept thanks
+    // to 总容错 names the rows it failed.
+    options.advice = false;
+    const Result<Backtest::Report> plain = Backtest::runBacktest(kSumScheme, gridOf(kHistory), options);
+    ASSERT_TRUE(plain);
+    ASSERT_EQ(plain->draws.size(), report->draws.size());
+    for (qsizetype i = 0; i < plain->draws.size(); ++i) {
+        EXPECT_EQ(report->draws.at(i).kept, plain->draws.at(i).kept);
+        EXPECT_EQ(report->draws.at(i).bets, plain->draws.at(i).bets);
+        EXPECT_EQ(report->draws.at(i).reason(), plain->draws.at(i).reason());
+    }
+    EXPECT_EQ(report->draws.at(0).reason(), u"容错: 第1条"_s);
+    EXPECT_EQ(report->draws.at(2).reason(), u"第1,2条"_s);
+    EXPECT_EQ(report->summary.kept, 3);
+    EXPECT_EQ(report->summary.bets, 2800);
+
+    const QStringList lines = Backtest::reportLines(*report);
+    EXPECT_TRUE(lines.contains(u"总容错：1-1"_s));
+    EXPECT_TRUE(lines.contains(u"容错分析（标记容错的使用条件 3 条）"_s));
+    EXPECT_TRUE(lines.contains(Backtest::rangeFields(a.ranges.at(1)).join(u'\t')));
+    EXPECT_TRUE(lines.contains(Backtest::rowFields(a.rows.at(0)).join(u'\t')));
+    EXPECT_EQ(lines.last(), Backtest::rowFields(a.rows.at(3)).join(u'\t'));
+}
+
+// The chance of luck: small cases worked by hand, then a simulation.
+TEST(BacktestAdvice, ChanceIsTheExactTailOfTheKeepChances)
+{
+    const struct
+    {
+        QList<double> chances;
+        int kept;
+        double expected;
+    } cases[] = {
+        {{}, 0, 1},
+        {{0.2}, 0, 1},
+        {{0.2}, 2, 0},
+        {{0.5, 0.5}, 1, 0.75},
+        {{0.5, 0.5}, 2, 0.25},
+        {{1, 0.5, 0.25}, 2, 0.625},
+        {{1, 0.5, 0.25}, 3, 0.125},
+        {{0, 0, 0.3}, 1, 0.3},
+        {{0.1, 0.1, 0.1, 0.1}, 1, 1 - std::pow(0.9, 4)},
+        {{0.1, 0.1, 0.1, 0.1}, 4, 1e-4},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.kept);
+        EXPECT_NEAR(Backtest::keepChance(c.chances, c.kept), c.expected, 1e-12);
+    }
+
+    // 40 draws of varied chances, 100,000 seeded trials: the exact tail is
+    // within a few standard errors of the share of trials that kept as many.
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<double> unit(0, 1);
+    QList<double> chances;
+    for (int i = 0; i < 40; ++i)
+        chances.append(unit(rng) * 0.6);
+    constexpr int kTrials = 100000;
+    std::vector<int> keptCounts(41, 0);
+    for (int t = 0; t < kTrials; ++t) {
+        int kept = 0;
+        for (double p : chances)
+            kept += unit(rng) < p ? 1 : 0;
+        ++keptCounts[size_t(kept)];
+    }
+    int atLeast = 0;
+    for (int k = 40; k >= 0; --k) {
+        atLeast += keptCounts[size_t(k)];
+        const double share = double(atLeast) / kTrials;
+        const double exact = Backtest::keepChance(chances, k);
+        EXPECT_NEAR(exact, share, 5 * std::sqrt(std::max(share * (1 - share), 1e-6) / kTrials) + 1e-4) << k;
+    }
+
+    EXPECT_EQ(Backtest::chanceReading(0.2), u"与随机选号无明显差别"_s);
+    EXPECT_EQ(Backtest::chanceReading(0.03), u"好于随机选号"_s);
+    EXPECT_EQ(Backtest::chanceText(0.03125), u"3.1%（好于随机选号）"_s);
+}
+
+// The ranges on the upper-left edge: fewest bets for what they keep.
+TEST(BacktestAdvice, ParetoFrontHoldsTheRangesNoOtherBeats)
+{
+    const auto figures = [](int kept, qint64 bets) {
+        Backtest::RangeFigures f;
+        f.summary.tested = 10;
+        f.summary.kept = kept;
+        f.summary.bets = bets;
+        return f;
+    };
+    // (kept, bets): 0 is beaten by 1 (as many kept, fewer bets), 3 by 2
+    // (fewer kept, more bets), 5 repeats 4.
+    const QList<Backtest::RangeFigures> ranges = {figures(5, 900), figures(5, 700),  figures(3, 300),
+                                                  figures(2, 400), figures(8, 2000), figures(8, 2000),
+                                                  figures(0, 0)};
+    EXPECT_EQ(Backtest::paretoFront(ranges), (QList<int>{6, 2, 1, 4}));
+}
+
+// The one-pass figures equal a plain backtest run once per range, and once
+// per row alone, on random schemes that mix rows made again for every eve
+// with rows that are not.
+TEST(BacktestAdvice, AgreesWithOneBacktestPerRangeOnRandomSchemes)
+{
+    std::mt19937 drawRng(5);
+    QStringList draws;
+    for (int i = 0; i < 40; ++i)
+        draws.append(QString::number(2025001 + i) + u' ' +
+                     u"%1"_s.arg(int(drawRng() % 1000), 3, 10, QLatin1Char('0')));
+    const GridData grid = gridOf(draws, 3, Vennor::defaultSeeds());
+    const ConditionList historyRows = {
+        row(u"复隔中"_s, u"复码个数~1~1~0&^^%3"_s),
+        row(u"热温冷"_s, u"冷码个数~1 2 3~1~0&^^%1"_s),
+        row(u"已出号码"_s, u"已出号码~5^0~0~0&%0"_s),
+        row(u"邻孤传"_s, u"组选排列~1邻1孤1传 2孤1传 1邻2孤~1~0&^^%0"_s),
+    };
+    std::vector<ConditionKind> plainKinds;
+    for (const ConditionKindFacts &facts : kConditionKinds)
+        if (!facts.carriesCategory())
+            plainKinds.push_back(facts.kind);
+
+    for (quint32 seed : {3u, 4u, 6u, 7u}) {
+        SCOPED_TRACE(seed);
+        ConditionSamples::Rng rng(seed);
+        ConditionList rows;
+        for (const ConditionRow &r : historyRows)
+            if (ConditionSamples::coin(rng, 60))
+                rows.append(r);
+        for (int i = 0; i < 4; ++i) {
+            ConditionRow r = ConditionSamples::sampleRow(
+                plainKinds[size_t(ConditionSamples::pick(rng, int(plainKinds.size())))], rng);
+            r.use = u"1"_s;
+            rows.append(r);
+        }
+        // Mostly 排除 and mostly 容错, so that some ranges keep draws: a
+        // scheme that keeps none would agree on nothing but zeros.
+        for (qsizetype i = 0; i < rows.size(); ++i) {
+            rows[i].tolerant = ConditionSamples::coin(rng, 70) ? u"1"_s : u"0"_s;
+            if (i >= rows.size() - 4)
+                rows[i].keep = ConditionSamples::coin(rng, 20) ? u"1"_s : u"0"_s;
+        }
+        rows[1].use = u"0"_s; // a row switched off takes no part
+
+        Backtest::Options options;
+        options.lastDraws = 25;
+        options.advice = true;
+        if (seed == 4) {
+            NumberSet base;
+            for (int n = 0; n < 1000; n += 3)
+                base.set(size_t(n));
+            options.base = base;
+        }
+        const Result<Backtest::Report> report = Backtest::runBacktest(rows, grid, options);
+        ASSERT_TRUE(report) << report.error().toStdString();
+        const Backtest::Advice &a = *report->advice;
+        int tolerant = 0;
+        for (const ConditionRow &r : rows)
+            tolerant += r.use == u"1" && r.tolerant == u"1" ? 1 : 0;
+        ASSERT_EQ(a.tolerantRows, tolerant);
+        ASSERT_EQ(a.ranges.size(), (tolerant + 1) * (tolerant + 2) / 2);
+
+        const auto plainRun = [&](const ConditionList &scheme, TotalTolerance total) {
+            Backtest::Options plain = options;
+            plain.advice = false;
+            plain.total = total;
+            return Backtest::runBacktest(scheme, grid, plain);
+        };
+        const auto agrees = [](const Backtest::Summary &figures, const Backtest::Report &plain) {
+            EXPECT_EQ(figures.kept, plain.summary.kept);
+            EXPECT_EQ(figures.tested, plain.summary.tested);
+            EXPECT_EQ(figures.bets, plain.summary.bets);
+            EXPECT_EQ(figures.longestMissRun, plain.summary.longestMissRun);
+            EXPECT_DOUBLE_EQ(figures.chance, plain.summary.chance);
+        };
+        int keptSomewhere = 0;
+        for (const Backtest::RangeFigures &f : a.ranges) {
+            SCOPED_TRACE(Backtest::rangeText(f.range).toStdString());
+            const Result<Backtest::Report> plain = plainRun(rows, f.range);
+            ASSERT_TRUE(plain);
+            agrees(f.summary, *plain);
+            keptSomewhere += f.summary.kept;
+        }
+        EXPECT_GT(keptSomewhere, 0); // the schemes are not all empty
+        {
+            SCOPED_TRACE("none");
+            const Result<Backtest::Report> plain = plainRun(rows, {});
+            ASSERT_TRUE(plain);
+            agrees(a.none.summary, *plain);
+        }
+        for (const Backtest::RowFigures &f : a.rows) {
+            SCOPED_TRACE(f.rowNumber);
+            ConditionList alone = rows;
+            for (int i = 0; i < alone.size(); ++i)
+                if (i != f.rowNumber - 1)
+                    alone[i].use = u"0"_s;
+            const Result<Backtest::Report> plain = plainRun(alone, {});
+            ASSERT_TRUE(plain);
+            agrees(f.summary, *plain);
+        }
+    }
 }
 
 } // namespace

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -158,6 +160,50 @@ TEST(BacktestCli, AgreesWithAPlainComputationOnTheRealHistory)
     }
 }
 
+// Sums: rows 1-3 marked 容错 (0-13, 10-17, 14-27), row 4 not (0-26).
+// Every draw has 560 numbers with one tolerated miss and 439 with two; the
+// tested numbers 456, 456, 789, 135, 780 have 1, 1, 2, 2, 1.
+TEST(BacktestCli, GivesEveryToleranceRangeAndEveryRowAlone)
+{
+    TestSupport::TempFolder dir;
+    const auto sums = [](int from, int to) -> QString {
+        QStringList values;
+        for (int v = from; v <= to; ++v)
+            values.append(QString::number(v));
+        return u"和值~"_s + values.join(u' ') + u"~1~0&"_s;
+    };
+    ASSERT_TRUE(writeConditionFile(dir.file(u"plan.ag"_s), {row(u"和值"_s, sums(0, 13), u"1"_s, u"1"_s),
+                                                            row(u"和值"_s, sums(10, 17), u"1"_s, u"1"_s),
+                                                            row(u"和值"_s, sums(14, 27), u"1"_s, u"1"_s),
+                                                            row(u"和值"_s, sums(0, 26))}));
+    ASSERT_TRUE(dir.write(u"draws.txt"_s, "2026001 123\r\n2026002 456\r\n2026003 456\r\n2026004 789\r\n"
+                                          "2026005 135\r\n2026006 780\r\n"));
+    const QStringList base = {u"backtest"_s, dir.file(u"plan.ag"_s), u"--draws"_s, dir.file(u"draws.txt"_s)};
+
+    CliRun r = runCli(base + QStringList{u"--by-tolerance"_s, u"--total"_s, u"1-1"_s});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out, u"0-0\t0\t5\t0\n0-1\t3\t5\t2800\n0-2\t5\t5\t4995\n0-3\t5\t5\t4995\n"
+                     "1-1\t3\t5\t2800\n1-2\t5\t5\t4995\n1-3\t5\t5\t4995\n2-2\t2\t5\t2195\n"
+                     "2-3\t2\t5\t2195\n3-3\t0\t5\t0\nnone\t0\t5\t0\n"_s);
+
+    r = runCli(base + QStringList{u"--by-row"_s});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out, u"1\t1\t5\t2500\n2\t3\t5\t2800\n3\t4\t5\t2500\n4\t5\t5\t4995\n"_s);
+
+    // The plain run under 1-1: three of five draws kept with 560 bets each,
+    // which lists of 560 random numbers do with the chance below.
+    r = runCli(base + QStringList{u"--total"_s, u"1-1"_s});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    const double chance =
+        10 * std::pow(.56, 3) * std::pow(.44, 2) + 5 * std::pow(.56, 4) * .44 + std::pow(.56, 5);
+    const QStringList out = r.out.split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(out.size(), 6);
+    EXPECT_EQ(out.at(0), u"2026002\t456\t1\t560\t"_s);
+    EXPECT_TRUE(out.last().startsWith(u"summary\ttested=5\tkept=3\t"_s)) << out.last().toStdString();
+    EXPECT_TRUE(out.last().endsWith(u"\tnet=%1\tchance=%2"_s.arg(3 * 1040 - 2800 * 2).arg(chance, 0, 'f', 6)))
+        << out.last().toStdString();
+}
+
 TEST(BacktestCli, RefusesWrongArguments)
 {
     TestSupport::TempFolder dir;
@@ -176,12 +222,24 @@ TEST(BacktestCli, RefusesWrongArguments)
         {{dir.file(u"plan.ag"_s), u"--draws"_s, dir.file(u"none.txt"_s)}, u"none.txt"_s},
         {{dir.file(u"empty.ag"_s), u"--draws"_s, dir.file(u"draws.txt"_s)}, u"empty.ag"_s},
     };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.message.toStdString());
-        const CliRun r = runCli(QStringList{u"backtest"_s} + c.args);
+    // --by-tolerance and --by-row refuse the same with the same words.
+    for (const QStringList &extra :
+         {QStringList{}, QStringList{u"--by-tolerance"_s}, QStringList{u"--by-row"_s}}) {
+        for (const auto &c : cases) {
+            SCOPED_TRACE(c.message.toStdString() + ' ' + extra.join(u' ').toStdString());
+            const CliRun r = runCli(QStringList{u"backtest"_s} + c.args + extra);
+            EXPECT_EQ(r.exitCode, 2);
+            EXPECT_TRUE(r.out.isEmpty());
+            EXPECT_TRUE(r.err.contains(c.message)) << r.err.toStdString();
+        }
+    }
+    const QStringList both = {u"backtest"_s,       dir.file(u"plan.ag"_s),
+                              u"--draws"_s,        dir.file(u"draws.txt"_s),
+                              u"--by-tolerance"_s, u"--by-row"_s};
+    for (const QStringList &args : {both, both + QStringList{u"--by-row"_s}}) {
+        const CliRun r = runCli(args);
         EXPECT_EQ(r.exitCode, 2);
         EXPECT_TRUE(r.out.isEmpty());
-        EXPECT_TRUE(r.err.contains(c.message)) << r.err.toStdString();
     }
 
     // A history shorter than asked for is tested as far as it goes, and

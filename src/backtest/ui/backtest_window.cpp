@@ -1,6 +1,7 @@
 #include "backtest/ui/backtest_window.h"
 
 #include "backtest/ui/bet_count_chart.h"
+#include "backtest/ui/tolerance_chart.h"
 #include "common/file_names.h"
 #include "common/text_file.h"
 #include "common/ui/msg.h"
@@ -14,13 +15,17 @@
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
+#include <QLocale>
 #include <QMutex>
 #include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QSplitter>
+#include <QTabWidget>
+#include <QTableWidget>
 #include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -32,9 +37,43 @@ namespace {
 const QColor kMissedFill(255, 228, 228);
 const QColor kMissedText(200, 0, 0);
 
+const QColor kCurrentFill(255, 244, 214);
+const QColor kWorstFill(255, 228, 228);
+
 QString keptText(bool kept)
 {
     return kept ? QStringLiteral("中") : QStringLiteral("未中");
+}
+
+// A cell that sorts by the number behind its text ("35.0%" by 0.35).
+class SortItem : public QTableWidgetItem
+{
+  public:
+    SortItem(const QString &text, double key)
+        : QTableWidgetItem(text)
+    {
+        setData(Qt::UserRole, key);
+        setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+    }
+    bool operator<(const QTableWidgetItem &other) const override
+    {
+        return data(Qt::UserRole).toDouble() < other.data(Qt::UserRole).toDouble();
+    }
+};
+
+QTableWidget *makeTable(const QString &objectName, const QStringList &captions, QWidget *parent)
+{
+    auto *table = new QTableWidget(0, int(captions.size()), parent);
+    table->setObjectName(objectName);
+    table->setHorizontalHeaderLabels(captions);
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table->setSelectionMode(QAbstractItemView::SingleSelection);
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->verticalHeader()->setVisible(false);
+    table->verticalHeader()->setDefaultSectionSize(QFontMetrics(table->font()).height() + 6);
+    table->horizontalHeader()->setStretchLastSection(true);
+    table->setSortingEnabled(true);
+    return table;
 }
 
 } // namespace
@@ -185,7 +224,63 @@ BacktestWindow::BacktestWindow(Session &session, BacktestSources sources, QWidge
     split->setStretchFactor(0, 0);
     split->setStretchFactor(1, 1);
     split->setSizes({160, 400});
-    layout->addWidget(split, 1);
+
+    pageTabs = new QTabWidget(this);
+    pageTabs->setObjectName(QStringLiteral("pageTabs"));
+    pageTabs->addTab(split, QStringLiteral("逐期结果"));
+
+    // 容错分析: every 总容错 range, as a table to sort and as a chart to
+    // read at a glance.
+    auto *tolerancePage = new QWidget(pageTabs);
+    tolerancePage->setObjectName(QStringLiteral("tolerancePage"));
+    auto *toleranceLayout = new QVBoxLayout(tolerancePage);
+    rangeNote = new QLabel(QStringLiteral("开始回测后，这里列出每个总容错范围的回测结果。"), tolerancePage);
+    rangeNote->setObjectName(QStringLiteral("rangeNote"));
+    rangeNote->setWordWrap(true);
+    toleranceLayout->addWidget(rangeNote);
+    auto *toleranceSplit = new QSplitter(Qt::Horizontal, tolerancePage);
+    toleranceSplit->setChildrenCollapsible(false);
+    rangeTable = makeTable(QStringLiteral("rangeTable"),
+                           {QStringLiteral("总容错"), QStringLiteral("保留率"), QStringLiteral("平均注数"),
+                            QStringLiteral("提升倍数"), QStringLiteral("随机机会"),
+                            QStringLiteral("最长连续错杀"), QStringLiteral("盈亏")},
+                           toleranceSplit);
+    toleranceChart = new ToleranceChart(toleranceSplit);
+    toleranceChart->setObjectName(QStringLiteral("toleranceChart"));
+    toleranceSplit->addWidget(rangeTable);
+    toleranceSplit->addWidget(toleranceChart);
+    toleranceSplit->setStretchFactor(0, 2);
+    toleranceSplit->setStretchFactor(1, 1);
+    toleranceSplit->setSizes({720, 280});
+    toleranceLayout->addWidget(toleranceSplit, 1);
+    auto *applyRow = new QHBoxLayout;
+    applyButton = new QPushButton(QStringLiteral("应用"), tolerancePage);
+    applyButton->setObjectName(QStringLiteral("applyButton"));
+    applyButton->setToolTip(QStringLiteral("把过滤窗口的总容错设为选中的范围"));
+    connect(applyButton, &QPushButton::clicked, this, &BacktestWindow::applyChosenRange);
+    applyRow->addStretch(1);
+    applyRow->addWidget(applyButton);
+    toleranceLayout->addLayout(applyRow);
+    connect(rangeTable, &QTableWidget::itemSelectionChanged, this, [this] {
+        toleranceChart->setChosen(chosenRange());
+        setRunning(isRunning());
+    });
+    connect(toleranceChart, &ToleranceChart::pointClicked, this, &BacktestWindow::chooseRange);
+    pageTabs->addTab(tolerancePage, QStringLiteral("容错分析"));
+
+    // 条件分析: each used row on its own.
+    auto *rowsPage = new QWidget(pageTabs);
+    rowsPage->setObjectName(QStringLiteral("rowsPage"));
+    auto *rowsLayout = new QVBoxLayout(rowsPage);
+    rowNote =
+        new QLabel(QStringLiteral("开始回测后，这里列出每条使用的条件单独过滤时的回测结果。"), rowsPage);
+    rowNote->setObjectName(QStringLiteral("rowNote"));
+    rowNote->setWordWrap(true);
+    rowsLayout->addWidget(rowNote);
+    rowTable = makeTable(QStringLiteral("rowTable"), Backtest::rowCaptions(), rowsPage);
+    rowsLayout->addWidget(rowTable, 1);
+    pageTabs->addTab(rowsPage, QStringLiteral("条件分析"));
+    layout->addWidget(pageTabs, 1);
 
     auto *bottom = new QHBoxLayout;
     exportTextButton = new QPushButton(QStringLiteral("导出文本"), this);
@@ -239,6 +334,7 @@ void BacktestWindow::lotteryChanged()
     resultGrid->data().setRowCount(1);
     resultGrid->dataChanged();
     betChart->clear();
+    clearAdvice();
     progressBar->setValue(0);
     showLottery();
     setRunning(false);
@@ -253,6 +349,7 @@ void BacktestWindow::setRunning(bool running)
     stopButton->setEnabled(running);
     exportTextButton->setEnabled(!running && m_report.has_value());
     exportExcelButton->setEnabled(!running && m_report.has_value());
+    applyButton->setEnabled(!running && m_sources.applyTotalTolerance && chosenRange() >= 0);
 }
 
 void BacktestWindow::startBacktest()
@@ -270,6 +367,7 @@ void BacktestWindow::startBacktest()
     options.stake = stakeSpin->value();
     options.prize = prizeSpin->value();
     options.total = m_sources.totalTolerance ? m_sources.totalTolerance() : TotalTolerance{};
+    options.advice = true;
     if (baseCombo->currentIndex() == BetListBase) {
         const NumberSet base = numberSetOf(m_sources.betNumbers ? m_sources.betNumbers() : QStringList());
         if (base.none()) {
@@ -280,6 +378,7 @@ void BacktestWindow::startBacktest()
     }
     const ConditionList rows = m_sources.conditions ? m_sources.conditions() : ConditionList();
     const GridData grid = m_session.drawGrid();
+    m_runLottery = m_session.history().lottery.name;
 
     auto run = std::make_shared<Run>();
     m_run = run;
@@ -375,6 +474,8 @@ void BacktestWindow::reject()
 void BacktestWindow::showReport(const Backtest::Report &report)
 {
     m_report = report;
+    if (m_report->heading.lottery.isEmpty())
+        m_report->heading.lottery = m_runLottery;
     summaryLabel->setText(Backtest::summaryLines(report.summary, report.stopped).join(u'\n'));
     // The summary has grown to several lines: the table gets its final
     // height now, so that the newest row scrolled to below stays in view.
@@ -403,8 +504,164 @@ void BacktestWindow::showReport(const Backtest::Report &report)
     } else {
         betChart->clear();
     }
+    if (report.advice)
+        showAdvice(*report.advice, report.heading.total);
+    else
+        clearAdvice();
     progressBar->setValue(int(report.draws.size()));
     setRunning(false);
+}
+
+void BacktestWindow::clearAdvice()
+{
+    rangeTable->setRowCount(0);
+    rowTable->setRowCount(0);
+    toleranceChart->clear();
+    rangeNote->setText(QStringLiteral("开始回测后，这里列出每个总容错范围的回测结果。"));
+    rowNote->setText(QStringLiteral("开始回测后，这里列出每条使用的条件单独过滤时的回测结果。"));
+    setRunning(isRunning());
+}
+
+const Backtest::RangeFigures *BacktestWindow::rangeAt(int index) const
+{
+    if (!m_report || !m_report->advice || index < 0)
+        return nullptr;
+    const Backtest::Advice &a = *m_report->advice;
+    if (index < a.ranges.size())
+        return &a.ranges.at(index);
+    return index == a.ranges.size() ? &a.none : nullptr;
+}
+
+void BacktestWindow::showAdvice(const Backtest::Advice &advice, const TotalTolerance &inUse)
+{
+    const QLocale c = QLocale::c();
+    // The range the run used: the matching range, or the run without
+    // 总容错 (which a range outside 0 … T also matches nowhere).
+    int current = int(advice.ranges.size());
+    if (inUse.enabled) {
+        current = -1;
+        for (int i = 0; i < advice.ranges.size(); ++i)
+            if (advice.ranges.at(i).range.beg == inUse.beg && advice.ranges.at(i).range.end == inUse.end)
+                current = i;
+    }
+
+    QList<Backtest::RangeFigures> all = advice.ranges;
+    all.append(advice.none);
+    rangeTable->setSortingEnabled(false);
+    rangeTable->clearSelection();
+    rangeTable->setRowCount(int(all.size()));
+    QList<ToleranceChart::Point> points;
+    for (int i = 0; i < all.size(); ++i) {
+        const Backtest::RangeFigures &f = all.at(i);
+        const Backtest::Summary &s = f.summary;
+        QString label = Backtest::rangeText(f.range);
+        if (i == current)
+            label += QStringLiteral("（当前）");
+        // Sorting the range column keeps the order B then E, the run
+        // without 总容错 last.
+        auto *range = new SortItem(label, i);
+        range->setData(kRangeIndexRole, i);
+        const QList<QTableWidgetItem *> items = {
+            range,
+            new SortItem(QString::number(s.keepRate * 100, 'f', 1) + u'%', s.keepRate),
+            new SortItem(c.toString(s.meanBets, 'f', 1), s.meanBets),
+            new SortItem(s.meanBets > 0 ? c.toString(s.lift, 'f', 2) : QStringLiteral("—"), s.lift),
+            new SortItem(Backtest::chanceText(s.chance), s.chance),
+            new SortItem(QString::number(s.longestMissRun), s.longestMissRun),
+            new SortItem(QString::number(s.net()), double(s.net())),
+        };
+        for (int col = 0; col < items.size(); ++col) {
+            if (i == current) {
+                items.at(col)->setBackground(kCurrentFill);
+                QFont bold = rangeTable->font();
+                bold.setBold(true);
+                items.at(col)->setFont(bold);
+            }
+            rangeTable->setItem(i, col, items.at(col));
+        }
+        points.append({Backtest::rangeText(f.range), s.meanBets, s.keepRate});
+    }
+    rangeTable->setSortingEnabled(true);
+    rangeTable->sortByColumn(RangeColRange, Qt::AscendingOrder);
+    rangeTable->resizeColumnsToContents();
+    toleranceChart->setPoints(points, Backtest::paretoFront(all), current);
+
+    QString note = QStringLiteral("标记容错的使用条件 %1 条，列出全部 %2 个总容错范围和不用总容错。")
+                       .arg(advice.tolerantRows)
+                       .arg(advice.ranges.size());
+    note +=
+        QStringLiteral("随机机会：随机选同样多的号码保留同样多期的机会，高于 5% 即与随机选号无明显差别。"
+                       "图中蓝线上的范围在同样保留率下注数最少；选中一行后按“应用”设为过滤窗口的总容错。");
+    rangeNote->setText(note);
+
+    rowTable->setSortingEnabled(false);
+    rowTable->clearSelection();
+    rowTable->setRowCount(int(advice.rows.size()));
+    const QList<int> worst = Backtest::worstRows(advice);
+    for (int i = 0; i < advice.rows.size(); ++i) {
+        const Backtest::RowFigures &r = advice.rows.at(i);
+        const QStringList fields = Backtest::rowFields(r);
+        const QList<QTableWidgetItem *> items = {
+            new SortItem(fields.at(0), r.rowNumber),
+            new SortItem(r.name, i),
+            new SortItem(fields.at(2), r.tolerant ? 1 : 0),
+            new SortItem(fields.at(3), r.summary.kept),
+            new SortItem(fields.at(4), r.summary.keepRate),
+            new SortItem(fields.at(5), r.summary.meanBets),
+            new SortItem(fields.at(6), double(r.onlyCutIssues.size())),
+            new SortItem(fields.at(7), i),
+        };
+        for (int col = 0; col < items.size(); ++col) {
+            if (worst.contains(i)) {
+                items.at(col)->setBackground(kWorstFill);
+                items.at(col)->setForeground(kMissedText);
+            }
+            rowTable->setItem(i, col, items.at(col));
+        }
+    }
+    rowTable->setSortingEnabled(true);
+    rowTable->sortByColumn(RowColRow, Qt::AscendingOrder);
+    rowTable->resizeColumnsToContents();
+    rowNote->setText(
+        worst.isEmpty()
+            ? QStringLiteral("每条使用的条件单独过滤（只用它自己的本级容错）时的保留率与平均注数；没有哪一条"
+                             "单独错杀过中奖号码。")
+            : QStringLiteral(
+                  "每条使用的条件单独过滤（只用它自己的本级容错）时的保留率与平均注数。“唯一错杀”是只有这一条"
+                  "排除了中奖号码的期数；红色的条件单独错杀最多，最值得检查。"));
+    setRunning(isRunning());
+}
+
+int BacktestWindow::chosenRange() const
+{
+    const QList<QTableWidgetItem *> selected = rangeTable->selectedItems();
+    for (QTableWidgetItem *item : selected)
+        if (item->column() == RangeColRange)
+            return item->data(kRangeIndexRole).toInt();
+    return -1;
+}
+
+void BacktestWindow::chooseRange(int index)
+{
+    for (int row = 0; row < rangeTable->rowCount(); ++row) {
+        QTableWidgetItem *item = rangeTable->item(row, RangeColRange);
+        if (item && item->data(kRangeIndexRole).toInt() == index) {
+            rangeTable->selectRow(row);
+            rangeTable->scrollToItem(item);
+            return;
+        }
+    }
+}
+
+void BacktestWindow::applyChosenRange()
+{
+    const Backtest::RangeFigures *f = rangeAt(chosenRange());
+    if (!f || !m_sources.applyTotalTolerance || isRunning())
+        return;
+    m_sources.applyTotalTolerance(f->range);
+    rangeNote->setText(
+        f->range.enabled ? QStringLiteral("已将过滤窗口的总容错设为 %1。").arg(Backtest::rangeText(f->range))
+                         : QStringLiteral("已取消过滤窗口的总容错。"));
 }
 
 bool BacktestWindow::eventFilter(QObject *watched, QEvent *event)

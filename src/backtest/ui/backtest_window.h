@@ -16,10 +16,13 @@ class QLabel;
 class QProgressBar;
 class QPushButton;
 class QSpinBox;
+class QTableWidget;
+class QTabWidget;
 class QThread;
 class QTimer;
 class Session;
 class StringGrid;
+class ToleranceChart;
 
 // What the backtest reads from the filter window, read once when a run
 // starts: the condition list, the total tolerance (总容错) and the bet list
@@ -29,6 +32,9 @@ struct BacktestSources
     std::function<ConditionList()> conditions;
     std::function<TotalTolerance()> totalTolerance;
     std::function<QStringList()> betNumbers;
+    // 应用 of 容错分析: sets the filter window's 总容错 to the range chosen
+    // (enabled false: 总容错 unchecked).
+    std::function<void(const TotalTolerance &)> applyTotalTolerance;
     // The backtest itself; a test may wrap it to hold a run at a known draw.
     std::function<Result<Backtest::Report>(const ConditionList &, const GridData &, const Backtest::Options &,
                                            const Backtest::Progress &)>
@@ -58,6 +64,34 @@ class BacktestWindow : public QDialog
     enum Base { AllNumbers = 0, BetListBase = 1 };
     // Result table columns.
     enum Column { ColIssue, ColNumber, ColKept, ColBets, ColReason, ColCount };
+    // The pages.
+    enum Page { DrawsPage = 0, TolerancePage = 1, RowsPage = 2 };
+    // 容错分析 table columns.
+    enum RangeColumn {
+        RangeColRange,
+        RangeColKeepRate,
+        RangeColMeanBets,
+        RangeColLift,
+        RangeColChance,
+        RangeColMissRun,
+        RangeColNet,
+        RangeColCount
+    };
+    // 条件分析 table columns, as Backtest::rowFields gives them.
+    enum RowColumn {
+        RowColRow,
+        RowColName,
+        RowColTolerant,
+        RowColKept,
+        RowColKeepRate,
+        RowColMeanBets,
+        RowColOnlyCut,
+        RowColOnlyCutIssues,
+        RowColCount
+    };
+    // The role of a 容错分析 row's range: its index in the advice's ranges,
+    // the ranges' count for the run without 总容错.
+    static constexpr int kRangeIndexRole = Qt::UserRole + 1;
 
     BacktestWindow(Session &session, BacktestSources sources, QWidget *parent = nullptr);
     ~BacktestWindow() override;
@@ -71,6 +105,11 @@ class BacktestWindow : public QDialog
     void stopBacktest();
     void exportText();
     void exportExcel();
+    // 应用: the range chosen in 容错分析 becomes the filter's 总容错.
+    void applyChosenRange();
+    // The range chosen in 容错分析 (index as kRangeIndexRole), -1 when none.
+    int chosenRange() const;
+    void chooseRange(int index);
 
     // --- controls ------------------------------------------------------
     QLabel *lotteryLabel = nullptr;
@@ -84,6 +123,13 @@ class BacktestWindow : public QDialog
     QLabel *summaryLabel = nullptr;
     BetCountChart *betChart = nullptr;
     StringGrid *resultGrid = nullptr;
+    QTabWidget *pageTabs = nullptr;
+    QTableWidget *rangeTable = nullptr;
+    ToleranceChart *toleranceChart = nullptr;
+    QPushButton *applyButton = nullptr;
+    QLabel *rangeNote = nullptr;
+    QTableWidget *rowTable = nullptr;
+    QLabel *rowNote = nullptr;
     QPushButton *exportTextButton = nullptr;
     QPushButton *exportExcelButton = nullptr;
     QPushButton *closeButton = nullptr;
@@ -109,6 +155,9 @@ class BacktestWindow : public QDialog
     // Stops the worker and waits for it; the outcome stays unread.
     void stopAndWait();
     void showReport(const Backtest::Report &report);
+    void showAdvice(const Backtest::Advice &advice, const TotalTolerance &inUse);
+    void clearAdvice();
+    const Backtest::RangeFigures *rangeAt(int index) const;
     void fitReasonColumn();
     void drawResultCell(QPainter &painter, int row, int col, const QRect &rect, int state);
     // The save dialog for an export; empty when cancelled.
@@ -120,5 +169,6 @@ class BacktestWindow : public QDialog
     QThread *m_thread = nullptr;
     QTimer *m_progressTimer = nullptr;
     std::optional<Backtest::Report> m_report;
+    QString m_runLottery; // the lottery of the run in progress
     int m_minReasonWidth = 0;
 };

@@ -24,7 +24,9 @@
 #include "tools/ui/set_statistics_window.h"
 #include "tools/ui/stake_plan_window.h"
 
+#include <QCheckBox>
 #include <QScreen>
+#include <QSpinBox>
 
 CompositionRoot::CompositionRoot(Session &session)
     : m_session(session)
@@ -281,6 +283,16 @@ void CompositionRoot::showBacktest()
         sources.conditions = [filter] { return filter->conditions(); };
         sources.totalTolerance = [filter] { return filter->totalTolerance(); };
         sources.betNumbers = [filter] { return filter->betNumbers(); };
+        // 应用 of 容错分析: the controls as the user would set them; the
+        // check's toggle enables the spin boxes. A range beyond the spin
+        // boxes cannot come (at most the count of rows marked 容错).
+        sources.applyTotalTolerance = [filter](const TotalTolerance &range) {
+            if (range.enabled) {
+                filter->totalToleranceFrom->setValue(range.beg);
+                filter->totalToleranceTo->setValue(range.end);
+            }
+            filter->totalToleranceCheck->setChecked(range.enabled);
+        };
         m_backtest = new BacktestWindow(m_session, std::move(sources), m_filter);
         centreOver(m_backtest, m_filter);
     }

@@ -1,6 +1,7 @@
 #include "backtest/ui/backtest_window.h"
 
 #include "backtest/ui/bet_count_chart.h"
+#include "backtest/ui/tolerance_chart.h"
 #include "common/text_file.h"
 #include "common/ui/msg.h"
 #include "common/ui/string_grid.h"
@@ -10,11 +11,14 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QImage>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTabWidget>
+#include <QTableWidget>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -63,6 +67,7 @@ class BacktestWindowTest : public ::testing::Test
         s.conditions = [this] { return rows; };
         s.totalTolerance = [this] { return total; };
         s.betNumbers = [this] { return bets; };
+        s.applyTotalTolerance = [this](const TotalTolerance &range) { applied.append(range); };
         s.run = [this](const ConditionList &r, const GridData &grid, const Backtest::Options &options,
                        const Backtest::Progress &progress) {
             ++runs;
@@ -108,7 +113,24 @@ class BacktestWindowTest : public ::testing::Test
     std::atomic<bool> workerDone{false};
     std::atomic<int> runs{0};
     Backtest::Options seen;
+    QList<TotalTolerance> applied;
 };
+
+ConditionRow tolerantSumRow(const QString &sums)
+{
+    ConditionRow r = sumRow(sums);
+    r.tolerant = u"1"_s;
+    return r;
+}
+
+// The texts of a table's column, top to bottom as shown.
+QStringList column(const QTableWidget &table, int col)
+{
+    QStringList texts;
+    for (int r = 0; r < table.rowCount(); ++r)
+        texts.append(table.item(r, col)->text());
+    return texts;
+}
 
 } // namespace
 
@@ -397,6 +419,136 @@ TEST_F(BacktestWindowTest, ExportsWriteTheReport)
     msgs.shown.clear();
     w->exportExcelButton->click();
     EXPECT_TRUE(msgs.shown.isEmpty());
+}
+
+// 容错分析: one table row and one chart point per range and the run
+// without 总容错, the range in use marked; sorting reorders the rows; the
+// chosen range goes to the filter window with 应用. 条件分析: one row per used
+// row, the one that alone cut the most draws marked.
+TEST_F(BacktestWindowTest, TheAdvicePagesShowEveryRangeAndRow)
+{
+    rows = {tolerantSumRow(u"0 1 2 3 4 5 6 7 8 9 10 11 12 13"_s),
+            tolerantSumRow(u"10 11 12 13 14 15 16 17"_s),
+            sumRow(u"3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20 21 22 23 24"_s)};
+    total = {true, 0, 1};
+    auto w = open();
+    EXPECT_EQ(w->pageTabs->count(), 3);
+    EXPECT_EQ(w->pageTabs->tabText(BacktestWindow::TolerancePage), u"容错分析"_s);
+    EXPECT_EQ(w->pageTabs->tabText(BacktestWindow::RowsPage), u"条件分析"_s);
+    EXPECT_FALSE(w->applyButton->isEnabled());
+    w->drawCountSpin->setValue(40);
+    w->startButton->click();
+    ASSERT_TRUE(finished(*w));
+    EXPECT_TRUE(seen.advice);
+    ASSERT_TRUE(w->report() && w->report()->advice);
+    const Backtest::Advice &a = *w->report()->advice;
+    ASSERT_EQ(a.tolerantRows, 2);
+
+    // 0-0, 0-1, 0-2, 1-1, 1-2, 2-2 and the run without 总容错, in that order.
+    const QTableWidget &ranges = *w->rangeTable;
+    EXPECT_EQ(
+        column(ranges, BacktestWindow::RangeColRange),
+        (QStringList{u"0-0"_s, u"0-1（当前）"_s, u"0-2"_s, u"1-1"_s, u"1-2"_s, u"2-2"_s, u"不用总容错"_s}));
+    for (int i = 0; i < a.ranges.size(); ++i) {
+        const QStringList fields = Backtest::rangeFields(a.ranges.at(i));
+        EXPECT_EQ(ranges.item(i, BacktestWindow::RangeColKeepRate)->text(), fields.at(4));
+        EXPECT_EQ(ranges.item(i, BacktestWindow::RangeColChance)->text(), fields.at(7));
+        EXPECT_EQ(ranges.item(i, BacktestWindow::RangeColNet)->text(), fields.at(9));
+    }
+    EXPECT_TRUE(ranges.item(1, 0)->font().bold());
+    EXPECT_FALSE(ranges.item(0, 0)->font().bold());
+    ASSERT_EQ(w->toleranceChart->points().size(), 7);
+    QList<Backtest::RangeFigures> all = a.ranges;
+    all.append(a.none);
+    EXPECT_EQ(w->toleranceChart->front(), Backtest::paretoFront(all));
+    EXPECT_FALSE(w->toleranceChart->front().isEmpty());
+
+    // Sorting by keep rate puts the rows in its order; the range index
+    // travels with its row.
+    w->rangeTable->sortByColumn(BacktestWindow::RangeColKeepRate, Qt::DescendingOrder);
+    double last = 2;
+    for (int r = 0; r < ranges.rowCount(); ++r) {
+        const int index = ranges.item(r, 0)->data(BacktestWindow::kRangeIndexRole).toInt();
+        const double rate = all.at(index).summary.keepRate;
+        EXPECT_LE(rate, last);
+        last = rate;
+    }
+
+    // Choosing by the chart selects the table row; 应用 hands the range on.
+    const QPointF at = w->toleranceChart->pointPosition(3); // 1-1
+    QTest::mouseClick(w->toleranceChart, Qt::LeftButton, {}, at.toPoint());
+    EXPECT_EQ(w->chosenRange(), 3);
+    EXPECT_EQ(w->toleranceChart->chosen(), 3);
+    ASSERT_TRUE(w->applyButton->isEnabled());
+    w->applyButton->click();
+    ASSERT_EQ(applied.size(), 1);
+    EXPECT_TRUE(applied.first().enabled);
+    EXPECT_EQ(applied.first().beg, 1);
+    EXPECT_EQ(applied.first().end, 1);
+    w->chooseRange(6);
+    w->applyButton->click();
+    ASSERT_EQ(applied.size(), 2);
+    EXPECT_FALSE(applied.last().enabled);
+
+    // 条件分析: the used rows in list order with their own figures.
+    const QTableWidget &rowTable = *w->rowTable;
+    ASSERT_EQ(rowTable.rowCount(), 3);
+    const QList<int> worst = Backtest::worstRows(a);
+    for (int i = 0; i < 3; ++i) {
+        const QStringList fields = Backtest::rowFields(a.rows.at(i));
+        for (int col = 0; col < BacktestWindow::RowColCount; ++col)
+            EXPECT_EQ(rowTable.item(i, col)->text(), fields.at(col)) << i << ' ' << col;
+        EXPECT_EQ(rowTable.item(i, 0)->background().color() == QColor(255, 228, 228), worst.contains(i)) << i;
+    }
+    EXPECT_FALSE(worst.isEmpty()); // the fixture's draws are cut by one row alone
+
+    // A draw kept only thanks to 总容错 names the rows it failed.
+    int tolerated = 0;
+    for (int i = 0; i < w->report()->draws.size(); ++i) {
+        const Backtest::DrawResult &d = w->report()->draws.at(i);
+        if (d.kept && !d.toleratedBy.isEmpty()) {
+            ++tolerated;
+            EXPECT_TRUE(w->resultGrid->cell(i + 1, BacktestWindow::ColReason).startsWith(u"容错: 第"_s));
+        }
+    }
+    EXPECT_GT(tolerated, 0);
+
+    // The exports hold both pages and begin with what was tested.
+    const QStringList lines = Backtest::reportLines(*w->report());
+    EXPECT_EQ(lines.first(), u"彩种：福彩3D"_s);
+    EXPECT_TRUE(lines.contains(u"总容错：0-1"_s));
+    EXPECT_TRUE(lines.contains(u"条件分析（每条条件单独使用）"_s));
+}
+
+// 停止 gives the pages of the draws done; another lottery clears them.
+TEST_F(BacktestWindowTest, TheAdvicePagesFollowStopAndTheLottery)
+{
+    rows = {tolerantSumRow(u"0 1 2 3 4 5 6 7 8 9 10 11 12 13"_s),
+            sumRow(u"5 6 7 8 9 10 11 12 13 14 15 16 17"_s)};
+    auto w = open();
+    hold = 4;
+    w->drawCountSpin->setValue(30);
+    w->startButton->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return held_.load(); }, kWaitMs));
+    EXPECT_FALSE(w->applyButton->isEnabled());
+    w->stopButton->click();
+    ASSERT_TRUE(finished(*w));
+    ASSERT_TRUE(w->report() && w->report()->advice);
+    EXPECT_EQ(w->rangeTable->rowCount(), 4); // 0-0, 0-1, 1-1, none
+    for (const Backtest::RangeFigures &f : w->report()->advice->ranges)
+        EXPECT_EQ(f.summary.tested, 4);
+    EXPECT_EQ(w->rowTable->rowCount(), 2);
+    EXPECT_EQ(w->rangeTable->item(3, 0)->text(), u"不用总容错（当前）"_s);
+
+    w->chooseRange(1);
+    EXPECT_TRUE(w->applyButton->isEnabled());
+    LotteryInfo other;
+    other.name = u"体彩排列3"_s;
+    session.showHistory({other, draws(40)});
+    EXPECT_EQ(w->rangeTable->rowCount(), 0);
+    EXPECT_EQ(w->rowTable->rowCount(), 0);
+    EXPECT_TRUE(w->toleranceChart->points().isEmpty());
+    EXPECT_FALSE(w->applyButton->isEnabled());
 }
 
 // The chart marks misses in red whether it has room for every draw or

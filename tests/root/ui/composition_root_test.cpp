@@ -34,6 +34,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFile>
@@ -45,6 +46,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -754,6 +756,45 @@ TEST_F(CompositionRootTest, TheBacktestOpensFromTheFilterWindowsCommandMenu)
     w->startButton->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !w->isRunning(); }, kWaitMs));
     EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("没有可供过滤的条件")});
+    w->close();
+}
+
+// 应用 of the backtest's 容错分析 sets the filter window's 总容错 to the
+// chosen range, or unchecks it for the run without.
+TEST_F(CompositionRootTest, TheBacktestsApplySetsTheFiltersTotalTolerance)
+{
+    CompositionRoot &r = make();
+    QStringList draws;
+    for (int i = 0; i < 20; ++i)
+        draws.append(QStringLiteral("%1 %2").arg(2024001 + i).arg((i * 137) % 1000, 3, 10, QLatin1Char('0')));
+    session->showHistory({kPl3, draws});
+    TF_ZuHaoSuoShui &filter = r.filterWindow();
+    const ConditionRow low{
+        QStringLiteral("1"),          QStringLiteral("和值"),
+        QStringLiteral("1|0|无设置"), QStringLiteral("1"),
+        QStringLiteral("1"),          QStringLiteral("和值~0 1 2 3 4 5 6 7 8 9 10 11 12 13~1~0&")};
+    ConditionRow middle = low;
+    middle.content = QStringLiteral("和值~10 11 12 13 14 15 16 17~1~0&");
+    filter.setConditions({low, middle});
+    emit filter.backtestRequested();
+    BacktestWindow *w = r.backtestWindow();
+    ASSERT_NE(w, nullptr);
+    w->startButton->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !w->isRunning(); }, kWaitMs));
+    ASSERT_TRUE(w->report() && w->report()->advice);
+    ASSERT_EQ(w->report()->advice->ranges.size(), 6); // 0-0, 0-1, 0-2, 1-1, 1-2, 2-2
+
+    w->chooseRange(3);
+    w->applyButton->click();
+    EXPECT_TRUE(filter.totalToleranceCheck->isChecked());
+    EXPECT_TRUE(filter.totalToleranceFrom->isEnabled());
+    EXPECT_EQ(filter.totalToleranceFrom->value(), 1);
+    EXPECT_EQ(filter.totalToleranceTo->value(), 1);
+
+    w->chooseRange(6);
+    w->applyButton->click();
+    EXPECT_FALSE(filter.totalToleranceCheck->isChecked());
+    EXPECT_FALSE(filter.totalToleranceFrom->isEnabled());
     w->close();
 }
 

@@ -1,0 +1,160 @@
+#include "backtest/ui/tolerance_chart.h"
+
+#include <QFontMetrics>
+#include <QLocale>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPolygonF>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+const QColor kPoint(120, 120, 120);
+const QColor kFront(30, 90, 200);
+const QColor kCurrent(220, 20, 20);
+const QColor kChosen(240, 160, 0);
+const QColor kAxis(110, 110, 110);
+const QColor kGuide(215, 215, 215);
+constexpr double kRadius = 4;
+
+} // namespace
+
+ToleranceChart::ToleranceChart(QWidget *parent)
+    : QWidget(parent)
+{
+    setAutoFillBackground(true);
+    setBackgroundRole(QPalette::Base);
+    setMinimumSize(220, 160);
+    setToolTip(QStringLiteral("每个点是一个总容错范围：越靠上保留率越高，越靠左注数越少。\n"
+                              "蓝线连起来的是同样保留率下注数最少的范围；红圈为当前使用的范围。"));
+}
+
+void ToleranceChart::setPoints(const QList<Point> &points, const QList<int> &front, int current)
+{
+    m_points = points;
+    m_front = front;
+    m_current = current;
+    m_chosen = -1;
+    m_maxBets = 1;
+    for (const Point &p : m_points)
+        m_maxBets = std::max(m_maxBets, p.meanBets);
+    update();
+}
+
+void ToleranceChart::setChosen(int index)
+{
+    m_chosen = index;
+    update();
+}
+
+QRectF ToleranceChart::plotRect() const
+{
+    const QFontMetrics fm(font());
+    const double left = fm.horizontalAdvance(QStringLiteral("100%")) + 10;
+    const double top = fm.height() + 6;
+    const double bottom = 2 * fm.height() + 8;
+    return QRectF(left, top, std::max(1.0, width() - left - 12), std::max(1.0, height() - top - bottom));
+}
+
+QPointF ToleranceChart::pointPosition(int index) const
+{
+    const QRectF plot = plotRect();
+    const Point &p = m_points.at(index);
+    return {plot.left() + plot.width() * p.meanBets / m_maxBets, plot.bottom() - plot.height() * p.keepRate};
+}
+
+void ToleranceChart::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    const QFontMetrics fm(font());
+    if (m_points.isEmpty()) {
+        p.setPen(kAxis);
+        p.drawText(rect(), Qt::AlignCenter, QStringLiteral("保留率与注数（开始回测后显示）"));
+        return;
+    }
+    const QRectF plot = plotRect();
+    const QLocale c = QLocale::c();
+
+    // Guides at every quarter of the keep rate, the axes and their words.
+    p.setPen(kGuide);
+    for (int q = 1; q <= 4; ++q) {
+        const double y = plot.bottom() - plot.height() * q / 4;
+        p.drawLine(QPointF(plot.left(), y), QPointF(plot.right(), y));
+    }
+    p.setPen(kAxis);
+    p.drawLine(plot.bottomLeft(), plot.bottomRight());
+    p.drawLine(plot.bottomLeft(), plot.topLeft());
+    for (int q = 0; q <= 4; q += 2) {
+        const double y = plot.bottom() - plot.height() * q / 4;
+        p.drawText(QRectF(0, y - fm.height() / 2.0, plot.left() - 4, fm.height()),
+                   Qt::AlignRight | Qt::AlignVCenter, QString::number(q * 25) + u'%');
+    }
+    const double labelTop = plot.bottom() + 2;
+    p.drawText(QRectF(plot.left() - 20, labelTop, 40, fm.height()), Qt::AlignCenter, QStringLiteral("0"));
+    p.drawText(QRectF(plot.right() - 80, labelTop, 80, fm.height()), Qt::AlignRight,
+               c.toString(m_maxBets, 'f', 0));
+    p.drawText(QRectF(plot.left(), labelTop + fm.height(), plot.width(), fm.height()), Qt::AlignCenter,
+               QStringLiteral("平均注数 →"));
+    p.drawText(QRectF(plot.left(), 0, plot.width(), fm.height() + 4), Qt::AlignLeft | Qt::AlignVCenter,
+               QStringLiteral("↑ 保留率"));
+
+    // The edge first, under the points.
+    if (m_front.size() > 1) {
+        QPolygonF line;
+        for (int i : m_front)
+            line.append(pointPosition(i));
+        p.setPen(QPen(kFront, 2));
+        p.drawPolyline(line);
+    }
+    QList<QRectF> labels; // names already written, so that none covers another
+    for (int i = 0; i < m_points.size(); ++i) {
+        const bool onFront = m_front.contains(i);
+        const QPointF at = pointPosition(i);
+        p.setPen(Qt::NoPen);
+        p.setBrush(i == m_chosen ? kChosen : onFront ? kFront : kPoint);
+        p.drawEllipse(at, kRadius, kRadius);
+        if (onFront) {
+            // The edge's ranges are named: those are the ones to pick. A
+            // name that would cover another is left to the table.
+            const QString &label = m_points.at(i).label;
+            QRectF box(at.x() + kRadius + 2, at.y() - kRadius - fm.height(), fm.horizontalAdvance(label),
+                       fm.height());
+            if (box.right() > width() - 2)
+                box.moveRight(at.x() - kRadius - 2);
+            const bool covers = std::any_of(labels.cbegin(), labels.cend(),
+                                            [&](const QRectF &other) { return other.intersects(box); });
+            if (!covers) {
+                p.setPen(kFront);
+                p.drawText(box, Qt::AlignLeft | Qt::AlignVCenter, label);
+                labels.append(box);
+            }
+        }
+        if (i == m_current) {
+            p.setPen(QPen(kCurrent, 2));
+            p.setBrush(Qt::NoBrush);
+            p.drawEllipse(at, kRadius + 3, kRadius + 3);
+        }
+    }
+}
+
+void ToleranceChart::mousePressEvent(QMouseEvent *event)
+{
+    int nearest = -1;
+    double best = 0;
+    for (int i = 0; i < m_points.size(); ++i) {
+        const QPointF d = pointPosition(i) - event->position();
+        const double distance = std::hypot(d.x(), d.y());
+        if (distance <= kRadius + 4 && (nearest < 0 || distance < best)) {
+            nearest = i;
+            best = distance;
+        }
+    }
+    if (nearest >= 0) {
+        setChosen(nearest);
+        emit pointClicked(nearest);
+    }
+    QWidget::mousePressEvent(event);
+}
