@@ -25,7 +25,7 @@ class StakePlanWindow : public ::testing::Test
   protected:
     void SetUp() override
     {
-        w = std::make_unique<StakePlanWindow>();
+        w = std::make_unique<::StakePlanWindow>();
         w->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
     }
@@ -43,7 +43,7 @@ class StakePlanWindow : public ::testing::Test
     QStringList listRow(int row) const
     {
         QStringList out;
-        for (int c = 0; c < StakePlanWindow::ColumnCount; ++c)
+        for (int c = 0; c < ::StakePlanWindow::ColumnCount; ++c)
             out.append(w->planList->topLevelItem(row)->text(c));
         return out;
     }
@@ -62,7 +62,7 @@ class StakePlanWindow : public ::testing::Test
 
     Msg::Recorder msgs;
     Dialogs::Recorder dialogs;
-    std::unique_ptr<StakePlanWindow> w;
+    std::unique_ptr<::StakePlanWindow> w;
 };
 
 TEST_F(StakePlanWindow, RefusedSettingsFocusTheirControl)
@@ -161,30 +161,30 @@ TEST_F(StakePlanWindow, ChangingIssueTwoToTwentyRecomputesFromThere)
 
 TEST_F(StakePlanWindow, RowDrawing)
 {
-    using S = StakePlanWindow::CellStyle;
+    using S = ::StakePlanWindow::CellStyle;
     const auto style = [](int column, bool last, bool negative, const QString &text) {
-        return StakePlanWindow::cellStyle(column, last, negative, text);
+        return ::StakePlanWindow::cellStyle(column, last, negative, text);
     };
-    const S issue = style(StakePlanWindow::ColIssue, false, true, u"1"_s);
+    const S issue = style(::StakePlanWindow::ColIssue, false, true, u"1"_s);
     EXPECT_EQ(issue.text, QColor(128, 128, 128));
     EXPECT_FALSE(issue.bold);
     EXPECT_FALSE(issue.background.isValid());
     EXPECT_EQ(issue.pointSize, 10);
 
-    const S negativeMultiple = style(StakePlanWindow::ColMultiple, false, true, u"3"_s);
+    const S negativeMultiple = style(::StakePlanWindow::ColMultiple, false, true, u"3"_s);
     EXPECT_EQ(negativeMultiple.background, QColor(255, 128, 128));
     EXPECT_EQ(negativeMultiple.text, QColor(Qt::black));
     EXPECT_TRUE(negativeMultiple.bold);
-    EXPECT_EQ(style(StakePlanWindow::ColCost, false, true, u"6"_s).text, QColor(Qt::blue));
-    EXPECT_EQ(style(StakePlanWindow::ColCost, false, false, u"6"_s).background, QColor(231, 237, 254));
-    EXPECT_EQ(style(StakePlanWindow::ColTotal, false, false, u"6"_s).text, QColor(0, 128, 0));
-    EXPECT_EQ(style(StakePlanWindow::ColTotal, true, false, u"6"_s).text, QColor(Qt::blue));
-    EXPECT_EQ(style(StakePlanWindow::ColPrize, true, false, u"6"_s).text, QColor(0, 64, 128));
-    EXPECT_EQ(style(StakePlanWindow::ColProfit, true, false, u"6"_s).text, QColor(189, 0, 0));
-    EXPECT_EQ(style(StakePlanWindow::ColProfit, false, false, u"6"_s).text, QColor(51, 129, 170));
-    EXPECT_EQ(style(StakePlanWindow::ColRate, false, false, u"7900%"_s).text, QColor(Qt::blue));
-    EXPECT_EQ(style(StakePlanWindow::ColRate, false, false, u"50%"_s).text, QColor(Qt::black));
-    EXPECT_EQ(style(StakePlanWindow::ColRate, false, true, u"0%"_s).background, QColor(255, 128, 128));
+    EXPECT_EQ(style(::StakePlanWindow::ColCost, false, true, u"6"_s).text, QColor(Qt::blue));
+    EXPECT_EQ(style(::StakePlanWindow::ColCost, false, false, u"6"_s).background, QColor(231, 237, 254));
+    EXPECT_EQ(style(::StakePlanWindow::ColTotal, false, false, u"6"_s).text, QColor(0, 128, 0));
+    EXPECT_EQ(style(::StakePlanWindow::ColTotal, true, false, u"6"_s).text, QColor(Qt::blue));
+    EXPECT_EQ(style(::StakePlanWindow::ColPrize, true, false, u"6"_s).text, QColor(0, 64, 128));
+    EXPECT_EQ(style(::StakePlanWindow::ColProfit, true, false, u"6"_s).text, QColor(189, 0, 0));
+    EXPECT_EQ(style(::StakePlanWindow::ColProfit, false, false, u"6"_s).text, QColor(51, 129, 170));
+    EXPECT_EQ(style(::StakePlanWindow::ColRate, false, false, u"7900%"_s).text, QColor(Qt::blue));
+    EXPECT_EQ(style(::StakePlanWindow::ColRate, false, false, u"50%"_s).text, QColor(Qt::black));
+    EXPECT_EQ(style(::StakePlanWindow::ColRate, false, true, u"0%"_s).background, QColor(255, 128, 128));
 }
 
 TEST_F(StakePlanWindow, TheReportIsWrittenAndHandedToTheDesktop)
