@@ -707,9 +707,9 @@ void TF_ZuHaoSuoShui::saveBetList()
         Dialogs::saveFile(this, QStringLiteral("另存为"), QString(), QStringLiteral("*.txt (*.txt)"));
     if (chosen.isEmpty())
         return;
-    QString error;
-    if (!TextFile::writeLines(betFileName(chosen), betFileLines(betNumbers()), &error))
-        Msg::critical(this, error);
+    if (const Status written = TextFile::writeLines(betFileName(chosen), betFileLines(betNumbers()));
+        !written)
+        Msg::critical(this, written.error());
 }
 
 void TF_ZuHaoSuoShui::openBetList()
@@ -839,14 +839,14 @@ void TF_ZuHaoSuoShui::saveWorkingCopy()
 {
     if (m_keepUnreadableCopy)
         return;
-    QString error;
-    if (writeConditionFile(workingCopyPath(), m_rows, &error)) {
+    const Status written = writeConditionFile(workingCopyPath(), m_rows);
+    if (written) {
         m_workingCopyFailed = false;
         return;
     }
     // One message per run of failures: every click would repeat it.
     if (!m_workingCopyFailed)
-        Msg::critical(this, error);
+        Msg::critical(this, written.error());
     m_workingCopyFailed = true;
 }
 
@@ -889,23 +889,23 @@ bool TF_ZuHaoSuoShui::Save_Condition_File(const QString &path)
 {
     if (m_keepUnreadableCopy && path == workingCopyPath())
         return false; // the user was told at start
-    QString error;
-    if (writeConditionFile(path, m_rows, &error))
+    const Status written = writeConditionFile(path, m_rows);
+    if (written)
         return true;
-    Msg::critical(this, error);
+    Msg::critical(this, written.error());
     return false;
 }
 
 bool TF_ZuHaoSuoShui::Load_Condition_File(const QString &path)
 {
-    QString error;
-    ConditionFileReport report;
-    if (!readConditionFile(path, m_rows, &error, &report)) {
-        Msg::critical(this, error);
+    Result<ConditionFileContents> read = readConditionFile(path);
+    if (!read) {
+        Msg::critical(this, read.error());
         return false;
     }
+    m_rows = std::move(read->rows);
     conditionsChanged();
-    reportSkippedBlocks(report);
+    reportSkippedBlocks(read->report);
     return true;
 }
 
