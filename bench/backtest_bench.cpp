@@ -12,11 +12,14 @@ namespace {
 const GridData &realGrid()
 {
     static const GridData grid = [] {
-        QStringList lines;
-        TextFile::readLines(QStringLiteral(NUMYRA_SOURCE_DIR "/data/draws/fc3d.txt"), lines);
+        const Result<QStringList> lines =
+            TextFile::readLines(QStringLiteral(NUMYRA_SOURCE_DIR "/data/draws/fc3d.txt"));
+        // Timings of an empty history would look fine and mean nothing.
+        if (!lines)
+            qFatal("%s", qPrintable(lines.error()));
         GridData g;
         VennorResult vennor;
-        buildDrawGrid(g, lines, 3, Vennor::defaultSeeds(), vennor);
+        buildDrawGrid(g, *lines, 3, Vennor::defaultSeeds(), vennor);
         return g;
     }();
     return grid;

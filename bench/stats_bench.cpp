@@ -9,10 +9,12 @@ namespace {
 // The real 福彩3D history shipped with the program.
 QStringList fc3dHistory()
 {
-    QStringList lines;
-    TextFile::readLines(QStringLiteral(NUMYRA_SOURCE_DIR "/data/draws/fc3d.txt"), lines);
-    lines.removeAll(QString());
-    return lines;
+    Result<QStringList> lines = TextFile::readLines(QStringLiteral(NUMYRA_SOURCE_DIR "/data/draws/fc3d.txt"));
+    // Timings of an empty history would look fine and mean nothing.
+    if (!lines)
+        qFatal("%s", qPrintable(lines.error()));
+    lines->removeAll(QString());
+    return *lines;
 }
 
 QList<int> offeredTypes()

@@ -54,7 +54,7 @@ bool writeTheoreticalCounts(const QString &programDir, QString *error)
         for (const QString &k : orderedKeys(firstSeen))
             lines << k + QLatin1Char('=') + QString::number(counts.value(k));
     }
-    return TextFile::writeLines(programDir + QStringLiteral("YiLouCanShu.ini"), lines, error);
+    return passOn(TextFile::writeLines(programDir + QStringLiteral("YiLouCanShu.ini"), lines), error);
 }
 
 bool writeHelp(const QString &programDir, const QString &dataDir, QString *error)
@@ -72,7 +72,7 @@ bool writeHelp(const QString &programDir, const QString &dataDir, QString *error
     QFile old(target);
     if (old.open(QIODevice::ReadOnly) && old.readAll() == bytes)
         return true; // unchanged: the file keeps its time
-    return TextFile::writeBytes(target, bytes, error);
+    return passOn(TextFile::writeBytes(target, bytes), error);
 }
 
 bool writeDefaultSettings(const QString &programDir, QString *error)
@@ -94,7 +94,7 @@ bool writeDefaultSettings(const QString &programDir, QString *error)
         entry(kUpdateListKey, kDefaultUpdateList),
         entry(kReleasePageKey, QString()),
     };
-    return TextFile::writeLines(path, lines, error);
+    return passOn(TextFile::writeLines(path, lines), error);
 }
 
 } // namespace Gen

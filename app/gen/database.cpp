@@ -21,11 +21,10 @@ struct ShippedLottery
 
 Result<QList<DrawEntry>> loadHistory(const QString &file, int digits)
 {
-    QStringList lines;
-    QString error;
-    if (!TextFile::readLines(file, lines, &error))
-        return Failure(error);
-    const DrawText::ParseResult parsed = DrawText::parse(lines, digits);
+    const Result<QStringList> lines = TextFile::readLines(file);
+    if (!lines)
+        return Failure(lines.error());
+    const DrawText::ParseResult parsed = DrawText::parse(*lines, digits);
     if (!parsed.ok())
         return Failure(file + QStringLiteral(": ") + parsed.error);
     QList<DrawEntry> draws;
@@ -65,11 +64,10 @@ Status fill(DrawStore &store, const QString &dataDir)
             return added;
     }
 
-    QStringList help;
-    QString error;
-    if (!TextFile::readLines(dataDir + QStringLiteral("/chart_help.tsv"), help, &error))
-        return Failure(error);
-    for (const QString &line : std::as_const(help)) {
+    const Result<QStringList> help = TextFile::readLines(dataDir + QStringLiteral("/chart_help.tsv"));
+    if (!help)
+        return Failure(help.error());
+    for (const QString &line : *help) {
         if (line.startsWith(QLatin1Char('#')) || line.trimmed().isEmpty())
             continue;
         const qsizetype tab = line.indexOf(QLatin1Char('\t'));

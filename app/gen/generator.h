@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/result.h"
+
 #include <QString>
 
 // Pieces of the build-time generator of the program folder. Each returns
@@ -7,6 +9,15 @@
 class QImage;
 
 namespace Gen {
+
+// The generator's pieces still speak bool with the message beside it; this
+// hands a Status of the program's own code over to that form.
+inline bool passOn(const Status &status, QString *error)
+{
+    if (!status && error)
+        *error = status.error();
+    return status.ok();
+}
 
 // Writes a picture in format ("BMP", "JPG", "PNG") unless the file already
 // holds exactly those bytes; folders are made with makeFolder. quality is

@@ -31,7 +31,7 @@ bool savePicture(const QImage &image, const QString &path, const char *format, Q
     if (old.open(QIODevice::ReadOnly) && old.readAll() == bytes)
         return true;
     old.close();
-    return TextFile::writeBytes(path, bytes, error);
+    return passOn(TextFile::writeBytes(path, bytes), error);
 }
 
 bool makeFolder(const QString &path, QString *error)

@@ -193,10 +193,9 @@ bool copyProgramFolder(const QString &from, const QString &to, const QString &se
     if (!writeDefaultSettings(to, error))
         return false;
     IniFile settings(to + kSettingsFileName);
-    if (!settings.writeString(kLotterySection, kLotteryKey, kLottery) ||
-        !settings.writeString(kServerSection, kDataServerKey, serverUrl))
-        return fail(error, QStringLiteral("无法写入 %1").arg(settings.path()));
-    return true;
+    if (const Status written = settings.writeString(kLotterySection, kLotteryKey, kLottery); !written)
+        return passOn(written, error);
+    return passOn(settings.writeString(kServerSection, kDataServerKey, serverUrl), error);
 }
 
 // The program as a user starts it, on the copy.

@@ -57,9 +57,8 @@ void savePdf(QWidget *parent, const Printout &printout)
         return;
     if (QFileInfo(path).suffix().compare(QStringLiteral("pdf"), Qt::CaseInsensitive) != 0)
         path += QStringLiteral(".pdf");
-    QString error;
-    if (!printout.writePdf(path, &error))
-        Msg::critical(parent, error);
+    if (const Status written = printout.writePdf(path); !written)
+        Msg::critical(parent, written.error());
 }
 
 int preview(const Printout &printout)
@@ -74,13 +73,16 @@ int preview(const Printout &printout)
     dialog.setWindowTitle(printout.data().title.isEmpty()
                               ? QStringLiteral("打印预览")
                               : QStringLiteral("打印预览 - ") + printout.data().title);
-    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&printout](QPrinter *target) {
-        // A page range chosen in the print dialog is honoured.
-        if (target->printRange() == QPrinter::PageRange)
-            printout.render(*target, target->fromPage(), target->toPage());
-        else
-            printout.render(*target);
-    });
+    QObject::connect(
+        &dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&dialog, &printout](QPrinter *target) {
+            // A page range chosen in the print dialog is honoured.
+            const Status rendered = target->printRange() == QPrinter::PageRange
+                                        ? printout.render(*target, target->fromPage(), target->toPage())
+                                        : printout.render(*target);
+            // A printer that refuses the pages must not look like a finished printout.
+            if (!rendered)
+                Msg::critical(&dialog, rendered.error());
+        });
     if (auto *bar = dialog.findChild<QToolBar *>()) {
         bar->addSeparator();
         QAction *save = bar->addAction(QStringLiteral("保存为PDF…"));
@@ -138,9 +140,8 @@ int main(int argc, char *argv[])
     const Printout printout(data);
     if (!pdfMode)
         return preview(printout);
-    QString error;
-    if (!printout.writePdf(args.at(1), &error)) {
-        complain(error);
+    if (const Status written = printout.writePdf(args.at(1)); !written) {
+        complain(written.error());
         return WriteFailed;
     }
     return Ok;

@@ -122,12 +122,11 @@ Result<QStringList> seedsOption(const Arguments &args)
     const QString name = QStringLiteral("seeds");
     if (!args.has(name))
         return Vennor::defaultSeeds();
-    QStringList lines;
-    QString error;
-    if (!TextFile::readLines(args.value(name), lines, &error))
-        return Failure(error);
+    const Result<QStringList> lines = TextFile::readLines(args.value(name));
+    if (!lines)
+        return Failure(lines.error());
     QStringList seeds;
-    for (const QString &s : lines)
+    for (const QString &s : *lines)
         if (!s.trimmed().isEmpty())
             seeds.append(s.trimmed());
     return seeds;
@@ -147,11 +146,10 @@ std::optional<std::pair<int, int>> toleranceRange(const QString &text)
 
 Result<QStringList> readDrawFile(const QString &path, int digitCount)
 {
-    QStringList lines;
-    QString error;
-    if (!TextFile::readLines(path, lines, &error))
-        return Failure(error);
-    const DrawText::ParseResult parsed = DrawText::parse(lines, digitCount);
+    const Result<QStringList> lines = TextFile::readLines(path);
+    if (!lines)
+        return Failure(lines.error());
+    const DrawText::ParseResult parsed = DrawText::parse(*lines, digitCount);
     if (!parsed.ok())
         return Failure(path + QStringLiteral(": ") + parsed.error);
     return parsed.lines;

@@ -22,11 +22,11 @@ int readSchemeInputs(const Arguments &args, const QString &usage, SchemeInputs &
         return fail(usage, digits.error());
     in.digitCount = *digits;
 
-    QString error;
-    ConditionFileReport report;
-    if (!readConditionFile(args.file(), in.rows, &error, &report))
-        return failure(error);
-    if (report.skippedCount() > 0) {
+    Result<ConditionFileContents> conditions = readConditionFile(args.file());
+    if (!conditions)
+        return failure(conditions.error());
+    in.rows = std::move(conditions->rows);
+    if (const ConditionFileReport &report = conditions->report; report.skippedCount() > 0) {
         QStringList lines;
         for (int line : report.skippedBlocks)
             lines.append(QString::number(line));

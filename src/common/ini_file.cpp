@@ -155,21 +155,18 @@ int IniFile::readInteger(const QString &section, const QString &key, int def) co
     return ok ? v : def;
 }
 
-bool IniFile::writeString(const QString &section, const QString &key, const QString &value, QString *error)
+Status IniFile::writeString(const QString &section, const QString &key, const QString &value)
 {
     Result<QStringList> lines = load();
-    if (!lines) {
-        if (error)
-            *error = lines.error();
-        return false;
-    }
+    if (!lines)
+        return Failure(lines.error());
     assign(*lines, section, key, value);
-    return TextFile::writeLines(m_path, *lines, error);
+    return TextFile::writeLines(m_path, *lines);
 }
 
-bool IniFile::writeInteger(const QString &section, const QString &key, int value, QString *error)
+Status IniFile::writeInteger(const QString &section, const QString &key, int value)
 {
-    return writeString(section, key, QString::number(value), error);
+    return writeString(section, key, QString::number(value));
 }
 
 bool IniFile::sectionExists(const QString &section) const

@@ -33,10 +33,9 @@ class IniFile
 
     QString readString(const QString &section, const QString &key, const QString &def = {}) const;
     int readInteger(const QString &section, const QString &key, int def = 0) const;
-    // False, with the reason in error, when the file cannot be read or written.
-    bool writeString(const QString &section, const QString &key, const QString &value,
-                     QString *error = nullptr);
-    bool writeInteger(const QString &section, const QString &key, int value, QString *error = nullptr);
+    // Fail, with a message naming the file, when it cannot be read or written.
+    Status writeString(const QString &section, const QString &key, const QString &value);
+    Status writeInteger(const QString &section, const QString &key, int value);
 
     bool sectionExists(const QString &section) const;
     // Keys of a section in file order (used for data files such as the

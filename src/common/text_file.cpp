@@ -110,51 +110,38 @@ std::optional<QByteArray> readAllCapped(QFile &file, bool &tooLarge)
     return bytes;
 }
 
-bool readText(const QString &path, QString &text, QString *error)
+Result<QString> readText(const QString &path)
 {
     QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
-        if (error)
-            *error = QStringLiteral("无法读取文件 %1: %2").arg(path, f.errorString());
-        return false;
-    }
+    if (!f.open(QIODevice::ReadOnly))
+        return Failure(QStringLiteral("无法读取文件 %1: %2").arg(path, f.errorString()));
     bool tooLarge = false;
     const std::optional<QByteArray> bytes = readAllCapped(f, tooLarge);
-    if (!bytes) {
-        if (error)
-            *error = tooLarge ? QStringLiteral("文件 %1 太大(超过 %2 MB),不是 Numyra 能读的文件")
-                                    .arg(path)
-                                    .arg(kMaxFileBytes / (1024 * 1024))
-                              : QStringLiteral("无法读取文件 %1: %2").arg(path, f.errorString());
-        return false;
-    }
-    text = decode(*bytes);
-    return true;
+    if (!bytes)
+        return Failure(tooLarge ? QStringLiteral("文件 %1 太大(超过 %2 MB),不是 Numyra 能读的文件")
+                                      .arg(path)
+                                      .arg(kMaxFileBytes / (1024 * 1024))
+                                : QStringLiteral("无法读取文件 %1: %2").arg(path, f.errorString()));
+    return decode(*bytes);
 }
 
-bool readLines(const QString &path, QStringList &lines, QString *error)
+Result<QStringList> readLines(const QString &path)
 {
-    QString text;
-    if (!readText(path, text, error))
-        return false;
-    lines = splitLines(text);
-    return true;
+    const Result<QString> text = readText(path);
+    if (!text)
+        return Failure(text.error());
+    return splitLines(*text);
 }
 
-bool writeBytes(const QString &path, const QByteArray &bytes, QString *error)
+Status writeBytes(const QString &path, const QByteArray &bytes)
 {
-    Status written;
     if (!g_failingWrites.isEmpty() &&
-        QFileInfo(path).absoluteFilePath() == QFileInfo(g_failingWrites).absoluteFilePath()) {
-        written = Failure(cannotWrite(path, writeFailureReason({}, 0, bytes.size())));
-    } else if (QSaveFile f(path); !f.open(QIODevice::WriteOnly)) {
-        written = Failure(cannotWrite(path, writeFailureReason(f.errorString(), path, bytes.size())));
-    } else {
-        written = writeAndCommit(f, path, bytes);
-    }
-    if (!written && error)
-        *error = written.error();
-    return written.ok();
+        QFileInfo(path).absoluteFilePath() == QFileInfo(g_failingWrites).absoluteFilePath())
+        return Failure(cannotWrite(path, writeFailureReason({}, 0, bytes.size())));
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        return Failure(cannotWrite(path, writeFailureReason(f.errorString(), path, bytes.size())));
+    return writeAndCommit(f, path, bytes);
 }
 
 Status writeAndCommit(QSaveFile &file, const QString &path, const QByteArray &bytes)
@@ -203,14 +190,14 @@ QString writeFailureReason(const QString &systemReason, const QString &path, qin
     return writeFailureReason(systemReason, available, bytesNeeded);
 }
 
-bool writeLines(const QString &path, const QStringList &lines, QString *error)
+Status writeLines(const QString &path, const QStringList &lines)
 {
     QByteArray out;
     for (const QString &line : lines) {
         out += encodeGbk(line);
         out += "\r\n";
     }
-    return writeBytes(path, out, error);
+    return writeBytes(path, out);
 }
 
 } // namespace TextFile

@@ -40,17 +40,16 @@ inline constexpr qint64 kMaxFileBytes = 64 * 1024 * 1024;
 std::optional<QByteArray> readAllCapped(QFile &file, bool &tooLarge);
 
 // Reads and decodes a whole file. A missing or unreadable file, or one
-// larger than kMaxFileBytes, gives false, leaves the output untouched and,
-// when error is given, a message naming the file.
-bool readLines(const QString &path, QStringList &lines, QString *error = nullptr);
-bool readText(const QString &path, QString &text, QString *error = nullptr);
+// larger than kMaxFileBytes, fails with a message naming the file.
+Result<QStringList> readLines(const QString &path);
+Result<QString> readText(const QString &path);
 
 // Writes GBK with CR LF after every line, atomically: the old file stays
 // intact until the new one is complete.
-bool writeLines(const QString &path, const QStringList &lines, QString *error = nullptr);
+Status writeLines(const QString &path, const QStringList &lines);
 
 // Atomic write of raw bytes (used for non-text outputs too).
-bool writeBytes(const QString &path, const QByteArray &bytes, QString *error = nullptr);
+Status writeBytes(const QString &path, const QByteArray &bytes);
 
 // Tests only: writes to path fail as they would on a full disk (tests run
 // as root, whom file modes do not stop). Empty: none.

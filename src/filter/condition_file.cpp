@@ -66,18 +66,19 @@ QString ConditionFileReport::message() const
            QStringLiteral(" 个格式不正确的条件");
 }
 
-bool writeConditionFile(const QString &path, const ConditionList &rows, QString *error)
+Status writeConditionFile(const QString &path, const ConditionList &rows)
 {
-    return TextFile::writeLines(path, conditionFileLines(rows), error);
+    return TextFile::writeLines(path, conditionFileLines(rows));
 }
 
-bool readConditionFile(const QString &path, ConditionList &rows, QString *error, ConditionFileReport *report)
+Result<ConditionFileContents> readConditionFile(const QString &path)
 {
-    QStringList lines;
-    if (!TextFile::readLines(path, lines, error))
-        return false;
-    rows = parseConditionLines(lines, report);
-    return true;
+    const Result<QStringList> lines = TextFile::readLines(path);
+    if (!lines)
+        return Failure(lines.error());
+    ConditionFileContents contents;
+    contents.rows = parseConditionLines(*lines, &contents.report);
+    return contents;
 }
 
 QString conditionFileName(const QString &chosen)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/result.h"
 #include "filter/condition_row.h"
 
 #include <QList>
@@ -36,12 +37,17 @@ QStringList conditionFileLines(const ConditionList &rows);
 ConditionList parseConditionLines(const QStringList &lines, ConditionFileReport *report = nullptr);
 
 // GBK with CR LF, written atomically. An empty list writes an empty file.
-bool writeConditionFile(const QString &path, const ConditionList &rows, QString *error = nullptr);
-// Replaces rows with the file's rows. The whole file is read before the
-// list is cleared: a file that cannot be read leaves rows untouched and
-// returns false with a message naming the file.
-bool readConditionFile(const QString &path, ConditionList &rows, QString *error = nullptr,
-                       ConditionFileReport *report = nullptr);
+Status writeConditionFile(const QString &path, const ConditionList &rows);
+
+// What a condition file holds: its rows and the blocks skipped on the way.
+struct ConditionFileContents
+{
+    ConditionList rows;
+    ConditionFileReport report;
+};
+// The whole file, read at once; a file that cannot be read fails with a
+// message naming it.
+Result<ConditionFileContents> readConditionFile(const QString &path);
 
 // The file name a save dialog's answer stands for: when the file's name
 // has no "." the default extension ".ag" is appended, otherwise the answer

@@ -25,11 +25,10 @@ QStringList Parse_Number_Text(const QStringList &lines)
 
 Result<QStringList> Read_Number_File(const QString &path)
 {
-    QStringList lines;
-    QString error;
-    if (!TextFile::readLines(path, lines, &error))
-        return Failure(error);
-    return Parse_Number_Text(lines);
+    const Result<QStringList> lines = TextFile::readLines(path);
+    if (!lines)
+        return Failure(lines.error());
+    return Parse_Number_Text(*lines);
 }
 
 QStringList Write_Number_Lines(const QStringList &numbers, int k)

@@ -63,7 +63,7 @@ QString Add_Digit_Offset(const QString &number, const QString &value)
     return out;
 }
 
-std::optional<QString> categoryOffset(const QString &category, const QStringList &forecast, QString *error)
+Result<QString> categoryOffset(const QString &category, const QStringList &forecast)
 {
     const int k = categoryIndex(category);
     if (k == 0)
@@ -73,18 +73,15 @@ std::optional<QString> categoryOffset(const QString &category, const QStringList
         value = forecast[k - 1].left(3);
     if (value.size() == 3 && numberOf(value))
         return value;
-    if (error) {
-        if (k < 0)
-            *error = QStringLiteral("Vennor参数 \"") + quotePiece(category) + QStringLiteral("\" 无法识别");
-        else if (forecast.isEmpty())
-            *error =
-                QStringLiteral("没有Vennor预测值 (当前彩票没有开奖数据), 无法换算 ") + quotePiece(category);
-        else
-            *error = QStringLiteral("Vennor参数 ") + quotePiece(category) +
-                     QStringLiteral(" 没有预测值 (当前只有 Vennor1 至 Vennor") +
-                     QString::number(forecast.size()) + QStringLiteral("), 无法换算");
-    }
-    return std::nullopt;
+    if (k < 0)
+        return Failure(QStringLiteral("Vennor参数 \"") + quotePiece(category) +
+                       QStringLiteral("\" 无法识别"));
+    if (forecast.isEmpty())
+        return Failure(QStringLiteral("没有Vennor预测值 (当前彩票没有开奖数据), 无法换算 ") +
+                       quotePiece(category));
+    return Failure(QStringLiteral("Vennor参数 ") + quotePiece(category) +
+                   QStringLiteral(" 没有预测值 (当前只有 Vennor1 至 Vennor") +
+                   QString::number(forecast.size()) + QStringLiteral("), 无法换算"));
 }
 
 IntersectionOutcome intersectBases(const QList<IntersectionBase> &bases, const QStringList &forecast,
@@ -101,12 +98,11 @@ IntersectionOutcome intersectBases(const QList<IntersectionBase> &bases, const Q
     for (const IntersectionBase &base : bases) {
         if (base.use != u"1")
             continue;
-        QString error;
-        const std::optional<QString> value = categoryOffset(base.category, forecast, &error);
+        const Result<QString> value = categoryOffset(base.category, forecast);
         if (!value) {
             outcome.status = IntersectionOutcome::Status::NoOffset;
             outcome.message =
-                QStringLiteral("交集 \"") + quotePiece(base.name) + QStringLiteral("\": ") + error;
+                QStringLiteral("交集 \"") + quotePiece(base.name) + QStringLiteral("\": ") + value.error();
             return outcome;
         }
         QStringList converted;

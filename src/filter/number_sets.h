@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/result.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -28,9 +30,9 @@ QString Add_Digit_Offset(const QString &number, const QString &value);
 
 // The three-digit value a category adds: "000" for "开奖号码", the
 // forecast of level k for "Vennor" + k. A category the analysis has no
-// forecast for (the combos go up to Vennor18) has no value; error then
-// names it.
-std::optional<QString> categoryOffset(const QString &category, const QStringList &forecast, QString *error);
+// forecast for (the combos go up to Vennor18) has no value: the message
+// then names it.
+Result<QString> categoryOffset(const QString &category, const QStringList &forecast);
 
 // A base of the intersection: the numbers as added, with the list's flag
 // cells ("1"/"0").

@@ -28,11 +28,11 @@ Result<WorkingCopy> loadWorkingCopy(const QString &path)
     WorkingCopy copy;
     if (!taken(path))
         return copy;
-    QString text;
-    QString error;
-    if (!TextFile::readText(path, text, &error)) {
-        copy.reason = error;
+    const Result<QString> read = TextFile::readText(path);
+    if (!read) {
+        copy.reason = read.error();
     } else {
+        const QString &text = *read;
         copy.rows = parseConditionLines(TextFile::splitLines(text), &copy.report);
         if (text.isEmpty() || !copy.rows.isEmpty())
             return copy;

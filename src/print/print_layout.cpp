@@ -62,14 +62,14 @@ int printCountValue(const QString &text)
     return ok ? v : 0;
 }
 
-bool Write_Print_Data(const QString &appPath, const QStringList &lines, const QString &title, int count,
-                      QString *error)
+Status Write_Print_Data(const QString &appPath, const QStringList &lines, const QString &title, int count)
 {
-    if (!TextFile::writeLines(appPath + kPrintDataFile, lines, error))
-        return false;
+    if (Status written = TextFile::writeLines(appPath + kPrintDataFile, lines); !written)
+        return written;
     IniFile settings(appPath + kSettingsFileName);
-    return settings.writeString(kPrintSection, kPrintTitleKey, title, error) &&
-           settings.writeInteger(kPrintSection, kPrintCountKey, count, error);
+    if (Status titled = settings.writeString(kPrintSection, kPrintTitleKey, title); !titled)
+        return titled;
+    return settings.writeInteger(kPrintSection, kPrintCountKey, count);
 }
 
 bool PrintData::hasContent() const
@@ -82,8 +82,10 @@ Result<PrintData> Read_Print_Data(const QString &appPath)
     PrintData data;
     const QString path = appPath + kPrintDataFile;
     if (QFileInfo::exists(path)) {
-        if (QString error; !TextFile::readLines(path, data.lines, &error))
-            return Failure(error);
+        Result<QStringList> lines = TextFile::readLines(path);
+        if (!lines)
+            return Failure(lines.error());
+        data.lines = std::move(*lines);
     }
     const IniFile settings(appPath + kSettingsFileName);
     data.title = settings.readString(kPrintSection, kPrintTitleKey);

@@ -45,9 +45,8 @@ inline const QString kPrintCountKey = QStringLiteral("Zhushu");
 // Writes the lines to appPath + "print_data.txt" (GBK, CR LF, atomically)
 // and then title and count to Sys_Set.ini. The settings are only touched
 // once the lines are safely on disk, so Print never pairs a new title with
-// old lines. On failure returns false with a message in *error.
-bool Write_Print_Data(const QString &appPath, const QStringList &lines, const QString &title, int count,
-                      QString *error = nullptr);
+// old lines. On failure the message names the file that was not written.
+Status Write_Print_Data(const QString &appPath, const QStringList &lines, const QString &title, int count);
 
 // What Print reads back.
 struct PrintData

@@ -64,10 +64,7 @@ Status Session::Load_Lottery(const LotteryInfo &lottery)
 
 Status Session::rememberCurrentLottery()
 {
-    QString error;
-    if (!m_settings.writeString(kLotterySection, kLotteryKey, m_history.lottery.name, &error))
-        return Failure(error);
-    return success();
+    return m_settings.writeString(kLotterySection, kLotteryKey, m_history.lottery.name);
 }
 
 void Session::showHistory(DrawHistory history)

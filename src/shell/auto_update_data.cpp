@@ -56,24 +56,24 @@ class RefreshWorker : public QObject
     void store(const QByteArray &body)
     {
         // Kept on disk as the last downloaded list, like a manual update.
-        if (QString error;
-            !TextFile::writeBytes(m_request.programDir + QStringLiteral("~tmp_m.txt"), body, &error))
-            m_outcome.copyError = error;
-        QString error;
-        const QStringList fresh =
-            Select_New_Draws(TextFile::splitLines(TextFile::decode(body)), m_request.lastIssue, &error);
-        if (fresh.isEmpty()) {
-            m_outcome.error = error;
+        if (const Status copied =
+                TextFile::writeBytes(m_request.programDir + QStringLiteral("~tmp_m.txt"), body);
+            !copied)
+            m_outcome.copyError = copied.error();
+        const NewDraws fresh =
+            Select_New_Draws(TextFile::splitLines(TextFile::decode(body)), m_request.lastIssue);
+        if (fresh.lines.isEmpty()) {
+            m_outcome.error = fresh.error;
             return;
         }
         // Parsed like an import: the number is every piece after the issue
         // and must have the lottery's digit count. A bad line stops the
         // refresh there; it is never stored.
         DrawStore store(m_request.databasePath);
-        const ImportResult r = importDrawLines(store, m_request.lottery, fresh, false, {});
+        const ImportResult r = importDrawLines(store, m_request.lottery, fresh.lines, false, {});
         store.closeThreadConnection();
         m_outcome.stored = r.stored;
-        m_outcome.error = r.error.isEmpty() ? error : r.error;
+        m_outcome.error = r.error.isEmpty() ? fresh.error : r.error;
         if (r.writeFailed)
             m_outcome.storeError = r.error;
     }

@@ -16,14 +16,14 @@ QString Next_Issue(const QString &issue)
     return QString(zeros, QLatin1Char('0')) + QString::number(*value + 1);
 }
 
-QStringList Select_New_Draws(const QStringList &downloaded, const QString &lastIssue, QString *error)
+NewDraws Select_New_Draws(const QStringList &downloaded, const QString &lastIssue)
 {
-    QStringList out;
+    NewDraws out;
     const Result<qint64> last = DrawStore::parseIssue(lastIssue);
     if (!last || *last == 0) {
         for (const QString &line : downloaded)
             if (!line.trimmed().isEmpty())
-                out.append(line.trimmed());
+                out.lines.append(line.trimmed());
         return out;
     }
     for (qsizetype i = downloaded.size() - 1; i >= 0; --i) {
@@ -33,13 +33,12 @@ QStringList Select_New_Draws(const QStringList &downloaded, const QString &lastI
         const QStringList pieces = Get_Fun_Class::Split_Str(QStringLiteral(" "), line);
         const Result<qint64> issue = DrawStore::parseIssue(pieces.first());
         if (!issue) {
-            if (error)
-                *error = issue.error();
+            out.error = issue.error();
             break;
         }
         if (*issue <= *last)
             break;
-        out.prepend(line);
+        out.lines.prepend(line);
     }
     return out;
 }

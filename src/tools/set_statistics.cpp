@@ -183,10 +183,7 @@ Status saveSetList(const QString &path, const SetCollection &sets)
         bytes += TextFile::encodeGbk(line) + "\r\n";
     if (TextFile::decode(bytes) != TextFile::decodeGbk(bytes))
         lines.append(QString(QChar(0x3000)));
-    QString error;
-    if (!TextFile::writeLines(path, lines, &error))
-        return Failure(error);
-    return success();
+    return TextFile::writeLines(path, lines);
 }
 
 Result<SetCollection> parseSetList(const QStringList &lines)
@@ -227,11 +224,10 @@ Result<SetCollection> parseSetList(const QStringList &lines)
 
 Result<SetCollection> loadSetList(const QString &path)
 {
-    QStringList lines;
-    QString error;
-    if (!TextFile::readLines(path, lines, &error))
-        return Failure(error);
-    Result<SetCollection> sets = parseSetList(lines);
+    const Result<QStringList> lines = TextFile::readLines(path);
+    if (!lines)
+        return Failure(lines.error());
+    Result<SetCollection> sets = parseSetList(*lines);
     if (!sets)
         return Failure(path + QStringLiteral(": ") + sets.error());
     return sets;

@@ -263,12 +263,14 @@ void ReleaseUpdater::finishEntry(EntryResult result)
 void ReleaseUpdater::recordVersion()
 {
     IniFile settings(settingsPath());
-    QString error;
     if (!m_allInstalled) {
         // Lets the main program start once without handing over again,
         // so a file the server keeps failing on cannot lock the user out.
-        if (!settings.writeString(kVersionSection, kUnfinishedVersionKey, m_serverVersion, &error)) {
-            m_errorText = QStringLiteral("部分文件未能更新, 且无法在设置中记下这次未完成的升级: ") + error;
+        if (const Status marked =
+                settings.writeString(kVersionSection, kUnfinishedVersionKey, m_serverVersion);
+            !marked) {
+            m_errorText =
+                QStringLiteral("部分文件未能更新, 且无法在设置中记下这次未完成的升级: ") + marked.error();
             finish(Outcome::SettingsNotWritten);
             return;
         }
@@ -278,25 +280,29 @@ void ReleaseUpdater::recordVersion()
     // The version goes on record last, and before the mark is cleared: if
     // it cannot be written, the mark keeps the next start from handing
     // over again at once, and the start after that tries again.
-    if (!settings.writeString(kVersionSection, kVersionKey, m_serverVersion, &error)) {
+    if (const Status recorded = settings.writeString(kVersionSection, kVersionKey, m_serverVersion);
+        !recorded) {
         m_errorText = QStringLiteral("文件已全部更新, 但无法记录新版本号 %1, 下次启动时将重新升级: ")
                           .arg(m_serverVersion) +
-                      error;
-        QString markError;
-        if (!settings.writeString(kVersionSection, kUnfinishedVersionKey, m_serverVersion, &markError)) {
+                      recorded.error();
+        if (const Status marked =
+                settings.writeString(kVersionSection, kUnfinishedVersionKey, m_serverVersion);
+            !marked) {
             m_errorText += QStringLiteral("\n也无法记下这次未完成的升级");
-            m_errorText +=
-                markError == error ? QStringLiteral("。") : QString(QStringLiteral(": ") + markError);
+            m_errorText += marked.error() == recorded.error()
+                               ? QStringLiteral("。")
+                               : QString(QStringLiteral(": ") + marked.error());
         }
         finish(Outcome::SettingsNotWritten);
         return;
     }
-    if (!settings.writeString(kVersionSection, kUnfinishedVersionKey, QString(), &error)) {
+    if (const Status cleared = settings.writeString(kVersionSection, kUnfinishedVersionKey, QString());
+        !cleared) {
         // Harmless for the next start (the mark names the installed
         // version), but the settings file is not writable: the user must know.
         m_errorText = QStringLiteral("新版本 %1 已安装并记录, 但无法清除设置中未完成升级的标记: ")
                           .arg(m_serverVersion) +
-                      error;
+                      cleared.error();
         finish(Outcome::SettingsNotWritten);
         return;
     }

@@ -92,11 +92,12 @@ QString expectedLine(const Scheme &scheme, const GridData &eve, const QString &i
 // (16, 17, 18, 21 on Vennor groups, 25) beside ones that do not (6, 11).
 TEST(BacktestCli, AgreesWithAPlainComputationOnTheRealHistory)
 {
-    QStringList lines;
-    ASSERT_TRUE(TextFile::readLines(TestSupport::sourceFolder() + u"data/draws/fc3d.txt"_s, lines));
+    const Result<QStringList> lines =
+        TextFile::readLines(TestSupport::sourceFolder() + u"data/draws/fc3d.txt"_s);
+    ASSERT_TRUE(lines.ok());
     // The newest 400 draws: enough for every Vennor group, and quick to
     // build again before every tested draw.
-    const QStringList draws = lines.mid(lines.size() - 400);
+    const QStringList draws = lines->mid(lines->size() - 400);
     constexpr int kTested = 25;
 
     NumberSet base;

@@ -117,9 +117,9 @@ TEST(IniFile, UnreadableFileIsReportedAndNeverWritten)
         EXPECT_EQ(ini.readInteger(QStringLiteral("a"), QStringLiteral("x"), 7), 7);
         EXPECT_FALSE(ini.sectionExists(QStringLiteral("a")));
 
-        QString error;
-        EXPECT_FALSE(ini.writeString(QStringLiteral("a"), QStringLiteral("x"), QStringLiteral("2"), &error));
-        EXPECT_EQ(error, checked.error());
+        const Status written = ini.writeString(QStringLiteral("a"), QStringLiteral("x"), QStringLiteral("2"));
+        EXPECT_FALSE(written);
+        EXPECT_EQ(written.error(), checked.error());
         EXPECT_FALSE(ini.writeInteger(QStringLiteral("a"), QStringLiteral("y"), 3));
         IniFile::failReadsForTests({});
 

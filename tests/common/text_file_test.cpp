@@ -18,18 +18,19 @@ TEST(TextFile, GbkRoundTripIsByteExact)
 {
     TempFolder dir;
     const QString text = QStringLiteral("组三_连 ＆ 体彩排列3");
-    ASSERT_TRUE(TextFile::writeLines(dir.file(QStringLiteral("a.txt")), {text, QStringLiteral("第二行")}));
+    ASSERT_TRUE(
+        TextFile::writeLines(dir.file(QStringLiteral("a.txt")), {text, QStringLiteral("第二行")}).ok());
     const QByteArray bytes = dir.read(QStringLiteral("a.txt"));
     const QByteArray expected = TextFile::encodeGbk(text) + "\r\n" + TextFile::encodeGbk(u"第二行") + "\r\n";
     EXPECT_EQ(bytes, expected);
     // Known GBK bytes of "体彩" prove the file is GBK, not UTF-8.
     EXPECT_TRUE(bytes.contains(QByteArray("\xcc\xe5\xb2\xca", 4)));
 
-    QStringList lines;
-    ASSERT_TRUE(TextFile::readLines(dir.file(QStringLiteral("a.txt")), lines));
-    EXPECT_EQ(lines, (QStringList{text, QStringLiteral("第二行")}));
+    const Result<QStringList> lines = TextFile::readLines(dir.file(QStringLiteral("a.txt")));
+    ASSERT_TRUE(lines.ok());
+    EXPECT_EQ(*lines, (QStringList{text, QStringLiteral("第二行")}));
     // Writing what was read gives the same bytes again.
-    ASSERT_TRUE(TextFile::writeLines(dir.file(QStringLiteral("b.txt")), lines));
+    ASSERT_TRUE(TextFile::writeLines(dir.file(QStringLiteral("b.txt")), *lines).ok());
     EXPECT_EQ(dir.read(QStringLiteral("b.txt")), bytes);
 }
 
@@ -50,9 +51,9 @@ TEST(TextFile, ReadsUtf8WithOrWithoutBomAndEveryLineEnd)
     for (const auto &c : cases) {
         TempFolder dir;
         dir.write(QStringLiteral("f.txt"), c.bytes);
-        QStringList lines;
-        ASSERT_TRUE(TextFile::readLines(dir.file(QStringLiteral("f.txt")), lines)) << c.what;
-        EXPECT_EQ(lines, (QStringList{text, QStringLiteral("2")})) << c.what;
+        const Result<QStringList> lines = TextFile::readLines(dir.file(QStringLiteral("f.txt")));
+        ASSERT_TRUE(lines.ok()) << c.what;
+        EXPECT_EQ(*lines, (QStringList{text, QStringLiteral("2")})) << c.what;
     }
 }
 
@@ -66,10 +67,9 @@ TEST(TextFile, BlankLinesInsideAreKept)
 TEST(TextFile, MissingFileIsAnErrorNamingIt)
 {
     TempFolder dir;
-    QStringList lines;
-    QString error;
-    EXPECT_FALSE(TextFile::readLines(dir.file(QStringLiteral("none.txt")), lines, &error));
-    EXPECT_TRUE(error.contains(QStringLiteral("none.txt")));
+    const Result<QStringList> lines = TextFile::readLines(dir.file(QStringLiteral("none.txt")));
+    EXPECT_FALSE(lines.ok());
+    EXPECT_TRUE(lines.error().contains(QStringLiteral("none.txt")));
 }
 
 TEST(TextFile, FailedWriteLeavesTheOldFileIntact)
@@ -77,10 +77,10 @@ TEST(TextFile, FailedWriteLeavesTheOldFileIntact)
     TempFolder dir;
     dir.write(QStringLiteral("keep.txt"), "old\r\n");
     // Writing into a folder that does not exist fails without touching anything.
-    QString error;
-    EXPECT_FALSE(
-        TextFile::writeLines(dir.file(QStringLiteral("no/such/x.txt")), {QStringLiteral("x")}, &error));
-    EXPECT_FALSE(error.isEmpty());
+    const Status written =
+        TextFile::writeLines(dir.file(QStringLiteral("no/such/x.txt")), {QStringLiteral("x")});
+    EXPECT_FALSE(written.ok());
+    EXPECT_FALSE(written.error().isEmpty());
     EXPECT_EQ(dir.read(QStringLiteral("keep.txt")), QByteArray("old\r\n"));
 }
 
@@ -115,14 +115,14 @@ TEST(TextFile, AFullDiskKeepsTheOldFileAndSaysTheDiskIsFull)
         GTEST_SKIP() << "no file system can be mounted here";
     const QString mountPoint = disk.path();
     const QString path = mountPoint + u"Sys_Set.ini"_s;
-    ASSERT_TRUE(TextFile::writeBytes(path, "[a]\r\nb=1\r\n"));
+    ASSERT_TRUE(TextFile::writeBytes(path, "[a]\r\nb=1\r\n").ok());
     disk.fill();
     // Small writes sit in Qt's buffer until the commit: the case in which
     // QSaveFile alone would put an empty file in place of the old one.
     for (const int size : {100, 5000, 200000}) {
-        QString error;
-        EXPECT_FALSE(TextFile::writeBytes(path, QByteArray(size, 'y'), &error)) << size;
-        EXPECT_EQ(error, u"无法写入文件 %1: 磁盘空间不足"_s.arg(path)) << size;
+        const Status written = TextFile::writeBytes(path, QByteArray(size, 'y'));
+        EXPECT_FALSE(written.ok()) << size;
+        EXPECT_EQ(written.error(), u"无法写入文件 %1: 磁盘空间不足"_s.arg(path)) << size;
         QFile old(path);
         ASSERT_TRUE(old.open(QIODevice::ReadOnly));
         EXPECT_EQ(old.readAll(), QByteArray("[a]\r\nb=1\r\n")) << size;
@@ -140,11 +140,9 @@ TEST(TextFile, RefusesWhatIsLargerThanAnyRealFile)
     ASSERT_FALSE(big.isEmpty());
     // A device has no size; only the bytes read past the ceiling refuse it.
     for (const QString &path : {big, QStringLiteral("/dev/zero")}) {
-        QStringList lines{QStringLiteral("before")};
-        QString error;
-        EXPECT_FALSE(TextFile::readLines(path, lines, &error)) << path.toStdString();
-        EXPECT_TRUE(error.contains(path)) << error.toStdString();
-        EXPECT_TRUE(error.contains(QStringLiteral("太大"))) << error.toStdString();
-        EXPECT_EQ(lines, QStringList{QStringLiteral("before")});
+        const Result<QStringList> lines = TextFile::readLines(path);
+        EXPECT_FALSE(lines.ok()) << path.toStdString();
+        EXPECT_TRUE(lines.error().contains(path)) << lines.error().toStdString();
+        EXPECT_TRUE(lines.error().contains(QStringLiteral("太大"))) << lines.error().toStdString();
     }
 }

@@ -66,8 +66,10 @@ TEST(ConditionFile, SaveAndLoadKeepTheRows)
         u"Begin_Tianjiao\r\n1~和值~1|0|无设置~0~1\r\n和值~9 10 11~1~1\r\nEnd_Tianjiao\r\n"_s);
     EXPECT_TRUE(dir.read(u"list.ag"_s).startsWith(expectedFirstBlock));
 
-    ConditionList loaded;
-    ASSERT_TRUE(readConditionFile(path, loaded));
+    const Result<ConditionFileContents> read = readConditionFile(path);
+    ASSERT_TRUE(read.ok()) << read.error().toStdString();
+    const ConditionList &loaded = read->rows;
+    EXPECT_TRUE(read->report.skippedBlocks.isEmpty());
     ASSERT_EQ(loaded.size(), rows.size());
     for (qsizetype i = 0; i < rows.size(); ++i) {
         ConditionRow expected = rows.at(i);
@@ -81,8 +83,9 @@ TEST(ConditionFile, SaveAndLoadKeepTheRows)
 
     ASSERT_TRUE(writeConditionFile(path, {}));
     EXPECT_TRUE(dir.read(u"list.ag"_s).isEmpty());
-    ASSERT_TRUE(readConditionFile(path, loaded));
-    EXPECT_TRUE(loaded.isEmpty());
+    const Result<ConditionFileContents> empty = readConditionFile(path);
+    ASSERT_TRUE(empty.ok());
+    EXPECT_TRUE(empty->rows.isEmpty());
 }
 
 TEST(ConditionFile, ReadingFollowsTheBlocks)
@@ -137,22 +140,29 @@ TEST(ConditionFile, FilesFromOtherEditorsAndFailures)
     TestSupport::TempFolder dir;
     // UTF-8 with LF, as a Linux editor writes it.
     ASSERT_TRUE(dir.write(u"utf8.ag"_s, "Begin_Tianjiao\n1~和值~1|0|无设置~1~0\n和值~5~1~0\nEnd_Tianjiao\n"));
-    ConditionList rows = {row(u"跨度"_s, u"跨度~0~1~0&"_s)};
-    ASSERT_TRUE(readConditionFile(dir.file(u"utf8.ag"_s), rows));
-    EXPECT_EQ(rows, ConditionList{row(u"和值"_s, u"和值~5~1~0"_s)});
+    const Result<ConditionFileContents> utf8 = readConditionFile(dir.file(u"utf8.ag"_s));
+    ASSERT_TRUE(utf8.ok());
+    EXPECT_EQ(utf8->rows, ConditionList{row(u"和值"_s, u"和值~5~1~0"_s)});
+    EXPECT_TRUE(utf8->report.skippedBlocks.isEmpty());
 
-    // A file that cannot be read leaves the list as it was.
-    QString error;
-    EXPECT_FALSE(readConditionFile(dir.file(u"missing.ag"_s), rows, &error));
-    EXPECT_TRUE(error.contains(u"missing.ag"_s));
-    EXPECT_EQ(rows.size(), 1);
+    // The rows come with the blocks skipped on the way.
+    ASSERT_TRUE(dir.write(u"short.ag"_s, "x\nBegin_Tianjiao\n1~和值\nEnd_Tianjiao\nBegin_Tianjiao\n"
+                                         "1~和值~1|0|无设置~1~0\n和值~6~1~0\nEnd_Tianjiao\n"));
+    const Result<ConditionFileContents> partial = readConditionFile(dir.file(u"short.ag"_s));
+    ASSERT_TRUE(partial.ok());
+    EXPECT_EQ(partial->rows, ConditionList{row(u"和值"_s, u"和值~6~1~0"_s)});
+    EXPECT_EQ(partial->report.skippedBlocks, QList<int>{2});
+
+    // A file that cannot be read fails with a message naming it.
+    const Result<ConditionFileContents> missing = readConditionFile(dir.file(u"missing.ag"_s));
+    EXPECT_FALSE(missing.ok());
+    EXPECT_TRUE(missing.error().contains(u"missing.ag"_s));
 
     // So does one too large to be a condition file, or a device.
     for (const QString &path : {dir.oversized(u"big.ag"_s), u"/dev/zero"_s}) {
-        error.clear();
-        EXPECT_FALSE(readConditionFile(path, rows, &error)) << path.toStdString();
-        EXPECT_TRUE(error.contains(path)) << error.toStdString();
-        EXPECT_EQ(rows.size(), 1);
+        const Result<ConditionFileContents> refused = readConditionFile(path);
+        EXPECT_FALSE(refused.ok()) << path.toStdString();
+        EXPECT_TRUE(refused.error().contains(path)) << refused.error().toStdString();
     }
 }
 

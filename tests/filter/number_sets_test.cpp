@@ -218,10 +218,10 @@ TEST(Categories, TextsAndOffsets)
     for (const QString &bad : {u"Vennor"_s, u"Vennor07"_s, u"Vennorx"_s, u"vennor1"_s, u""_s, u"Vennor١"_s})
         EXPECT_EQ(categoryIndex(bad), -1) << bad.toStdString();
 
-    QString error;
-    EXPECT_EQ(categoryOffset(u"开奖号码"_s, {}, &error), u"000"_s);
-    EXPECT_EQ(categoryOffset(u"Vennor6"_s, kForecast, &error), u"555"_s);
-    EXPECT_FALSE(categoryOffset(u"Vennor18"_s, kForecast, &error));
-    EXPECT_TRUE(error.contains(u"Vennor18"_s));
-    EXPECT_TRUE(error.contains(u"Vennor6"_s)); // tells which categories there are
+    EXPECT_EQ(categoryOffset(u"开奖号码"_s, {}).valueOr({}), u"000"_s);
+    EXPECT_EQ(categoryOffset(u"Vennor6"_s, kForecast).valueOr({}), u"555"_s);
+    const Result<QString> missing = categoryOffset(u"Vennor18"_s, kForecast);
+    EXPECT_FALSE(missing);
+    EXPECT_TRUE(missing.error().contains(u"Vennor18"_s));
+    EXPECT_TRUE(missing.error().contains(u"Vennor6"_s)); // tells which categories there are
 }

@@ -161,8 +161,8 @@ TEST(PrintLayout, PrintDataIsGbkCrLfAndSettingsKeepOtherKeys)
     ASSERT_TRUE(dir.write(u"Sys_Set.ini"_s, TextFile::encodeGbk(u"[DangQianCp]\r\nCpname=体彩排列3\r\n")));
     const QString title = u"福彩3D 第2024124 期投注结果"_s;
     const QStringList lines = {u"   1,2,3   4,5,6"_s, QString(), u"   组六"_s};
-    QString error;
-    ASSERT_TRUE(Write_Print_Data(dir.path(), lines, title, 7, &error)) << error.toStdString();
+    const Status written = Write_Print_Data(dir.path(), lines, title, 7);
+    ASSERT_TRUE(written.ok()) << written.error().toStdString();
 
     EXPECT_EQ(dir.read(u"print_data.txt"_s),
               QByteArray("   1,2,3   4,5,6\r\n\r\n   ") + QByteArray("\xd7\xe9\xc1\xf9", 4) + "\r\n");
@@ -185,9 +185,9 @@ TEST(PrintLayout, FailedWriteIsReportedAndLeavesTheSettingsAlone)
 {
     TempFolder dir;
     const QString missing = dir.path() + u"no/such/folder/"_s;
-    QString error;
-    EXPECT_FALSE(Write_Print_Data(missing, {u"   1,2,3"_s}, u"t"_s, 1, &error));
-    EXPECT_FALSE(error.isEmpty());
+    const Status written = Write_Print_Data(missing, {u"   1,2,3"_s}, u"t"_s, 1);
+    EXPECT_FALSE(written.ok());
+    EXPECT_FALSE(written.error().isEmpty());
     EXPECT_FALSE(QDir(missing).exists(u"Sys_Set.ini"_s));
 }
 

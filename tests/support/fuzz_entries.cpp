@@ -164,16 +164,15 @@ QString fuzzConditionFile(const uint8_t *data, size_t size)
     const QString &path = input.path();
     if (path.isEmpty())
         return QString(); // no place to write: nothing to test
-    // A list that the load must replace entirely.
-    ConditionList rows = {{QStringLiteral("1"), QStringLiteral("和值"), QStringLiteral("1|0|无设置"),
-                           QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("和值~1~1~0&")}};
-    ConditionFileReport report;
-    QString error;
-    if (!readConditionFile(path, rows, &error, &report))
-        return QStringLiteral("a readable file was not loaded: ") + error;
-    QStringList lines;
-    if (!TextFile::readLines(path, lines) || rows != parseConditionLines(lines))
+    const Result<ConditionFileContents> loaded = readConditionFile(path);
+    if (!loaded)
+        return QStringLiteral("a readable file was not loaded: ") + loaded.error();
+    const ConditionList &rows = loaded->rows;
+    const ConditionFileReport &report = loaded->report;
+    const Result<QStringList> file = TextFile::readLines(path);
+    if (!file || rows != parseConditionLines(*file))
         return QStringLiteral("the load is not the file's blocks");
+    const QStringList &lines = *file;
     if (report.message().isEmpty() != report.skippedBlocks.isEmpty())
         return QStringLiteral("skipped blocks and their message disagree");
     for (int line : report.skippedBlocks)
@@ -411,9 +410,10 @@ QString fuzzSetListFile(const uint8_t *data, size_t size)
     const QString &path = input.path();
     if (path.isEmpty())
         return QString();
-    QStringList lines;
-    if (!TextFile::readLines(path, lines))
+    const Result<QStringList> file = TextFile::readLines(path);
+    if (!file)
         return QStringLiteral("a small file could not be read");
+    const QStringList &lines = *file;
     const Result<SetCollection> loaded = loadSetList(path);
 
     if (!loaded) {
@@ -632,9 +632,10 @@ QString fuzzDrawFile(const uint8_t *data, size_t size)
     if (path.isEmpty())
         return QString();
     const int digits = size % 2 == 1 ? 5 : 3;
-    QStringList lines;
-    if (!TextFile::readLines(path, lines))
+    const Result<QStringList> file = TextFile::readLines(path);
+    if (!file)
         return QStringLiteral("a small file could not be read");
+    const QStringList &lines = *file;
 
     // numyra-cli's reader: the draws of the parse, or a refusal that names
     // the file and says what the parse said.

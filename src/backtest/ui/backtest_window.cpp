@@ -713,9 +713,8 @@ void BacktestWindow::exportText()
                                        QStringLiteral("文本文件 (*.txt)"));
     if (path.isEmpty())
         return;
-    QString error;
-    if (!TextFile::writeLines(path, Backtest::reportLines(*m_report), &error)) {
-        Msg::warning(this, error);
+    if (const Status written = TextFile::writeLines(path, Backtest::reportLines(*m_report)); !written) {
+        Msg::warning(this, written.error());
         return;
     }
     Msg::info(this, QStringLiteral("回测结果已导出到：") + QDir::toNativeSeparators(path));

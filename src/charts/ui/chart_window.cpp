@@ -44,18 +44,6 @@ using namespace Charts;
 
 namespace {
 
-// The theoretical counts of the statistics: the program folder's table,
-// read once. The build counts that table from the same item values, so
-// without a readable table counting again gives the same figures.
-MissingStats::TheoryCounts theoryCountsIn(const QString &programFolder)
-{
-    Result<MissingStats::TheoryCounts> table = MissingStats::TheoryCounts::ofProgramFolder(programFolder);
-    if (table)
-        return std::move(*table);
-    qWarning("%s", qPrintable(table.error()));
-    return MissingStats::TheoryCounts::counted();
-}
-
 const QString kChartCaption = QStringLiteral("『Numyra』图表分析");
 const QString kStatisticsCaption = QStringLiteral("『Numyra』遗漏查询");
 const QString kNoHelp = QStringLiteral("无帮助");
@@ -504,7 +492,15 @@ void TF_TuBiao::loadStatisticsRange()
 {
     // Read when the window is first opened, not at program start.
     if (!m_theoryLoaded) {
-        m_statistics.setTheory(theoryCountsIn(m_session.App_Path()));
+        Result<MissingStats::TheoryCounts> table =
+            MissingStats::TheoryCounts::ofProgramFolder(m_session.App_Path());
+        if (!table) {
+            // The build counts that table from the same item values, so
+            // counting again gives the same figures; but a file of the
+            // program folder that cannot be read is the user's to hear of.
+            Msg::warning(this, table.error() + QStringLiteral("\n遗漏查询的理论次数将按号码重新统计。"));
+        }
+        m_statistics.setTheory(table ? std::move(*table) : MissingStats::TheoryCounts::counted());
         m_theoryLoaded = true;
     }
     const DrawRange r = range();

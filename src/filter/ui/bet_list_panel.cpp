@@ -180,9 +180,8 @@ void BetListPanel::saveBetList()
         Dialogs::saveFile(window(), QStringLiteral("另存为"), QString(), QStringLiteral("*.txt (*.txt)"));
     if (chosen.isEmpty())
         return;
-    QString error;
-    if (!TextFile::writeLines(betFileName(chosen), betFileLines(numbers()), &error))
-        Msg::critical(window(), error);
+    if (const Status written = TextFile::writeLines(betFileName(chosen), betFileLines(numbers())); !written)
+        Msg::critical(window(), written.error());
 }
 
 void BetListPanel::openBetList()

@@ -266,14 +266,14 @@ void ConditionListPanel::saveWorkingCopy()
 {
     if (m_keepUnreadableCopy)
         return;
-    QString error;
-    if (writeConditionFile(m_workingCopy, m_rows, &error)) {
+    const Status written = writeConditionFile(m_workingCopy, m_rows);
+    if (written) {
         m_workingCopyFailed = false;
         return;
     }
     // One message per run of failures: every click would repeat it.
     if (!m_workingCopyFailed)
-        Msg::critical(window(), error);
+        Msg::critical(window(), written.error());
     m_workingCopyFailed = true;
 }
 
@@ -318,23 +318,23 @@ bool ConditionListPanel::Save_Condition_File(const QString &path)
 {
     if (m_keepUnreadableCopy && path == m_workingCopy)
         return false; // the user was told at start
-    QString error;
-    if (writeConditionFile(path, m_rows, &error))
+    const Status written = writeConditionFile(path, m_rows);
+    if (written)
         return true;
-    Msg::critical(window(), error);
+    Msg::critical(window(), written.error());
     return false;
 }
 
 bool ConditionListPanel::Load_Condition_File(const QString &path)
 {
-    QString error;
-    ConditionFileReport report;
-    if (!readConditionFile(path, m_rows, &error, &report)) {
-        Msg::critical(window(), error);
+    Result<ConditionFileContents> read = readConditionFile(path);
+    if (!read) {
+        Msg::critical(window(), read.error());
         return false;
     }
+    m_rows = std::move(read->rows);
     conditionsChanged();
-    reportSkippedBlocks(report);
+    reportSkippedBlocks(read->report);
     return true;
 }
 

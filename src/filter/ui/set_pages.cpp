@@ -519,9 +519,8 @@ void SetPages::saveMemo(QPlainTextEdit *memo)
                                              QStringLiteral("文本文件*.txt (*.txt)"));
     if (chosen.isEmpty())
         return;
-    QString error;
-    if (!TextFile::writeLines(betFileName(chosen), memoLines(memo), &error))
-        Msg::critical(m_window, error);
+    if (const Status written = TextFile::writeLines(betFileName(chosen), memoLines(memo)); !written)
+        Msg::critical(m_window, written.error());
 }
 
 void SetPages::printMemo(QPlainTextEdit *memo)
@@ -726,11 +725,10 @@ void SetPages::openDrawNumberGenerator()
 
 bool SetPages::generateDrawNumbers(int category)
 {
-    QString error;
     const QStringList forecast = m_env.forecast ? m_env.forecast() : QStringList();
-    const std::optional<QString> value = categoryOffset(categoryText(category), forecast, &error);
+    const Result<QString> value = categoryOffset(categoryText(category), forecast);
     if (!value) {
-        Msg::warning(m_window, error);
+        Msg::warning(m_window, value.error());
         return false;
     }
     const DrawNumberConversion converted = convertToDrawNumbers(m_env.betNumbers(), *value);

@@ -203,9 +203,10 @@ bool TF_print::printClicked()
     const QStringList lines = layoutPrintLines(
         m_numbers, separatorCombo->currentText(), printCountValue(perLineCombo->currentText()),
         printCountValue(linesPerGroupCombo->currentText()), numberingCheck->isChecked());
-    QString error;
-    if (!Write_Print_Data(m_session.App_Path(), lines, titleEdit->text(), int(m_numbers.size()), &error)) {
-        Msg::critical(this, error);
+    if (const Status written =
+            Write_Print_Data(m_session.App_Path(), lines, titleEdit->text(), int(m_numbers.size()));
+        !written) {
+        Msg::critical(this, written.error());
         return false;
     }
     // The data is written either way; without the Print program it would

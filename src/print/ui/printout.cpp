@@ -157,14 +157,11 @@ void Printout::paintPage(QPainter &painter, const Layout &l, int page) const
     painter.restore();
 }
 
-bool Printout::render(QPagedPaintDevice &device, int fromPage, int toPage, QString *error) const
+Status Printout::render(QPagedPaintDevice &device, int fromPage, int toPage) const
 {
     QPainter painter;
-    if (!painter.begin(&device)) {
-        if (error)
-            *error = QStringLiteral("无法开始打印");
-        return false;
-    }
+    if (!painter.begin(&device))
+        return Failure(QStringLiteral("无法开始打印"));
     const Layout l = layout(device);
     const int last = toPage < 1 ? int(l.pages.size()) : std::min(toPage, int(l.pages.size()));
     for (int page = std::max(fromPage, 1); page <= last; ++page) {
@@ -172,7 +169,9 @@ bool Printout::render(QPagedPaintDevice &device, int fromPage, int toPage, QStri
             device.newPage();
         paintPage(painter, l, page - 1);
     }
-    return painter.end();
+    if (!painter.end())
+        return Failure(QStringLiteral("无法完成打印"));
+    return success();
 }
 
 void Printout::setUpPage(QPagedPaintDevice &device)
@@ -181,27 +180,19 @@ void Printout::setUpPage(QPagedPaintDevice &device)
                                      QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter));
 }
 
-bool Printout::writePdf(const QString &path, QString *error) const
+Status Printout::writePdf(const QString &path) const
 {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        if (error)
-            *error = QStringLiteral("无法写入文件 %1: %2").arg(path, file.errorString());
-        return false;
-    }
+    if (!file.open(QIODevice::WriteOnly))
+        return Failure(QStringLiteral("无法写入文件 %1: %2").arg(path, file.errorString()));
     {
         QPdfWriter writer(&file);
         writer.setResolution(kPdfResolution);
         writer.setTitle(m_data.title);
         writer.setCreator(QStringLiteral("Numyra Print"));
         setUpPage(writer);
-        if (!render(writer, 1, 0, error))
-            return false;
+        if (Status rendered = render(writer, 1, 0); !rendered)
+            return rendered;
     }
-    if (const Status committed = TextFile::commitSaveFile(file, path); !committed) {
-        if (error)
-            *error = committed.error();
-        return false;
-    }
-    return true;
+    return TextFile::commitSaveFile(file, path);
 }

@@ -58,12 +58,12 @@ class Printout
 
     // Paints pages fromPage..toPage (1-based; 0 for the last page) onto
     // the device, one device page each.
-    bool render(QPagedPaintDevice &device, int fromPage = 1, int toPage = 0, QString *error = nullptr) const;
+    Status render(QPagedPaintDevice &device, int fromPage = 1, int toPage = 0) const;
 
     // A4 portrait, 15 mm margins: what the preview and the PDF start from.
     static void setUpPage(QPagedPaintDevice &device);
     // Renders the whole printout into a PDF file, written atomically.
-    bool writePdf(const QString &path, QString *error = nullptr) const;
+    Status writePdf(const QString &path) const;
 
   private:
     PrintData m_data;

@@ -411,9 +411,10 @@ void TF_Main::onVersionAnswer(const QString &answer)
     // (the user keeps working) and retry the update at the next start.
     if (versionFromAnswer(answer) == settings.readString(kVersionSection, kUnfinishedVersionKey)) {
         // Left standing, the mark would skip the update at every start.
-        QString error;
-        if (!settings.writeString(kVersionSection, kUnfinishedVersionKey, QString(), &error))
-            Msg::warning(this, QStringLiteral("无法保存升级状态, 下次启动时不会再试升级:\n") + error);
+        if (const Status cleared = settings.writeString(kVersionSection, kUnfinishedVersionKey, QString());
+            !cleared)
+            Msg::warning(this,
+                         QStringLiteral("无法保存升级状态, 下次启动时不会再试升级:\n") + cleared.error());
         finishStart();
         return;
     }
@@ -425,8 +426,10 @@ void TF_Main::onVersionAnswer(const QString &answer)
     const QString announced = versionFromAnswer(answer);
     // Without the mark an updater that cannot finish would be started again
     // at every start, closing Numyra each time: no mark, no hand-over.
-    if (QString error; !settings.writeString(kVersionSection, kUnfinishedVersionKey, announced, &error)) {
-        Msg::warning(this, QStringLiteral("无法保存升级状态, 本次不升级, 继续使用当前版本:\n") + error);
+    if (const Status marked = settings.writeString(kVersionSection, kUnfinishedVersionKey, announced);
+        !marked) {
+        Msg::warning(this,
+                     QStringLiteral("无法保存升级状态, 本次不升级, 继续使用当前版本:\n") + marked.error());
         finishStart();
         return;
     }

@@ -252,9 +252,8 @@ void TF_DataGL::exportDraws()
     if (chosen.isEmpty())
         return;
     const QString path = withDefaultExtension(chosen, QStringLiteral("txt"));
-    QString error;
-    if (!TextFile::writeLines(path, drawLines(), &error))
-        Msg::critical(this, error);
+    if (const Status written = TextFile::writeLines(path, drawLines()); !written)
+        Msg::critical(this, written.error());
 }
 
 void TF_DataGL::importDraws()
@@ -265,13 +264,12 @@ void TF_DataGL::importDraws()
     if (!Msg::question(this, QStringLiteral("本次导入将覆盖当前数据 确定吗?"), QStringLiteral("询问"),
                        Msg::Buttons::OkCancel))
         return;
-    QStringList lines;
-    QString error;
-    if (!TextFile::readLines(path, lines, &error)) {
-        Msg::critical(this, error);
+    const Result<QStringList> lines = TextFile::readLines(path);
+    if (!lines) {
+        Msg::critical(this, lines.error());
         return;
     }
-    importLines(lines, true);
+    importLines(*lines, true);
 }
 
 void TF_DataGL::importLines(const QStringList &lines, bool replace)
@@ -317,17 +315,15 @@ void TF_DataGL::onDownloaded(bool ok, const QByteArray &body)
         return;
     }
     const QString lastIssue = isEmpty() ? QString() : drawGrid->cell(drawGrid->rowCount() - 1, 0);
-    QString error;
-    const QStringList fresh =
-        Select_New_Draws(TextFile::splitLines(TextFile::decode(body)), lastIssue, &error);
+    const NewDraws fresh = Select_New_Draws(TextFile::splitLines(TextFile::decode(body)), lastIssue);
     // The copy is a convenience; the draws themselves are still imported.
-    if (QString copyError;
-        !TextFile::writeLines(m_programDir + QStringLiteral("~tmp_m.txt"), fresh, &copyError))
-        Msg::warning(this, QStringLiteral("无法保存下载的开奖数据副本:\n") + copyError);
-    if (!error.isEmpty())
-        Msg::info(this, error);
-    if (!fresh.isEmpty())
-        importLines(fresh, false);
+    if (const Status copied = TextFile::writeLines(m_programDir + QStringLiteral("~tmp_m.txt"), fresh.lines);
+        !copied)
+        Msg::warning(this, QStringLiteral("无法保存下载的开奖数据副本:\n") + copied.error());
+    if (!fresh.error.isEmpty())
+        Msg::info(this, fresh.error);
+    if (!fresh.lines.isEmpty())
+        importLines(fresh.lines, false);
     Msg::info(this, QStringLiteral("更新成功"));
     emit onlineUpdateFinished();
 }

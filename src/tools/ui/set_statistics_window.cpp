@@ -505,9 +505,8 @@ bool TF_Jhentool::saveResult()
     if (chosen.isEmpty())
         return false;
     const QString path = withDefaultExtension(chosen, QStringLiteral("txt"));
-    QString error;
-    if (!TextFile::writeLines(path, memoLines(resultMemo), &error)) {
-        Msg::warning(this, error);
+    if (const Status written = TextFile::writeLines(path, memoLines(resultMemo)); !written) {
+        Msg::warning(this, written.error());
         return false;
     }
     return true;

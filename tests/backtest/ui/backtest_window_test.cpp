@@ -400,9 +400,9 @@ TEST_F(BacktestWindowTest, ExportsWriteTheReport)
     EXPECT_EQ(dialogs.asked, QStringList{u"导出文本"_s});
     const QByteArray bytes = folder.read(u"回测/结果.txt"_s);
     EXPECT_EQ(bytes, TextFile::encodeGbk(QString(lines.join(u"\r\n"_s) + u"\r\n"_s)));
-    QStringList readBack;
-    ASSERT_TRUE(TextFile::readLines(text + u".txt"_s, readBack));
-    EXPECT_EQ(readBack, lines);
+    const Result<QStringList> readBack = TextFile::readLines(text + u".txt"_s);
+    ASSERT_TRUE(readBack.ok());
+    EXPECT_EQ(*readBack, lines);
 
     dialogs.saveAnswers = {folder.file(u"回测/结果.xlsx"_s)};
     w->exportExcelButton->click();

@@ -3,6 +3,7 @@
 
 #include "charts/chart_catalogue.h"
 #include "charts/slant_chart.h"
+#include "common/ini_file.h"
 #include "common/ui/full_screen.h"
 #include "common/ui/msg.h"
 #include "common/ui/picture_sets.h"
@@ -428,6 +429,26 @@ TEST_F(ChartWindowTest, StatisticsFollowTheRange)
     w.showPage(TF_TuBiao::Page::Charts);
     EXPECT_TRUE(combo(u"TjFanWei_Beg"_s)->isVisible());
     EXPECT_FALSE(page.isVisible());
+}
+
+// A table of theoretical counts that is there but cannot be read is named
+// to the user once; the statistics count the figures themselves instead.
+TEST_F(ChartWindowTest, AnUnreadableTableOfCountsIsShownAndCountedInstead)
+{
+    ASSERT_TRUE(folder.write(u"YiLouCanShu.ini"_s, "[\xe5\x92\x8c\xe5\x80\xbc]\r\n13=7\r\n"));
+    IniFile::failReadsForTests(folder.file(u"YiLouCanShu.ini"_s));
+    TF_TuBiao &w = open(300);
+    w.chooseLastDraws(int(lastDrawChoices().indexOf(u"20"_s)));
+    IniFile::failReadsForTests(QString());
+    ASSERT_EQ(messages.shown.size(), 1) << messages.texts().join(u'|').toStdString();
+    EXPECT_EQ(messages.shown[0].icon, Msg::Icon::Warning);
+    EXPECT_TRUE(messages.shown[0].text.contains(u"YiLouCanShu.ini"_s))
+        << messages.shown[0].text.toStdString();
+
+    w.showPage(TF_TuBiao::Page::Statistics);
+    w.statisticsPage()->setTicked(u"和值"_s, true);
+    ASSERT_TRUE(w.statisticsPage()->runQuery());
+    ASSERT_EQ(w.statistics().Stat_Results().size(), 1);
 }
 
 // Chart 31 as seen: the triple of pair 合 values as blue text under the

@@ -456,8 +456,9 @@ TEST_F(FilterWindowTest, FilterRunKeepsWhatTheEngineKeeps)
 
     ui.betButton->click();
     ui.filterButton->click();
-    ConditionList rows;
-    ASSERT_TRUE(readConditionFile(folder.file(u"scheme.ag"_s), rows));
+    const Result<ConditionFileContents> read = readConditionFile(folder.file(u"scheme.ag"_s));
+    ASSERT_TRUE(read.ok()) << read.error().toStdString();
+    const ConditionList &rows = read->rows;
     const FilterOutcome expected = filterNumbers(rows, allNumberTexts(), {}, nullptr);
     ASSERT_EQ(expected.status, FilterOutcome::Status::Done);
     EXPECT_EQ(w->betNumbers(), expected.kept);
@@ -567,8 +568,9 @@ TEST_F(FilterWindowTest, FlagsToggleOnlyInsideTheIcon)
         EXPECT_EQ(w->conditions()[0], sumRow(u"6"_s)) << "the other row stays";
     }
     // The toggles reached the working copy.
-    ConditionList saved;
-    ASSERT_TRUE(readConditionFile(w->workingCopyPath(), saved));
+    const Result<ConditionFileContents> read = readConditionFile(w->workingCopyPath());
+    ASSERT_TRUE(read.ok()) << read.error().toStdString();
+    const ConditionList &saved = read->rows;
     EXPECT_EQ(saved.size(), 2);
     EXPECT_EQ(saved[1].use, w->conditions()[1].use);
     EXPECT_EQ(saved[1].keep, w->conditions()[1].keep);
@@ -606,8 +608,9 @@ TEST_F(FilterWindowTest, PopupCommands)
     action(*w, "N25")->trigger();
     action(*w, "N25")->trigger();
     action(*w, "N25")->trigger(); // cancelled
-    ConditionList saved;
-    ASSERT_TRUE(readConditionFile(folder.file(u"plan.ag"_s), saved));
+    const Result<ConditionFileContents> read = readConditionFile(folder.file(u"plan.ag"_s));
+    ASSERT_TRUE(read.ok()) << read.error().toStdString();
+    const ConditionList &saved = read->rows;
     EXPECT_EQ(saved.size(), 2);
     EXPECT_TRUE(QFile::exists(folder.file(u"plan.txt"_s)));
     EXPECT_FALSE(QFile::exists(folder.file(u"plan.txt.ag"_s)));

@@ -68,8 +68,8 @@ TEST(Printout, PdfHasThePagesOfTheLayout)
     EXPECT_EQ(covered, printout.data().lines.size());
 
     const QString pdf = dir.file(u"out.pdf"_s);
-    QString error;
-    ASSERT_TRUE(printout.writePdf(pdf, &error)) << error.toStdString();
+    const Status written = printout.writePdf(pdf);
+    ASSERT_TRUE(written.ok()) << written.error().toStdString();
     const QByteArray bytes = dir.read(u"out.pdf"_s);
     EXPECT_TRUE(bytes.startsWith("%PDF"));
     EXPECT_EQ(pdfPages(bytes), layout.pages.size());

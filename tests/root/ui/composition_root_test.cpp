@@ -85,9 +85,12 @@ class CompositionRootTest : public ::testing::Test
         ASSERT_TRUE(store.addSeed(QStringLiteral("00000")));
         store.closeThreadConnection();
         IniFile ini(folder.file(QStringLiteral("Sys_Set.ini")));
-        ini.writeString(QStringLiteral("DangQianCp"), QStringLiteral("Cpname"), kPl3.name);
-        ini.writeString(QStringLiteral("软件版本号"), QStringLiteral("版本号"), QStringLiteral("1.0"));
-        ini.writeString(QStringLiteral("服务器"), QStringLiteral("数据服务器"), server.baseUrl());
+        ASSERT_TRUE(ini.writeString(QStringLiteral("DangQianCp"), QStringLiteral("Cpname"), kPl3.name).ok());
+        ASSERT_TRUE(
+            ini.writeString(QStringLiteral("软件版本号"), QStringLiteral("版本号"), QStringLiteral("1.0"))
+                .ok());
+        ASSERT_TRUE(
+            ini.writeString(QStringLiteral("服务器"), QStringLiteral("数据服务器"), server.baseUrl()).ok());
         server.setBody(QStringLiteral("Soft_Ban_Bencheck.asp"), "1.0");
     }
 
@@ -245,7 +248,9 @@ TEST_F(CompositionRootTest, ChangesInTheDrawManagementRebuildTheGrid)
 TEST_F(CompositionRootTest, AnUnfinishedUpdateSkipsOneHandOverThenRetries)
 {
     IniFile ini(folder.file(QStringLiteral("Sys_Set.ini")));
-    ini.writeString(QStringLiteral("软件版本号"), QStringLiteral("未完成升级版本"), QStringLiteral("2.0"));
+    ASSERT_TRUE(
+        ini.writeString(QStringLiteral("软件版本号"), QStringLiteral("未完成升级版本"), QStringLiteral("2.0"))
+            .ok());
     server.setBody(QStringLiteral("Soft_Ban_Bencheck.asp"), "2.0\r\n");
     TF_Main &w = start();
     EXPECT_EQ(w.startStage(), TF_Main::StartStage::Running);
@@ -391,8 +396,9 @@ TEST_F(CompositionRootTest, ShutdownSavesTheConditionsThenReleases)
     ASSERT_FALSE(session->history().draws.isEmpty());
 
     w.close();
-    ConditionList saved;
-    ASSERT_TRUE(readConditionFile(folder.file(QStringLiteral("~tmp_tj.ag")), saved));
+    const Result<ConditionFileContents> read = readConditionFile(folder.file(QStringLiteral("~tmp_tj.ag")));
+    ASSERT_TRUE(read.ok()) << read.error().toStdString();
+    const ConditionList &saved = read->rows;
     EXPECT_EQ(saved.size(), 1);
     EXPECT_TRUE(session->history().draws.isEmpty());
     EXPECT_TRUE(filter.sets().bases().isEmpty());
@@ -413,8 +419,9 @@ TEST_F(CompositionRootTest, TheWindowManagersCloseRunsTheSameShutdown)
     QApplication::sendEvent(w.windowHandle(), &request);
     EXPECT_TRUE(request.isAccepted());
     EXPECT_FALSE(w.isVisible());
-    ConditionList saved;
-    ASSERT_TRUE(readConditionFile(folder.file(QStringLiteral("~tmp_tj.ag")), saved));
+    const Result<ConditionFileContents> read = readConditionFile(folder.file(QStringLiteral("~tmp_tj.ag")));
+    ASSERT_TRUE(read.ok()) << read.error().toStdString();
+    const ConditionList &saved = read->rows;
     EXPECT_EQ(saved.size(), 1);
     EXPECT_TRUE(session->history().draws.isEmpty());
 }

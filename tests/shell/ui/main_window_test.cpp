@@ -111,17 +111,20 @@ class ProgramFolder : public TestSupport::TempFolder
         EXPECT_TRUE(QFile::copy(built + u"Sys_Set.ini"_s, file(u"Sys_Set.ini"_s)));
         QFile::setPermissions(file(u"Sys_Set.ini"_s), QFile::ReadOwner | QFile::WriteOwner);
         QFile::setPermissions(file(u"Data/MDB.db"_s), QFile::ReadOwner | QFile::WriteOwner);
-        settings().writeString(u"软件版本号"_s, u"软件编号"_s, u"NMY3"_s);
-        settings().writeString(u"软件版本号"_s, u"版本号"_s, u"1.0"_s);
+        EXPECT_TRUE(settings().writeString(u"软件版本号"_s, u"软件编号"_s, u"NMY3"_s).ok());
+        EXPECT_TRUE(settings().writeString(u"软件版本号"_s, u"版本号"_s, u"1.0"_s).ok());
         setDataServer(server.baseUrl());
         server.setBody(u"Soft_Ban_Bencheck.asp"_s, "1.0");
     }
 
     IniFile settings() const { return IniFile(file(u"Sys_Set.ini"_s)); }
-    void setLottery(const QString &name) const { settings().writeString(u"DangQianCp"_s, u"Cpname"_s, name); }
+    void setLottery(const QString &name) const
+    {
+        EXPECT_TRUE(settings().writeString(u"DangQianCp"_s, u"Cpname"_s, name).ok());
+    }
     void setDataServer(const QString &url) const
     {
-        settings().writeString(u"服务器"_s, u"数据服务器"_s, url);
+        EXPECT_TRUE(settings().writeString(u"服务器"_s, u"数据服务器"_s, url).ok());
     }
     // A program that leaves a mark when it is started.
     void writeStub(const QString &name) const
@@ -228,10 +231,10 @@ TEST_F(MainWindowTest, StartLoadsTheDefaultOrFirstLottery)
     const Case cases[] = {
         // No lottery remembered: 体彩排列3.
         {[](ProgramFolder &f) {
-             QStringList lines;
-             TextFile::readLines(f.file(u"Sys_Set.ini"_s), lines);
-             lines.removeIf([](const QString &l) { return l.startsWith(u"Cpname"_s); });
-             TextFile::writeLines(f.file(u"Sys_Set.ini"_s), lines);
+             Result<QStringList> lines = TextFile::readLines(f.file(u"Sys_Set.ini"_s));
+             ASSERT_TRUE(lines.ok());
+             lines->removeIf([](const QString &l) { return l.startsWith(u"Cpname"_s); });
+             ASSERT_TRUE(TextFile::writeLines(f.file(u"Sys_Set.ini"_s), *lines).ok());
          },
          kPl3.name},
         // A lottery that was deleted meanwhile: the first of the catalogue.
@@ -508,7 +511,7 @@ TEST_F(MainWindowTest, VersionCheckHandsOverOnlyForAnotherVersion)
         ProgramFolder f;
         f.writeStub(u"Update"_s);
         f.writeStub(u"Ad"_s);
-        f.settings().writeString(u"软件版本号"_s, u"软件编号"_s, u"NMY 3&x"_s);
+        ASSERT_TRUE(f.settings().writeString(u"软件版本号"_s, u"软件编号"_s, u"NMY 3&x"_s).ok());
         if (c.answer) {
             f.server.setBody(u"Soft_Ban_Bencheck.asp"_s, c.answer);
         } else {
@@ -659,7 +662,7 @@ TEST_F(MainWindowTest, UnreadableSettingsAreReportedOnceAtStart)
 
 TEST_F(MainWindowTest, MenusAndLinksUseTheConfiguredAddresses)
 {
-    folder.settings().writeString(u"服务器"_s, u"网站"_s, u"http://web.test/"_s);
+    ASSERT_TRUE(folder.settings().writeString(u"服务器"_s, u"网站"_s, u"http://web.test/"_s).ok());
     folder.write(u"Help.html"_s, "<html></html>");
     TF_Main &w = start();
     ShellOpen::Recorder opened;

@@ -30,8 +30,11 @@ class UpdateWindowTest : public ::testing::Test
   protected:
     void SetUp() override
     {
-        settings.writeString(QStringLiteral("服务器"), QStringLiteral("数据服务器"), server.baseUrl());
-        settings.writeString(kVersionSection, QStringLiteral("版本号"), QStringLiteral("1.0"));
+        ASSERT_TRUE(
+            settings.writeString(QStringLiteral("服务器"), QStringLiteral("数据服务器"), server.baseUrl())
+                .ok());
+        ASSERT_TRUE(
+            settings.writeString(kVersionSection, QStringLiteral("版本号"), QStringLiteral("1.0")).ok());
         server.setBody(QStringLiteral("Soft_Ban_Bencheck.asp"), "1.1\r\n");
     }
 
@@ -73,7 +76,9 @@ class UpdateWindowTest : public ::testing::Test
 TEST_F(UpdateWindowTest, AGoodUpdateShowsEachFileAndOpensTheReleasePage)
 {
     dir.write(QStringLiteral("news.html"), "<p>1.1</p>");
-    settings.writeString(kVersionSection, QStringLiteral("升级网页说明"), QStringLiteral("news.html"));
+    ASSERT_TRUE(
+        settings.writeString(kVersionSection, QStringLiteral("升级网页说明"), QStringLiteral("news.html"))
+            .ok());
     server.setBody(QStringLiteral("tmp.txt"), "down/a=a.txt\r\n\r\ndown/b=Data\\b.txt\r\n");
     server.setBody(QStringLiteral("down/a"), "a");
     server.setBody(QStringLiteral("down/b"), "b");
@@ -97,8 +102,10 @@ TEST_F(UpdateWindowTest, AGoodUpdateShowsEachFileAndOpensTheReleasePage)
 
 TEST_F(UpdateWindowTest, FailedAndRefusedFilesAreReportedOnTheirLines)
 {
-    settings.writeString(kVersionSection, QStringLiteral("升级网页说明"),
-                         QStringLiteral("https://www.numyra.example/"));
+    ASSERT_TRUE(settings
+                    .writeString(kVersionSection, QStringLiteral("升级网页说明"),
+                                 QStringLiteral("https://www.numyra.example/"))
+                    .ok());
     dir.write(QStringLiteral("b.txt"), "old b");
     server.setBody(QStringLiteral("tmp.txt"),
                    TextFile::encodeGbk(
@@ -135,8 +142,10 @@ TEST_F(UpdateWindowTest, FailedAndRefusedFilesAreReportedOnTheirLines)
 
 TEST_F(UpdateWindowTest, SettingsThatCannotBeWrittenAtTheEndAreAnErrorNotASuccess)
 {
-    settings.writeString(kVersionSection, QStringLiteral("升级网页说明"),
-                         QStringLiteral("https://www.numyra.example/"));
+    ASSERT_TRUE(settings
+                    .writeString(kVersionSection, QStringLiteral("升级网页说明"),
+                                 QStringLiteral("https://www.numyra.example/"))
+                    .ok());
     server.setBody(QStringLiteral("tmp.txt"), "down/a=a.txt\r\n");
     server.setBody(QStringLiteral("down/a"), "a");
     auto w = std::make_unique<UpdateWindow>(dir.path());
@@ -166,9 +175,11 @@ TEST_F(UpdateWindowTest, SettingsThatCannotBeWrittenAtTheEndAreAnErrorNotASucces
 
 TEST_F(UpdateWindowTest, TheWindowClosesQuietlyWhenTheVersionIsCurrent)
 {
-    settings.writeString(kVersionSection, QStringLiteral("版本号"), QStringLiteral("1.1"));
-    settings.writeString(kVersionSection, QStringLiteral("升级网页说明"),
-                         QStringLiteral("https://www.numyra.example/"));
+    ASSERT_TRUE(settings.writeString(kVersionSection, QStringLiteral("版本号"), QStringLiteral("1.1")).ok());
+    ASSERT_TRUE(settings
+                    .writeString(kVersionSection, QStringLiteral("升级网页说明"),
+                                 QStringLiteral("https://www.numyra.example/"))
+                    .ok());
     const auto w = runWindow();
     EXPECT_TRUE(messages.shown.isEmpty());
     EXPECT_TRUE(lines(*w).isEmpty());
@@ -182,8 +193,10 @@ TEST_F(UpdateWindowTest, AnUnreachableServerIsReported)
 {
     QTcpServer closed;
     ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
-    settings.writeString(QStringLiteral("服务器"), QStringLiteral("数据服务器"),
-                         QStringLiteral("http://127.0.0.1:%1/").arg(closed.serverPort()));
+    ASSERT_TRUE(settings
+                    .writeString(QStringLiteral("服务器"), QStringLiteral("数据服务器"),
+                                 QStringLiteral("http://127.0.0.1:%1/").arg(closed.serverPort()))
+                    .ok());
     closed.close();
 
     const auto w = runWindow();
