@@ -219,6 +219,15 @@ TotalTolerance ConditionListPanel::totalTolerance() const
     return {m_totalToleranceCheck->isChecked(), m_totalToleranceFrom->value(), m_totalToleranceTo->value()};
 }
 
+void ConditionListPanel::setTotalTolerance(const TotalTolerance &total)
+{
+    if (total.enabled) {
+        m_totalToleranceFrom->setValue(total.beg);
+        m_totalToleranceTo->setValue(total.end);
+    }
+    m_totalToleranceCheck->setChecked(total.enabled);
+}
+
 // --- the rows -----------------------------------------------------------
 
 QString ConditionListPanel::cellText(const ConditionRow &row, int column) const

@@ -58,6 +58,9 @@ class ConditionListPanel : public QWidget
 
     // 总容错 as the run reads it: off, or on with its range.
     TotalTolerance totalTolerance() const;
+    // Sets 总容错 as the user would: the range first, then the check, whose
+    // toggle enables the range boxes.
+    void setTotalTolerance(const TotalTolerance &total);
 
     // Flag cell rules of the list (viewport coordinates).
     bool Hover_Flag_Cell(const QPoint &pos);

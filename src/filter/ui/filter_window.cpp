@@ -229,6 +229,11 @@ TotalTolerance TF_ZuHaoSuoShui::totalTolerance() const
     return m_conditions->totalTolerance();
 }
 
+void TF_ZuHaoSuoShui::setTotalTolerance(const TotalTolerance &total)
+{
+    m_conditions->setTotalTolerance(total);
+}
+
 void TF_ZuHaoSuoShui::release()
 {
     m_conditions->release();

@@ -63,6 +63,7 @@ class TF_ZuHaoSuoShui : public QWidget
     bool Load_Condition_File(const QString &path);
     // 总容错 as the run reads it: off, or on with its range.
     TotalTolerance totalTolerance() const;
+    void setTotalTolerance(const TotalTolerance &total);
     // Shutdown, after saving: frees the flag pictures, the bases and the
     // staged sets.
     void release();

@@ -283,15 +283,10 @@ void CompositionRoot::showBacktest()
         sources.conditions = [filter] { return filter->conditions(); };
         sources.totalTolerance = [filter] { return filter->totalTolerance(); };
         sources.betNumbers = [filter] { return filter->betNumbers(); };
-        // 应用 of 容错分析: the controls as the user would set them; the
-        // check's toggle enables the spin boxes. A range beyond the spin
-        // boxes cannot come (at most the count of rows marked 容错).
+        // 应用 of 容错分析. A range beyond the filter window's range boxes
+        // cannot come (at most the count of rows marked 容错).
         sources.applyTotalTolerance = [filter](const TotalTolerance &range) {
-            if (range.enabled) {
-                filter->totalToleranceFrom->setValue(range.beg);
-                filter->totalToleranceTo->setValue(range.end);
-            }
-            filter->totalToleranceCheck->setChecked(range.enabled);
+            filter->setTotalTolerance(range);
         };
         m_backtest = new BacktestWindow(m_session, std::move(sources), m_filter);
         centreOver(m_backtest, m_filter);

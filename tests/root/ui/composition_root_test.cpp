@@ -791,17 +791,21 @@ TEST_F(CompositionRootTest, TheBacktestsApplySetsTheFiltersTotalTolerance)
     ASSERT_TRUE(w->report() && w->report()->advice);
     ASSERT_EQ(w->report()->advice->ranges.size(), 6); // 0-0, 0-1, 0-2, 1-1, 1-2, 2-2
 
+    const auto *check = filter.findChild<QCheckBox *>(u"Z_RCuo"_s);
+    const auto *from = filter.findChild<QSpinBox *>(u"Z_Err_Beg_m"_s);
+    const auto *to = filter.findChild<QSpinBox *>(u"Z_Err_End_m"_s);
+    ASSERT_TRUE(check && from && to);
     w->chooseRange(3);
     w->applyButton->click();
-    EXPECT_TRUE(filter.totalToleranceCheck->isChecked());
-    EXPECT_TRUE(filter.totalToleranceFrom->isEnabled());
-    EXPECT_EQ(filter.totalToleranceFrom->value(), 1);
-    EXPECT_EQ(filter.totalToleranceTo->value(), 1);
+    EXPECT_TRUE(check->isChecked());
+    EXPECT_TRUE(from->isEnabled());
+    EXPECT_EQ(from->value(), 1);
+    EXPECT_EQ(to->value(), 1);
 
     w->chooseRange(6);
     w->applyButton->click();
-    EXPECT_FALSE(filter.totalToleranceCheck->isChecked());
-    EXPECT_FALSE(filter.totalToleranceFrom->isEnabled());
+    EXPECT_FALSE(check->isChecked());
+    EXPECT_FALSE(from->isEnabled());
     w->close();
 }
 
