@@ -1,3 +1,4 @@
+#include "common/app_folders.h"
 #include "common/text_file.h"
 #include "common/ui/fonts.h"
 #include "common/ui/msg.h"
@@ -23,10 +24,17 @@ int main(int argc, char *argv[])
         Msg::critical(nullptr, QStringLiteral("系统缺少 GBK 编码支持, 无法读写数据文件。"));
         return 1;
     }
-    const QString appPath = QDir(QCoreApplication::applicationDirPath()).absolutePath() + QLatin1Char('/');
+    // Which folder holds the shipped files and which one takes what
+    // Numyra writes, decided once for the whole run.
+    const Result<AppFolders> folders = AppFolders::settle(AppFolders::system());
+    if (!folders) {
+        Msg::critical(nullptr, folders.error());
+        return 1;
+    }
+    const QString appPath = folders->programFolder();
     // Before anything is read or written: a second window on the folder
     // would save over the first one's conditions at shutdown.
-    InstanceLock instanceLock(appPath);
+    InstanceLock instanceLock(folders->dataFolder());
     if (const Status locked = instanceLock.acquire(); !locked) {
         Msg::warning(nullptr, locked.error());
         return 1;
@@ -40,7 +48,7 @@ int main(int argc, char *argv[])
     for (int i = 0; i < 10; ++i)
         QCoreApplication::processEvents();
 
-    Session session(appPath);
+    Session session(*folders);
     CompositionRoot root(session);
     root.mainWindow().setSplash(splash);
 

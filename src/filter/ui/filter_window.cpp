@@ -163,7 +163,7 @@ TF_ZuHaoSuoShui::~TF_ZuHaoSuoShui() = default;
 
 QString TF_ZuHaoSuoShui::workingCopyPath() const
 {
-    return m_session.App_Path() + kWorkingCopy;
+    return m_session.dataFolder() + kWorkingCopy;
 }
 
 // --- layout -------------------------------------------------------------
