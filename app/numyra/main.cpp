@@ -1,3 +1,12 @@
+// Numyra, the main program.
+//
+//   Numyra                      the program
+//   Numyra --quit-after-start   starts as usual and ends with status 0 once
+//                               the draw grid has first been painted with
+//                               the current lottery (for start-up timing
+//                               and install checks); a start that fails
+//                               ends with 1. Its messages go to stderr
+//                               instead of boxes, so that it never waits.
 #include "common/app_folders.h"
 #include "common/text_file.h"
 #include "common/ui/fonts.h"
@@ -12,12 +21,43 @@
 
 #include <QDir>
 #include <QIcon>
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+// The boxes of a start without anyone to answer them: each says its text
+// on stderr; an error ends the start as failed, the first question is
+// answered no.
+class StartMessages : public Msg::Handler
+{
+  public:
+    StartMessages() { Msg::setHandler(this); }
+    ~StartMessages() override { Msg::setHandler(nullptr); }
+    bool show(QWidget *, Msg::Icon icon, const QString &caption, const QString &text, Msg::Buttons) override
+    {
+        std::fprintf(stderr, "Numyra: %s: %s\n", qUtf8Printable(caption), qUtf8Printable(text));
+        if (icon == Msg::Icon::Critical && !failed) {
+            failed = true;
+            QMetaObject::invokeMethod(
+                qApp, [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
+        }
+        return false;
+    }
+    bool failed = false;
+};
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
     NumyraApplication app(argc, argv);
     QApplication::setApplicationName(applicationTitle());
     QApplication::setStyle(new HintTimingStyle);
+    const bool quitAfterStart = QCoreApplication::arguments().contains(QStringLiteral("--quit-after-start"));
+    std::unique_ptr<StartMessages> startMessages;
+    if (quitAfterStart)
+        startMessages = std::make_unique<StartMessages>();
     Fonts::install();
     Translations::install(app);
     if (!TextFile::gbkAvailable()) {
@@ -51,6 +91,15 @@ int main(int argc, char *argv[])
     Session session(*folders);
     CompositionRoot root(session);
     root.mainWindow().setSplash(splash);
+    if (quitAfterStart) {
+        if (startMessages->failed)
+            return 1;
+        // Through the normal shutdown, as when the user closes the window.
+        QObject::connect(&root.mainWindow(), &TF_Main::drawGridFirstPainted, &root.mainWindow(), [&] {
+            root.mainWindow().close();
+            QCoreApplication::exit(startMessages->failed ? 1 : 0);
+        });
+    }
 
     // Showing the main window runs the rest of the start.
     root.mainWindow().show();
