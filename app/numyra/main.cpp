@@ -72,6 +72,13 @@ int main(int argc, char *argv[])
         return 1;
     }
     const QString appPath = folders->programFolder();
+    // File dialogs without a folder of their own open in the current one,
+    // which a menu entry sets to the program folder: the user's own folder
+    // is where those exports can go.
+    if (folders->isPerUser() && !QDir::setCurrent(folders->dataFolder())) {
+        Msg::critical(nullptr, QStringLiteral("无法进入个人数据文件夹 %1").arg(folders->dataFolder()));
+        return 1;
+    }
     // Before anything is read or written: a second window on the folder
     // would save over the first one's conditions at shutdown.
     InstanceLock instanceLock(folders->dataFolder());
