@@ -50,7 +50,7 @@ for f in /usr/lib/numyra/Numyra /usr/lib/numyra/numyra-cli /usr/lib/numyra/Print
   check "contains $f" grep -qxF "$f" "$work/contents"
 done
 check "nothing outside /usr" bash -c "! grep -v '^/usr' '$work/contents' | grep -v '^/\$'"
-check "owned by root" bash -c "dpkg-deb -c '$deb' | awk '{print \$2}' | sort -u | grep -qx 'root/root'"
+check "everything owned by root" test "$(dpkg-deb -c "$deb" | awk '{print $2}' | sort -u)" = root/root
 
 # --- the control data -------------------------------------------------
 dpkg-deb -I "$deb" >"$work/info"
