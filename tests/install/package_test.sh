@@ -72,7 +72,7 @@ check "desktop-file-validate" desktop-file-validate "$work/root/usr/share/applic
 check "appstreamcli validate" appstreamcli validate --no-net \
   "$work/root/usr/share/metainfo/org.numyra.Numyra.metainfo.xml"
 check "the manual page reads" bash -c "man -l '$work/root/usr/share/man/man1/numyra-cli.1.gz' 2>&1 >/dev/null | (! grep .)"
-lintian --no-tag-display-limit "$deb" >"$work/lintian" 2>&1 || true
+lintian --tag-display-limit 0 "$deb" >"$work/lintian" 2>&1 || true
 cat "$work/lintian"
 check "lintian reports no error" bash -c "! grep -q '^E:' '$work/lintian'"
 
