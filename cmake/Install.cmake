@@ -1,20 +1,54 @@
 set(NUMYRA_INSTALL_DIR lib/numyra)
 
-install(PROGRAMS
-  ${NUMYRA_PROGRAM_DIR}/Numyra ${NUMYRA_PROGRAM_DIR}/Update ${NUMYRA_PROGRAM_DIR}/Print
-  ${NUMYRA_PROGRAM_DIR}/numyra-cli
-  DESTINATION ${NUMYRA_INSTALL_DIR})
+# As targets, so that the package's programs are stripped (CPACK_STRIP_FILES).
+install(TARGETS Numyra Update Print numyra-cli RUNTIME DESTINATION ${NUMYRA_INSTALL_DIR})
 install(FILES ${NUMYRA_PROGRAM_DIR}/YiLouCanShu.ini ${NUMYRA_PROGRAM_DIR}/0.bmp ${NUMYRA_PROGRAM_DIR}/1.bmp
   ${NUMYRA_PROGRAM_DIR}/Help.html
   DESTINATION ${NUMYRA_INSTALL_DIR})
 # Help/ holds the manual's pictures, next to Help.html.
 install(DIRECTORY ${NUMYRA_PROGRAM_DIR}/Qiu ${NUMYRA_PROGRAM_DIR}/Image ${NUMYRA_PROGRAM_DIR}/Help
   DESTINATION ${NUMYRA_INSTALL_DIR})
-install(FILES ${NUMYRA_PROGRAM_DIR}/Image/numyra.png
-  DESTINATION share/icons/hicolor/128x128/apps RENAME numyra.png)
+# The icon in the sizes a desktop's menu uses, drawn by numyra-gen, and its
+# outline for any other size.
+foreach(size 48 128 256)
+  if(size EQUAL 128)
+    set(picture ${NUMYRA_PROGRAM_DIR}/Image/numyra.png)
+  else()
+    set(picture ${NUMYRA_PROGRAM_DIR}/Image/numyra-${size}.png)
+  endif()
+  install(FILES ${picture} DESTINATION share/icons/hicolor/${size}x${size}/apps RENAME numyra.png)
+endforeach()
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/numyra.svg DESTINATION share/icons/hicolor/scalable/apps)
+
+# The commands on the PATH: links into the program folder (Numyra finds its
+# folder through /proc/self/exe, which names the link's target).
+set(NUMYRA_PACKAGING_DIR ${CMAKE_BINARY_DIR}/packaging)
+file(MAKE_DIRECTORY ${NUMYRA_PACKAGING_DIR}/bin)
+file(CREATE_LINK ../lib/numyra/Numyra ${NUMYRA_PACKAGING_DIR}/bin/numyra SYMBOLIC)
+file(CREATE_LINK ../lib/numyra/numyra-cli ${NUMYRA_PACKAGING_DIR}/bin/numyra-cli SYMBOLIC)
+install(FILES ${NUMYRA_PACKAGING_DIR}/bin/numyra ${NUMYRA_PACKAGING_DIR}/bin/numyra-cli DESTINATION bin)
+
+# AppStream metainfo, manual pages and the package's documents, with the
+# project's version; compressed as Debian wants them (gzip -9n: no name, no
+# time, so the same input gives the same bytes).
+configure_file(${PROJECT_SOURCE_DIR}/packaging/org.numyra.Numyra.metainfo.xml
+               ${NUMYRA_PACKAGING_DIR}/org.numyra.Numyra.metainfo.xml @ONLY)
+install(FILES ${NUMYRA_PACKAGING_DIR}/org.numyra.Numyra.metainfo.xml DESTINATION share/metainfo)
+foreach(page numyra.1 numyra-cli.1 changelog)
+  configure_file(${PROJECT_SOURCE_DIR}/packaging/${page} ${NUMYRA_PACKAGING_DIR}/${page} @ONLY)
+  execute_process(COMMAND gzip -9nf -k ${NUMYRA_PACKAGING_DIR}/${page} RESULT_VARIABLE zipped)
+  if(NOT zipped EQUAL 0)
+    message(FATAL_ERROR "gzip ${page} failed: ${zipped}")
+  endif()
+endforeach()
+install(FILES ${NUMYRA_PACKAGING_DIR}/numyra.1.gz ${NUMYRA_PACKAGING_DIR}/numyra-cli.1.gz DESTINATION share/man/man1)
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright ${NUMYRA_PACKAGING_DIR}/changelog.gz
+        DESTINATION share/doc/numyra)
 
 # The user's own files (settings, draws) are copied only when absent, and
-# the desktop entry names the installed program by its full path.
+# the desktop entry names the installed program by its full path. Where the
+# users cannot write the folder (the package's /usr/lib/numyra), the copies
+# are what Numyra gives each user's own folder on first use.
 set(NUMYRA_INSTALL_CODE [[
   set(dest "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/lib/numyra")
   foreach(own Sys_Set.ini Data/MDB.db)
@@ -37,7 +71,8 @@ Exec=\"${CMAKE_INSTALL_PREFIX}/lib/numyra/Numyra\"
 Path=${CMAKE_INSTALL_PREFIX}/lib/numyra
 Icon=numyra
 Terminal=false
-Categories=Utility;Education;
+Categories=Utility;
+Keywords=lottery;3D;彩票;缩水;走势图;
 ")
   file(RENAME "${apps}/numyra.desktop.new" "${apps}/numyra.desktop")
   message(STATUS "Installing: ${apps}/numyra.desktop")

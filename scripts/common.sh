@@ -12,6 +12,7 @@ NUMYRA_PACKAGES=(
   fonts-noto-cjk fonts-wqy-microhei qt6-translations-l10n
   libxlsxwriter-dev unzip
   xvfb xauth x11-utils imagemagick python3
+  dpkg-dev file lintian desktop-file-utils appstream
 )
 
 numyra_install() {

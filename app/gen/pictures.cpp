@@ -408,13 +408,17 @@ QImage splashPicture()
 }
 
 // The desktop's icon of Numyra: the splash's three balls on its blue.
-QImage iconPicture()
+// Drawn on a 128-pixel grid and scaled, so that every size of the desktop's
+// icon theme is the same picture, sharp (packaging/numyra.svg is its
+// outline).
+QImage iconPicture(int pixels)
 {
     const int size = 128;
-    QImage image(size, size, QImage::Format_ARGB32);
+    QImage image(pixels, pixels, QImage::Format_ARGB32);
     image.fill(Qt::transparent);
     QPainter p(&image);
     p.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
+    p.scale(pixels / qreal(size), pixels / qreal(size));
     QLinearGradient sky(0, 0, size, size);
     sky.setColorAt(0.0, QColor(18, 40, 96));
     sky.setColorAt(1.0, QColor(64, 36, 118));
@@ -484,8 +488,13 @@ bool writeArtwork(const QString &programDir, QString *error)
     const QString ad = image + QLatin1String("ad/");
     if (!makeFolder(ad, error) ||
         !savePicture(splashPicture(), image + QLatin1String("login.jpg"), "JPG", error) ||
-        !savePicture(iconPicture(), image + QLatin1String("numyra.png"), "PNG", error))
+        !savePicture(iconPicture(128), image + QLatin1String("numyra.png"), "PNG", error))
         return false;
+    // The other sizes a desktop's menu asks for (the package's hicolor icons).
+    for (const int pixels : {48, 256})
+        if (!savePicture(iconPicture(pixels), image + QStringLiteral("numyra-%1.png").arg(pixels), "PNG",
+                         error))
+            return false;
     const QStringList tips = {QStringLiteral("缩水过滤 · 容错 · 交集"), QStringLiteral("走势图表 · 遗漏统计"),
                               QStringLiteral("Vennor 差分分析 · 下期预测")};
     for (int i = 0; i < tips.size(); ++i)

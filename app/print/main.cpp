@@ -1,14 +1,17 @@
 // Print: puts the lines the data print window wrote to "print_data.txt"
-// on paper. It reads the file and Sys_Set.ini [print_param] from its own
-// folder (the program folder) and shows a print preview, from which the
-// user prints or saves a PDF.
+// on paper. It reads the file and Sys_Set.ini [print_param] from Numyra's
+// data folder (the program folder, or the user's own folder when the
+// program folder is not writable: AppFolders) and shows a print preview,
+// from which the user prints or saves a PDF.
 //
 //   Print                  preview of the printout
 //   Print --pdf OUT.pdf    the printout straight into a PDF, without a window
 //                          (status 0 when written; otherwise the reason on
 //                          stderr: 1 nothing to print, 2 wrong arguments,
 //                          3 the PDF could not be written, 4 the system
-//                          has no GBK converter)
+//                          has no GBK converter, 5 the data cannot be
+//                          read, 6 the user's data folder cannot be made)
+#include "common/app_folders.h"
 #include "common/text_file.h"
 #include "common/ui/fonts.h"
 #include "common/ui/msg.h"
@@ -29,7 +32,15 @@
 
 namespace {
 
-enum ExitStatus { Ok = 0, NothingToPrint = 1, Usage = 2, WriteFailed = 3, NoGbk = 4, Unreadable = 5 };
+enum ExitStatus {
+    Ok = 0,
+    NothingToPrint = 1,
+    Usage = 2,
+    WriteFailed = 3,
+    NoGbk = 4,
+    Unreadable = 5,
+    NoDataFolder = 6
+};
 
 const QString kNothing = QStringLiteral("没有可打印的数据");
 
@@ -125,9 +136,13 @@ int main(int argc, char *argv[])
         return NoGbk;
     }
 
-    // Print lives in the program folder, beside the file it prints.
-    const QString appPath = QDir(QCoreApplication::applicationDirPath()).absolutePath() + QLatin1Char('/');
-    const Result<PrintData> read = Read_Print_Data(appPath);
+    // The file it prints is where Numyra wrote it: the same rule decides.
+    const Result<AppFolders> folders = AppFolders::settle(AppFolders::system());
+    if (!folders) {
+        pdfMode ? complain(folders.error()) : Msg::critical(nullptr, folders.error());
+        return NoDataFolder;
+    }
+    const Result<PrintData> read = Read_Print_Data(folders->dataFolder());
     if (!read) {
         pdfMode ? complain(read.error()) : Msg::critical(nullptr, read.error());
         return Unreadable;

@@ -11,6 +11,7 @@
 #include "cli/vennor_commands.h"
 #include "filter/number_sets.h"
 
+#include <QCoreApplication>
 #include <vector>
 
 namespace Cli {
@@ -111,7 +112,9 @@ QStringList words(const char *text)
     return QString::fromLatin1(text).split(u' ', Qt::SkipEmptyParts);
 }
 
-int usage()
+// The list of commands: asked for (--help, -h) it goes to stdout with status
+// 0, after a wrong command line to stderr with status 2.
+QString usageText()
 {
     static const std::pair<const char *, const char *> help[] = {
         {"attr", "attributes of every number 000-999, TAB-separated"},
@@ -123,10 +126,16 @@ int usage()
         {"sets", "set statistics over a set-list file (.NMY)"},
         {"chart", "one chart of the chart window, every row TAB-separated"},
     };
-    QString text = QStringLiteral("usage: numyra-cli COMMAND [ARGS]\n\ncommands:\n");
+    QString text = QStringLiteral("usage: numyra-cli COMMAND [ARGS]\n"
+                                  "       numyra-cli --help | -h | --version\n\ncommands:\n");
     for (const auto &[name, what] : help)
         text += QStringLiteral("  %1  %2\n").arg(QLatin1String(name), -8).arg(QLatin1String(what));
-    writeErr(text);
+    return text;
+}
+
+int usage()
+{
+    writeErr(usageText());
     return 2;
 }
 
@@ -136,6 +145,15 @@ int dispatch(const QStringList &args)
 {
     if (args.isEmpty())
         return usage();
+    if (args.size() == 1 &&
+        (args.first() == QLatin1String("--help") || args.first() == QLatin1String("-h"))) {
+        writeOut(usageText());
+        return 0;
+    }
+    if (args.size() == 1 && args.first() == QLatin1String("--version")) {
+        writeOut(QStringLiteral("numyra-cli %1\n").arg(QCoreApplication::applicationVersion()));
+        return 0;
+    }
     std::vector<const Command *> rows;
     for (const Command &c : commands())
         if (args.first() == QLatin1String(c.name))

@@ -21,6 +21,9 @@ inline const QString kReleasePageKey = QStringLiteral("升级网页说明");
 // A version the updater could not install completely; the main program
 // then skips one hand-off.
 inline const QString kUnfinishedVersionKey = QStringLiteral("未完成升级版本");
+// The newer release the user was last told of when the program folder is
+// the package manager's (Numyra then starts no updater).
+inline const QString kToldVersionKey = QStringLiteral("已告知版本");
 
 // The lottery shown at start.
 inline const QString kLotterySection = QStringLiteral("DangQianCp");

@@ -6,16 +6,21 @@
 
 #include <QCoreApplication>
 
-Session::Session(const QString &appPath, QObject *parent)
+Session::Session(const AppFolders &folders, QObject *parent)
     : QObject(parent)
-    , m_fun(appPath)
-    , m_settings(appPath + kSettingsFileName)
-    , m_store(appPath + kDatabaseFileName)
+    , m_folders(folders)
+    , m_fun(folders.programFolder())
+    , m_settings(folders.dataFolder() + kSettingsFileName)
+    , m_store(folders.dataFolder() + kDatabaseFileName)
 {
     // Until a lottery is loaded the grid shows its captions.
     VennorResult none;
     buildDrawGrid(m_drawGrid, {}, 3, {}, none);
 }
+
+Session::Session(const QString &appPath, QObject *parent)
+    : Session(AppFolders::portable(appPath), parent)
+{}
 
 Session::~Session()
 {

@@ -2,6 +2,7 @@
 
 #include "attributes/get_fun_class.h"
 #include "attributes/vennor.h"
+#include "common/app_folders.h"
 #include "common/grid_data.h"
 #include "common/ini_file.h"
 #include "common/result.h"
@@ -24,11 +25,18 @@ class Session : public QObject
 {
     Q_OBJECT
   public:
-    // appPath: the program folder, ending with '/'.
+    // The settings and the database are those of folders' data folder.
+    explicit Session(const AppFolders &folders, QObject *parent = nullptr);
+    // appPath: a program folder used as it is (both folders), ending with '/'.
     explicit Session(const QString &appPath, QObject *parent = nullptr);
     ~Session() override;
 
+    // The program folder: pictures, the manual, the programs; read only.
     const QString &App_Path() const { return m_fun.App_Path; }
+    // Where every file Numyra writes goes (settings, database, working
+    // copies, default places of exports); ends with '/'.
+    const QString &dataFolder() const { return m_folders.dataFolder(); }
+    const AppFolders &folders() const { return m_folders; }
     IniFile &settings() { return m_settings; }
     DrawStore &store() { return m_store; }
     bool isStoreOpen() const { return m_storeOpen; }
@@ -95,6 +103,7 @@ class Session : public QObject
     void forecastChanged();
 
   private:
+    AppFolders m_folders;
     Get_Fun_Class m_fun;
     IniFile m_settings;
     DrawStore m_store;

@@ -1,6 +1,7 @@
 #include "cli_run.h"
 #include "support/test_support.h"
 
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -121,6 +122,48 @@ TEST(CliCommandLine, LastBeyondTheFileIsTheWholeFile)
         EXPECT_EQ(runCli(args + QStringList{u"--last"_s, u"3"_s}).out, all.out);
         EXPECT_NE(runCli(args + QStringList{u"--last"_s, u"2"_s}).out, all.out);
     }
+}
+
+} // namespace
+
+namespace {
+
+// The usual conventions of a command-line tool: help asked for goes to
+// stdout and succeeds; a wrong command line shows the same list on stderr
+// and fails with 2.
+TEST(CliCommandLine, HelpAndVersionFollowTheUsualConventions)
+{
+    const struct
+    {
+        QStringList args;
+        int exitCode;
+        bool usageOnStdout;
+        bool usageOnStderr;
+    } cases[] = {
+        {{u"--help"_s}, 0, true, false},
+        {{u"-h"_s}, 0, true, false},
+        {{}, 2, false, true},
+        {{u"--helpme"_s}, 2, false, true},
+        {{u"frobnicate"_s}, 2, false, true},
+        {{u"--help"_s, u"attr"_s}, 2, false, true},
+    };
+    for (const auto &c : cases) {
+        const CliRun r = runCli(c.args);
+        const QString line = c.args.join(u' ');
+        EXPECT_EQ(r.exitCode, c.exitCode) << line.toStdString();
+        EXPECT_EQ(r.out.startsWith(u"usage: numyra-cli COMMAND"_s), c.usageOnStdout) << line.toStdString();
+        EXPECT_EQ(r.err.contains(u"usage: numyra-cli COMMAND"_s), c.usageOnStderr) << line.toStdString();
+        if (c.usageOnStdout) {
+            EXPECT_TRUE(r.out.contains(u"  backtest"_s)) << r.out.toStdString();
+            EXPECT_TRUE(r.err.isEmpty()) << r.err.toStdString();
+        }
+    }
+
+    const CliRun version = runCli({u"--version"_s});
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_TRUE(version.err.isEmpty());
+    EXPECT_TRUE(QRegularExpression(u"^numyra-cli \\d+\\.\\d+(\\.\\d+)?\\n$"_s).match(version.out).hasMatch())
+        << version.out.toStdString();
 }
 
 } // namespace

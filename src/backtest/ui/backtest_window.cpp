@@ -699,7 +699,7 @@ void BacktestWindow::drawResultCell(QPainter &painter, int row, int col, const Q
 QString BacktestWindow::askExportPath(const QString &caption, const QString &fileName, const QString &filter)
 {
     const QString chosen =
-        Dialogs::saveFile(this, caption, QDir(m_session.App_Path()).filePath(fileName), filter);
+        Dialogs::saveFile(this, caption, QDir(m_session.dataFolder()).filePath(fileName), filter);
     if (chosen.isEmpty())
         return {};
     return withDefaultExtension(chosen, QFileInfo(fileName).suffix());

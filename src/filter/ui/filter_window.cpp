@@ -191,7 +191,7 @@ void TF_ZuHaoSuoShui::runFilter()
 
 QString TF_ZuHaoSuoShui::workingCopyPath() const
 {
-    return m_session.App_Path() + kWorkingCopy;
+    return m_session.dataFolder() + kWorkingCopy;
 }
 
 const ConditionList &TF_ZuHaoSuoShui::conditions() const

@@ -204,7 +204,7 @@ bool TF_print::printClicked()
         m_numbers, separatorCombo->currentText(), printCountValue(perLineCombo->currentText()),
         printCountValue(linesPerGroupCombo->currentText()), numberingCheck->isChecked());
     if (const Status written =
-            Write_Print_Data(m_session.App_Path(), lines, titleEdit->text(), int(m_numbers.size()));
+            Write_Print_Data(m_session.dataFolder(), lines, titleEdit->text(), int(m_numbers.size()));
         !written) {
         Msg::critical(this, written.error());
         return false;

@@ -205,8 +205,8 @@ void CompositionRoot::connectLotteryWindows()
 void CompositionRoot::refreshDraws()
 {
     const DrawHistory &history = m_session.history();
-    m_refresher->start({history.lottery, history.lastIssue(), m_session.store().path(), m_session.App_Path(),
-                        m_session.dataServerUrl()});
+    m_refresher->start({history.lottery, history.lastIssue(), m_session.store().path(),
+                        m_session.dataFolder(), m_session.dataServerUrl()});
 }
 
 void CompositionRoot::selectLottery()
@@ -227,7 +227,7 @@ void CompositionRoot::manageData()
         m_management = new TF_DataGL(&m_session.store(), m_main.get());
     TF_DataGL *dialog = m_management;
     const DrawHistory &history = m_session.history();
-    dialog->prepare(history.lottery, history.draws, m_session.App_Path(), m_session.dataServerUrl());
+    dialog->prepare(history.lottery, history.draws, m_session.dataFolder(), m_session.dataServerUrl());
     dialog->exec();
     if (dialog->changed())
         m_session.showDraws(dialog->drawLines());

@@ -254,6 +254,8 @@ void TF_Main::buildGrid(QWidget *parent)
 
     home->addWidget(m_drawGrid);
     static_cast<QBoxLayout *>(parent->layout())->addWidget(m_gridHome, 1);
+    // Its first paint with the start's lottery (drawGridFirstPainted).
+    m_drawGrid->viewport()->installEventFilter(this);
 }
 
 void TF_Main::buildStatusBar()
@@ -372,9 +374,11 @@ void TF_Main::startProgram()
     resetPicker();
     if (const Status opened = m_session.openDatabase(); !opened)
         Msg::critical(this, opened.error());
-    if (m_session.isStoreOpen())
-        Load_Lottery(m_session.rememberedLottery());
-    else
+    if (m_session.isStoreOpen()) {
+        m_startLotteryShown = Load_Lottery(m_session.rememberedLottery());
+        if (m_startLotteryShown)
+            m_drawGrid->viewport()->update();
+    } else
         setStatusTexts(m_session.history().statusTexts());
     m_adCounter = 1;
     showAdPicture(m_adCounter);
@@ -402,8 +406,19 @@ void TF_Main::onVersionAnswer(const QString &answer)
     if (m_stage != StartStage::CheckingVersion)
         return;
     IniFile &settings = m_session.settings();
-    const QString installed = settings.readString(kVersionSection, kVersionKey, kDefaultVersion);
+    // A program folder Numyra cannot write belongs to the system's package
+    // manager: the installed release is the one it shipped, and only it
+    // can bring another.
+    const bool packaged = m_session.folders().isPerUser();
+    const QString installed = packaged ? IniFile(m_session.App_Path() + kSettingsFileName)
+                                             .readString(kVersionSection, kVersionKey, kDefaultVersion)
+                                       : settings.readString(kVersionSection, kVersionKey, kDefaultVersion);
     if (!VersionCheck::isNewVersion(answer, installed)) {
+        finishStart();
+        return;
+    }
+    if (packaged) {
+        tellPackagedRelease(answer);
         finishStart();
         return;
     }
@@ -442,6 +457,23 @@ void TF_Main::onVersionAnswer(const QString &answer)
     setStage(StartStage::HandedOver);
     // Through the normal shutdown, once this answer has been handled.
     QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+}
+
+void TF_Main::tellPackagedRelease(const QString &answer)
+{
+    // Once per release: the user cannot act on it before the package
+    // manager offers it, and a box at every start would only be in the way.
+    const QString announced = versionFromAnswer(answer);
+    IniFile &settings = m_session.settings();
+    if (settings.readString(kVersionSection, kToldVersionKey) == announced)
+        return;
+    Msg::info(this, QStringLiteral("软件有新版本 %1。\n"
+                                   "本软件由系统的软件包管理器安装, 新版本也将通过软件包管理器提供, "
+                                   "请用它更新。您可以继续使用当前版本。")
+                        .arg(announced));
+    if (QString error;
+        !settings.writeString(kVersionSection, kToldVersionKey, announced, &error) && !m_settingsReported)
+        Msg::warning(this, QStringLiteral("无法保存已告知的版本, 下次启动时会再次提示:\n") + error);
 }
 
 void TF_Main::finishStart()
@@ -786,6 +818,13 @@ void TF_Main::showAdPicture(int counter)
 
 bool TF_Main::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::Paint && watched == m_drawGrid->viewport() && m_startLotteryShown &&
+        !m_firstPaintReported) {
+        m_firstPaintReported = true;
+        // Queued: said once the paint this event starts has ended.
+        QMetaObject::invokeMethod(this, &TF_Main::drawGridFirstPainted, Qt::QueuedConnection);
+        return false;
+    }
     if (event->type() == QEvent::MouseButtonRelease &&
         static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
         if (watched == m_adPicture || watched == m_creditPanel) {

@@ -93,6 +93,9 @@ class TF_Main : public QMainWindow
     // The start finished (the version check let it): the background work
     // may begin.
     void startFinished();
+    // Once per run: the draw grid has been painted for the first time with
+    // the lottery the start loaded (emitted after that paint has ended).
+    void drawGridFirstPainted();
     // The tool bar and the menus ask for the other windows.
     void selectLotteryRequested();                             // "选择彩票"
     void manageDataRequested();                                // "数据管理"
@@ -121,6 +124,7 @@ class TF_Main : public QMainWindow
     void startProgram();
     void loadPictureSets();
     void onVersionAnswer(const QString &answer);
+    void tellPackagedRelease(const QString &answer);
     void finishStart();
     void setStage(StartStage stage);
     void removeSplash();
@@ -154,6 +158,9 @@ class TF_Main : public QMainWindow
     // The settings file could not be read at start and the user was told.
     bool m_settingsReported = false;
     bool m_showHandled = false;
+    // The start loaded its lottery; the next paint of the grid shows it.
+    bool m_startLotteryShown = false;
+    bool m_firstPaintReported = false;
     QPointer<QWidget> m_splash;
     VersionChecker *m_versionCheck = nullptr;
 

@@ -387,7 +387,7 @@ bool TF_Jhentool::addTypedSet()
 
 bool TF_Jhentool::addSetFromFile()
 {
-    const QString path = Dialogs::openFile(this, QStringLiteral("添加"), m_session.App_Path(),
+    const QString path = Dialogs::openFile(this, QStringLiteral("添加"), m_session.dataFolder(),
                                            QStringLiteral("文本文件(*.txt)"));
     if (path.isEmpty())
         return false;
@@ -468,7 +468,7 @@ bool TF_Jhentool::saveCollection()
         Msg::info(this, QStringLiteral("集合列表没有可保存的记录"));
         return false;
     }
-    const QString chosen = Dialogs::saveFile(this, QStringLiteral("保存"), m_session.App_Path(),
+    const QString chosen = Dialogs::saveFile(this, QStringLiteral("保存"), m_session.dataFolder(),
                                              QStringLiteral("保存集合列表 (*.NMY)"));
     if (chosen.isEmpty())
         return false;
@@ -482,7 +482,7 @@ bool TF_Jhentool::saveCollection()
 
 bool TF_Jhentool::openCollection()
 {
-    const QString path = Dialogs::openFile(this, QStringLiteral("打开"), m_session.App_Path(),
+    const QString path = Dialogs::openFile(this, QStringLiteral("打开"), m_session.dataFolder(),
                                            QStringLiteral("保存集合列表 (*.NMY)"));
     if (path.isEmpty())
         return false;
@@ -500,7 +500,7 @@ bool TF_Jhentool::openCollection()
 
 bool TF_Jhentool::saveResult()
 {
-    const QString chosen = Dialogs::saveFile(this, QStringLiteral("保存"), m_session.App_Path(),
+    const QString chosen = Dialogs::saveFile(this, QStringLiteral("保存"), m_session.dataFolder(),
                                              QStringLiteral("保存交集结果 (*.txt)"));
     if (chosen.isEmpty())
         return false;

@@ -1,6 +1,8 @@
 #include "shell/ui/main_window.h"
 
+#include "common/app_folders.h"
 #include "common/ini_file.h"
+#include "common/server_urls.h"
 #include "common/text_file.h"
 #include "common/ui/full_screen.h"
 #include "common/ui/msg.h"
@@ -604,6 +606,76 @@ TEST_F(MainWindowTest, AnUpdateMarkThatCannotBeSavedKeepsTheWindowAndSaysWhy)
     EXPECT_TRUE(texts.last().startsWith(u"无法保存升级状态, 本次不升级"_s)) << texts.join(u'|').toStdString();
     EXPECT_TRUE(texts.last().contains(u"磁盘空间不足"_s));
     EXPECT_EQ(f.settings().readString(u"软件版本号"_s, u"未完成升级版本"_s), QString());
+}
+
+// A program folder the user cannot write is the package manager's: a newer
+// release is told once per version (remembered in the user's own settings),
+// Update is never started, and the installed release is the one the
+// package shipped, whatever the user's copy of the settings says.
+TEST_F(MainWindowTest, UnderAPackageManagerANewerReleaseIsToldOncePerVersion)
+{
+    ProgramFolder f;
+    f.writeStub(u"Update"_s);
+    TestSupport::TempFolder xdg;
+    const QString program = f.path();
+    const Result<AppFolders> folders = AppFolders::settle(
+        {program, xdg.path(), xdg.path(), [program](const QString &folder) { return folder != program; }});
+    ASSERT_TRUE(folders.ok()) << folders.error().toStdString();
+    ASSERT_TRUE(folders->isPerUser());
+    IniFile userSettings(folders->dataFolder() + u"Sys_Set.ini"_s);
+    // An old copy: the shipped settings say 1.0.
+    userSettings.writeString(u"软件版本号"_s, u"版本号"_s, u"0.9"_s);
+
+    struct Case
+    {
+        const char *answer;
+        bool told;
+    };
+    const Case cases[] = {{"1.0\r\n", false}, {"1.1\r\n", true}, {"1.1\r\n", false}, {"1.2\r\n", true}};
+    for (const Case &c : cases) {
+        f.server.setBody(u"Soft_Ban_Bencheck.asp"_s, c.answer);
+        Msg::Recorder shown;
+        ShellOpen::Recorder opened;
+        Session s(*folders);
+        TF_Main w(s);
+        w.show();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return w.startStage() == Stage::Running; }, kWaitMs)) << c.answer;
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_FALSE(opened.opened.contains(f.file(u"Update"_s))) << c.answer;
+        if (c.told) {
+            ASSERT_EQ(shown.shown.size(), 1) << c.answer;
+            EXPECT_TRUE(shown.shown[0].text.contains(u"软件包管理器"_s)) << shown.shown[0].text.toStdString();
+            EXPECT_TRUE(shown.shown[0].text.contains(versionFromAnswer(QString::fromLatin1(c.answer))));
+        } else {
+            EXPECT_TRUE(shown.shown.isEmpty()) << c.answer << shown.texts().join(u'|').toStdString();
+        }
+        EXPECT_EQ(userSettings.readString(u"软件版本号"_s, u"未完成升级版本"_s), QString());
+    }
+    EXPECT_EQ(userSettings.readString(u"软件版本号"_s, u"已告知版本"_s), u"1.2"_s);
+    EXPECT_EQ(f.settings().readString(u"软件版本号"_s, u"已告知版本"_s), QString());
+    EXPECT_FALSE(f.stubStarted(u"Update"_s));
+}
+
+// What `Numyra --quit-after-start` waits for: said once, after the grid was
+// painted with the start's lottery, never for a repaint.
+TEST_F(MainWindowTest, TheFirstPaintOfTheStartsDrawsIsAnnouncedOnce)
+{
+    folder.setLottery(kFc3d.name);
+    session = std::make_unique<Session>(folder.path());
+    main = std::make_unique<TF_Main>(*session);
+    int painted = 0;
+    int drawsWhenPainted = -1;
+    QObject::connect(main.get(), &TF_Main::drawGridFirstPainted, [&] {
+        ++painted;
+        drawsWhenPainted = int(session->history().draws.size());
+    });
+    main->show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return painted > 0; }, kWaitMs));
+    EXPECT_EQ(drawsWhenPainted, kDrawCount);
+    grid()->viewport()->repaint();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return main->startStage() == Stage::Running; }, kWaitMs));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(painted, 1);
 }
 
 // The steps themselves and their order are the composition root's; the
