@@ -388,9 +388,7 @@ QWidget *showToleranceAdvice(Program &program, QString *error)
     for (ConditionRow &row : rows)
         row.tolerant = QStringLiteral("1");
     filter.setConditions(rows);
-    filter.totalToleranceFrom->setValue(0);
-    filter.totalToleranceTo->setValue(1);
-    filter.totalToleranceCheck->setChecked(true);
+    filter.setTotalTolerance({true, 0, 1});
     QWidget *shown = showBacktest(program, error);
     if (!shown)
         return nullptr;

@@ -471,9 +471,9 @@ void TF_Main::tellPackagedRelease(const QString &answer)
                                    "本软件由系统的软件包管理器安装, 新版本也将通过软件包管理器提供, "
                                    "请用它更新。您可以继续使用当前版本。")
                         .arg(announced));
-    if (QString error;
-        !settings.writeString(kVersionSection, kToldVersionKey, announced, &error) && !m_settingsReported)
-        Msg::warning(this, QStringLiteral("无法保存已告知的版本, 下次启动时会再次提示:\n") + error);
+    if (const Status told = settings.writeString(kVersionSection, kToldVersionKey, announced);
+        !told && !m_settingsReported)
+        Msg::warning(this, QStringLiteral("无法保存已告知的版本, 下次启动时会再次提示:\n") + told.error());
 }
 
 void TF_Main::finishStart()

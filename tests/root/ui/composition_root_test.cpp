@@ -791,9 +791,9 @@ TEST_F(CompositionRootTest, TheBacktestsApplySetsTheFiltersTotalTolerance)
     ASSERT_TRUE(w->report() && w->report()->advice);
     ASSERT_EQ(w->report()->advice->ranges.size(), 6); // 0-0, 0-1, 0-2, 1-1, 1-2, 2-2
 
-    const auto *check = filter.findChild<QCheckBox *>(u"Z_RCuo"_s);
-    const auto *from = filter.findChild<QSpinBox *>(u"Z_Err_Beg_m"_s);
-    const auto *to = filter.findChild<QSpinBox *>(u"Z_Err_End_m"_s);
+    const auto *check = filter.findChild<QCheckBox *>(QStringLiteral("Z_RCuo"));
+    const auto *from = filter.findChild<QSpinBox *>(QStringLiteral("Z_Err_Beg_m"));
+    const auto *to = filter.findChild<QSpinBox *>(QStringLiteral("Z_Err_End_m"));
     ASSERT_TRUE(check && from && to);
     w->chooseRange(3);
     w->applyButton->click();

@@ -624,7 +624,7 @@ TEST_F(MainWindowTest, UnderAPackageManagerANewerReleaseIsToldOncePerVersion)
     ASSERT_TRUE(folders->isPerUser());
     IniFile userSettings(folders->dataFolder() + u"Sys_Set.ini"_s);
     // An old copy: the shipped settings say 1.0.
-    userSettings.writeString(u"软件版本号"_s, u"版本号"_s, u"0.9"_s);
+    ASSERT_TRUE(userSettings.writeString(u"软件版本号"_s, u"版本号"_s, u"0.9"_s).ok());
 
     struct Case
     {
