@@ -157,8 +157,16 @@ TEST(AppFolders, TheRealCheckSeesAFolderTheUserCannotWrite)
     TempFolder folder;
     EXPECT_TRUE(AppFolders::isWritableFolder(folder.path()));
     EXPECT_FALSE(AppFolders::isWritableFolder(folder.file(QStringLiteral("absent"))));
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root may write a folder whatever its mode";
+    if (::geteuid() == 0) {
+        // Root writes a folder whatever its mode; a read-only file system
+        // stops root too.
+        const TestSupport::SmallDisk disk(64);
+        if (!disk.mounted())
+            GTEST_SKIP() << "no file system can be mounted here";
+        ASSERT_TRUE(disk.makeReadOnly());
+        EXPECT_FALSE(AppFolders::isWritableFolder(disk.path()));
+        return;
+    }
     ASSERT_TRUE(QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::ExeOwner));
     EXPECT_FALSE(AppFolders::isWritableFolder(folder.path()));
     ASSERT_TRUE(QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));

@@ -119,6 +119,12 @@ SmallDisk::~SmallDisk()
         QProcess::execute(QStringLiteral("umount"), {path()});
 }
 
+bool SmallDisk::makeReadOnly() const
+{
+    return m_mounted && QProcess::execute(QStringLiteral("mount"),
+                                          {QStringLiteral("-o"), QStringLiteral("remount,ro"), path()}) == 0;
+}
+
 void SmallDisk::fill() const
 {
     QFile filler(path() + QStringLiteral("filler"));

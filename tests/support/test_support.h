@@ -62,6 +62,8 @@ class SmallDisk
     QString path() const { return m_folder.file(QStringLiteral("disk/")); }
     // Takes every free byte with a file named "filler".
     void fill() const;
+    // Mounts the disk again read-only: even root cannot write it then.
+    bool makeReadOnly() const;
 
   private:
     TempFolder m_folder;
