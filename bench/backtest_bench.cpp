@@ -44,21 +44,27 @@ ConditionList schemeOf(const std::vector<ConditionKind> &kinds)
     return rows;
 }
 
-// 1,000 draws of a 25-row scheme under the total tolerance 0-6; arg 0: one row
-// of every kind (five of them made again for every draw), arg 1: 25 rows
-// that all are (已出号码 and the digit-set kinds).
-void BM_BacktestThousandDraws(benchmark::State &state)
+// The kinds of a 25-row scheme: which 0, one row of every kind; which 1,
+// only kinds whose rows are made again for every draw (已出号码 and the
+// digit-set kinds).
+std::vector<ConditionKind> schemeKinds(int which)
 {
-    // The kinds whose rows are made again for every draw.
     std::vector<ConditionKind> history;
     for (const ConditionKindFacts &facts : kConditionKinds)
         if (facts.carriesCategory())
             history.push_back(facts.kind);
     std::vector<ConditionKind> kinds;
     for (int i = 0; i < 25; ++i)
-        kinds.push_back(state.range(0) == 0 ? kConditionKinds[size_t(i)].kind
-                                            : history[size_t(i) % history.size()]);
-    const ConditionList rows = schemeOf(kinds);
+        kinds.push_back(which == 0 ? kConditionKinds[size_t(i)].kind : history[size_t(i) % history.size()]);
+    return kinds;
+}
+
+// 1,000 draws of a 25-row scheme under the total tolerance 0-6; arg 0: one row
+// of every kind (five of them made again for every draw), arg 1: 25 rows
+// that all are (已出号码 and the digit-set kinds).
+void BM_BacktestThousandDraws(benchmark::State &state)
+{
+    const ConditionList rows = schemeOf(schemeKinds(int(state.range(0))));
     Backtest::Options options;
     options.lastDraws = 1000;
     options.total = {true, 0, 6};
@@ -83,15 +89,7 @@ BENCHMARK(BM_BacktestThousandDraws)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecon
 // cost at most 1.5 times the plain run.
 void BM_BacktestToleranceAdvice(benchmark::State &state)
 {
-    std::vector<ConditionKind> history;
-    for (const ConditionKindFacts &facts : kConditionKinds)
-        if (facts.carriesCategory())
-            history.push_back(facts.kind);
-    std::vector<ConditionKind> kinds;
-    for (int i = 0; i < 25; ++i)
-        kinds.push_back(state.range(0) == 0 ? kConditionKinds[size_t(i)].kind
-                                            : history[size_t(i) % history.size()]);
-    ConditionList rows = schemeOf(kinds);
+    ConditionList rows = schemeOf(schemeKinds(int(state.range(0))));
     // The 8 rows that cut most on their own are marked 容错, as a player
     // would mark them, and a row that keeps fewer than half the numbers is
     // turned round, so that the scheme keeps draws and bets to count.

@@ -113,24 +113,6 @@ QString rowsText(const QList<int> &rows)
     return QStringLiteral("第") + numbers.join(u',') + u'条';
 }
 
-// The counts of tolerated misses of every number at once, bit-sliced as
-// toleratedWithin keeps them: digits[k] holds bit k of each number's count.
-std::vector<NumberSet> missCounts(const std::vector<NumberSet> &misses)
-{
-    std::vector<NumberSet> digits;
-    for (const NumberSet &m : misses) {
-        NumberSet carry = m;
-        for (size_t k = 0; carry.any(); ++k) {
-            if (k == digits.size())
-                digits.emplace_back();
-            const NumberSet next = digits[k] & carry;
-            digits[k] ^= carry;
-            carry = next;
-        }
-    }
-    return digits;
-}
-
 // What the advice keeps of one tested draw.
 struct DrawTally
 {

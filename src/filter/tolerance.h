@@ -43,17 +43,13 @@ class ToleranceTally
 // Numbers 000 … 999 as a set, bit n for the number n.
 using NumberSet = std::bitset<1000>;
 
-// The same rule for all numbers at once: strictPass holds the numbers that
-// no untolerated item missed, misses one set per tolerated item (the
-// numbers it missed). The counts are kept bit-sliced, one set per binary
-// digit, so that adding an item costs a few set operations, not one step
-// per number.
-inline NumberSet toleratedWithin(const NumberSet &strictPass, const std::vector<NumberSet> &misses, int beg,
-                                 int end)
+// How many of the sets in misses hold each number, for all numbers at
+// once. The counts are kept bit-sliced, one set per binary digit (digits[k]
+// holds bit k of each number's count), so that adding a set costs a few set
+// operations, not one step per number.
+inline std::vector<NumberSet> missCounts(const std::vector<NumberSet> &misses)
 {
-    if (beg > end || end < 0)
-        return NumberSet();
-    std::vector<NumberSet> digits; // digits[k]: bit k of each number's count
+    std::vector<NumberSet> digits;
     for (const NumberSet &m : misses) {
         NumberSet carry = m;
         for (size_t k = 0; carry.any(); ++k) {
@@ -64,6 +60,18 @@ inline NumberSet toleratedWithin(const NumberSet &strictPass, const std::vector<
             carry = next;
         }
     }
+    return digits;
+}
+
+// The same rule for all numbers at once: strictPass holds the numbers that
+// no untolerated item missed, misses one set per tolerated item (the
+// numbers it missed).
+inline NumberSet toleratedWithin(const NumberSet &strictPass, const std::vector<NumberSet> &misses, int beg,
+                                 int end)
+{
+    if (beg > end || end < 0)
+        return NumberSet();
+    const std::vector<NumberSet> digits = missCounts(misses);
     const int most = int(misses.size());
     NumberSet out;
     for (int v = std::max(beg, 0); v <= std::min(end, most); ++v) {
