@@ -59,6 +59,27 @@ std::vector<ConditionKind> schemeKinds(int which)
     return kinds;
 }
 
+// Times the backtest of rows over the real history; a first run checks
+// that it tests 1,000 draws (and, with the advice, tolerantRows rows
+// marked 容错) and gives the counters.
+void timeBacktests(benchmark::State &state, const ConditionList &rows, const Backtest::Options &options,
+                   int tolerantRows)
+{
+    const GridData &grid = realGrid();
+    const Result<Backtest::Report> first = Backtest::runBacktest(rows, grid, options);
+    if (!first || first->draws.size() != 1000 ||
+        (options.advice && first->advice->tolerantRows != tolerantRows)) {
+        state.SkipWithError(first ? "too few draws or tolerant rows" : qPrintable(first.error()));
+        return;
+    }
+    for (auto _ : state) {
+        const Result<Backtest::Report> report = Backtest::runBacktest(rows, grid, options);
+        benchmark::DoNotOptimize(report->summary.kept);
+    }
+    state.counters["kept"] = first->summary.kept;
+    state.counters["mean_bets"] = first->summary.meanBets;
+}
+
 // 1,000 draws of a 25-row scheme under the total tolerance 0-6; arg 0: one row
 // of every kind (five of them made again for every draw), arg 1: 25 rows
 // that all are (已出号码 and the digit-set kinds).
@@ -68,18 +89,7 @@ void BM_BacktestThousandDraws(benchmark::State &state)
     Backtest::Options options;
     options.lastDraws = 1000;
     options.total = {true, 0, 6};
-    const GridData &grid = realGrid();
-    const Result<Backtest::Report> first = Backtest::runBacktest(rows, grid, options);
-    if (!first || first->draws.size() != 1000) {
-        state.SkipWithError(first ? "too few draws" : qPrintable(first.error()));
-        return;
-    }
-    for (auto _ : state) {
-        const Result<Backtest::Report> report = Backtest::runBacktest(rows, grid, options);
-        benchmark::DoNotOptimize(report->summary.kept);
-    }
-    state.counters["kept"] = first->summary.kept;
-    state.counters["mean_bets"] = first->summary.meanBets;
+    timeBacktests(state, rows, options, 0);
 }
 BENCHMARK(BM_BacktestThousandDraws)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -119,18 +129,7 @@ void BM_BacktestToleranceAdvice(benchmark::State &state)
     options.lastDraws = 1000;
     options.total = {true, 0, 2};
     options.advice = state.range(1) != 0;
-    const GridData &grid = realGrid();
-    const Result<Backtest::Report> first = Backtest::runBacktest(rows, grid, options);
-    if (!first || first->draws.size() != 1000 || (options.advice && first->advice->tolerantRows != 8)) {
-        state.SkipWithError(first ? "too few draws or tolerant rows" : qPrintable(first.error()));
-        return;
-    }
-    for (auto _ : state) {
-        const Result<Backtest::Report> report = Backtest::runBacktest(rows, grid, options);
-        benchmark::DoNotOptimize(report->summary.kept);
-    }
-    state.counters["kept"] = first->summary.kept;
-    state.counters["mean_bets"] = first->summary.meanBets;
+    timeBacktests(state, rows, options, options.advice ? 8 : 0);
 }
 BENCHMARK(BM_BacktestToleranceAdvice)
     ->Args({0, 0})
