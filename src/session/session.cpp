@@ -83,7 +83,7 @@ void Session::showDraws(const QStringList &draws)
     Show_Draws();
 }
 
-void SessionbuildDrawGrid()
+void Session::Show_Draws()
 {
     if (m_rebuilding) {
         m_rebuildAgain = true;
