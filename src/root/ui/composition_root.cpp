@@ -83,8 +83,8 @@ TF_print &CompositionRoot::printWindow()
 TF_GuoL_FuZhu &CompositionRoot::commonBuilder()
 {
     if (!m_commonBuilder)
-        m_commonBuilder =
-            new TF_GuoL_FuZhu(m_main->guoLvPictures(), m_session.App_Path(), *m_valueChooser, m_main.get());
+        m_commonBuilder = new TF_GuoL_FuZhu(m_main->guoLvPictures(), m_session.drawGrid(),
+                                            m_session.App_Path(), *m_valueChooser, m_main.get());
     return *m_commonBuilder;
 }
 
