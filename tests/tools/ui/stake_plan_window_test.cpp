@@ -5,6 +5,7 @@
 #include "tools/ui/stake_plan_window.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -20,7 +21,7 @@ namespace {
 
 constexpr int kWaitMs = 20000;
 
-class StakePlanWindow : public ::testing::Test
+class StakePlanWindowTest : public ::testing::Test
 {
   protected:
     void SetUp() override
@@ -65,7 +66,7 @@ class StakePlanWindow : public ::testing::Test
     std::unique_ptr<StakePlanWindow> w;
 };
 
-TEST_F(StakePlanWindow, RefusedSettingsFocusTheirControl)
+TEST_F(StakePlanWindowTest, RefusedSettingsFocusTheirControl)
 {
     settings(u"2"_s, QString(), u"15"_s, u"10"_s);
     w->queryButton->click();
@@ -81,7 +82,7 @@ TEST_F(StakePlanWindow, RefusedSettingsFocusTheirControl)
     EXPECT_EQ(w->planList->topLevelItemCount(), 0);
 }
 
-TEST_F(StakePlanWindow, QueryListsThePlan)
+TEST_F(StakePlanWindowTest, QueryListsThePlan)
 {
     settings(u"2"_s, u"160"_s, u"3"_s, u"10"_s);
     w->queryButton->click();
@@ -94,7 +95,7 @@ TEST_F(StakePlanWindow, QueryListsThePlan)
     EXPECT_TRUE(w->closeButton->isVisible());
 }
 
-TEST_F(StakePlanWindow, StopKeepsTheRowsSoFarAndTheWindowAnswers)
+TEST_F(StakePlanWindowTest, StopKeepsTheRowsSoFarAndTheWindowAnswers)
 {
     // Every issue needs about 200 times the multiple of the one before, one
     // attempt per multiple: the fifth would take minutes.
@@ -126,7 +127,7 @@ TEST_F(StakePlanWindow, StopKeepsTheRowsSoFarAndTheWindowAnswers)
     EXPECT_FALSE(w->isComputing());
 }
 
-TEST_F(StakePlanWindow, AnOverflowStopsWithTheMessage)
+TEST_F(StakePlanWindowTest, AnOverflowStopsWithTheMessage)
 {
     settings(u"100000000000000000"_s, u"300000000000000000"_s, u"99"_s, u"10"_s);
     w->queryButton->click();
@@ -137,7 +138,7 @@ TEST_F(StakePlanWindow, AnOverflowStopsWithTheMessage)
     EXPECT_EQ(w->windowTitle(), u"投注方案"_s);
 }
 
-TEST_F(StakePlanWindow, ChangingIssueTwoToTwentyRecomputesFromThere)
+TEST_F(StakePlanWindowTest, ChangingIssueTwoToTwentyRecomputesFromThere)
 {
     settings(u"2"_s, u"160"_s, u"5"_s, u"10"_s);
     w->queryButton->click();
@@ -159,7 +160,7 @@ TEST_F(StakePlanWindow, ChangingIssueTwoToTwentyRecomputesFromThere)
     EXPECT_EQ(w->windowTitle(), u"投注方案"_s);
 }
 
-TEST_F(StakePlanWindow, RowDrawing)
+TEST_F(StakePlanWindowTest, RowDrawing)
 {
     using S = StakePlanWindow::CellStyle;
     const auto style = [](int column, bool last, bool negative, const QString &text) {
@@ -187,7 +188,7 @@ TEST_F(StakePlanWindow, RowDrawing)
     EXPECT_EQ(style(StakePlanWindow::ColRate, false, true, u"0%"_s).background, QColor(255, 128, 128));
 }
 
-TEST_F(StakePlanWindow, TheReportIsWrittenAndHandedToTheDesktop)
+TEST_F(StakePlanWindowTest, TheReportIsWrittenAndHandedToTheDesktop)
 {
     TestSupport::TempFolder dir;
     ShellOpen::Recorder shell;
@@ -203,7 +204,11 @@ TEST_F(StakePlanWindow, TheReportIsWrittenAndHandedToTheDesktop)
     // Nothing can open it: the message, and the file stays.
     shell.fails = true;
     w->reportButton->click();
-    EXPECT_EQ(msgs.texts(), QStringList{u"您的电脑上没有安装 Microsoft Excel"_s});
+    EXPECT_EQ(msgs.texts(),
+              QStringList{u"没有找到可以打开此文件的程序。文件保存在：\n"_s +
+                          QDir::toNativeSeparators(dir.file(u"plan2.xlsx"_s)) +
+                          u"\n请用表格程序（如 WPS 表格、LibreOffice Calc 或 Microsoft Excel）打开它："_s
+                          u"在文件管理器中找到该文件，右键选择“打开方式”。"_s});
     EXPECT_TRUE(QFile::exists(dir.file(u"plan2.xlsx"_s)));
 }
 
