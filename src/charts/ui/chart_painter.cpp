@@ -263,24 +263,24 @@ void ChartPainter::drawCodeList(QPainter &p, const QRect &rect, const QString &l
 
 void ChartPainter::paintCell(QPainter &p, const StringGrid &grid, int row, int col, const QRect &rect) const
 {
-    // Inside a merged caption the cell takes the grid line on its right as
-    // well, so that the caption reads without a gap.
-    const QRect block = mergedBlock(grid.data(), row, col);
-    const QRect cell =
-        !block.isEmpty() && col < block.right() ? rect.adjusted(0, 0, grid.gridLineWidth(), 0) : rect;
+    // Inside a merged caption the grid hands the cell the grid line on its
+    // right as well (the caption reads without a gap); the dividers keep to
+    // the cell itself.
     if (m_skew) {
-        paintSkewCell(p, grid, row, col, cell);
+        paintSkewCell(p, grid, row, col, rect);
         return;
     }
     if (m_slantChart) {
-        paintSlantCell(p, grid, row, col, cell);
+        paintSlantCell(p, grid, row, col, rect);
         return;
     }
     if (col < kFixedCols)
-        paintFixedCell(p, grid, row, col, cell);
+        paintFixedCell(p, grid, row, col, rect);
     else
-        paintValueCell(p, grid, row, col, cell);
-    paintDividers(p, col, rect);
+        paintValueCell(p, grid, row, col, rect);
+    const QRect block = mergedBlock(grid.data(), row, col);
+    const bool widened = !block.isEmpty() && col < block.right();
+    paintDividers(p, col, widened ? rect.adjusted(0, 0, -grid.gridLineWidth(), 0) : rect);
 }
 
 void ChartPainter::paintFixedCell(QPainter &p, const StringGrid &grid, int row, int col,
