@@ -63,8 +63,11 @@ bool breakBefore(const QString &text, qsizetype i)
     const bool blank = before < i - 1;
     if (closes(b) || opens(a))
         return false;
-    // A number and its measure word stay together, blank or not.
+    // A number and its measure word stay together, blank or not; so do
+    // "1.5", "a,b" and other runs of ASCII without a blank.
     if (a.isDigit() && isHan(b))
+        return false;
+    if (!blank && a.unicode() < 128 && isWordChar(b))
         return false;
     if (blank || closes(a) || opens(b))
         return true;

@@ -115,7 +115,8 @@ TEST(MsgBox, LongTextsBreakIntoEvenLinesWithoutALoneWord)
     const QFontMetrics fm(QApplication::font());
     const QString tolerance = u"请检查您设置的本级容错,容错最大值为: 5个  允许容错的条件为：3 个"_s;
     const QString named = u"Vennor12 的号码未在开奖号码表中显示，无法过滤已出号码"_s;
-    for (const QString &text : {tolerance, named}) {
+    const QString decimal = u"已出号码的期数“1.5”不是正整数，请输入近几期的期数，例如 10"_s;
+    for (const QString &text : {tolerance, named, decimal}) {
         const int full = fm.horizontalAdvance(text);
         for (const double share : {0.4, 0.55, 0.7, 0.9}) {
             const int limit = int(full * share);
@@ -128,6 +129,8 @@ TEST(MsgBox, LongTextsBreakIntoEvenLinesWithoutALoneWord)
                 EXPECT_LE(fm.horizontalAdvance(line), limit) << line.toStdString();
                 EXPECT_GE(line.size(), 4) << line.toStdString();
                 EXPECT_FALSE(line.startsWith(u'个')) << line.toStdString();
+                EXPECT_FALSE(line.endsWith(u"1."_s) || line.startsWith(u'5')) << line.toStdString();
+                EXPECT_FALSE(line.endsWith(u"Vennor"_s)) << line.toStdString();
                 widest = std::max(widest, fm.horizontalAdvance(line));
                 narrowest = std::min(narrowest, fm.horizontalAdvance(line));
                 joined += line;
