@@ -491,7 +491,7 @@ QString subValue(const SubSpec &spec, const SubChoice &sub, int category)
     case ValueForm::Text: return sub.values;
     case ValueForm::Captions: return Checked_Captions(spec.captions, sub.boxes);
     case ValueForm::GroupType: return groupTypeValue(sub.boxes);
-    case ValueForm::Recent: return sub.values + u'^' + QString::number(category);
+    case ValueForm::Recent: return sub.values.trimmed() + u'^' + QString::number(category);
     case ValueForm::Choice: {
         const int chosen = !sub.boxes.isEmpty() && !sub.boxes.first() ? 1 : 0;
         return captionWord(spec.captions.value(chosen));
@@ -501,6 +501,34 @@ QString subValue(const SubSpec &spec, const SubChoice &sub, int category)
     }
     return {};
 }
+
+namespace {
+
+// 已出号码 counts back a whole number of draws of a category the main grid
+// shows; anything else would be read as something the user did not write.
+void checkRecent(RecordBuilder &records, const SubSpec &spec, const SubChoice &sub, int category,
+                 const GridData *drawGrid)
+{
+    const QString periods = sub.values.trimmed();
+    if (periods.isEmpty()) {
+        records.refuse(QStringLiteral("请限定 ") + spec.name + QStringLiteral(" 条件值"));
+        return;
+    }
+    bool whole = periods.size() <= 9;
+    for (QChar c : periods)
+        whole = whole && c >= u'0' && c <= u'9';
+    if (!whole || periods.toInt() <= 0) {
+        records.refuse(QStringLiteral("已出号码的期数“") + periods +
+                       QStringLiteral("”不是正整数，请输入近几期的期数，例如 10"));
+        return;
+    }
+    if (!drawGrid)
+        return;
+    if (const Status shown = categoryShown(*drawGrid, category, QStringLiteral("无法过滤已出号码")); !shown)
+        records.refuse(shown.error());
+}
+
+} // namespace
 
 Written writeRow(const WriteRequest &request)
 {
@@ -546,6 +574,8 @@ Written writeRow(const WriteRequest &request)
             if (sub.checked && subSpec.form == ValueForm::Counted &&
                 (sub.values.trimmed().isEmpty() || Checked_Captions(subSpec.captions, sub.boxes).isEmpty()))
                 records.refuse(QStringLiteral("条件 ") + subSpec.name + QStringLiteral(" 限定不合法"));
+            if (sub.checked && subSpec.form == ValueForm::Recent)
+                checkRecent(records, subSpec, sub, choices.category, request.drawGrid);
             if (sub.checked)
                 records.Add_Sub_Condition(spec->subs.at(i).name,
                                           subValue(spec->subs.at(i), sub, choices.category), sub.keep,

@@ -188,6 +188,9 @@ struct WriteRequest
     // for the one rule across rows: a single Vennor category.
     const ConditionList &rows;
     int editedRow = -1;
+    // The main draw grid, for the rows that read it (已出号码): a category
+    // whose group it does not show is refused. Without it nothing is checked.
+    const GridData *drawGrid = nullptr;
 };
 
 struct Written

@@ -94,13 +94,20 @@ std::optional<Result<DigitSets>> pairSumTailFuGeZhong(const QStringList &numbers
     return Result<DigitSets>(classesOf(*last, *previous));
 }
 
-Result<QStringList> drawSeries(const GridData &drawGrid, int category)
+Status categoryShown(const GridData &drawGrid, int category, const QString &consequence)
 {
     // A grid without columns shows no lottery yet: there are no draws.
     if (category < 0 || category > kVennorGroups ||
         (drawGrid.colCount() > 0 && Group_First_Col(category) + 2 >= drawGrid.colCount()))
         return Failure(categoryNames().value(category, QString::number(category)) +
-                       QStringLiteral(" 的号码未在开奖号码表中显示，无法计算码集"));
+                       QStringLiteral(" 的号码未在开奖号码表中显示，") + consequence);
+    return success();
+}
+
+Result<QStringList> drawSeries(const GridData &drawGrid, int category)
+{
+    if (const Status shown = categoryShown(drawGrid, category, QStringLiteral("无法计算码集")); !shown)
+        return Failure(shown.error());
     const int col = Group_First_Col(category);
     QStringList series;
     const int last = DrawGrid::newestDrawRow(drawGrid);

@@ -41,6 +41,12 @@ DigitSets reWenLeng(const QStringList &numbers);
 // the two has no three digits to add.
 std::optional<Result<DigitSets>> pairSumTailFuGeZhong(const QStringList &numbers);
 
+// Whether the main draw grid shows the group of a Vennor category (0 = the
+// draw numbers). A failure names the category and ends in consequence,
+// what cannot be done without it ("无法计算码集"). A grid without
+// columns shows no lottery yet and is taken as showing every group.
+Status categoryShown(const GridData &drawGrid, int category, const QString &consequence);
+
 // The three-digit numbers of a Vennor category (0 = the draw numbers,
 // k = the k-th Vennor series) as the main draw grid shows them, oldest
 // first. A category whose group the grid does not show is a failure that

@@ -28,7 +28,6 @@ inline constexpr int kFirstDrawRow = 2;
 inline constexpr int kExtraRows = 10;
 inline constexpr int kStatRows = 5;
 inline constexpr int kValueColWidth = 20;
-inline constexpr int kStatRowHeight = 16;
 inline constexpr int kDefaultRowHeight = 20;
 // Jin_Qshu starts at this many draws; a longer history opens on its last
 // kDefaultLastDraws draws.

@@ -2,6 +2,7 @@
 #include "builders/entry_lists.h"
 #include "builders/value_chooser.h"
 #include "filter/evaluators.h"
+#include "session/draw_grid.h"
 #include "support/print_to.h"
 #include "support/reference_evaluator.h"
 
@@ -223,12 +224,37 @@ const WriteCase kWriteCases[] = {
      {},
      u"您的过滤条件区已经存在其它Vennor参数  条件序号1 为正常号码"_s,
      u"条件区不允许有不同的Vennor参数"_s},
-    {"the edited row itself is skipped; an empty period is written", ConditionKind::RecentDraws,
+    {"the edited row itself is skipped", ConditionKind::RecentDraws,
+     [](Choices &c) {
+         c.subs[0].checked = true;
+         c.subs[0].values = u"30"_s;
+         c.category = 2;
+     },
+     kCategory0, 0, u"1|0|无设置"_s, u"0"_s, u"已出号码~30^2~0~0&%2"_s},
+    {"an empty period is refused",
+     ConditionKind::RecentDraws,
      [](Choices &c) {
          c.subs[0].checked = true;
          c.category = 2;
      },
-     kCategory0, 0, u"1|0|无设置"_s, u"0"_s, u"已出号码~^2~0~0&%2"_s},
+     {},
+     -1,
+     {},
+     {},
+     {},
+     u"请限定 已出号码 条件值"_s},
+    {"a period that is not a whole number is refused",
+     ConditionKind::RecentDraws,
+     [](Choices &c) {
+         c.subs[0].checked = true;
+         c.subs[0].values = u"12a"_s;
+     },
+     {},
+     -1,
+     {},
+     {},
+     {},
+     u"已出号码的期数“12a”不是正整数，请输入近几期的期数，例如 10"_s},
     {"entries, used or not",
      ConditionKind::PositionEntries,
      [](Choices &c) {
@@ -697,6 +723,29 @@ TEST(LoadConditionTest, WrittenRowsFilterAsThePlainRulesSay)
             referenceNumbers(wc.kind, range, w.row->content, noDrawsGrid());
         ASSERT_TRUE(reference.has_value()) << wc.what;
         EXPECT_EQ(engine->numbers(), *reference) << wc.what;
+    }
+}
+
+// 已出号码 reads the main grid: a category whose group the grid does not
+// show is refused by name; one it shows is written.
+TEST(WriteRowTest, RecentDrawsOnlyOfACategoryTheDrawGridShows)
+{
+    const GridData shown(DrawGrid::kHeaderRows + 2, DrawGrid::kColumnCount);
+    const ConditionList rows;
+    for (const int category : {0, 3, 6, 7, 12, 18}) {
+        Choices choices = defaultChoices(ConditionKind::RecentDraws);
+        choices.subs[0].checked = true;
+        choices.subs[0].values = u"10"_s;
+        choices.category = category;
+        const Written w = writeRow({choices, Recount_Conditions(choices), u"已出号码"_s, rows, -1, &shown});
+        if (category <= kVennorGroups) {
+            ASSERT_TRUE(w.row.has_value()) << category << " " << w.refusal.text.toStdString();
+            EXPECT_EQ(w.row->content, u"已出号码~10^%1~0~0&%%1"_s.arg(category));
+        } else {
+            EXPECT_FALSE(w.row.has_value()) << category;
+            EXPECT_EQ(w.refusal.text,
+                      u"Vennor%1 的号码未在开奖号码表中显示，无法过滤已出号码"_s.arg(category));
+        }
     }
 }
 

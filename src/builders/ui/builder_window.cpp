@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -36,6 +37,11 @@ constexpr int kCellHeight = 20;
 constexpr int kPageLeft = 11;
 constexpr int kPageTop = 10;
 constexpr int kMinPageWidth = 460;
+// The bottom row (本级容错 and the two buttons) below the page, then the
+// status panels right under it.
+constexpr int kRowGap = 8;
+constexpr int kButtonHeight = 25;
+constexpr int kBarGap = 4;
 
 } // namespace
 
@@ -66,7 +72,7 @@ BuilderWindow::BuilderWindow(const Get_Bmp_Inf &pictures, QWidget *parent)
     closeButton->setObjectName(QStringLiteral("Btn_Close"));
     for (QPushButton *b : {addButton, closeButton}) {
         b->setAutoDefault(false);
-        b->setFixedSize(80, 25);
+        b->setFixedSize(80, kButtonHeight);
     }
     rangeCheck->adjustSize();
     rangeLabel->adjustSize();
@@ -311,25 +317,38 @@ void BuilderWindow::addSetsPanel(ConditionKind kind, QBoxLayout *into, const QSt
 
 void BuilderWindow::recomputeSets(ConditionKind kind)
 {
-    const KindPage page = m_pages.value(kind);
+    KindPage &page = m_pages[kind];
     const SetsKind setsKind = kindFacts(kind).sets;
     if (setsKind == SetsKind::None || page.setEdits.size() < 3 || !page.category || !m_drawGrid)
         return;
-    const Result<QStringList> series = drawSeries(*m_drawGrid, page.category->currentIndex());
+    const int category = page.category->currentIndex();
+    // Refused: the combo goes back to the category of the sets shown, so
+    // that the row written never pairs one category with another's sets.
+    const auto refuse = [this, &page](const QString &why) {
+        {
+            const QSignalBlocker quiet(page.category);
+            page.category->setCurrentIndex(page.setsCategory);
+        }
+        Msg::info(this, why);
+    };
+    const Result<QStringList> series = drawSeries(*m_drawGrid, category);
     if (!series.ok()) {
-        Msg::info(this, series.error());
+        refuse(series.error());
         return;
     }
     const std::optional<Result<DigitSets>> sets = computeSets(setsKind, *series);
-    if (!sets)
-        return; // 任意位合 before the second draw: the sets stay
+    if (!sets) {
+        page.setsCategory = category; // 任意位合 before the second draw: no sets yet
+        return;
+    }
     if (!sets->ok()) {
-        Msg::info(this, sets->error());
+        refuse(sets->error());
         return;
     }
     page.setEdits.at(0)->setText(sets->value().first);
     page.setEdits.at(1)->setText(sets->value().second);
     page.setEdits.at(2)->setText(sets->value().third);
+    page.setsCategory = category;
 }
 
 void BuilderWindow::watchChooserEdit(QLineEdit *edit, ConditionKind kind, int index)
@@ -515,7 +534,9 @@ void BuilderWindow::Setup_For_Kind(ConditionKind kind)
     m_kind = kind;
     // The sets shown are always those of the latest draws.
     recomputeSets(kind);
-    setFixedSize(page->width() + 30, page->height() + 120);
+    // As tall as the page, the bottom row and the status panels need.
+    setFixedSize(page->width() + 30, kPageTop + page->height() + kRowGap + kButtonHeight + kBarGap +
+                                         statusBar->sizeHint().height());
     FormResize();
     Recount_Conditions();
 }
@@ -528,16 +549,18 @@ void BuilderWindow::resizeEvent(QResizeEvent *event)
 
 void BuilderWindow::FormResize()
 {
-    // The bottom row stays at the bottom whatever the page's height.
+    // The bottom row stays right above the status panels whatever the
+    // page's height.
     const int h = height();
     const int w = width();
-    rangeCheck->move(kPageLeft, h - 96);
-    rangeBeg->move(rangeCheck->x() + rangeCheck->width() + 4, h - 98);
-    rangeLabel->move(rangeBeg->x() + rangeBeg->width() + 6, h - 92);
-    rangeEnd->move(rangeLabel->x() + rangeLabel->width() + 6, h - 98);
-    addButton->move(w - 195, h - 100);
-    closeButton->move(w - 110, h - 100);
     const int barHeight = statusBar->sizeHint().height();
+    const int row = h - barHeight - kBarGap - kButtonHeight;
+    rangeCheck->move(kPageLeft, row + 4);
+    rangeBeg->move(rangeCheck->x() + rangeCheck->width() + 4, row + 2);
+    rangeLabel->move(rangeBeg->x() + rangeBeg->width() + 6, row + 8);
+    rangeEnd->move(rangeLabel->x() + rangeLabel->width() + 6, row + 2);
+    addButton->move(w - 195, row);
+    closeButton->move(w - 110, row);
     statusBar->setGeometry(0, h - barHeight, w, barHeight);
 }
 
@@ -655,7 +678,7 @@ void BuilderWindow::Btn_Add_TjClick()
     // The panels are what the user sees, so they are what is written.
     const Counts counts{countFromStatusText(conditionStatus->text()),
                         countFromStatusText(toleranceStatus->text())};
-    const Written w = writeRow({c, counts, windowTitle(), m_rows, editing() ? m_editRow : -1});
+    const Written w = writeRow({c, counts, windowTitle(), m_rows, editing() ? m_editRow : -1, m_drawGrid});
     if (!w.row) {
         Msg::info(this, w.refusal.text, w.refusal.caption);
         return;

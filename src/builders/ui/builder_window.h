@@ -122,6 +122,7 @@ class BuilderWindow : public QDialog
         QList<SubConditionControls> subs;
         QComboBox *category = nullptr; // kinds that carry a category
         QList<QLineEdit *> setEdits;   // digit-set kinds: the three sets
+        int setsCategory = 0;          // the category the sets shown are of
     };
 
     // A page control with one tab sheet, named and captioned as the kind

@@ -51,11 +51,12 @@ QString sumWords(int from, int step)
 
 } // namespace
 
-TF_GuoL_FuZhu::TF_GuoL_FuZhu(const Get_Bmp_Inf &pictures, const QString &programFolder, TF_TjcanShu &chooser,
-                             QWidget *parent)
+TF_GuoL_FuZhu::TF_GuoL_FuZhu(const Get_Bmp_Inf &pictures, const GridData &drawGrid,
+                             const QString &programFolder, TF_TjcanShu &chooser, QWidget *parent)
     : BuilderWindow(pictures, parent)
 {
     setObjectName(QStringLiteral("TF_GuoL_FuZhu"));
+    setDrawGrid(&drawGrid);
     setValueChooser(&chooser);
     m_flagOn = QPixmap(programFolder + QStringLiteral("1.bmp"));
     m_flagOff = QPixmap(programFolder + QStringLiteral("0.bmp"));
@@ -531,7 +532,13 @@ void TF_GuoL_FuZhu::addOrModifyEntry(ConditionKind kind, bool modify)
         Msg::info(this, entry.error());
         return;
     }
-    QTreeWidgetItem *item = modify ? selected.first() : new QTreeWidgetItem(e.list);
+    // The first selected entry as the list shows them, not as they were picked.
+    QTreeWidgetItem *item = nullptr;
+    for (int i = 0; modify && !item && i < e.list->topLevelItemCount(); ++i)
+        if (e.list->topLevelItem(i)->isSelected())
+            item = e.list->topLevelItem(i);
+    if (!item)
+        item = new QTreeWidgetItem(e.list);
     setEntryCells(item, *entry, e.list->indexOfTopLevelItem(item) + 1);
     Recount_Conditions();
 }

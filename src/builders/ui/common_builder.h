@@ -20,9 +20,10 @@ class TF_GuoL_FuZhu : public BuilderWindow
     Q_OBJECT
   public:
     // programFolder: the flag pictures 1.bmp/0.bmp of the entry lists;
-    // chooser: fills the 二码 edits.
-    TF_GuoL_FuZhu(const Get_Bmp_Inf &pictures, const QString &programFolder, TF_TjcanShu &chooser,
-                  QWidget *parent = nullptr);
+    // chooser: fills the 二码 edits; drawGrid: the main grid, whose groups
+    // decide which categories 已出号码 can read.
+    TF_GuoL_FuZhu(const Get_Bmp_Inf &pictures, const GridData &drawGrid, const QString &programFolder,
+                  TF_TjcanShu &chooser, QWidget *parent = nullptr);
     ~TF_GuoL_FuZhu() override;
 
     // --- handlers (public so that tests drive them as the controls do) -

@@ -48,7 +48,9 @@ TF_TjcanShu::TF_TjcanShu(QWidget *parent)
     valueList->setWrapping(true);
     valueList->setResizeMode(QListView::Adjust);
     valueList->setGridSize(QSize(kItemWidth, kItemHeight));
-    valueList->setUniformItemSizes(true);
+    // Each item sized by its own text: with one size for all, Qt elides
+    // the wider signed values ("-9") to nothing.
+    valueList->setUniformItemSizes(false);
     valueList->setSelectionMode(QAbstractItemView::NoSelection);
     valueList->setFixedSize(kColumns * kItemWidth + 24, 13 * kItemHeight + 6);
     auto *gv = new QVBoxLayout(group);

@@ -182,6 +182,37 @@ void ChartPainter::drawCachedCentred(QPainter &p, const QRect &rect, TextStyle s
     p.drawPixmap(QPoint(x, y), picture);
 }
 
+void ChartPainter::drawStatistic(QPainter &p, const QRect &rect, const QString &text) const
+{
+    const bool small = smallStatistics(text);
+    const QFontMetrics &fm = small ? m_smallMetrics : m_tinyMetrics;
+    drawCentred(p, rect, text, Qt::black, small ? m_smallFont : m_tinyFont, fm,
+                rect.top() + (rect.height() - fm.height()) / 2);
+}
+
+void ChartPainter::fitStatisticsColumns(GridData &grid) const
+{
+    const int rows = grid.rowCount();
+    if (rows < kExtraRows)
+        return;
+    for (int c = kFixedCols; c < grid.colCount(); ++c) {
+        int widest = 0;
+        for (int r = firstStatRow(grid); r < rows - 1; ++r) {
+            const QString &text = grid.cell(r, c);
+            widest = std::max(
+                widest, (smallStatistics(text) ? m_smallMetrics : m_tinyMetrics).horizontalAdvance(text));
+        }
+        // A pixel of air on either side.
+        if (widest + 2 > grid.colWidth(c))
+            grid.setColWidth(c, widest + 2);
+    }
+}
+
+int ChartPainter::statisticsRowHeight() const
+{
+    return std::max({m_labelMetrics.height(), m_smallMetrics.height(), m_tinyMetrics.height()}) + 1;
+}
+
 void ChartPainter::drawCaption(QPainter &p, const QRect &rect, const QString &text) const
 {
     p.fillRect(rect, kBand);
@@ -232,24 +263,24 @@ void ChartPainter::drawCodeList(QPainter &p, const QRect &rect, const QString &l
 
 void ChartPainter::paintCell(QPainter &p, const StringGrid &grid, int row, int col, const QRect &rect) const
 {
-    // Inside a merged caption the cell takes the grid line on its right as
-    // well, so that the caption reads without a gap.
-    const QRect block = mergedBlock(grid.data(), row, col);
-    const QRect cell =
-        !block.isEmpty() && col < block.right() ? rect.adjusted(0, 0, grid.gridLineWidth(), 0) : rect;
+    // Inside a merged caption the grid hands the cell the grid line on its
+    // right as well (the caption reads without a gap); the dividers keep to
+    // the cell itself.
     if (m_skew) {
-        paintSkewCell(p, grid, row, col, cell);
+        paintSkewCell(p, grid, row, col, rect);
         return;
     }
     if (m_slantChart) {
-        paintSlantCell(p, grid, row, col, cell);
+        paintSlantCell(p, grid, row, col, rect);
         return;
     }
     if (col < kFixedCols)
-        paintFixedCell(p, grid, row, col, cell);
+        paintFixedCell(p, grid, row, col, rect);
     else
-        paintValueCell(p, grid, row, col, cell);
-    paintDividers(p, col, rect);
+        paintValueCell(p, grid, row, col, rect);
+    const QRect block = mergedBlock(grid.data(), row, col);
+    const bool widened = !block.isEmpty() && col < block.right();
+    paintDividers(p, col, widened ? rect.adjusted(0, 0, -grid.gridLineWidth(), 0) : rect);
 }
 
 void ChartPainter::paintFixedCell(QPainter &p, const StringGrid &grid, int row, int col,
@@ -300,10 +331,7 @@ void ChartPainter::paintValueCell(QPainter &p, const StringGrid &grid, int row, 
     if (row >= firstStatRow(data) && row < rows - 1) {
         const int i = row - firstStatRow(data);
         p.fillRect(rect, i % 2 == 0 ? kStatistics : kBand);
-        const QString &text = data.cell(row, col);
-        const bool small = text.size() < 3;
-        drawCentred(p, rect, text, Qt::black, small ? m_smallFont : m_tinyFont,
-                    small ? m_smallMetrics : m_tinyMetrics, rect.top() + 2);
+        drawStatistic(p, rect, data.cell(row, col));
         return;
     }
     const ColumnGroup *group = m_layout ? groupOf(*m_layout, col) : nullptr;
@@ -469,10 +497,7 @@ void ChartPainter::paintSkewCell(QPainter &p, const StringGrid &grid, int row, i
             Draw_Merged_Cols(p, grid, rect, Qt::black, m_labelFont, kBand, 0, last, row, col, kStatLabels[i]);
         } else {
             p.fillRect(rect, i % 2 == 0 ? kStatistics : kBand);
-            const QString &text = data.cell(row, col);
-            const bool small = text.size() < 3;
-            drawCentred(p, rect, text, Qt::black, small ? m_smallFont : m_tinyFont,
-                        small ? m_smallMetrics : m_tinyMetrics, rect.top() + 2);
+            drawStatistic(p, rect, data.cell(row, col));
         }
     } else if (col < kFixedCols) {
         if (row == predictionRow(data))

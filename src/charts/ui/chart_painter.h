@@ -59,7 +59,17 @@ class ChartPainter
     // rectangle.
     QRect mergedBlock(const GridData &grid, int row, int col) const;
 
+    // The statistics rows (出现总次数 …) of a chart or skew grid: every
+    // value column at least as wide as its widest figure needs (four-digit
+    // counts of a long range), the others as they are.
+    void fitStatisticsColumns(GridData &grid) const;
+    // The height of a statistics row: its label and its figures.
+    int statisticsRowHeight() const;
+
   private:
+    // The figures of the statistics rows: one- and two-digit ones larger.
+    bool smallStatistics(const QString &text) const { return text.size() < 3; }
+    void drawStatistic(QPainter &p, const QRect &rect, const QString &text) const;
     // Short texts drawn many times a frame (missing counts, statistics,
     // numbers) are shaped once and kept as pictures: shaping text is what
     // painting a chart costs most.

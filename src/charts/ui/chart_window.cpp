@@ -16,7 +16,6 @@
 
 #include <QApplication>
 #include <QButtonGroup>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
@@ -155,6 +154,7 @@ TF_TuBiao::TF_TuBiao(Session &session, const Get_Bmp_Inf &qiu, QWidget *parent)
     buildChartPage(m_chartPage);
     buildStatusBar();
     buildCatalogue();
+    m_treeSplitter->setSizes({catalogueWidth(), 800});
     showIntroPicture();
     connect(m_statisticsView, &StatisticsPage::queryRunning, m_gauge, &QWidget::setVisible);
     connect(m_statisticsView, &StatisticsPage::queryProgress, m_gauge, &QProgressBar::setValue);
@@ -364,7 +364,6 @@ void TF_TuBiao::buildChartPage(QWidget *page)
 
     m_treeSplitter->setStretchFactor(0, 0);
     m_treeSplitter->setStretchFactor(1, 1);
-    m_treeSplitter->setSizes({200, 800});
 
     // The small buttons that fold the tree and the help list away.
     m_treeButton = new QToolButton(page);
@@ -420,6 +419,27 @@ void TF_TuBiao::buildCatalogue()
     }
 }
 
+int TF_TuBiao::catalogueWidth() const
+{
+    // Every caption whole with the tree opened out: its indentation (the
+    // top nodes' branch mark takes one step too), the icon and the text,
+    // plus the frame and a vertical scroll bar.
+    const QFontMetrics fm(m_tree->font());
+    const int icon = m_tree->iconSize().isValid() ? m_tree->iconSize().width()
+                                                  : m_tree->style()->pixelMetric(QStyle::PM_SmallIconSize);
+    int widest = 0;
+    for (int i = 0; i < m_tree->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem *top = m_tree->topLevelItem(i);
+        widest = std::max(widest, m_tree->indentation() + fm.horizontalAdvance(top->text(0)));
+        for (int j = 0; j < top->childCount(); ++j)
+            widest =
+                std::max(widest, 2 * m_tree->indentation() + fm.horizontalAdvance(top->child(j)->text(0)));
+    }
+    const int margins = 2 * m_tree->frameWidth() + 16;
+    return std::max(kMinTreeWidth,
+                    widest + icon + margins + m_tree->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+}
+
 void TF_TuBiao::adjustCatalogue(int digitCount)
 {
     // The slant-line charts need the digits beyond the third.
@@ -464,6 +484,7 @@ void TF_TuBiao::Open_Chart_Window(int firstCol, const QString &sourceLabel, cons
     const DrawRange opening = openingRange(int(issues.size()));
     m_beg->setCurrentIndex(issues.isEmpty() ? -1 : opening.beg);
     m_end->setCurrentIndex(int(issues.size()) - 1);
+    m_shownRange = range();
     m_lastDraws->setCurrentIndex(int(lastDrawChoices().indexOf(QStringLiteral("1000"))));
 
     m_sourceLabel->setText(sourceLabel);
@@ -653,6 +674,8 @@ void TF_TuBiao::Build_Chart(const QString &caption)
     }
     m_painter->setLines(lines);
     GridData data = *built;
+    if (!slant)
+        m_painter->fitStatisticsColumns(data);
     if (slant) {
         // From column 5 on each column is as wide as its caption.
         const QFontMetrics fm(Fonts::song(13, true));
@@ -666,7 +689,7 @@ void TF_TuBiao::Build_Chart(const QString &caption)
     const int rows = m_grid->rowCount();
     if (rows > kStatRows && !slant)
         for (int r = rows - 6; r <= rows - 2; ++r)
-            m_grid->setRowHeight(r, kStatRowHeight);
+            m_grid->setRowHeight(r, m_painter->statisticsRowHeight());
     m_grid->dataChanged();
     m_gridBuilt = true;
     // The newest draws and the statistics come into view, again once the
@@ -707,10 +730,13 @@ void TF_TuBiao::applyRange()
 {
     const DrawRange r = range();
     if (!isValidRange(r, int(m_drawList.size()))) {
-        m_beg->setCurrentIndex(m_beg->count() > 0 ? 0 : -1);
+        // The chart on screen stays, and so does the range it shows.
+        m_beg->setCurrentIndex(m_beg->count() > 0 ? m_shownRange.beg : -1);
+        m_end->setCurrentIndex(m_shownRange.end);
         Msg::info(this, QStringLiteral("请正常设置范围!"));
         return;
     }
+    m_shownRange = r;
     m_status[2]->setText(QStringLiteral("当前统计：") + QString::number(r.count()) + QStringLiteral("期"));
     markGridUnbuilt();
     loadStatisticsRange();
@@ -804,7 +830,7 @@ void TF_TuBiao::toggleTree()
         m_treeButton->setText(QStringLiteral(">"));
     } else {
         m_tree->show();
-        const int width = m_treeWidthBeforeHiding <= 20 ? 200 : m_treeWidthBeforeHiding;
+        const int width = m_treeWidthBeforeHiding <= 20 ? catalogueWidth() : m_treeWidthBeforeHiding;
         m_treeSplitter->setSizes({width, std::max(100, m_treeSplitter->width() - width)});
         m_treeButton->setText(QStringLiteral("<"));
     }
@@ -840,7 +866,7 @@ bool TF_TuBiao::eventFilter(QObject *watched, QEvent *event)
     return QDialog::eventFilter(watched, event);
 }
 
-void TF_TuBiao::closeEvent(QCloseEvent *event)
+void TF_TuBiao::done(int result)
 {
     // The copy of the series is taken again at the next opening.
     m_statisticsView->closeQuickLocate();
@@ -849,7 +875,7 @@ void TF_TuBiao::closeEvent(QCloseEvent *event)
     m_statisticsView->rangeLoaded();
     m_picture->clear();
     markGridUnbuilt();
-    QDialog::closeEvent(event);
+    QDialog::done(result);
 }
 
 void TF_TuBiao::Release_Chart_Resources()

@@ -73,6 +73,9 @@ class TF_TuBiao : public QDialog
     // The quick locate window of the statistics page (made once at start).
     void setQuickLocate(TF_LeiXinDWei *locate);
     StatisticsPage *statisticsPage() const { return m_statisticsView; }
+    // Every way of closing (关闭, the title bar, Esc) ends here: the quick
+    // locate window goes with the chart window.
+    void done(int result) override;
     const MissingStats::Statistics &statistics() const { return m_statistics; }
 
     // What tests and the composition root read.
@@ -100,7 +103,6 @@ class TF_TuBiao : public QDialog
     void helpRequested();
 
   protected:
-    void closeEvent(QCloseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -110,6 +112,8 @@ class TF_TuBiao : public QDialog
     void buildStatusBar();
     void buildCatalogue();
     void adjustCatalogue(int digitCount);
+    // Wide enough for the longest caption of the catalogue opened out.
+    int catalogueWidth() const;
     void showIntroPicture();
     void showPicture(const QString &path, bool naturalSize);
     void showChartArea();
@@ -131,6 +135,9 @@ class TF_TuBiao : public QDialog
     QString m_lastCaption; // the catalogue leaf chosen last (Chart_Captions[0])
     int m_currentChart = Charts::kPictureMode;
     bool m_gridBuilt = false;
+    // The range of the chart and statistics on screen, for the range bar
+    // to show again after a refused range.
+    Charts::DrawRange m_shownRange{0, -1};
     QString m_helpText;
 
     QButtonGroup *m_pageButtons = nullptr;

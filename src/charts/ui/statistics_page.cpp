@@ -184,6 +184,9 @@ StatisticsPage::StatisticsPage(MissingStats::Statistics &statistics, QWidget *pa
     buttons->addWidget(locateButton);
     buttons->addWidget(fullScreenButton);
     buttons->addStretch(1);
+    // The tick boxes keep their own height; the table takes the rest,
+    // however the page comes into view first.
+    itemTabs->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);
     layout->addWidget(itemTabs);
@@ -281,7 +284,6 @@ bool StatisticsPage::runQuery()
     emit queryRunning(false);
     queryButton->setEnabled(true);
     m_running = false;
-    m_descending = true;
     fillTable();
     if (m_locate && m_locate->isVisible())
         refreshQuickLocate();

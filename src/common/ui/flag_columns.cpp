@@ -31,7 +31,12 @@ class FlagDelegate : public QStyledItemDelegate
         const QRect icon = m_flags->iconRect(index.column(), option.rect);
         const QPixmap *picture = m_flags->picture(on);
         if (picture && !picture->isNull()) {
+            // Interpolated on a high-density screen rather than blown up
+            // pixel by pixel.
+            painter->save();
+            painter->setRenderHint(QPainter::SmoothPixmapTransform);
             painter->drawPixmap(icon.topLeft(), *picture);
+            painter->restore();
             return;
         }
         // Without the pictures (removed from the program folder) the flag

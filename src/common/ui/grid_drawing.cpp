@@ -34,7 +34,9 @@ void Draw_Merged_Cols(QPainter &painter, const StringGrid &grid, const QRect &re
         return;
     const QFont oldFont = painter.font();
     painter.setFont(font);
-    painter.setClipRect(rect);
+    // As a rectangle of reals its edges round to device pixels as the
+    // fills' do, so neighbouring cells share their edges at any scale.
+    painter.setClipRect(QRectF(rect));
     const QFontMetrics fm = painter.fontMetrics();
     const int width = fm.horizontalAdvance(caption);
     const int x = span.left() + (span.width() - width) / 2;
@@ -74,7 +76,9 @@ void Draw_Merged_Block(QPainter &painter, const StringGrid &grid, const QRect &r
         return;
     const QFont oldFont = painter.font();
     painter.setFont(font);
-    painter.setClipRect(rect);
+    // As a rectangle of reals its edges round to device pixels as the
+    // fills' do, so neighbouring cells share their edges at any scale.
+    painter.setClipRect(QRectF(rect));
     painter.setPen(Qt::black);
     const QFontMetrics fm = painter.fontMetrics();
     if (!caption.contains(u' ')) {

@@ -3,8 +3,15 @@
 #include <QFileDialog>
 #include <QFileIconProvider>
 #include <QFileInfo>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+#include <QTextDocument>
+
+#include <algorithm>
 
 namespace Msg {
 
@@ -22,11 +29,114 @@ QMessageBox::Icon boxIcon(Icon icon)
     }
 }
 
+bool isHan(QChar c)
+{
+    return c.script() == QChar::Script_Han;
+}
+
+bool isWordChar(QChar c)
+{
+    return c.isLetterOrNumber() && !isHan(c);
+}
+
+// Punctuation a line may end with, and punctuation that opens what follows.
+bool closes(QChar c)
+{
+    return QStringView(u"，。：；！？、,.:;!?)）」』”’》】").contains(c);
+}
+
+bool opens(QChar c)
+{
+    return QStringView(u"（(「『“‘《【").contains(c);
+}
+
+// Whether a line may break before text[i] (after the blanks before it).
+bool breakBefore(const QString &text, qsizetype i)
+{
+    qsizetype before = i - 1;
+    while (before >= 0 && text.at(before).isSpace())
+        --before;
+    if (before < 0 || text.at(i).isSpace())
+        return false;
+    const QChar a = text.at(before);
+    const QChar b = text.at(i);
+    const bool blank = before < i - 1;
+    if (closes(b) || opens(a))
+        return false;
+    // A number and its measure word stay together, blank or not; so do
+    // "1.5", "a,b" and other runs of ASCII without a blank.
+    if (a.isDigit() && isHan(b))
+        return false;
+    if (!blank && a.unicode() < 128 && isWordChar(b))
+        return false;
+    if (blank || closes(a) || opens(b))
+        return true;
+    return isHan(a) || isHan(b) ? !(isWordChar(a) && isWordChar(b)) : false;
+}
+
+// Lines of at most limit pixels from the pieces, each piece on the line it
+// starts (a piece wider than limit alone on its line).
+QStringList fillLines(const QStringList &pieces, const QFontMetrics &fm, int limit)
+{
+    QStringList lines;
+    QString line;
+    for (const QString &piece : pieces) {
+        const QString joined = line + piece;
+        if (!line.isEmpty() && fm.horizontalAdvance(joined.trimmed()) > limit) {
+            lines.append(line.trimmed());
+            line = piece;
+        } else {
+            line = joined;
+        }
+    }
+    if (!line.trimmed().isEmpty())
+        lines.append(line.trimmed());
+    return lines;
+}
+
+QString layoutParagraph(const QString &paragraph, const QFontMetrics &fm, int maxWidth)
+{
+    const int width = fm.horizontalAdvance(paragraph);
+    if (width <= maxWidth)
+        return paragraph;
+    QStringList pieces;
+    qsizetype start = 0;
+    for (qsizetype i = 1; i < paragraph.size(); ++i)
+        if (breakBefore(paragraph, i)) {
+            pieces.append(paragraph.sliced(start, i - start));
+            start = i;
+        }
+    pieces.append(paragraph.sliced(start));
+    // The fewest lines that fit, then as even as they go: the narrowest
+    // limit that still needs no more lines.
+    const QStringList widest = fillLines(pieces, fm, maxWidth);
+    const int count = int(widest.size());
+    int low = std::min(maxWidth, width / count);
+    int high = maxWidth;
+    while (low < high) {
+        const int mid = (low + high) / 2;
+        if (fillLines(pieces, fm, mid).size() <= count)
+            high = mid;
+        else
+            low = mid + 1;
+    }
+    return fillLines(pieces, fm, high).join(u'\n');
+}
+
 bool showBox(QWidget *parent, Icon icon, const QString &caption, const QString &text, Buttons buttons)
 {
     if (g_handler)
         return g_handler->show(parent, icon, caption, text, buttons);
     QMessageBox box(boxIcon(icon), caption, text, QMessageBox::NoButton, parent);
+    // Qt wraps a long text wherever its width runs out, which can leave a
+    // word alone on the last line; the lines are laid out here instead,
+    // narrow enough that Qt keeps them as they are.
+    if (auto *label = box.findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+        label && !Qt::mightBeRichText(text)) {
+        const QScreen *screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
+        const int screenWidth = screen ? screen->availableGeometry().width() : 1024;
+        box.setText(layoutLines(text, label->fontMetrics(), std::clamp(screenWidth / 2 - 120, 200, 380)));
+    }
     // The texts are set here rather than left to Qt's translations, so that
     // the buttons read Chinese even where those are not installed.
     const auto add = [&box](QMessageBox::StandardButton which, const QString &label) {
@@ -55,6 +165,14 @@ bool showBox(QWidget *parent, Icon icon, const QString &caption, const QString &
 void setHandler(Handler *handler)
 {
     g_handler = handler;
+}
+
+QString layoutLines(const QString &text, const QFontMetrics &metrics, int maxWidth)
+{
+    QStringList out;
+    for (const QString &paragraph : text.split(u'\n'))
+        out.append(layoutParagraph(paragraph, metrics, maxWidth));
+    return out.join(u'\n');
 }
 
 void info(QWidget *parent, const QString &text, const QString &caption)

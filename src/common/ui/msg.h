@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 
+class QFontMetrics;
 class QWidget;
 
 // Every message box of the program goes through here, so that tests can
@@ -43,6 +44,14 @@ void critical(QWidget *parent, const QString &text, const QString &caption = QSt
 void plain(QWidget *parent, const QString &text, const QString &caption = QStringLiteral("提示"));
 bool question(QWidget *parent, const QString &text, const QString &caption = QStringLiteral("提示"),
               Buttons buttons = Buttons::YesNo);
+
+// The lines a box shows text in: every line of text wider than maxWidth
+// is broken into lines of even width, at most maxWidth where its words
+// allow. Breaks fall between Chinese characters, after punctuation or at
+// blanks, never inside a run of letters and digits nor between a number
+// and the word that follows it ("1 个"), so that no word stands alone on a
+// line. Blanks at a break are dropped.
+QString layoutLines(const QString &text, const QFontMetrics &metrics, int maxWidth);
 
 // Test handler: records every box and answers questions from a queue
 // (true when the queue is empty).

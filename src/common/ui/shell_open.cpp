@@ -1,6 +1,9 @@
 #include "common/ui/shell_open.h"
 
+#include "common/ui/msg.h"
+
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 #include <QUrl>
@@ -38,4 +41,19 @@ bool Shell_Open(const QString &target)
     if (ShellOpen::g_handler)
         return ShellOpen::g_handler->open(target);
     return ShellOpen::openWithDesktop(target);
+}
+
+void openFileOrTell(QWidget *parent, const QString &path, const QString &openWith)
+{
+    const QFileInfo file(path);
+    const QString shown = QDir::toNativeSeparators(file.absoluteFilePath());
+    if (!file.isFile()) {
+        Msg::warning(parent, QStringLiteral("找不到文件：\n") + shown);
+        return;
+    }
+    if (Shell_Open(path))
+        return;
+    Msg::info(parent, QStringLiteral("没有找到可以打开此文件的程序。文件保存在：\n") + shown +
+                          QStringLiteral("\n请用") + openWith +
+                          QStringLiteral("打开它：在文件管理器中找到该文件，右键选择“打开方式”。"));
 }

@@ -11,6 +11,13 @@
 // request, so a caller that needs the program can say so.
 bool Shell_Open(const QString &target);
 
+class QWidget;
+
+// Opens a file the program wrote or ships with the desktop's program for
+// it. When the file is missing, or no program takes it, the user is told
+// where the file is and that it opens with openWith ("网页浏览器").
+void openFileOrTell(QWidget *parent, const QString &path, const QString &openWith);
+
 namespace ShellOpen {
 
 class Handler

@@ -743,6 +743,10 @@ void StringGrid::paintEvent(QPaintEvent *event)
 {
     ensureGeometry();
     QPainter p(viewport());
+    // Pictures drawn at a scale other than their own (a high-density
+    // screen) are interpolated, not blown up pixel by pixel.
+    if (viewport()->devicePixelRatioF() != 1.0)
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
     const QRect clip = event->rect();
     const int vw = viewport()->width();
     const int vh = viewport()->height();
@@ -770,6 +774,7 @@ void StringGrid::paintEvent(QPaintEvent *event)
     const QRect sel = selection();
     const int fixedRows = m_rowAxis.fixed;
     const int fixedCols = m_colAxis.fixed;
+    const int line = m_gridLineWidth;
     QRect rect;
     for (const Span &rs : m_rowSpans) {
         const bool fixedRow = rs.index < fixedRows;
@@ -777,6 +782,18 @@ void StringGrid::paintEvent(QPaintEvent *event)
         const bool currentRow = focused && rs.index == m_cur.row;
         for (const Span &cs : m_colSpans) {
             rect.setRect(cs.start, rs.start, cs.size, rs.size);
+            // Inside a merged block no grid line is drawn: the cell takes
+            // the line's place on its right and below, so that the block
+            // is painted without a gap.
+            if (m_mergedBlock && line > 0) {
+                const QRect block = m_mergedBlock(rs.index, cs.index);
+                if (!block.isEmpty()) {
+                    if (cs.index < block.right())
+                        rect.setWidth(rect.width() + line);
+                    if (rs.index < block.bottom())
+                        rect.setHeight(rect.height() + line);
+                }
+            }
             CellState state = Normal;
             if (fixedRow || cs.index < fixedCols) {
                 state = Fixed;
@@ -794,7 +811,6 @@ void StringGrid::paintEvent(QPaintEvent *event)
     // cell's edge), then the empty area right of and below the grid.
     const int gridRight = m_colAxis.viewEnd(vw);
     const int gridBottom = m_rowAxis.viewEnd(vh);
-    const int line = m_gridLineWidth;
     if (line > 0 && !m_mergedBlock) {
         for (const Span &cs : m_colSpans)
             p.fillRect(QRect(cs.start + cs.size, 0, line, gridBottom), m_paint.lines);

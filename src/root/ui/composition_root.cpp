@@ -9,7 +9,6 @@
 #include "charts/ui/quick_locate.h"
 #include "common/ui/centre.h"
 #include "common/ui/msg.h"
-#include "common/ui/shell_open.h"
 #include "filter/ui/filter_window.h"
 #include "filter/ui/set_dialogs.h"
 #include "filter/ui/set_pages.h"
@@ -47,7 +46,7 @@ CompositionRoot::CompositionRoot(Session &session)
                         request.word == DrawGrid::ChartWord::Missing);
     });
     connect(m_chart, &TF_TuBiao::filterRequested, this, &CompositionRoot::showFilterWindow);
-    connect(m_chart, &TF_TuBiao::helpRequested, this, [this] { Shell_Open(m_main->helpTarget()); });
+    connect(m_chart, &TF_TuBiao::helpRequested, this, [this] { m_main->openHelp(m_chart); });
 
     // 4. The quick locate window of the chart window's statistics: a child
     // of the chart window, which is modal to the main window, so that it
@@ -85,8 +84,8 @@ TF_print &CompositionRoot::printWindow()
 TF_GuoL_FuZhu &CompositionRoot::commonBuilder()
 {
     if (!m_commonBuilder)
-        m_commonBuilder =
-            new TF_GuoL_FuZhu(m_main->guoLvPictures(), m_session.App_Path(), *m_valueChooser, m_main.get());
+        m_commonBuilder = new TF_GuoL_FuZhu(m_main->guoLvPictures(), m_session.drawGrid(),
+                                            m_session.App_Path(), *m_valueChooser, m_main.get());
     return *m_commonBuilder;
 }
 

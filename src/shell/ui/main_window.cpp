@@ -136,7 +136,7 @@ void TF_Main::buildMenus()
     QMenu *help = menuBar()->addMenu(QStringLiteral("使用帮助(&H)"));
     help->setObjectName(QStringLiteral("Menu_Help"));
     connect(help->addAction(QStringLiteral("软件帮助")), &QAction::triggered, this,
-            [this] { Shell_Open(helpTarget()); });
+            [this] { openHelp(this); });
     connect(help->addAction(QStringLiteral("联系我们")), &QAction::triggered, this,
             [this] { Shell_Open(m_session.webSiteUrl() + QStringLiteral("lxwm.asp")); });
     connect(help->addAction(QStringLiteral("快乐吧")), &QAction::triggered, this,
@@ -858,4 +858,13 @@ QString TF_Main::helpTarget() const
     const QString html = m_session.App_Path() + QStringLiteral("Help.html");
     const QString chm = m_session.App_Path() + QStringLiteral("Help.chm");
     return !QFileInfo(html).isFile() && QFileInfo(chm).isFile() ? chm : html;
+}
+
+void TF_Main::openHelp(QWidget *parent)
+{
+    const QString target = helpTarget();
+    openFileOrTell(parent, target,
+                   target.endsWith(QStringLiteral(".chm"), Qt::CaseInsensitive)
+                       ? QStringLiteral("CHM 阅读器（如 xCHM）")
+                       : QStringLiteral("网页浏览器（如 Firefox 或 Chromium）"));
 }

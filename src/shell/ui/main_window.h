@@ -87,6 +87,9 @@ class TF_Main : public QMainWindow
     // The calculator and help targets as found in the program folder.
     QString calculatorTarget() const;
     QString helpTarget() const;
+    // Opens the manual; when nothing can open it, parent tells the user
+    // where it is.
+    void openHelp(QWidget *parent);
 
   signals:
     void startStageChanged(TF_Main::StartStage stage);

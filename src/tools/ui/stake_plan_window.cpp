@@ -397,6 +397,6 @@ void StakePlanWindow::exportReport()
         return;
     }
     // The file stays where it is written, whether or not a program opens it.
-    if (!Shell_Open(path))
-        Msg::info(this, QStringLiteral("您的电脑上没有安装 Microsoft Excel"));
+    openFileOrTell(this, path,
+                   QStringLiteral("表格程序（如 WPS 表格、LibreOffice Calc 或 Microsoft Excel）"));
 }

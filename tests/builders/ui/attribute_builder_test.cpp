@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <gtest/gtest.h>
 
@@ -78,7 +79,8 @@ TEST_F(AttributeBuilderTest, EachKindShowsOnlyItsPage)
         EXPECT_EQ(builder->page(kind)->objectName(), QLatin1String(pages[number - 10]));
         EXPECT_EQ(builder->page(kind)->pos(), QPoint(11, 10));
         EXPECT_EQ(builder->width(), builder->page(kind)->width() + 30);
-        EXPECT_EQ(builder->height(), builder->page(kind)->height() + 120);
+        EXPECT_EQ(builder->height(), 10 + builder->page(kind)->height() + 8 + builder->addButton->height() +
+                                         4 + builder->statusBar->height());
         const bool range = number != 12 && number != 13;
         EXPECT_EQ(builder->rangeCheck->isVisible(), range) << number;
         EXPECT_EQ(builder->findChild<QLabel *>(u"Label13"_s)->isVisible(), range) << number;
@@ -102,13 +104,34 @@ TEST_F(AttributeBuilderTest, PagesShowTheSetsOfTheLatestDraws)
     EXPECT_EQ(sets(ConditionKind::FuGeZhong), listOf(fuGeZhong(*drawSeries(grid, 2))));
     EXPECT_NE(sets(ConditionKind::FuGeZhong), (QStringList{u"358"_s, u"17"_s, u"02469"_s}));
 
-    // A category the grid does not show: said, and the sets stay.
+    // A category the grid does not show: said, the sets stay, and the
+    // combo goes back to the category they are of.
     const QStringList before = sets(ConditionKind::FuGeZhong);
     builder->categoryCombo(ConditionKind::FuGeZhong)->setCurrentIndex(7);
     ASSERT_EQ(messages.shown.size(), 1);
-    EXPECT_TRUE(messages.shown[0].text.contains(u"Vennor7"_s));
+    EXPECT_EQ(messages.shown[0].text, u"Vennor7 的号码未在开奖号码表中显示，无法计算码集"_s);
     EXPECT_EQ(sets(ConditionKind::FuGeZhong), before);
-    EXPECT_TRUE(messages.shown[0].text.contains(u"Vennor7"_s));
+    EXPECT_EQ(builder->categoryCombo(ConditionKind::FuGeZhong)->currentIndex(), 2);
+}
+
+TEST_F(AttributeBuilderTest, ARefusedCategoryIsNeverWrittenWithAnotherCategorysSets)
+{
+    for (const ConditionKind kind :
+         {ConditionKind::FuGeZhong, ConditionKind::LinGuChuan, ConditionKind::ReWenLeng}) {
+        messages.shown.clear();
+        builder->prepareNew(kind, kindName(kind), {});
+        builder->categoryCombo(kind)->setCurrentIndex(1);
+        const QStringList ofVennor1 = sets(kind);
+        builder->categoryCombo(kind)->setCurrentIndex(12);
+        EXPECT_EQ(messages.texts(), QStringList{u"Vennor12 的号码未在开奖号码表中显示，无法计算码集"_s});
+        EXPECT_EQ(builder->categoryCombo(kind)->currentText(), u"Vennor1"_s) << kindName(kind).toStdString();
+        builder->sub(kind, 0).main->click();
+        builder->sub(kind, 0).boxes[1]->click();
+        const std::optional<ConditionRow> written = add();
+        ASSERT_TRUE(written.has_value()) << messages.texts().join(u'|').toStdString();
+        EXPECT_TRUE(written->content.endsWith(ofVennor1.join(u'^') + u"%1"_s))
+            << written->content.toStdString();
+    }
 }
 
 TEST_F(AttributeBuilderTest, ARowIsWrittenFromTheControls)

@@ -7,6 +7,7 @@
 #include "common/ui/msg.h"
 #include "common/ui/picture_sets.h"
 #include "common/ui/string_grid.h"
+#include "session/draw_grid.h"
 #include "support/modal.h"
 #include "support/print_to.h"
 #include "support/test_support.h"
@@ -21,6 +22,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTreeWidget>
@@ -42,7 +44,8 @@ class CommonBuilderTest : public ::testing::Test
     {
         QApplication::setQuitOnLastWindowClosed(false);
         ASSERT_TRUE(folder.copyBuilt({u"0.bmp"_s, u"1.bmp"_s}));
-        builder = std::make_unique<TF_GuoL_FuZhu>(TestSupport::valuePictures(), folder.path(), chooser);
+        builder =
+            std::make_unique<TF_GuoL_FuZhu>(TestSupport::valuePictures(), drawGrid, folder.path(), chooser);
     }
 
     template <typename T> T *child(const QString &name) const
@@ -77,6 +80,7 @@ class CommonBuilderTest : public ::testing::Test
 
     TestSupport::TempFolder folder;
     Msg::Recorder messages;
+    GridData drawGrid; // no lottery shown: every group counts as shown
     TF_TjcanShu chooser;
     std::unique_ptr<TF_GuoL_FuZhu> builder;
 };
@@ -96,10 +100,17 @@ TEST_F(CommonBuilderTest, EachKindShowsOnlyItsPageAndKeepsTheBottomRowInPlace)
         for (QTabWidget *other : builder->findChildren<QTabWidget *>())
             EXPECT_EQ(other->isVisible(), other == page) << pages[i];
         EXPECT_EQ(page->pos(), QPoint(11, 10));
-        EXPECT_EQ(builder->size(), page->size() + QSize(30, 120)) << pages[i];
-        EXPECT_EQ(builder->addButton->pos(), QPoint(builder->width() - 195, builder->height() - 100));
-        EXPECT_EQ(builder->closeButton->pos(), QPoint(builder->width() - 110, builder->height() - 100));
-        EXPECT_EQ(builder->rangeCheck->y(), builder->height() - 96);
+        // No empty strip: the bottom row right under the page, the status
+        // panels right under the bottom row.
+        const int bar = builder->statusBar->y();
+        EXPECT_EQ(bar + builder->statusBar->height(), builder->height()) << pages[i];
+        EXPECT_EQ(builder->width(), page->width() + 30) << pages[i];
+        const int row = builder->addButton->y();
+        EXPECT_EQ(row, page->geometry().bottom() + 1 + 8) << pages[i];
+        EXPECT_EQ(row + builder->addButton->height() + 4, bar) << pages[i];
+        EXPECT_EQ(builder->addButton->pos(), QPoint(builder->width() - 195, row));
+        EXPECT_EQ(builder->closeButton->pos(), QPoint(builder->width() - 110, row));
+        EXPECT_EQ(builder->rangeCheck->y(), row + 4);
         const bool single = kinds[i] == 1 || kinds[i] == 6 || kinds[i] == 25;
         EXPECT_EQ(builder->rangeCheck->isVisible(), !single) << pages[i];
         EXPECT_EQ(builder->rangeLabel->isVisible(), !single);
@@ -198,6 +209,48 @@ TEST_F(CommonBuilderTest, RecentDrawsRefuseASecondVennorCategory)
     EXPECT_EQ(messages.shown[0].text, u"您的过滤条件区已经存在其它Vennor参数 条件序号2 为Vennor3"_s);
     ASSERT_TRUE(builder->writtenRow().has_value());
     EXPECT_EQ(builder->writtenRow()->content, u"已出号码~30^3~0~0&%3"_s);
+}
+
+TEST_F(CommonBuilderTest, RecentDrawsRefuseWhatTheyCannotDo)
+{
+    // A grid that shows the draws and Vennor1 … Vennor6.
+    drawGrid.resize(DrawGrid::kHeaderRows + 2, DrawGrid::kColumnCount);
+    QComboBox *periods = nullptr;
+    QComboBox *category = nullptr;
+    builder->prepareNew(ConditionKind::RecentDraws, u"已出号码"_s, {});
+    run([&] {
+        periods = child<QComboBox>(u"PCTj_Cmd_1_11_01_1"_s);
+        category = child<QComboBox>(u"Vennor_LeiBie1"_s);
+        child<QCheckBox>(u"PCTj_Cmd_1_11_01"_s)->click();
+        for (const QString &text : {QString(), u"12a"_s, u"1.5"_s, u"-3"_s, u"0"_s}) {
+            periods->setCurrentText(text);
+            builder->addButton->click();
+        }
+        periods->setCurrentText(u" 12 "_s);
+        for (int shownNot : {7, 18}) {
+            category->setCurrentIndex(shownNot);
+            builder->addButton->click();
+        }
+        EXPECT_TRUE(builder->isVisible());
+        category->setCurrentIndex(6);
+        builder->addButton->click();
+    });
+    const auto notWhole = [](const QString &p) -> QString {
+        return u"已出号码的期数“"_s + p + u"”不是正整数，请输入近几期的期数，例如 10"_s;
+    };
+    EXPECT_EQ(messages.texts(), (QStringList{u"请限定 已出号码 条件值"_s, notWhole(u"12a"_s),
+                                             notWhole(u"1.5"_s), notWhole(u"-3"_s), notWhole(u"0"_s),
+                                             u"Vennor7 的号码未在开奖号码表中显示，无法过滤已出号码"_s,
+                                             u"Vennor18 的号码未在开奖号码表中显示，无法过滤已出号码"_s}));
+    ASSERT_TRUE(builder->writtenRow().has_value());
+    EXPECT_EQ(builder->writtenRow()->content, u"已出号码~12^6~0~0&%6"_s);
+
+    // A row of a category beyond the grid, written before, still loads.
+    const ConditionList rows = {
+        {u"1"_s, u"已出号码"_s, u"1|0|无设置"_s, u"1"_s, u"0"_s, u"已出号码~30^12~0~0&%12"_s}};
+    builder->prepareEdit(ConditionKind::RecentDraws, rows, 0);
+    EXPECT_EQ(category->currentText(), u"Vennor12"_s);
+    EXPECT_EQ(periods->currentText(), u"30"_s);
 }
 
 TEST_F(CommonBuilderTest, GroupTypeNestsItsBoxesAndLoadsAStoredRow)
@@ -385,6 +438,30 @@ TEST_F(CommonBuilderTest, PositionEntriesAreAddedModifiedDeletedAndCounted)
     EXPECT_EQ(messages.texts(), QStringList{u"请选择条件"_s});
     child<QPushButton>(u"Con_Tj_Cmd_1_08_01_11"_s)->click();
     EXPECT_EQ(list->topLevelItemCount(), 0);
+}
+
+TEST_F(CommonBuilderTest, ModifyTakesTheFirstSelectedEntryInListOrder)
+{
+    builder->prepareNew(ConditionKind::DigitGroups, u"号码组"_s, {});
+    builder->show();
+    QTreeWidget *list = builder->entryList(ConditionKind::DigitGroups);
+    for (int c : {0, 1, 2})
+        clickCell(u"Tj_09_Grid_1"_s, 0, c);
+    clickCell(u"Tj_09_Grid_2"_s, 0, 1);
+    for (int i = 0; i < 3; ++i)
+        builder->addOrModifyEntry(ConditionKind::DigitGroups, false);
+    ASSERT_EQ(list->topLevelItemCount(), 3);
+    // The third picked first, then the second (as Ctrl+click does).
+    list->clearSelection();
+    list->topLevelItem(2)->setSelected(true);
+    list->topLevelItem(1)->setSelected(true);
+    child<QPushButton>(u"SpeedButton1"_s)->click();
+    clickCell(u"Tj_09_Grid_1"_s, 0, 9);
+    builder->addOrModifyEntry(ConditionKind::DigitGroups, true);
+    EXPECT_EQ(list->topLevelItem(0)->text(2), u"012"_s);
+    EXPECT_EQ(list->topLevelItem(1)->text(2), u"9"_s);
+    EXPECT_EQ(list->topLevelItem(2)->text(2), u"012"_s);
+    EXPECT_EQ(listNumbers(ConditionKind::DigitGroups), (QStringList{u"1"_s, u"2"_s, u"3"_s}));
 }
 
 TEST_F(CommonBuilderTest, GroupEntriesAndTheirRecords)

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QImage>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -44,6 +45,36 @@ TEST(ValueChooserWindowTest, PreTicksCountsAndTicksARange)
     // Ticking by hand counts too.
     chooser.valueList->item(0)->setCheckState(Qt::Unchecked);
     EXPECT_EQ(chooser.countLabel->text(), u"99 条"_s);
+}
+
+// Every box shows its value beside it, the signed differences -9 … 9 too.
+TEST(ValueChooserWindowTest, EveryBoxShowsItsValue)
+{
+    TF_TjcanShu chooser;
+    chooser.Fill_Chooser(-9, 9, {}, false, u"-3"_s);
+    chooser.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&chooser));
+    const QImage shot = chooser.valueList->viewport()->grab().toImage();
+    if (qEnvironmentVariableIsSet("NUMYRA_SHOT"))
+        shot.save(qEnvironmentVariable("NUMYRA_SHOT"));
+    const QFontMetrics fm(chooser.valueList->font());
+    ASSERT_EQ(chooser.valueList->count(), 19);
+    for (int i = 0; i < chooser.valueList->count(); ++i) {
+        QListWidgetItem *item = chooser.valueList->item(i);
+        const QRect cell = chooser.valueList->visualItemRect(item);
+        ASSERT_FALSE(cell.isEmpty()) << i;
+        // The text beside the box: dark pixels about as wide as the value's
+        // text (the box itself is drawn light).
+        const qreal ratio = shot.devicePixelRatio();
+        int left = cell.right(), right = cell.left();
+        for (int x = cell.left(); x <= cell.right(); ++x)
+            for (int y = cell.top(); y <= cell.bottom(); ++y)
+                if (qGray(shot.pixel(QPoint(x, y) * ratio)) < 100) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+        EXPECT_GE(right - left + 1, fm.horizontalAdvance(item->text()) / 2) << item->text().toStdString();
+    }
 }
 
 TEST(ValueChooserWindowTest, ConfirmCancelAndCtrlQ)

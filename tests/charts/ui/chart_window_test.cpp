@@ -1,9 +1,11 @@
 #include "charts/ui/chart_window.h"
+#include "charts/ui/quick_locate.h"
 #include "charts/ui/statistics_page.h"
 
 #include "charts/chart_catalogue.h"
 #include "charts/slant_chart.h"
 #include "common/ini_file.h"
+#include "common/ui/fonts.h"
 #include "common/ui/full_screen.h"
 #include "common/ui/msg.h"
 #include "common/ui/picture_sets.h"
@@ -24,8 +26,10 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -77,13 +81,13 @@ class ChartWindowTest : public ::testing::Test
         pictures.load(folder.file(u"Qiu/"_s));
     }
 
-    TF_TuBiao &open(int drawCount, int digits = 3)
+    TF_TuBiao &open(int drawCount, int digits = 3, TF_TuBiao::Page page = TF_TuBiao::Page::Charts)
     {
         session->showHistory({{u"测试彩票"_s, u"福彩"_s, 99, digits}, drawLines(drawCount, digits)});
         window = std::make_unique<TF_TuBiao>(*session, pictures);
         window->resize(1280, 900);
         window->Open_Chart_Window(1, u"开奖号码"_s, u"测试彩票"_s);
-        window->showPage(TF_TuBiao::Page::Charts);
+        window->showPage(page);
         window->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
         return *window;
@@ -109,6 +113,8 @@ class ChartWindowTest : public ::testing::Test
         QTreeWidgetItem *item = leaf(caption);
         ASSERT_NE(item, nullptr) << caption.toStdString();
         window->catalogueTree()->setCurrentItem(item);
+        // The chart scrolls to its newest rows once more after the layout.
+        QCoreApplication::processEvents();
     }
     void clickCell(int row, int col)
     {
@@ -188,13 +194,20 @@ TEST_F(ChartWindowTest, RangeRulesAndTheLastDraws)
     EXPECT_EQ(w.range(), (DrawRange{0, 299}));
     EXPECT_TRUE(messages.shown.isEmpty());
 
-    // Beg equal to End: refused, Beg back to the first draw, nothing rebuilt.
+    // Beg equal to End, then Beg after End: refused, nothing rebuilt, and
+    // the boxes show again the range of the chart on screen.
+    w.chooseLastDraws(int(lastDrawChoices().indexOf(u"20"_s)));
     combo(u"TjFanWei_Beg"_s)->setCurrentIndex(299);
     w.applyRange();
-    ASSERT_EQ(messages.texts(), (QStringList{u"请正常设置范围!"_s}));
+    EXPECT_EQ(w.range(), (DrawRange{280, 299}));
+    combo(u"TjFanWei_Beg"_s)->setCurrentIndex(200);
+    combo(u"TjFanWei_End"_s)->setCurrentIndex(100);
+    w.applyRange();
+    ASSERT_EQ(messages.texts(), (QStringList{u"请正常设置范围!"_s, u"请正常设置范围!"_s}));
     EXPECT_EQ(messages.shown.first().caption, u"提示"_s);
-    EXPECT_EQ(w.range().beg, 0);
-    EXPECT_EQ(w.chartGrid()->rowCount(), 310);
+    EXPECT_EQ(w.range(), (DrawRange{280, 299}));
+    EXPECT_EQ(w.chartGrid()->rowCount(), 30);
+    EXPECT_EQ(w.chartGrid()->cell(2, 0), u"2024281"_s);
 }
 
 TEST_F(ChartWindowTest, PictureLeavesAndChartLeaves)
@@ -398,6 +411,104 @@ TEST_F(ChartWindowTest, ChartWithTrendLinesAsSeen)
     for (int dy = -4; dy <= 4; ++dy)
         dark += qGray(picked.pixel(mid.x(), mid.y() + dy)) < 60 ? 1 : 0;
     EXPECT_GT(dark, 0);
+}
+
+// Over a long range the counts have four digits: every figure of the
+// statistics rows fits its column, the columns whose figures fit keep
+// their width, and the rows are as tall as their text.
+TEST_F(ChartWindowTest, StatisticsFiguresOfALongRangeStayReadable)
+{
+    TF_TuBiao &w = open(2300);
+    w.chooseLastDraws(0);
+    ASSERT_EQ(w.range(), (DrawRange{0, 2299}));
+    const QFontMetrics label(Fonts::songPt(11));
+    const QFontMetrics small(Fonts::songPt(10));
+    const QFontMetrics tiny(Fonts::songPt(8));
+    int fourDigits = 0, keptWidth = 0;
+    for (const QString &caption : {u"大小参数"_s, u"常规参数"_s}) {
+        choose(caption);
+        StringGrid *g = w.chartGrid();
+        const int rows = g->rowCount();
+        for (int c = kFixedCols; c < g->colCount(); ++c) {
+            bool fits = true;
+            for (int r = rows - 6; r <= rows - 2; ++r) {
+                const QString &text = g->cell(r, c);
+                fourDigits += text.size() >= 4 ? 1 : 0;
+                const int need = (text.size() < 3 ? small : tiny).horizontalAdvance(text);
+                EXPECT_GE(g->colWidth(c), need)
+                    << caption.toStdString() << " " << r << "," << c << " " << text.toStdString();
+                fits = fits && tiny.horizontalAdvance(text) + 2 <= kValueColWidth &&
+                       (text.size() >= 3 || small.horizontalAdvance(text) + 2 <= kValueColWidth);
+            }
+            keptWidth += fits && g->colWidth(c) == kValueColWidth ? 1 : 0;
+        }
+        for (int r = rows - 6; r <= rows - 2; ++r) {
+            EXPECT_GE(g->rowHeight(r), label.height()) << r;
+            EXPECT_GE(g->rowHeight(r), small.height()) << r;
+        }
+    }
+    EXPECT_GT(fourDigits, 0);
+    EXPECT_GT(keptWidth, 0);
+}
+
+// The catalogue opens wide enough for its longest caption.
+TEST_F(ChartWindowTest, TheCatalogueShowsEveryCaptionWhole)
+{
+    TF_TuBiao &w = open(300, 5);
+    QTreeWidget *tree = w.catalogueTree();
+    tree->expandAll();
+    QCoreApplication::processEvents();
+    const QFontMetrics fm(tree->font());
+    int leaves = 0;
+    for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+        const QRect r = tree->visualItemRect(*it);
+        EXPECT_LE(r.left() + 16 + fm.horizontalAdvance((*it)->text(0)) + 8, tree->viewport()->width())
+            << (*it)->text(0).toStdString();
+        leaves += (*it)->childCount() == 0 ? 1 : 0;
+    }
+    EXPECT_GT(leaves, 30);
+}
+
+// Opened straight on the statistics page (a 遗漏 word) or through its
+// button, the tick boxes keep their height and the table takes the rest.
+TEST_F(ChartWindowTest, TheTickBoxesKeepTheirHeightHoweverTheStatisticsPageOpens)
+{
+    TF_TuBiao &w = open(300, 3, TF_TuBiao::Page::Statistics);
+    StatisticsPage &page = *w.statisticsPage();
+    QCoreApplication::processEvents();
+    const int straight = page.itemTabs->height();
+    EXPECT_LE(straight, page.itemTabs->sizeHint().height());
+    EXPECT_GT(page.table->height(), page.height() / 2);
+    w.showPage(TF_TuBiao::Page::Charts);
+    w.showPage(TF_TuBiao::Page::Statistics);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(page.itemTabs->height(), straight);
+}
+
+// Esc, 关闭 and the title bar's close all take 快速定位 along.
+TEST_F(ChartWindowTest, EveryWayOfClosingClosesQuickLocate)
+{
+    TF_LeiXinDWei locate;
+    const std::function<void(TF_TuBiao &)> closings[] = {
+        [](TF_TuBiao &w) { QTest::keyClick(&w, Qt::Key_Escape); },
+        [](TF_TuBiao &w) { w.findChild<QPushButton *>(u"bsSkinSpeedButton4"_s)->click(); },
+        [](TF_TuBiao &w) { w.close(); },
+    };
+    int way = 0;
+    for (const auto &close : closings) {
+        TF_TuBiao &w = open(300, 3, TF_TuBiao::Page::Statistics);
+        w.setQuickLocate(&locate);
+        StatisticsPage &page = *w.statisticsPage();
+        page.setTicked(u"和值"_s, true);
+        ASSERT_TRUE(page.runQuery());
+        page.locateButton->click();
+        ASSERT_TRUE(locate.isVisible());
+        close(w);
+        EXPECT_FALSE(w.isVisible()) << way;
+        EXPECT_FALSE(locate.isVisible()) << way;
+        w.setQuickLocate(nullptr);
+        ++way;
+    }
 }
 
 // The statistics page follows the range bar: a new range loads its draws

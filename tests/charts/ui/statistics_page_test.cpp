@@ -127,6 +127,22 @@ TEST_F(StatisticsPageTest, HeaderClicksSortABlockOneWayThenTheOther)
     EXPECT_FALSE(page.sortHint->isVisible());
 }
 
+// One direction for the whole table, flipped at each sort: a new query
+// does not start it again.
+TEST_F(StatisticsPageTest, OneSortDirectionForTheTableFlippedAtEachSort)
+{
+    box("Tj_1_01")->setChecked(true);
+    page.queryButton->click();
+    page.sortByHeader(1, 0);
+    EXPECT_EQ(page.table->cell(2, 0), u"9"_s);
+    page.queryButton->click();
+    page.sortByHeader(1, 0);
+    EXPECT_EQ(page.table->cell(2, 0), u"0"_s);
+    EXPECT_EQ(page.table->cell(11, 0), u"9"_s);
+    page.sortByHeader(1, 0);
+    EXPECT_EQ(page.table->cell(2, 0), u"9"_s);
+}
+
 // 全屏查看: quick locate goes, the table fills the screen and comes back
 // to its place.
 TEST_F(StatisticsPageTest, TheTableGoesFullScreenAndComesBack)

@@ -4,14 +4,19 @@
 
 #include <QAbstractButton>
 #include <QAbstractFileIconProvider>
+#include <QApplication>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontMetrics>
+#include <QLabel>
 #include <QMessageBox>
 #include <gtest/gtest.h>
 
 #include <functional>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -100,6 +105,70 @@ TEST(MsgBox, RecorderKeepsTheButtonsAndAnswersOnlyQuestions)
     EXPECT_EQ(rec.shown[1].buttons, Msg::Buttons::OkCancel);
     EXPECT_EQ(rec.shown[2].buttons, Msg::Buttons::YesNo);
     EXPECT_EQ(rec.shown[1].icon, Msg::Icon::Question);
+}
+
+// The lines Msg lays a long text out in: none wider than asked when its
+// words allow, none a lone word, a number with its measure word, nothing
+// lost but the blanks at the breaks.
+TEST(MsgBox, LongTextsBreakIntoEvenLinesWithoutALoneWord)
+{
+    const QFontMetrics fm(QApplication::font());
+    const QString tolerance = u"请检查您设置的本级容错,容错最大值为: 5个  允许容错的条件为：3 个"_s;
+    const QString named = u"Vennor12 的号码未在开奖号码表中显示，无法过滤已出号码"_s;
+    const QString decimal = u"已出号码的期数“1.5”不是正整数，请输入近几期的期数，例如 10"_s;
+    for (const QString &text : {tolerance, named, decimal}) {
+        const int full = fm.horizontalAdvance(text);
+        for (const double share : {0.4, 0.55, 0.7, 0.9}) {
+            const int limit = int(full * share);
+            const QStringList lines = Msg::layoutLines(text, fm, limit).split(u'\n');
+            SCOPED_TRACE(text.toStdString() + " at " + std::to_string(limit));
+            EXPECT_GT(lines.size(), 1);
+            QString joined;
+            int widest = 0, narrowest = full;
+            for (const QString &line : lines) {
+                EXPECT_LE(fm.horizontalAdvance(line), limit) << line.toStdString();
+                EXPECT_GE(line.size(), 4) << line.toStdString();
+                EXPECT_FALSE(line.startsWith(u'个')) << line.toStdString();
+                EXPECT_FALSE(line.endsWith(u"1."_s) || line.startsWith(u'5')) << line.toStdString();
+                EXPECT_FALSE(line.endsWith(u"Vennor"_s)) << line.toStdString();
+                widest = std::max(widest, fm.horizontalAdvance(line));
+                narrowest = std::min(narrowest, fm.horizontalAdvance(line));
+                joined += line;
+            }
+            // Even: the last line is not a stub of the others.
+            EXPECT_GE(narrowest * 3, widest);
+            QString compact = text;
+            compact.remove(u' ');
+            joined.remove(u' ');
+            EXPECT_EQ(joined, compact);
+        }
+        // Short enough: as it is.
+        EXPECT_EQ(Msg::layoutLines(text, fm, full), text);
+    }
+    EXPECT_EQ(Msg::layoutLines(u"第一行\n第二行"_s, fm, 1000), u"第一行\n第二行"_s);
+}
+
+// A real box shows the text in those lines and Qt does not wrap them
+// again.
+TEST(MsgBox, ARealBoxKeepsTheLinesItIsGiven)
+{
+    const QString text = u"请检查您设置的本级容错,容错最大值为: 5个  允许容错的条件为：3 个。"_s
+                         u"请检查您设置的本级容错,容错最大值为: 5个  允许容错的条件为：3 个"_s;
+    QString shown;
+    bool wraps = true;
+    TestSupport::onNextModal([&](QWidget *w) {
+        auto *box = qobject_cast<QMessageBox *>(w);
+        if (auto *label = box ? box->findChild<QLabel *>(u"qt_msgbox_label"_s) : nullptr) {
+            shown = label->text();
+            wraps = label->wordWrap();
+        }
+        w->close();
+    });
+    Msg::info(nullptr, text);
+    EXPECT_TRUE(shown.contains(u'\n')) << shown.toStdString();
+    EXPECT_FALSE(wraps);
+    for (const QString &line : shown.split(u'\n'))
+        EXPECT_GE(line.size(), 4) << line.toStdString();
 }
 
 TEST(FileDialogs, AreQtsOwnWithChineseLabels)

@@ -9,6 +9,7 @@
 #include <QWheelEvent>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 #include <memory>
 #include <ostream>
@@ -562,6 +563,40 @@ TEST(StringGrid, NoGridLinesInsideMergedBlocks)
     EXPECT_NE(bottomEdge(2, 4), lines);
     EXPECT_EQ(bottomEdge(3, 4), lines);
     EXPECT_EQ(bottomEdge(2, 3), lines);
+}
+
+// A merged block is painted whole at any scale: its cells take the grid
+// lines left out between them, so no line of the background shows
+// through a caption (as on a high-density screen).
+TEST(StringGrid, MergedBlocksPaintWithoutGapsAtAnyScale)
+{
+    auto grid = makeGrid(4, 6, 1, 0);
+    grid->setDefaultDrawing(false);
+    grid->setGridLineColor(QColor(0, 255, 0));
+    QPalette pal = grid->palette();
+    pal.setColor(QPalette::Base, Qt::white);
+    grid->setPalette(pal);
+    const QColor caption(200, 0, 0);
+    grid->setMergedBlocks([](int row, int col) {
+        if (row == 0 && col >= 1 && col <= 4)
+            return QRect(QPoint(1, 0), QPoint(4, 0));
+        return QRect();
+    });
+    grid->setDrawCell([&](QPainter &p, int row, int col, const QRect &rect, StringGrid::CellState) {
+        p.fillRect(rect, row == 0 && col >= 1 && col <= 4 ? caption : QColor(Qt::white));
+    });
+    for (const qreal ratio : {1.0, 1.25, 1.5, 2.0}) {
+        QImage img(grid->size() * ratio, QImage::Format_ARGB32_Premultiplied);
+        img.setDevicePixelRatio(ratio);
+        img.fill(Qt::black);
+        grid->render(&img);
+        const QRect first = grid->cellRect(0, 1), last = grid->cellRect(0, 4);
+        const int y = int(first.center().y() * ratio);
+        int wrong = 0;
+        for (int x = int(std::ceil(first.left() * ratio)); x < int((last.right() + 1) * ratio); ++x)
+            wrong += img.pixelColor(x, y) != caption ? 1 : 0;
+        EXPECT_EQ(wrong, 0) << "at scale " << ratio;
+    }
 }
 
 TEST(StringGrid, DefaultDrawingAndOwnerDraw)

@@ -771,6 +771,21 @@ TEST_F(MainWindowTest, MenusAndLinksUseTheConfiguredAddresses)
     EXPECT_EQ(opened.opened,
               (QStringList{u"http://web.test/"_s, data + u"BBS/Liao/index.asp"_s, u"http://web.test/"_s}));
 
+    // A manual nothing opens, or none at all: the user learns where it is
+    // and what opens it.
+    messages.shown.clear();
+    opened.fails = true;
+    trigger(u"软件帮助"_s);
+    ASSERT_TRUE(QFile::remove(folder.file(u"Help.html"_s)));
+    trigger(u"软件帮助"_s);
+    const QString place = QDir::toNativeSeparators(folder.file(u"Help.html"_s));
+    EXPECT_EQ(
+        messages.texts(),
+        (QStringList{u"没有找到可以打开此文件的程序。文件保存在：\n"_s + place +
+                         u"\n请用网页浏览器（如 Firefox 或 Chromium）打开它：在文件管理器中找到该文件，"_s
+                         u"右键选择“打开方式”。"_s,
+                     u"找不到文件：\n"_s + place}));
+
     // The buttons of windows still to come do nothing until they are
     // plugged in; "退出" closes.
     int lotterySelections = 0;

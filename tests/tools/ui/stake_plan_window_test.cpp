@@ -5,6 +5,7 @@
 #include "tools/ui/stake_plan_window.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -203,7 +204,11 @@ TEST_F(StakePlanWindowTest, TheReportIsWrittenAndHandedToTheDesktop)
     // Nothing can open it: the message, and the file stays.
     shell.fails = true;
     w->reportButton->click();
-    EXPECT_EQ(msgs.texts(), QStringList{u"您的电脑上没有安装 Microsoft Excel"_s});
+    EXPECT_EQ(msgs.texts(),
+              QStringList{u"没有找到可以打开此文件的程序。文件保存在：\n"_s +
+                          QDir::toNativeSeparators(dir.file(u"plan2.xlsx"_s)) +
+                          u"\n请用表格程序（如 WPS 表格、LibreOffice Calc 或 Microsoft Excel）打开它："_s
+                          u"在文件管理器中找到该文件，右键选择“打开方式”。"_s});
     EXPECT_TRUE(QFile::exists(dir.file(u"plan2.xlsx"_s)));
 }
 
