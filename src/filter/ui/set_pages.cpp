@@ -119,15 +119,15 @@ SetPages::SetPages(QWidget *window, QTabWidget *pageTabs, Env env, const QPixmap
     , m_flagOn(flagOn)
     , m_flagOff(flagOff)
 {
-    memoMenu = new QMenu(window);
-    memoMenu->setObjectName(QStringLiteral("Memo_PopupMenu"));
-    QAction *clear = memoMenu->addAction(QStringLiteral("清空"));
+    m_memoMenu = new QMenu(window);
+    m_memoMenu->setObjectName(QStringLiteral("Memo_PopupMenu"));
+    QAction *clear = m_memoMenu->addAction(QStringLiteral("清空"));
     clear->setObjectName(QStringLiteral("N1"));
     connect(clear, &QAction::triggered, this, [this] {
         if (m_menuMemo)
             m_menuMemo->clear();
     });
-    QAction *copy = memoMenu->addAction(QStringLiteral("全部复制"));
+    QAction *copy = m_memoMenu->addAction(QStringLiteral("全部复制"));
     copy->setObjectName(QStringLiteral("N3"));
     connect(copy, &QAction::triggered, this, [this] {
         if (!m_menuMemo)
@@ -230,64 +230,66 @@ QWidget *SetPages::buildIntersectionPage()
 {
     QVBoxLayout *v = nullptr;
     QWidget *page = newPage("TabSheet_JiaoJi", v);
-    openBaseLink = new LinkLabel(QStringLiteral("打开"), QStringLiteral("Label9"), [this] { openBase(); });
-    deleteBaseLink =
+    m_openBaseLink = new LinkLabel(QStringLiteral("打开"), QStringLiteral("Label9"), [this] { openBase(); });
+    m_deleteBaseLink =
         new LinkLabel(QStringLiteral("删除"), QStringLiteral("Label10"), [this] { deleteSelectedBase(); });
-    clearBasesLink =
+    m_clearBasesLink =
         new LinkLabel(QStringLiteral("清空"), QStringLiteral("Label11"), [this] { clearBases(); });
-    v->addLayout(linkRow(QStringLiteral("[大底列表]"), {openBaseLink, deleteBaseLink, clearBasesLink}));
+    v->addLayout(linkRow(QStringLiteral("[大底列表]"), {m_openBaseLink, m_deleteBaseLink, m_clearBasesLink}));
 
-    baseList = setList("Jiao_Ji_ListView",
-                       {QStringLiteral("序号"), QStringLiteral("使用"), QStringLiteral("交集名称"),
-                        QStringLiteral("Vennor参数"), QStringLiteral("注数"), QStringLiteral("保留"),
-                        QStringLiteral("容错")},
-                       page);
-    setColumnWidths(baseList, {30, 32, 76, 80, 40, 32, 32});
-    new FlagColumns(baseList, {BUse, BKeep, BTolerant}, m_flagOn, m_flagOff,
+    m_baseList = setList("Jiao_Ji_ListView",
+                         {QStringLiteral("序号"), QStringLiteral("使用"), QStringLiteral("交集名称"),
+                          QStringLiteral("Vennor参数"), QStringLiteral("注数"), QStringLiteral("保留"),
+                          QStringLiteral("容错")},
+                         page);
+    setColumnWidths(m_baseList, {30, 32, 76, 80, 40, 32, 32});
+    new FlagColumns(m_baseList, {BUse, BKeep, BTolerant}, m_flagOn, m_flagOff,
                     [this](int row, int column) { toggleBaseFlag(row, column); });
-    v->addWidget(baseList, 2);
+    v->addWidget(m_baseList, 2);
 
     auto *run = new QHBoxLayout;
     run->setSpacing(4);
-    intersectButton = pageButton(QStringLiteral("交集"), "JiaoJi_Btn", page);
-    intersectButton->setFixedWidth(60);
-    connect(intersectButton, &QPushButton::clicked, this, &SetPages::runIntersection);
-    intersectionToleranceCheck = new QCheckBox(QStringLiteral("总容错："), page);
-    intersectionToleranceCheck->setObjectName(QStringLiteral("Jiao_Ji_ErrCuo"));
-    connect(intersectionToleranceCheck, &QCheckBox::toggled, this, &SetPages::intersectionToleranceToggled);
-    intersectionToleranceFrom = new QSpinBox(page);
-    intersectionToleranceFrom->setObjectName(QStringLiteral("JJi_ECuo_BegValue"));
-    intersectionToleranceTo = new QSpinBox(page);
-    intersectionToleranceTo->setObjectName(QStringLiteral("JJi_ECuo_EndValue"));
-    for (QSpinBox *s : {intersectionToleranceFrom, intersectionToleranceTo}) {
+    m_intersectButton = pageButton(QStringLiteral("交集"), "JiaoJi_Btn", page);
+    m_intersectButton->setFixedWidth(60);
+    connect(m_intersectButton, &QPushButton::clicked, this, &SetPages::runIntersection);
+    m_intersectionToleranceCheck = new QCheckBox(QStringLiteral("总容错："), page);
+    m_intersectionToleranceCheck->setObjectName(QStringLiteral("Jiao_Ji_ErrCuo"));
+    connect(m_intersectionToleranceCheck, &QCheckBox::toggled, this, &SetPages::intersectionToleranceToggled);
+    m_intersectionToleranceFrom = new QSpinBox(page);
+    m_intersectionToleranceFrom->setObjectName(QStringLiteral("JJi_ECuo_BegValue"));
+    m_intersectionToleranceTo = new QSpinBox(page);
+    m_intersectionToleranceTo->setObjectName(QStringLiteral("JJi_ECuo_EndValue"));
+    for (QSpinBox *s : {m_intersectionToleranceFrom, m_intersectionToleranceTo}) {
         s->setRange(0, 100);
         s->setFixedWidth(48);
         s->setEnabled(false);
     }
-    run->addWidget(intersectButton);
+    run->addWidget(m_intersectButton);
     run->addSpacing(6);
-    run->addWidget(intersectionToleranceCheck);
-    run->addWidget(intersectionToleranceFrom);
+    run->addWidget(m_intersectionToleranceCheck);
+    run->addWidget(m_intersectionToleranceFrom);
     run->addWidget(new QLabel(QStringLiteral("至")));
-    run->addWidget(intersectionToleranceTo);
+    run->addWidget(m_intersectionToleranceTo);
     run->addStretch();
     v->addLayout(run);
 
-    intersectionMemo = buildMemo("Jiao_Ji_JieGuo");
-    intersectionColumns = buildColumnCombo("JiaoJi_List", intersectionMemo);
-    intersectionImportButton = pageButton(QStringLiteral("结果过滤"), "JiaoJi_GuoLV", page);
-    intersectionSaveButton = pageButton(QStringLiteral("另存为"), "Jiao_Ji_OutputTxt", page);
-    intersectionPrintButton = pageButton(QStringLiteral("打印"), "bsSkinSpeedButton5", page);
-    intersectionStageButton = pageButton(QStringLiteral("转入暂存区"), "AddJj_ZanCun", page);
-    intersectionImportButton->setToolTip(QStringLiteral("将交集结果导入投注区"));
-    connect(intersectionImportButton, &QPushButton::clicked, this, &SetPages::resultImport);
-    connect(intersectionSaveButton, &QPushButton::clicked, this, [this] { saveMemo(intersectionMemo); });
-    connect(intersectionPrintButton, &QPushButton::clicked, this, [this] { printMemo(intersectionMemo); });
-    connect(intersectionStageButton, &QPushButton::clicked, this, &SetPages::stageIntersectionResult);
-    intersectionResultGroup = resultGroup(
-        QStringLiteral("交集结果"), "GroupBox_JjResult", intersectionMemo, intersectionColumns,
-        {intersectionImportButton, intersectionSaveButton, intersectionPrintButton, intersectionStageButton});
-    v->addWidget(intersectionResultGroup, 3);
+    m_intersectionMemo = buildMemo("Jiao_Ji_JieGuo");
+    m_intersectionColumns = buildColumnCombo("JiaoJi_List", m_intersectionMemo);
+    m_intersectionImportButton = pageButton(QStringLiteral("结果过滤"), "JiaoJi_GuoLV", page);
+    m_intersectionSaveButton = pageButton(QStringLiteral("另存为"), "Jiao_Ji_OutputTxt", page);
+    m_intersectionPrintButton = pageButton(QStringLiteral("打印"), "bsSkinSpeedButton5", page);
+    m_intersectionStageButton = pageButton(QStringLiteral("转入暂存区"), "AddJj_ZanCun", page);
+    m_intersectionImportButton->setToolTip(QStringLiteral("将交集结果导入投注区"));
+    connect(m_intersectionImportButton, &QPushButton::clicked, this, &SetPages::resultImport);
+    connect(m_intersectionSaveButton, &QPushButton::clicked, this, [this] { saveMemo(m_intersectionMemo); });
+    connect(m_intersectionPrintButton, &QPushButton::clicked, this,
+            [this] { printMemo(m_intersectionMemo); });
+    connect(m_intersectionStageButton, &QPushButton::clicked, this, &SetPages::stageIntersectionResult);
+    m_intersectionResultGroup = resultGroup(QStringLiteral("交集结果"), "GroupBox_JjResult",
+                                            m_intersectionMemo, m_intersectionColumns,
+                                            {m_intersectionImportButton, m_intersectionSaveButton,
+                                             m_intersectionPrintButton, m_intersectionStageButton});
+    v->addWidget(m_intersectionResultGroup, 3);
     return page;
 }
 
@@ -295,46 +297,48 @@ QWidget *SetPages::buildStagingPage()
 {
     QVBoxLayout *v = nullptr;
     QWidget *page = newPage("TabSheet_ZanCun", v);
-    openStagedLink =
+    m_openStagedLink =
         new LinkLabel(QStringLiteral("打开"), QStringLiteral("Label15"), [this] { openStagedSet(); });
-    deleteStagedLink = new LinkLabel(QStringLiteral("删除"), QStringLiteral("Label17"),
-                                     [this] { deleteSelectedStagedSet(); });
-    clearStagedLink =
+    m_deleteStagedLink = new LinkLabel(QStringLiteral("删除"), QStringLiteral("Label17"),
+                                       [this] { deleteSelectedStagedSet(); });
+    m_clearStagedLink =
         new LinkLabel(QStringLiteral("清空"), QStringLiteral("Label18"), [this] { clearStagedSets(); });
-    v->addLayout(linkRow(QStringLiteral("[奖号大底]"), {openStagedLink, deleteStagedLink, clearStagedLink}));
+    v->addLayout(
+        linkRow(QStringLiteral("[奖号大底]"), {m_openStagedLink, m_deleteStagedLink, m_clearStagedLink}));
 
-    stagedList = setList(
+    m_stagedList = setList(
         "Zan_Cun_Listview",
         {QStringLiteral("序号"), QStringLiteral("使用"), QStringLiteral("名称"), QStringLiteral("注数")},
         page);
-    setColumnWidths(stagedList, {30, 32, 180, 60});
-    new FlagColumns(stagedList, {SUse}, m_flagOn, m_flagOff,
+    setColumnWidths(m_stagedList, {30, 32, 180, 60});
+    new FlagColumns(m_stagedList, {SUse}, m_flagOn, m_flagOff,
                     [this](int row, int column) { toggleStagedFlag(row, column); });
-    connect(stagedList, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *item) {
+    connect(m_stagedList, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *item) {
         if (item)
-            stagedRowSelected(stagedList->indexOfTopLevelItem(item));
+            stagedRowSelected(m_stagedList->indexOfTopLevelItem(item));
     });
-    v->addWidget(stagedList, 2);
+    v->addWidget(m_stagedList, 2);
 
     auto *move = new QHBoxLayout;
-    moveToIntersectionButton = pageButton(QStringLiteral("转入交集区"), "Jiang_Hao_ZhuanCun", page);
-    moveToIntersectionButton->setToolTip(QStringLiteral("把选中使用的奖号大底转入直选大底交集区"));
-    connect(moveToIntersectionButton, &QPushButton::clicked, this, &SetPages::moveStagedToIntersection);
-    move->addWidget(moveToIntersectionButton);
+    m_moveToIntersectionButton = pageButton(QStringLiteral("转入交集区"), "Jiang_Hao_ZhuanCun", page);
+    m_moveToIntersectionButton->setToolTip(QStringLiteral("把选中使用的奖号大底转入直选大底交集区"));
+    connect(m_moveToIntersectionButton, &QPushButton::clicked, this, &SetPages::moveStagedToIntersection);
+    move->addWidget(m_moveToIntersectionButton);
     move->addStretch();
     v->addLayout(move);
 
-    stagedMemo = buildMemo("Zan_C_Memo");
-    stagedColumns = buildColumnCombo("ZanCun_List", stagedMemo);
-    stagedImportButton = pageButton(QStringLiteral("结果过滤"), "bsSkinSpeedButton3", page);
-    stagedSaveButton = pageButton(QStringLiteral("另存为"), "ZanCun_OutputTxt", page);
-    stagedPrintButton = pageButton(QStringLiteral("打印"), "bsSkinSpeedButton6", page);
-    connect(stagedImportButton, &QPushButton::clicked, this, &SetPages::resultImport);
-    connect(stagedSaveButton, &QPushButton::clicked, this, [this] { saveMemo(stagedMemo); });
-    connect(stagedPrintButton, &QPushButton::clicked, this, [this] { printMemo(stagedMemo); });
-    stagedResultGroup = resultGroup(QStringLiteral("暂存号码"), "GroupBox_ZcResult", stagedMemo,
-                                    stagedColumns, {stagedImportButton, stagedSaveButton, stagedPrintButton});
-    v->addWidget(stagedResultGroup, 3);
+    m_stagedMemo = buildMemo("Zan_C_Memo");
+    m_stagedColumns = buildColumnCombo("ZanCun_List", m_stagedMemo);
+    m_stagedImportButton = pageButton(QStringLiteral("结果过滤"), "bsSkinSpeedButton3", page);
+    m_stagedSaveButton = pageButton(QStringLiteral("另存为"), "ZanCun_OutputTxt", page);
+    m_stagedPrintButton = pageButton(QStringLiteral("打印"), "bsSkinSpeedButton6", page);
+    connect(m_stagedImportButton, &QPushButton::clicked, this, &SetPages::resultImport);
+    connect(m_stagedSaveButton, &QPushButton::clicked, this, [this] { saveMemo(m_stagedMemo); });
+    connect(m_stagedPrintButton, &QPushButton::clicked, this, [this] { printMemo(m_stagedMemo); });
+    m_stagedResultGroup =
+        resultGroup(QStringLiteral("暂存号码"), "GroupBox_ZcResult", m_stagedMemo, m_stagedColumns,
+                    {m_stagedImportButton, m_stagedSaveButton, m_stagedPrintButton});
+    v->addWidget(m_stagedResultGroup, 3);
     return page;
 }
 
@@ -343,31 +347,32 @@ QWidget *SetPages::buildDrawNumberPage()
     QVBoxLayout *v = nullptr;
     QWidget *page = newPage("TabSheet_Kjhm", v);
 
-    drawNumberMenu = new QMenu(m_window);
-    drawNumberMenu->setObjectName(QStringLiteral("Kj_hm_Menu"));
+    m_drawNumberMenu = new QMenu(m_window);
+    m_drawNumberMenu->setObjectName(QStringLiteral("Kj_hm_Menu"));
     auto entry = [this](const QString &text, const char *name, auto handler) {
-        QAction *a = drawNumberMenu->addAction(text);
+        QAction *a = m_drawNumberMenu->addAction(text);
         a->setObjectName(QLatin1String(name));
         connect(a, &QAction::triggered, this, handler);
     };
-    entry(QStringLiteral("另存为"), "Kj_hm_menu_01", [this] { saveMemo(drawNumberMemo); });
-    entry(QStringLiteral("打印"), "Kj_hm_menu_02", [this] { printMemo(drawNumberMemo); });
+    entry(QStringLiteral("另存为"), "Kj_hm_menu_01", [this] { saveMemo(m_drawNumberMemo); });
+    entry(QStringLiteral("打印"), "Kj_hm_menu_02", [this] { printMemo(m_drawNumberMemo); });
     entry(QStringLiteral("结果过滤"), "Kj_hm_menu_03", [this] { resultImport(); });
-    drawNumberMenu->addSeparator();
+    m_drawNumberMenu->addSeparator();
     entry(QStringLiteral("组变单"), "Kj_hm_menu_04", [this] { drawNumbersToStraight(); });
     entry(QStringLiteral("单变组"), "Kj_hm_menu_05", [this] { drawNumbersToGroup(); });
 
-    drawNumberMemo = buildMemo("Kjhm_Memo");
-    drawNumberColumns = buildColumnCombo("Kj_hm_List", drawNumberMemo);
-    drawNumberMenuButton = pageButton(QStringLiteral("结果处理"), "Kj_hm_MenuBtn", page);
-    connect(drawNumberMenuButton, &QPushButton::clicked, this, [this] {
-        drawNumberMenu->popup(drawNumberMenuButton->mapToGlobal(QPoint(0, drawNumberMenuButton->height())));
+    m_drawNumberMemo = buildMemo("Kjhm_Memo");
+    m_drawNumberColumns = buildColumnCombo("Kj_hm_List", m_drawNumberMemo);
+    m_drawNumberMenuButton = pageButton(QStringLiteral("结果处理"), "Kj_hm_MenuBtn", page);
+    connect(m_drawNumberMenuButton, &QPushButton::clicked, this, [this] {
+        m_drawNumberMenu->popup(
+            m_drawNumberMenuButton->mapToGlobal(QPoint(0, m_drawNumberMenuButton->height())));
     });
-    drawNumberStageButton = pageButton(QStringLiteral("转入暂存区"), "Add_ZanCun", page);
-    connect(drawNumberStageButton, &QPushButton::clicked, this, &SetPages::stageDrawNumbers);
-    drawNumberGroup = resultGroup(QStringLiteral("开奖号码"), "GroupBox_Kjhm", drawNumberMemo,
-                                  drawNumberColumns, {drawNumberMenuButton, drawNumberStageButton});
-    v->addWidget(drawNumberGroup);
+    m_drawNumberStageButton = pageButton(QStringLiteral("转入暂存区"), "Add_ZanCun", page);
+    connect(m_drawNumberStageButton, &QPushButton::clicked, this, &SetPages::stageDrawNumbers);
+    m_drawNumberGroup = resultGroup(QStringLiteral("开奖号码"), "GroupBox_Kjhm", m_drawNumberMemo,
+                                    m_drawNumberColumns, {m_drawNumberMenuButton, m_drawNumberStageButton});
+    v->addWidget(m_drawNumberGroup);
     return page;
 }
 
@@ -375,9 +380,9 @@ void SetPages::showMemoMenu(QPlainTextEdit *memo, const QPoint &globalPos)
 {
     m_menuMemo = memo;
     const bool hasText = !memo->toPlainText().isEmpty();
-    for (QAction *a : memoMenu->actions())
+    for (QAction *a : m_memoMenu->actions())
         a->setEnabled(hasText);
-    memoMenu->popup(globalPos);
+    m_memoMenu->popup(globalPos);
 }
 
 // --- lists --------------------------------------------------------------
@@ -390,7 +395,7 @@ void SetPages::syncBases()
         rows.append({QString::number(i + 1), b.use, b.name, b.category, QString::number(b.numbers.size()),
                      b.keep, b.tolerant});
     }
-    syncRows(baseList, rows);
+    syncRows(m_baseList, rows);
 }
 
 void SetPages::syncStaged()
@@ -399,7 +404,7 @@ void SetPages::syncStaged()
     for (qsizetype i = 0; i < m_staged.size(); ++i)
         rows.append({QString::number(i + 1), m_staged[i].use, m_staged[i].name,
                      QString::number(m_staged[i].numbers.size())});
-    syncRows(stagedList, rows);
+    syncRows(m_stagedList, rows);
 }
 
 void SetPages::toggleBaseFlag(int row, int column)
@@ -487,9 +492,9 @@ int SetPages::columnCount(const QComboBox *combo)
 QPlainTextEdit *SetPages::currentMemo() const
 {
     switch (m_pageTabs->currentIndex()) {
-    case TabIntersection: return intersectionMemo;
-    case TabStaging: return stagedMemo;
-    case TabDrawNumbers: return drawNumberMemo;
+    case TabIntersection: return m_intersectionMemo;
+    case TabStaging: return m_stagedMemo;
+    case TabDrawNumbers: return m_drawNumberMemo;
     default: return nullptr;
     }
 }
@@ -562,7 +567,7 @@ void SetPages::openBase()
 
 void SetPages::deleteSelectedBase()
 {
-    Remove_Intersection_Base(selectedRow(baseList));
+    Remove_Intersection_Base(selectedRow(m_baseList));
 }
 
 void SetPages::clearBases()
@@ -573,21 +578,21 @@ void SetPages::clearBases()
 
 void SetPages::intersectionToleranceToggled()
 {
-    const bool on = intersectionToleranceCheck->isChecked();
-    intersectionToleranceFrom->setEnabled(on);
-    intersectionToleranceTo->setEnabled(on);
-    QFont f = intersectionToleranceCheck->font();
+    const bool on = m_intersectionToleranceCheck->isChecked();
+    m_intersectionToleranceFrom->setEnabled(on);
+    m_intersectionToleranceTo->setEnabled(on);
+    QFont f = m_intersectionToleranceCheck->font();
     f.setBold(on);
-    intersectionToleranceCheck->setFont(f);
+    m_intersectionToleranceCheck->setFont(f);
     if (on)
-        intersectionToleranceFrom->setFocus();
+        m_intersectionToleranceFrom->setFocus();
 }
 
 void SetPages::runIntersection()
 {
-    const IntersectionTolerance tolerance{intersectionToleranceCheck->isChecked(),
-                                          intersectionToleranceFrom->value(),
-                                          intersectionToleranceTo->value()};
+    const IntersectionTolerance tolerance{m_intersectionToleranceCheck->isChecked(),
+                                          m_intersectionToleranceFrom->value(),
+                                          m_intersectionToleranceTo->value()};
     const QStringList forecast = m_env.forecast ? m_env.forecast() : QStringList();
     const IntersectionOutcome outcome = intersectBases(m_bases, forecast, tolerance);
     switch (outcome.status) {
@@ -595,8 +600,8 @@ void SetPages::runIntersection()
     case IntersectionOutcome::Status::NoOffset: Msg::warning(m_window, outcome.message); return;
     case IntersectionOutcome::Status::Done: break;
     }
-    Layout_Numbers(outcome.numbers, intersectionMemo, columnCount(intersectionColumns));
-    intersectionResultGroup->setTitle(
+    Layout_Numbers(outcome.numbers, m_intersectionMemo, columnCount(m_intersectionColumns));
+    m_intersectionResultGroup->setTitle(
         countCaption(QStringLiteral("交集结果为开奖号码"), outcome.numbers.size()));
 }
 
@@ -604,17 +609,17 @@ void SetPages::runIntersection()
 
 void SetPages::stageIntersectionResult()
 {
-    if (memoLines(intersectionMemo).isEmpty()) {
+    if (memoLines(m_intersectionMemo).isEmpty()) {
         Msg::info(m_window, QStringLiteral("没有号码"));
         return;
     }
-    stageMemo(intersectionMemo);
+    stageMemo(m_intersectionMemo);
 }
 
 void SetPages::stageDrawNumbers()
 {
-    if (!memoLines(drawNumberMemo).isEmpty())
-        stageMemo(drawNumberMemo);
+    if (!memoLines(m_drawNumberMemo).isEmpty())
+        stageMemo(m_drawNumberMemo);
 }
 
 void SetPages::stageMemo(const QPlainTextEdit *memo)
@@ -664,7 +669,7 @@ void SetPages::openStagedSet()
 
 void SetPages::deleteSelectedStagedSet()
 {
-    Remove_Staged_Set(selectedRow(stagedList));
+    Remove_Staged_Set(selectedRow(m_stagedList));
 }
 
 void SetPages::clearStagedSets()
@@ -677,8 +682,8 @@ void SetPages::stagedRowSelected(int row)
 {
     if (row < 0 || row >= m_staged.size())
         return;
-    Layout_Numbers(m_staged[row].numbers, stagedMemo, columnCount(stagedColumns));
-    stagedResultGroup->setTitle(countCaption(QStringLiteral("暂存号码"), m_staged[row].numbers.size()));
+    Layout_Numbers(m_staged[row].numbers, m_stagedMemo, columnCount(m_stagedColumns));
+    m_stagedResultGroup->setTitle(countCaption(QStringLiteral("暂存号码"), m_staged[row].numbers.size()));
 }
 
 void SetPages::moveStagedToIntersection()
@@ -700,18 +705,18 @@ void SetPages::moveStagedToIntersection()
 
 void SetPages::setDrawNumberResult(const QStringList &numbers)
 {
-    Layout_Numbers(numbers, drawNumberMemo, columnCount(drawNumberColumns));
-    drawNumberGroup->setTitle(countCaption(QStringLiteral("开奖号码"), numbers.size()));
+    Layout_Numbers(numbers, m_drawNumberMemo, columnCount(m_drawNumberColumns));
+    m_drawNumberGroup->setTitle(countCaption(QStringLiteral("开奖号码"), numbers.size()));
 }
 
 void SetPages::drawNumbersToStraight()
 {
-    setDrawNumberResult(groupToStraight(Numbers_Of_Memo(memoLines(drawNumberMemo))));
+    setDrawNumberResult(groupToStraight(Numbers_Of_Memo(memoLines(m_drawNumberMemo))));
 }
 
 void SetPages::drawNumbersToGroup()
 {
-    setDrawNumberResult(straightToGroup(Numbers_Of_Memo(memoLines(drawNumberMemo))));
+    setDrawNumberResult(straightToGroup(Numbers_Of_Memo(memoLines(m_drawNumberMemo))));
 }
 
 void SetPages::openDrawNumberGenerator()
@@ -732,9 +737,9 @@ bool SetPages::generateDrawNumbers(int category)
         return false;
     }
     const DrawNumberConversion converted = convertToDrawNumbers(m_env.betNumbers(), *value);
-    Layout_Numbers(converted.numbers, drawNumberMemo, 10);
+    Layout_Numbers(converted.numbers, m_drawNumberMemo, 10);
     m_pageTabs->setCurrentIndex(TabDrawNumbers);
-    drawNumberGroup->setTitle(countCaption(QStringLiteral("开奖号码"), converted.numbers.size()));
+    m_drawNumberGroup->setTitle(countCaption(QStringLiteral("开奖号码"), converted.numbers.size()));
     if (converted.skipped > 0)
         Msg::info(m_window, QStringLiteral("已跳过 ") + QString::number(converted.skipped) +
                                 QStringLiteral(" 个不是三位数字的号码"));

@@ -115,44 +115,6 @@ class SetPages : public QObject
     void openDrawNumberGenerator();
     bool generateDrawNumbers(int category);
 
-    // --- controls ------------------------------------------------------
-    QTreeWidget *baseList = nullptr;
-    QPushButton *intersectButton = nullptr;
-    QCheckBox *intersectionToleranceCheck = nullptr;
-    QSpinBox *intersectionToleranceFrom = nullptr;
-    QSpinBox *intersectionToleranceTo = nullptr;
-    QGroupBox *intersectionResultGroup = nullptr;
-    QPlainTextEdit *intersectionMemo = nullptr;
-    QComboBox *intersectionColumns = nullptr;
-    QPushButton *intersectionImportButton = nullptr;
-    QPushButton *intersectionSaveButton = nullptr;
-    QPushButton *intersectionPrintButton = nullptr;
-    QPushButton *intersectionStageButton = nullptr;
-    LinkLabel *openBaseLink = nullptr;
-    LinkLabel *deleteBaseLink = nullptr;
-    LinkLabel *clearBasesLink = nullptr;
-
-    QTreeWidget *stagedList = nullptr;
-    QPushButton *moveToIntersectionButton = nullptr;
-    QGroupBox *stagedResultGroup = nullptr;
-    QPlainTextEdit *stagedMemo = nullptr;
-    QComboBox *stagedColumns = nullptr;
-    QPushButton *stagedImportButton = nullptr;
-    QPushButton *stagedSaveButton = nullptr;
-    QPushButton *stagedPrintButton = nullptr;
-    LinkLabel *openStagedLink = nullptr;
-    LinkLabel *deleteStagedLink = nullptr;
-    LinkLabel *clearStagedLink = nullptr;
-
-    QGroupBox *drawNumberGroup = nullptr;
-    QPlainTextEdit *drawNumberMemo = nullptr;
-    QComboBox *drawNumberColumns = nullptr;
-    QPushButton *drawNumberMenuButton = nullptr; // 结果处理
-    QMenu *drawNumberMenu = nullptr;
-    QPushButton *drawNumberStageButton = nullptr;
-
-    QMenu *memoMenu = nullptr;
-
   private:
     QWidget *buildIntersectionPage();
     QWidget *buildStagingPage();
@@ -187,4 +149,42 @@ class SetPages : public QObject
     QList<StagedSet> m_staged;
     TF_VennorConvert *m_drawNumberDialog = nullptr;
     QPlainTextEdit *m_menuMemo = nullptr;
+
+    // The pages' controls; tests find them by their object names.
+    QTreeWidget *m_baseList = nullptr;
+    QPushButton *m_intersectButton = nullptr;
+    QCheckBox *m_intersectionToleranceCheck = nullptr;
+    QSpinBox *m_intersectionToleranceFrom = nullptr;
+    QSpinBox *m_intersectionToleranceTo = nullptr;
+    QGroupBox *m_intersectionResultGroup = nullptr;
+    QPlainTextEdit *m_intersectionMemo = nullptr;
+    QComboBox *m_intersectionColumns = nullptr;
+    QPushButton *m_intersectionImportButton = nullptr;
+    QPushButton *m_intersectionSaveButton = nullptr;
+    QPushButton *m_intersectionPrintButton = nullptr;
+    QPushButton *m_intersectionStageButton = nullptr;
+    LinkLabel *m_openBaseLink = nullptr;
+    LinkLabel *m_deleteBaseLink = nullptr;
+    LinkLabel *m_clearBasesLink = nullptr;
+
+    QTreeWidget *m_stagedList = nullptr;
+    QPushButton *m_moveToIntersectionButton = nullptr;
+    QGroupBox *m_stagedResultGroup = nullptr;
+    QPlainTextEdit *m_stagedMemo = nullptr;
+    QComboBox *m_stagedColumns = nullptr;
+    QPushButton *m_stagedImportButton = nullptr;
+    QPushButton *m_stagedSaveButton = nullptr;
+    QPushButton *m_stagedPrintButton = nullptr;
+    LinkLabel *m_openStagedLink = nullptr;
+    LinkLabel *m_deleteStagedLink = nullptr;
+    LinkLabel *m_clearStagedLink = nullptr;
+
+    QGroupBox *m_drawNumberGroup = nullptr;
+    QPlainTextEdit *m_drawNumberMemo = nullptr;
+    QComboBox *m_drawNumberColumns = nullptr;
+    QPushButton *m_drawNumberMenuButton = nullptr; // 结果处理
+    QMenu *m_drawNumberMenu = nullptr;
+    QPushButton *m_drawNumberStageButton = nullptr;
+
+    QMenu *m_memoMenu = nullptr;
 };

@@ -75,6 +75,50 @@ QStringList rowTexts(QTreeWidget *list, int row)
     return out;
 }
 
+// The pages' controls, found by their object names.
+struct Controls
+{
+    explicit Controls(QWidget &window)
+        : w(window)
+    {}
+    QWidget &w;
+    template <typename T> T *find(const char *name)
+    {
+        auto *found = w.findChild<T *>(QLatin1String(name));
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+    // 直选大底交集
+    QTreeWidget *baseList = find<QTreeWidget>("Jiao_Ji_ListView");
+    QPushButton *intersectButton = find<QPushButton>("JiaoJi_Btn");
+    QCheckBox *intersectionToleranceCheck = find<QCheckBox>("Jiao_Ji_ErrCuo");
+    QSpinBox *intersectionToleranceFrom = find<QSpinBox>("JJi_ECuo_BegValue");
+    QSpinBox *intersectionToleranceTo = find<QSpinBox>("JJi_ECuo_EndValue");
+    QGroupBox *intersectionResultGroup = find<QGroupBox>("GroupBox_JjResult");
+    QPlainTextEdit *intersectionMemo = find<QPlainTextEdit>("Jiao_Ji_JieGuo");
+    QComboBox *intersectionColumns = find<QComboBox>("JiaoJi_List");
+    QPushButton *intersectionStageButton = find<QPushButton>("AddJj_ZanCun");
+    QLabel *openBaseLink = find<QLabel>("Label9");
+    QLabel *deleteBaseLink = find<QLabel>("Label10");
+    QLabel *clearBasesLink = find<QLabel>("Label11");
+    // 奖号暂存区
+    QTreeWidget *stagedList = find<QTreeWidget>("Zan_Cun_Listview");
+    QPushButton *moveToIntersectionButton = find<QPushButton>("Jiang_Hao_ZhuanCun");
+    QGroupBox *stagedResultGroup = find<QGroupBox>("GroupBox_ZcResult");
+    QPlainTextEdit *stagedMemo = find<QPlainTextEdit>("Zan_C_Memo");
+    QComboBox *stagedColumns = find<QComboBox>("ZanCun_List");
+    QLabel *openStagedLink = find<QLabel>("Label15");
+    QLabel *deleteStagedLink = find<QLabel>("Label17");
+    QLabel *clearStagedLink = find<QLabel>("Label18");
+    // 开奖号码
+    QGroupBox *drawNumberGroup = find<QGroupBox>("GroupBox_Kjhm");
+    QPlainTextEdit *drawNumberMemo = find<QPlainTextEdit>("Kjhm_Memo");
+    QComboBox *drawNumberColumns = find<QComboBox>("Kj_hm_List");
+    QPushButton *drawNumberStageButton = find<QPushButton>("Add_ZanCun");
+    // the memos' pop-up
+    QMenu *memoMenu = find<QMenu>("Memo_PopupMenu");
+};
+
 class SetPagesTest : public ::testing::Test
 {
   protected:
@@ -93,6 +137,7 @@ class SetPagesTest : public ::testing::Test
                          });
         w->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+        ui = std::make_unique<Controls>(*w);
     }
 
     SetPages &sets() { return w->sets(); }
@@ -144,6 +189,7 @@ class SetPagesTest : public ::testing::Test
     Get_Bmp_Inf noPictures;
     std::unique_ptr<TF_Jiaoji_Frm> base;
     std::unique_ptr<TF_ZuHaoSuoShui> w;
+    std::unique_ptr<Controls> ui;
     QStringList printed;
 };
 
@@ -158,19 +204,19 @@ TEST_F(SetPagesTest, PagesAndStepLabel)
         pageTabs()->setCurrentIndex(i);
         EXPECT_EQ(control<QLabel>("Label_Step2")->text(), i == 0 ? u"二：（过滤）"_s : captions[i]);
     }
-    for (QComboBox *c : {sets().intersectionColumns, sets().stagedColumns, sets().drawNumberColumns}) {
+    for (QComboBox *c : {ui->intersectionColumns, ui->stagedColumns, ui->drawNumberColumns}) {
         EXPECT_EQ(c->count(), 10);
         EXPECT_EQ(c->currentText(), u"10"_s);
     }
-    EXPECT_FALSE(sets().intersectionToleranceFrom->isEnabled());
-    sets().intersectionToleranceCheck->setChecked(true);
-    EXPECT_TRUE(sets().intersectionToleranceFrom->isEnabled());
-    EXPECT_TRUE(sets().intersectionToleranceTo->isEnabled());
-    EXPECT_TRUE(sets().intersectionToleranceCheck->font().bold());
+    EXPECT_FALSE(ui->intersectionToleranceFrom->isEnabled());
+    ui->intersectionToleranceCheck->setChecked(true);
+    EXPECT_TRUE(ui->intersectionToleranceFrom->isEnabled());
+    EXPECT_TRUE(ui->intersectionToleranceTo->isEnabled());
+    EXPECT_TRUE(ui->intersectionToleranceCheck->font().bold());
 
     // Link labels turn bold under the pointer.
-    for (LinkLabel *l : {sets().openBaseLink, sets().deleteBaseLink, sets().clearBasesLink,
-                         sets().openStagedLink, sets().deleteStagedLink, sets().clearStagedLink}) {
+    for (QLabel *l : {ui->openBaseLink, ui->deleteBaseLink, ui->clearBasesLink, ui->openStagedLink,
+                      ui->deleteStagedLink, ui->clearStagedLink}) {
         QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), QPointF(2, 2));
         QApplication::sendEvent(l, &enter);
         EXPECT_TRUE(l->font().bold()) << l->text().toStdString();
@@ -195,8 +241,8 @@ TEST_F(SetPagesTest, BetListJoinsTheIntersection)
     control<QPushButton>("Tou_zhu_Cmd_D0")->click();
     EXPECT_EQ(proposed, u"D2 Vennor2 共: 2 注"_s);
     EXPECT_EQ(pageTabs()->currentIndex(), 1);
-    ASSERT_EQ(sets().baseList->topLevelItemCount(), 1);
-    EXPECT_EQ(rowTexts(sets().baseList, 0),
+    ASSERT_EQ(ui->baseList->topLevelItemCount(), 1);
+    EXPECT_EQ(rowTexts(ui->baseList, 0),
               (QStringList{u"1"_s, u"1"_s, u"D2"_s, u"Vennor2"_s, u"2"_s, u"1"_s, u"0"_s}));
 
     // An empty name is refused and the dialog stays; cancelling adds nothing.
@@ -218,10 +264,10 @@ TEST_F(SetPagesTest, BetListJoinsTheIntersection)
     control<QPushButton>("Tou_zhu_Cmd_D0")->click();
     ASSERT_EQ(sets().bases().size(), 2);
     EXPECT_EQ(sets().bases()[1].name, u"空底"_s);
-    EXPECT_EQ(rowTexts(sets().baseList, 1)[4], u"0"_s);
+    EXPECT_EQ(rowTexts(ui->baseList, 1)[4], u"0"_s);
     sets().runIntersection();
-    EXPECT_TRUE(sets().intersectionMemo->toPlainText().isEmpty());
-    EXPECT_EQ(sets().intersectionResultGroup->title(), u"交集结果为开奖号码 (共:0注)"_s);
+    EXPECT_TRUE(ui->intersectionMemo->toPlainText().isEmpty());
+    EXPECT_EQ(ui->intersectionResultGroup->title(), u"交集结果为开奖号码 (共:0注)"_s);
 }
 
 TEST_F(SetPagesTest, IntersectionWithFlagsAndCategories)
@@ -231,7 +277,7 @@ TEST_F(SetPagesTest, IntersectionWithFlagsAndCategories)
     pageTabs()->setCurrentIndex(1);
 
     // Switch B's 保留 off with a click on its picture: A minus B.
-    QTreeWidget *list = sets().baseList;
+    QTreeWidget *list = ui->baseList;
     const QRect item = list->visualItemRect(list->topLevelItem(1));
     const QPoint p(list->header()->sectionViewportPosition(SetPages::BKeep) +
                        list->header()->sectionSize(SetPages::BKeep) / 2,
@@ -240,8 +286,8 @@ TEST_F(SetPagesTest, IntersectionWithFlagsAndCategories)
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, p);
     EXPECT_EQ(sets().bases()[1].keep, u"0"_s);
     EXPECT_EQ(list->topLevelItem(1)->text(SetPages::BKeep), u"0"_s);
-    sets().intersectButton->click();
-    EXPECT_EQ(sets().intersectionMemo->toPlainText(), u"001 002 003 "_s);
+    ui->intersectButton->click();
+    EXPECT_EQ(ui->intersectionMemo->toPlainText(), u"001 002 003 "_s);
     sets().Add_Intersection_Base(u"C"_s, u"开奖号码"_s, {u"000"_s});
     sets().Add_Intersection_Base(u"C"_s, u"开奖号码"_s, {u"000"_s});
     sets().Remove_Intersection_Base(2);
@@ -251,23 +297,23 @@ TEST_F(SetPagesTest, IntersectionWithFlagsAndCategories)
     // Both kept: 159 and 000 are not in A, so nothing; a category without a
     // forecast is refused and the last result stays.
     sets().Add_Intersection_Base(u"D9"_s, u"Vennor9"_s, {u"123"_s});
-    sets().intersectButton->click();
+    ui->intersectButton->click();
     ASSERT_EQ(msgs.shown.size(), 1);
     EXPECT_TRUE(msgs.shown[0].text.contains(u"Vennor9"_s));
-    EXPECT_EQ(sets().intersectionMemo->toPlainText(), u"001 002 003 "_s);
+    EXPECT_EQ(ui->intersectionMemo->toPlainText(), u"001 002 003 "_s);
 
     // Nothing enabled.
     msgs.shown.clear();
     sets().clearBases();
     EXPECT_EQ(list->topLevelItemCount(), 0);
-    sets().intersectButton->click();
+    ui->intersectButton->click();
     EXPECT_EQ(msgs.texts(), QStringList{u"请选择要交集的组合"_s});
 }
 
 TEST_F(SetPagesTest, StagingAndBack)
 {
     // Nothing to stage yet.
-    sets().intersectionStageButton->click();
+    ui->intersectionStageButton->click();
     EXPECT_EQ(msgs.texts(), QStringList{u"没有号码"_s});
     msgs.shown.clear();
 
@@ -279,7 +325,7 @@ TEST_F(SetPagesTest, StagingAndBack)
                d.countLabel->text() + u'|' + (d.categoryCombo->isVisible() ? u"shown"_s : u"hidden"_s);
         d.okButton->click();
     });
-    sets().intersectionStageButton->click();
+    ui->intersectionStageButton->click();
     EXPECT_EQ(seen, u"转入暂存区|名称|奖号大底1|共: 4 注|hidden"_s);
     TF_Jiaoji_Frm *d = QApplication::activeModalWidget() ? nullptr : base.get();
     ASSERT_NE(d, nullptr);
@@ -288,13 +334,13 @@ TEST_F(SetPagesTest, StagingAndBack)
     EXPECT_FALSE(d->categoryCombo->isHidden());
     EXPECT_EQ(pageTabs()->currentIndex(), 2);
     ASSERT_EQ(sets().stagedSets().size(), 1);
-    EXPECT_EQ(rowTexts(sets().stagedList, 0), (QStringList{u"1"_s, u"1"_s, u"奖号大底1"_s, u"4"_s}));
+    EXPECT_EQ(rowTexts(ui->stagedList, 0), (QStringList{u"1"_s, u"1"_s, u"奖号大底1"_s, u"4"_s}));
 
     // Selecting it shows its numbers with the page's column count.
-    sets().stagedColumns->setCurrentIndex(2);
-    sets().stagedList->setCurrentItem(sets().stagedList->topLevelItem(0));
-    EXPECT_EQ(sets().stagedMemo->toPlainText(), u"100 200 300\n400 "_s);
-    EXPECT_EQ(sets().stagedResultGroup->title(), u"暂存号码 (共:4注)"_s);
+    ui->stagedColumns->setCurrentIndex(2);
+    ui->stagedList->setCurrentItem(ui->stagedList->topLevelItem(0));
+    EXPECT_EQ(ui->stagedMemo->toPlainText(), u"100 200 300\n400 "_s);
+    EXPECT_EQ(ui->stagedResultGroup->title(), u"暂存号码 (共:4注)"_s);
 
     // A file joins the staging area with the category fixed to draw numbers.
     ASSERT_TRUE(folder.write(u"base.txt"_s, "1 2 3\r\n456 789\r\n"));
@@ -318,7 +364,7 @@ TEST_F(SetPagesTest, StagingAndBack)
     QList<SetPages::StagedSet> before = sets().stagedSets();
     ASSERT_EQ(before.size(), 2);
     EXPECT_EQ(before[1].name, u"off"_s);
-    QTreeWidget *list = sets().stagedList;
+    QTreeWidget *list = ui->stagedList;
     const QPoint p(list->header()->sectionViewportPosition(SetPages::SUse) +
                        list->header()->sectionSize(SetPages::SUse) / 2,
                    list->visualItemRect(list->topLevelItem(1)).center().y());
@@ -326,7 +372,7 @@ TEST_F(SetPagesTest, StagingAndBack)
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, p);
     EXPECT_EQ(sets().stagedSets()[1].use, u"0"_s);
     msgs.shown.clear();
-    sets().moveToIntersectionButton->click();
+    ui->moveToIntersectionButton->click();
     EXPECT_EQ(msgs.texts(), QStringList{u"共转入 1 个奖号大底"_s});
     EXPECT_EQ(pageTabs()->currentIndex(), 1);
     ASSERT_EQ(sets().bases().size(), 1);
@@ -337,8 +383,8 @@ TEST_F(SetPagesTest, StagingAndBack)
     w->release();
     EXPECT_TRUE(sets().bases().isEmpty());
     EXPECT_TRUE(sets().stagedSets().isEmpty());
-    EXPECT_EQ(sets().baseList->topLevelItemCount(), 0);
-    EXPECT_EQ(sets().stagedList->topLevelItemCount(), 0);
+    EXPECT_EQ(ui->baseList->topLevelItemCount(), 0);
+    EXPECT_EQ(ui->stagedList->topLevelItemCount(), 0);
 }
 
 // The explanation is shown whole, without scrolling.
@@ -373,27 +419,27 @@ TEST_F(SetPagesTest, DrawNumberGenerator)
     ASSERT_EQ(msgs.shown.size(), 1);
     EXPECT_TRUE(msgs.shown[0].text.contains(u"Vennor18"_s));
     EXPECT_FALSE(generator.isVisible());
-    EXPECT_EQ(sets().drawNumberMemo->toPlainText(), u"000 159 659 "_s);
+    EXPECT_EQ(ui->drawNumberMemo->toPlainText(), u"000 159 659 "_s);
     EXPECT_EQ(pageTabs()->currentIndex(), 3);
-    EXPECT_EQ(sets().drawNumberGroup->title(), u"开奖号码 (共:3注)"_s);
+    EXPECT_EQ(ui->drawNumberGroup->title(), u"开奖号码 (共:3注)"_s);
 }
 
 TEST_F(SetPagesTest, DrawNumberMemoCommands)
 {
     pageTabs()->setCurrentIndex(3);
-    QPlainTextEdit *memo = sets().drawNumberMemo;
+    QPlainTextEdit *memo = ui->drawNumberMemo;
     memo->setPlainText(u"321 123\n312"_s);
     action("Kj_hm_menu_05")->trigger(); // 单变组
     EXPECT_EQ(memo->toPlainText(), u"123 "_s);
-    EXPECT_EQ(sets().drawNumberGroup->title(), u"开奖号码 (共:1注)"_s);
+    EXPECT_EQ(ui->drawNumberGroup->title(), u"开奖号码 (共:1注)"_s);
 
     memo->setPlainText(u"112 122 123"_s);
     action("Kj_hm_menu_04")->trigger(); // 组变单
     EXPECT_EQ(memo->toPlainText(), u"112 121 122 123 132 211 212 213 221 231\n312 321 "_s);
 
     // Three per line, same order.
-    sets().drawNumberColumns->setCurrentIndex(2);
-    sets().columnCountClicked(sets().drawNumberColumns, memo);
+    ui->drawNumberColumns->setCurrentIndex(2);
+    sets().columnCountClicked(ui->drawNumberColumns, memo);
     EXPECT_EQ(memo->toPlainText().split(u'\n').first(), u"112 121 122"_s);
     EXPECT_EQ(memo->toPlainText().split(u'\n').size(), 4);
 
@@ -415,19 +461,19 @@ TEST_F(SetPagesTest, DrawNumberMemoCommands)
     // Memo pop-up: copy, then clear.
     msgs.shown.clear();
     contextMenu(memo);
-    sets().memoMenu->hide();
+    ui->memoMenu->hide();
     action("N3")->trigger();
     EXPECT_EQ(QApplication::clipboard()->text(), u"001 002\n003 "_s);
     EXPECT_EQ(msgs.texts(), QStringList{u"已复制"_s});
     action("N1")->trigger();
     EXPECT_TRUE(memo->toPlainText().isEmpty());
     // An empty memo: the pop-up offers nothing, the commands do nothing.
-    sets().memoMenu->hide();
+    ui->memoMenu->hide();
     contextMenu(memo);
     EXPECT_FALSE(action("N1")->isEnabled());
     EXPECT_FALSE(action("N3")->isEnabled());
-    sets().memoMenu->hide();
-    sets().drawNumberStageButton->click();
+    ui->memoMenu->hide();
+    ui->drawNumberStageButton->click();
     EXPECT_TRUE(sets().stagedSets().isEmpty());
 }
 
@@ -454,9 +500,9 @@ TEST_F(SetPagesTest, OpenedBaseTakesTheLastCategory)
     ASSERT_EQ(sets().bases().size(), 2);
     EXPECT_EQ(sets().bases()[1].category, u"Vennor4"_s);
     EXPECT_EQ(sets().bases()[1].numbers, (QStringList{u"123"_s, u"456"_s}));
-    sets().baseList->setCurrentItem(sets().baseList->topLevelItem(0));
+    ui->baseList->setCurrentItem(ui->baseList->topLevelItem(0));
     sets().deleteSelectedBase();
-    EXPECT_EQ(rowTexts(sets().baseList, 0)[2], u"交集2"_s);
+    EXPECT_EQ(rowTexts(ui->baseList, 0)[2], u"交集2"_s);
 }
 
 // Not a test: a helper that writes the look of the pages for a person to
@@ -476,8 +522,8 @@ TEST_F(SetPagesTool, WritesPictures)
     sets().Add_Intersection_Base(u"D0"_s, u"开奖号码"_s, bets);
     sets().Add_Intersection_Base(u"D2"_s, u"Vennor2"_s, bets.mid(0, 60));
     sets().Add_Intersection_Base(u"组六120注表"_s, u"开奖号码"_s, bets.mid(20, 90));
-    sets().intersectionToleranceCheck->setChecked(true);
-    sets().intersectionToleranceTo->setValue(1);
+    ui->intersectionToleranceCheck->setChecked(true);
+    ui->intersectionToleranceTo->setValue(1);
     sets().Add_Staged_Set(u"奖号大底1"_s, bets.mid(0, 40));
     sets().Add_Staged_Set(u"奖号大底2"_s, bets.mid(40, 25));
     sets().runIntersection();
@@ -485,7 +531,7 @@ TEST_F(SetPagesTool, WritesPictures)
     for (int tab = 1; tab <= 3; ++tab) {
         pageTabs()->setCurrentIndex(tab);
         if (tab == 2)
-            sets().stagedList->setCurrentItem(sets().stagedList->topLevelItem(0));
+            ui->stagedList->setCurrentItem(ui->stagedList->topLevelItem(0));
         QApplication::processEvents();
         w->grab().save(prefix + QString::number(tab) + u".png"_s);
     }
