@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QImageReader>
 
 #include <algorithm>
 
@@ -35,6 +36,7 @@ void Get_Bmp_Inf::clear()
 {
     m_index.clear();
     m_buckets.clear();
+    m_decoded.clear();
     m_names.clear();
     m_folder.clear();
 }
@@ -54,8 +56,10 @@ void Get_Bmp_Inf::load(const QString &folder, QStringList *failed)
     std::vector<Place> places;
     places.reserve(size_t(files.size()));
     for (const QString &file : files) {
-        QPixmap picture;
-        if (!picture.load(folder + file)) {
+        // The header tells a picture from anything else at a fraction of
+        // the cost of decoding it.
+        QImageReader reader(folder + file);
+        if (!reader.canRead()) {
             if (failed)
                 failed->append(folder + file);
             continue;
@@ -65,10 +69,12 @@ void Get_Bmp_Inf::load(const QString &folder, QStringList *failed)
                                    [first](const Bucket &b) { return b.first == first; });
         if (bucket == m_buckets.end()) {
             m_buckets.push_back({first, {}, {}});
+            m_decoded.emplace_back();
             bucket = m_buckets.end() - 1;
         }
         bucket->names.append(file);
-        bucket->pictures.push_back(std::move(picture));
+        bucket->pictures.emplace_back();
+        m_decoded[size_t(bucket - m_buckets.begin())].push_back(0);
         places.push_back({int(bucket - m_buckets.begin()), int(bucket->names.size() - 1)});
         m_names.append(file);
         m_names.append(stem(file).toString());
@@ -87,7 +93,14 @@ const QPixmap *Get_Bmp_Inf::loaded(QStringView name) const
     const auto it = m_index.find(name);
     if (it == m_index.end())
         return nullptr;
-    return &m_buckets[size_t(it->second.bucket)].pictures[size_t(it->second.item)];
+    const size_t b = size_t(it->second.bucket), i = size_t(it->second.item);
+    Bucket &bucket = m_buckets[b];
+    QPixmap &picture = bucket.pictures[i];
+    if (!m_decoded[b][i]) {
+        m_decoded[b][i] = 1;
+        picture.load(m_folder + bucket.names.at(qsizetype(i)));
+    }
+    return picture.isNull() ? nullptr : &picture;
 }
 
 QPixmap Get_Bmp_Inf::picture(QStringView name) const

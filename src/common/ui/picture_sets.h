@@ -7,8 +7,11 @@
 #include <unordered_map>
 #include <vector>
 
-// A folder of "*.bmp" pictures loaded once and looked up by name (the ball
-// pictures of the charts, value grids and the number picker).
+// A folder of "*.bmp" pictures looked up by name (the ball pictures of the
+// charts, value grids and the number picker). The folder is listed at
+// start, but a picture is decoded only when it is first looked up: a start
+// needs a few dozen of the eight hundred, and decoding them all cost the
+// first paint of the main window more than anything else.
 //
 // Pictures are kept in buckets by the first character of their names;
 // buckets appear in the order in which their first characters first occur
@@ -26,11 +29,13 @@ class Get_Bmp_Inf
     {
         QChar first; // case-folded
         QStringList names;
+        // A picture is null until its first look-up decodes it.
         std::vector<QPixmap> pictures;
     };
 
-    // Loads every "*.bmp" of folder (ending with '/'). Files that cannot be
-    // read are left out and listed in failed. Replaces what was loaded.
+    // Lists every "*.bmp" of folder (ending with '/'). Files that are not
+    // readable pictures (judged by their header) are left out and listed in
+    // failed. Replaces what was loaded.
     void load(const QString &folder, QStringList *failed = nullptr);
     void clear();
 
@@ -42,7 +47,9 @@ class Get_Bmp_Inf
     // folder when such a file exists (and not kept); otherwise a null
     // pixmap.
     QPixmap picture(QStringView name) const;
-    // Only what was loaded at start; nullptr for any other name.
+    // Only what was listed at start, decoded on its first look-up; nullptr
+    // for any other name and for a picture that could not be decoded.
+    // Pointers stay valid until the next load() or clear().
     const QPixmap *loaded(QStringView name) const;
 
   private:
@@ -58,7 +65,9 @@ class Get_Bmp_Inf
     };
 
     QString m_folder;
-    std::vector<Bucket> m_buckets;
+    // Mutable: a look-up decodes the picture it finds the first time.
+    mutable std::vector<Bucket> m_buckets;
+    mutable std::vector<std::vector<char>> m_decoded; // per bucket and item
     // Every name twice, with and without ".bmp". The keys view the names
     // stored in m_names, which never changes after load().
     QStringList m_names;

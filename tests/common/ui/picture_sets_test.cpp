@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QPointer>
 #include <QTest>
@@ -68,6 +69,32 @@ TEST(PictureSets, BucketsByFirstCharacterAndLooksUpWithoutCase)
 
     set.clear();
     EXPECT_TRUE(set.picture(u"a"_s).isNull());
+}
+
+// The folder is listed at start and a picture decoded when it is first
+// looked up: one that went from the folder in between is not found then.
+TEST(PictureSets, DecodesOnFirstLookUp)
+{
+    TestSupport::TempFolder folder;
+    writePicture(folder, u"a.bmp"_s, 3);
+    writePicture(folder, u"gone.bmp"_s, 40);
+
+    Get_Bmp_Inf set;
+    QStringList failed;
+    set.load(folder.path(), &failed);
+    EXPECT_TRUE(failed.isEmpty());
+    ASSERT_EQ(set.count(), 2);
+    ASSERT_EQ(set.buckets().size(), 2u);
+    EXPECT_TRUE(set.buckets()[0].pictures[0].isNull()) << "nothing decoded before a look-up";
+
+    const QPixmap *a = set.loaded(u"A.BMP"_s);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->width(), 3);
+    EXPECT_EQ(set.loaded(u"a"_s), a) << "decoded once, then kept";
+
+    ASSERT_TRUE(QFile::remove(folder.file(u"gone.bmp"_s)));
+    EXPECT_EQ(set.loaded(u"gone"_s), nullptr);
+    EXPECT_TRUE(set.picture(u"gone"_s).isNull());
 }
 
 TEST(SplashWindow, SizesToItsPictureAndClosesOnClick)
