@@ -527,6 +527,16 @@ QList<int> worstRows(const Advice &advice)
     return out;
 }
 
+int Advice::rowOf(const TotalTolerance &total) const
+{
+    if (!total.enabled)
+        return int(ranges.size());
+    for (int i = 0; i < ranges.size(); ++i)
+        if (ranges.at(i).range.beg == total.beg && ranges.at(i).range.end == total.end)
+            return i;
+    return -1;
+}
+
 QString rangeText(const TotalTolerance &range)
 {
     return range.enabled ? QStringLiteral("%1-%2").arg(range.beg).arg(range.end)

@@ -119,6 +119,11 @@ struct Advice
     QList<RangeFigures> ranges;
     RangeFigures none;      // the run without 总容错
     QList<RowFigures> rows; // used rows in list order
+
+    // The row of the 容错分析 table for a 总容错 setting, counting the run
+    // without 总容错 as the row after the ranges: ranges.size() when it is
+    // off, -1 for a range outside 0 … T.
+    int rowOf(const TotalTolerance &total) const;
 };
 
 // What was tested, for the head of the exports. The run fills what it

@@ -313,6 +313,12 @@ TEST(BacktestAdvice, GivesEveryRangeAndRowOfAHistoryWorkedByHand)
     ASSERT_TRUE(report->advice);
     const Backtest::Advice &a = *report->advice;
     EXPECT_EQ(a.tolerantRows, 3);
+    // The table's row of a setting: ranges by B then E, the run without
+    // 总容错 last, nothing for a range beyond T.
+    EXPECT_EQ(a.rowOf({true, 0, 0}), 0);
+    EXPECT_EQ(a.rowOf({true, 1, 1}), 4);
+    EXPECT_EQ(a.rowOf({false, 1, 1}), int(a.ranges.size()));
+    EXPECT_EQ(a.rowOf({true, 0, 4}), -1);
 
     const struct
     {

@@ -535,15 +535,7 @@ const Backtest::RangeFigures *BacktestWindow::rangeAt(int index) const
 void BacktestWindow::showAdvice(const Backtest::Advice &advice, const TotalTolerance &inUse)
 {
     const QLocale c = QLocale::c();
-    // The range the run used: the matching range, or the run without
-    // 总容错 (which a range outside 0 … T also matches nowhere).
-    int current = int(advice.ranges.size());
-    if (inUse.enabled) {
-        current = -1;
-        for (int i = 0; i < advice.ranges.size(); ++i)
-            if (advice.ranges.at(i).range.beg == inUse.beg && advice.ranges.at(i).range.end == inUse.end)
-                current = i;
-    }
+    const int current = advice.rowOf(inUse);
 
     QList<Backtest::RangeFigures> all = advice.ranges;
     all.append(advice.none);
