@@ -118,16 +118,16 @@ void Fill_Stat_Rows(GridData &grid, int firstDrawRow, bool skipUncaptioned)
     if (rl < r0)
         return;
     for (int c = kFixedCols; c < grid.colCount(); ++c) {
-        if (skipUncaptioned && grid.cell(1, c).isEmpty())
+        if (skipUncaptioned && !grid.hasText(1, c))
             continue;
         int hits = 0, gap = 0, largestGap = 0, run = 1, longestRun = 1;
         for (int r = r0; r <= rl; ++r) {
-            if (!grid.cell(r, c).isEmpty()) {
+            if (grid.hasText(r, c)) {
                 ++hits;
                 largestGap = std::max(largestGap, gap);
                 gap = 0;
                 if (r != r0)
-                    run = grid.cell(r - 1, c).isEmpty() ? 1 : run + 1;
+                    run = !grid.hasText(r - 1, c) ? 1 : run + 1;
                 longestRun = std::max(longestRun, run);
             } else {
                 ++gap;
@@ -145,31 +145,39 @@ void Fill_Stat_Rows(GridData &grid, int firstDrawRow, bool skipUncaptioned)
 int missingCount(const GridData &grid, int row, int col)
 {
     for (int r = row - 1; r >= kFirstDrawRow; --r)
-        if (!grid.cell(r, col).isEmpty())
+        if (grid.hasText(r, col))
             return row - r;
     return row - 1;
 }
 
-std::vector<int> missingCounts(const GridData &grid, int firstDrawRow)
+MissingCounts::MissingCounts(const GridData &grid, int firstDrawRow, int lastDrawRow)
+    : m_firstRow(firstDrawRow)
+    , m_lastRow(std::max(lastDrawRow, firstDrawRow - 1))
+    , m_marks(size_t(grid.colCount()))
 {
-    return missingCounts(grid, firstDrawRow, lastDrawRow(grid));
+    for (int c = 0; c < grid.colCount(); ++c)
+        for (int row = m_firstRow; row <= m_lastRow; ++row)
+            if (grid.hasText(row, c))
+                m_marks[size_t(c)].push_back(row);
 }
 
-std::vector<int> missingCounts(const GridData &grid, int firstDrawRow, int lastDrawRow)
+std::optional<int> MissingCounts::at(int row, int col) const
 {
-    const int rows = std::max(0, lastDrawRow - firstDrawRow + 1), cols = grid.colCount();
-    std::vector<int> out(size_t(rows) * size_t(cols), 0);
-    for (int c = 0; c < cols; ++c) {
-        int lastHit = -1;
-        for (int i = 0; i < rows; ++i) {
-            const int row = firstDrawRow + i;
-            out[size_t(i) * size_t(cols) + size_t(c)] =
-                lastHit < 0 ? row - (firstDrawRow - 1) : row - lastHit;
-            if (!grid.cell(row, c).isEmpty())
-                lastHit = row;
-        }
-    }
-    return out;
+    if (row < m_firstRow || row > m_lastRow || col < 0 || col >= int(m_marks.size()))
+        return std::nullopt;
+    const std::vector<int> &marks = m_marks[size_t(col)];
+    const auto above = std::lower_bound(marks.begin(), marks.end(), row);
+    return above == marks.begin() ? row - (m_firstRow - 1) : row - *std::prev(above);
+}
+
+MissingCounts missingCounts(const GridData &grid, int firstDrawRow)
+{
+    return MissingCounts(grid, firstDrawRow, lastDrawRow(grid));
+}
+
+MissingCounts missingCounts(const GridData &grid, int firstDrawRow, int lastDrawRow)
+{
+    return MissingCounts(grid, firstDrawRow, lastDrawRow);
 }
 
 bool canBuild(int chart)
@@ -212,7 +220,7 @@ std::optional<ColumnRange> applyPredictionClick(GridData &grid, int chart, int c
         return std::nullopt;
     const QString &caption = grid.cell(1, col);
     if (isFreeColumn(chart, col)) {
-        grid.setCell(row, col, grid.cell(row, col).isEmpty() ? caption : QString());
+        grid.setCell(row, col, !grid.hasText(row, col) ? caption : QString());
         return ColumnRange{col, col};
     }
     const CatalogueEntry *entry = entryOf(chart);
@@ -231,8 +239,7 @@ std::optional<ColumnRange> applyPredictionClick(GridData &grid, int chart, int c
 
 bool isPickCell(const GridData &grid, int row, int col)
 {
-    return row == predictionRow(grid) && row >= kFirstDrawRow && col >= kFixedCols &&
-           !grid.cell(1, col).isEmpty();
+    return row == predictionRow(grid) && row >= kFirstDrawRow && col >= kFixedCols && grid.hasText(1, col);
 }
 
 Draw_Data drawDataFor(int chart)
@@ -262,13 +269,13 @@ std::vector<TrendSegment> trendSegments(const GridData &grid, const Draw_Data &d
     lastCol = std::min(lastCol, grid.colCount() - 1);
     for (int r = firstRow; r <= lastRow; ++r) {
         for (int c = firstCol; c <= lastCol; ++c) {
-            if (grid.cell(r, c).isEmpty())
+            if (!grid.hasText(r, c))
                 continue;
             const auto group = std::find_if(data.groups.begin(), data.groups.end(),
                                             [c](const ColumnRange &g) { return g.contains(c); });
             if (group != data.groups.end()) {
                 for (int n = group->first; n <= group->last; ++n) {
-                    if (grid.cell(r + 1, n).isEmpty())
+                    if (!grid.hasText(r + 1, n))
                         continue;
                     if (n != c)
                         out.push_back({r, c, r + 1, n});

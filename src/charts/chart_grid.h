@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <vector>
 
 // The chart grid (M_Grid) without any widget: the draws of the chosen
 // range, the chart's columns and marks, the prediction row and the
@@ -118,13 +119,31 @@ std::optional<GridData> buildChartGrid(int chart, const QStringList &drawList, c
 // The missing count an empty cell shows: rows since the nearest mark
 // above it in the column, or since the first draw of the range.
 int missingCount(const GridData &grid, int row, int col);
-// missingCount of every cell of the draw rows at once, row by row from row
-// 2 (colCount() entries a row), so that painting never walks a column.
-// A grid whose draws start at another row (the skew chart) passes it.
-std::vector<int> missingCounts(const GridData &grid, int firstDrawRow = kFirstDrawRow);
-// The same for the draw rows firstDrawRow … lastDrawRow of a grid without
-// the usual rows below its draws (the slant charts).
-std::vector<int> missingCounts(const GridData &grid, int firstDrawRow, int lastDrawRow);
+// missingCount of every cell of the draw rows at once, so that painting
+// never walks a column: the rows of each column's marks, a count being the
+// distance to the nearest mark above. A history of 100,000 draws has few
+// marks a row but tens of columns, so this is far smaller than a count
+// per cell.
+class MissingCounts
+{
+  public:
+    MissingCounts() = default;
+    MissingCounts(const GridData &grid, int firstDrawRow, int lastDrawRow);
+    // The count of a cell of the draw rows and columns taken; nothing for
+    // any other cell.
+    std::optional<int> at(int row, int col) const;
+
+  private:
+    int m_firstRow = 0;
+    int m_lastRow = -1;
+    std::vector<std::vector<int>> m_marks; // by column, rows ascending
+};
+// Over the draw rows from firstDrawRow on (the skew chart's start at
+// another row).
+MissingCounts missingCounts(const GridData &grid, int firstDrawRow = kFirstDrawRow);
+// Over the draw rows firstDrawRow … lastDrawRow of a grid without the
+// usual rows below its draws (the slant charts).
+MissingCounts missingCounts(const GridData &grid, int firstDrawRow, int lastDrawRow);
 
 // --- the prediction row -------------------------------------------------
 

@@ -1208,7 +1208,7 @@ QString markPicture(const ChartLayout &layout, const GridData &grid, int row, in
 {
     const QString &text = grid.cell(row, col);
     const ColumnGroup *g = groupOf(layout, col);
-    if (text.isEmpty() || !g || grid.cell(1, col).isEmpty())
+    if (text.isEmpty() || !g || !grid.hasText(1, col))
         return QString();
     switch (g->look) {
     case MarkLook::Prefix: return g->prefix + text;

@@ -133,7 +133,7 @@ std::optional<ColumnRange> clickSkewPrediction(GridData &grid, int col)
 int skewMissingCount(const GridData &grid, int row, int col)
 {
     for (int r = row - 1; r >= kSkewFirstDrawRow; --r)
-        if (!grid.cell(r, col).isEmpty())
+        if (grid.hasText(r, col))
             return row - r;
     return row - 3;
 }

@@ -3,27 +3,17 @@
 #include "store/draw_text.h"
 
 #include <algorithm>
-#include <array>
 
 namespace {
 
-// One shared text per digit: a grid of 10,000 draws holds hundreds of
-// thousands of digit cells, and sharing keeps filling them free of
-// allocations.
-const QString &digitText(int v)
+// A character of a drawn number: a digit as a digit, anything else as it
+// stands.
+void setNumberCell(GridData &grid, int row, int col, QChar c)
 {
-    static const std::array<QString, 10> texts = [] {
-        std::array<QString, 10> t;
-        for (int i = 0; i < 10; ++i)
-            t[size_t(i)] = QString(QChar(u'0' + i));
-        return t;
-    }();
-    return texts[size_t(v)];
-}
-
-QString cellText(QChar c)
-{
-    return (c >= u'0' && c <= u'9') ? digitText(c.unicode() - u'0') : QString(c);
+    if (c >= u'0' && c <= u'9')
+        grid.setDigit(row, col, c.unicode() - u'0');
+    else
+        grid.setCell(row, col, QString(c));
 }
 
 QString groupCaption(int g)
@@ -92,8 +82,8 @@ bool applyForecastPick(GridData &grid, const VennorResult &vennor, int col, int 
         return false;
     const int row = forecastRow(grid);
     for (int h = 1; h <= kVennorGroups; ++h)
-        grid.setCell(row, Group_First_Col(h) + p - 1, digitText(q->groupDigits[size_t(h - 1)]));
-    grid.setCell(row, p, digitText(q->drawDigit));
+        grid.setDigit(row, Group_First_Col(h) + p - 1, q->groupDigits[size_t(h - 1)]);
+    grid.setDigit(row, p, q->drawDigit);
     return true;
 }
 
@@ -129,7 +119,7 @@ void buildDrawGrid(GridData &grid, const QStringList &drawLines, int digitCount,
         const int row = kHeaderRows + i;
         grid.setCell(row, 0, draw.issue);
         for (int c = 0; c < shownDigits && c < draw.number.size(); ++c)
-            grid.setCell(row, 1 + c, cellText(draw.number.at(c)));
+            setNumberCell(grid, row, 1 + c, draw.number.at(c));
         numbers.append(draw.number);
     }
 
@@ -137,16 +127,13 @@ void buildDrawGrid(GridData &grid, const QStringList &drawLines, int digitCount,
     grid.setCell(forecast, 0, QStringLiteral("下期预测"));
 
     if (n > 0 && Build_Vennor(seeds, numbers, digitCount, kVennorGroups, vennor, progress)) {
-        for (int r = 0; r < n; ++r) {
-            const int row = kHeaderRows + r;
-            for (int g = 0; g < kVennorGroups; ++g) {
-                const int first = Group_First_Col(g + 1);
-                for (int c = 0; c < shownDigits; ++c) {
-                    const int v = vennor.shownDigit(r, g, c);
-                    if (v >= 0)
-                        grid.setCell(row, first + c, digitText(v));
-                }
-            }
+        // Column by column: each column's codes lie together.
+        for (int g = 0; g < kVennorGroups; ++g) {
+            const int first = Group_First_Col(g + 1);
+            for (int c = 0; c < shownDigits; ++c)
+                for (int r = 0; r < n; ++r)
+                    if (const int v = vennor.shownDigit(r, g, c); v >= 0)
+                        grid.setDigit(kHeaderRows + r, first + c, v);
         }
     }
 

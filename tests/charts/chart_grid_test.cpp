@@ -264,15 +264,19 @@ TEST(ChartGrid, MissingCountsRestartAfterEachMark)
     // Column 9 (百位 4): first mark in the fifth draw.
     const GridData g =
         build(1, {u"000"_qs, u"100"_qs, u"200"_qs, u"300"_qs, u"400"_qs, u"500"_qs, u"600"_qs});
-    const std::vector<int> all = missingCounts(g);
+    const MissingCounts all = missingCounts(g);
     std::vector<int> shown;
     for (int r = 2; r <= lastDrawRow(g); ++r) {
         if (g.cell(r, 9).isEmpty()) {
             shown.push_back(missingCount(g, r, 9));
-            EXPECT_EQ(all[size_t(r - 2) * size_t(g.colCount()) + 9], shown.back());
+            EXPECT_EQ(all.at(r, 9), shown.back());
         }
     }
     EXPECT_EQ(shown, (std::vector<int>{1, 2, 3, 4, 1, 2}));
+    // Nothing is counted outside the draw rows and the columns.
+    EXPECT_EQ(all.at(1, 9), std::nullopt);
+    EXPECT_EQ(all.at(predictionRow(g), 9), std::nullopt);
+    EXPECT_EQ(all.at(2, g.colCount()), std::nullopt);
 }
 
 TEST(ChartPrediction, PickGroupsAndFreeColumns)

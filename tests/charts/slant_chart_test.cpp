@@ -111,15 +111,14 @@ TEST(SlantChart, MissingCountsOfTheDrawRows)
     for (int chart : {39, 40, 41}) {
         const GridData g = slantOf(chart, numbers);
         const int cols = g.colCount();
-        const std::vector<int> all = missingCounts(g, kFirstDrawRow, draws + 1);
-        ASSERT_EQ(all.size(), size_t(draws) * size_t(cols)) << chart;
+        const MissingCounts all = missingCounts(g, kFirstDrawRow, draws + 1);
+        EXPECT_EQ(all.at(draws + 2, kSlantFixedCols), std::nullopt) << chart;
         int empty = 0;
         for (int r = kFirstDrawRow; r <= draws + 1; ++r)
             for (int c = kSlantFixedCols; c < cols; ++c)
                 if (g.cell(r, c).isEmpty()) {
                     ++empty;
-                    EXPECT_EQ(all[size_t(r - kFirstDrawRow) * size_t(cols) + size_t(c)],
-                              missingCount(g, r, c))
+                    EXPECT_EQ(all.at(r, c), missingCount(g, r, c))
                         << "chart " << chart << " row " << r << " col " << c;
                 }
         EXPECT_GT(empty, 0) << chart;

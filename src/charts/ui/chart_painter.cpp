@@ -65,7 +65,6 @@ void ChartPainter::setChart(const ChartLayout *layout, const GridData &grid)
     m_skew = false;
     m_slantChart = 0;
     m_missing = missingCounts(grid);
-    m_missingCols = grid.colCount();
 }
 
 void ChartPainter::setSkewChart(const GridData &grid)
@@ -74,7 +73,6 @@ void ChartPainter::setSkewChart(const GridData &grid)
     m_skew = true;
     m_slantChart = 0;
     m_missing = missingCounts(grid, kSkewFirstDrawRow);
-    m_missingCols = grid.colCount();
 }
 
 void ChartPainter::attach(StringGrid &grid)
@@ -374,9 +372,8 @@ void ChartPainter::paintValueCell(QPainter &p, const StringGrid &grid, int row, 
 void ChartPainter::drawMissingCount(QPainter &p, const GridData &data, int row, int col,
                                     const QRect &rect) const
 {
-    const int first = m_skew ? kSkewFirstDrawRow : kFirstDrawRow;
-    const size_t at = size_t(row - first) * size_t(m_missingCols) + size_t(col);
-    const int count = m_missingCols == data.colCount() && at < m_missing.size() ? m_missing[at]
+    const std::optional<int> counted = m_missing.at(row, col);
+    const int count = counted  ? *counted
                       : m_skew ? skewMissingCount(data, row, col)
                                : missingCount(data, row, col);
     const QString &shown = numberText(count);
@@ -530,7 +527,6 @@ void ChartPainter::setSlantChart(int chart, int drawCount, const GridData &grid)
     m_slantChart = chart;
     m_slantDraws = drawCount;
     m_missing = missingCounts(grid, kFirstDrawRow, drawCount + kFirstDrawRow - 1);
-    m_missingCols = grid.colCount();
 }
 
 namespace {

@@ -114,8 +114,7 @@ class ChartPainter
     int m_slantChart = 0; // 39 … 41, 0 otherwise
     int m_slantDraws = 0;
     Charts::Draw_Data m_lines;
-    std::vector<int> m_missing;
-    int m_missingCols = 0;
+    Charts::MissingCounts m_missing;
     QPixmap m_divider;
     QFont m_titleFont, m_labelFont, m_cellFont, m_smallFont, m_tinyFont, m_codeFont;
     QFontMetrics m_cellMetrics, m_smallMetrics, m_tinyMetrics, m_codeMetrics, m_labelMetrics;

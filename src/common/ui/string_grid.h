@@ -96,7 +96,8 @@ class StringGrid : public QAbstractScrollArea
     void setData(GridData data);
     // Call after changing data() directly: sizes, scroll ranges, repaint.
     void dataChanged();
-    const QString &cell(int row, int col) const { return m_data.cell(row, col); }
+    QString cell(int row, int col) const { return m_data.cell(row, col); }
+    bool hasText(int row, int col) const { return m_data.hasText(row, col); }
     // Stores the text and repaints that cell only.
     void setCell(int row, int col, const QString &text);
     int rowCount() const { return m_data.rowCount(); }

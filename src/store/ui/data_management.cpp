@@ -145,7 +145,7 @@ void TF_DataGL::fill(const QStringList &lines)
 
 bool TF_DataGL::isEmpty() const
 {
-    return drawGrid->rowCount() <= 2 && drawGrid->cell(1, 0).isEmpty();
+    return drawGrid->rowCount() <= 2 && !drawGrid->hasText(1, 0);
 }
 
 QString TF_DataGL::currentNumber() const
@@ -163,7 +163,7 @@ QStringList TF_DataGL::drawLines() const
 {
     QStringList lines;
     for (int r = 1; r < drawGrid->rowCount(); ++r)
-        if (!drawGrid->cell(r, 0).isEmpty())
+        if (drawGrid->hasText(r, 0))
             lines.append(drawGrid->cell(r, 0) + QLatin1Char(' ') + drawGrid->cell(r, 1));
     return lines;
 }
@@ -179,7 +179,7 @@ void TF_DataGL::enterNewDraw()
 void TF_DataGL::changeSelectedDraw()
 {
     const int row = drawGrid->row();
-    if (row < 1 || drawGrid->cell(row, 0).isEmpty())
+    if (row < 1 || !drawGrid->hasText(row, 0))
         return;
     TF_DataAdd dialog(m_store, m_lottery, TF_DataAdd::Mode::Change, this, this);
     dialog.prefill(drawGrid->cell(row, 0), drawGrid->cell(row, 1));
