@@ -216,12 +216,15 @@ void CompositionRoot::connectLotteryWindows()
     TF_Main &main = *m_main;
     m_refresher = new Auto_update_Data(this);
     m_refresher->setObjectName(QStringLiteral("Auto_update_Data"));
-    m_updateNotice = new UpdateNotice(main.centralWidget() ? main.centralWidget() : &main);
     connect(m_refresher, &Auto_update_Data::newDrawsStored, &main, [this](const LotteryInfo &lottery) {
         // A refresh of a lottery the user has left since stored its draws;
         // there is nothing on screen to update.
         if (lottery.name != m_session.history().lottery.name)
             return;
+        // Made when first needed: most starts bring no new draws.
+        if (!m_updateNotice)
+            m_updateNotice =
+                new UpdateNotice(m_main->centralWidget() ? m_main->centralWidget() : m_main.get());
         m_updateNotice->showCentred();
         m_main->Load_Lottery(m_session.history().lottery);
     });

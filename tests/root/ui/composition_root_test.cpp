@@ -201,7 +201,7 @@ TEST_F(CompositionRootTest, NothingNewShowsNothing)
         [&] { return server.targets().contains(QStringLiteral("down/体彩排列3.txt")); }, kWaitMs));
     QTest::qWait(200); // let a (wrong) reload show if it were coming
     EXPECT_EQ(session->history().draws.size(), 2);
-    EXPECT_FALSE(notice()->isVisible());
+    EXPECT_EQ(notice(), nullptr); // made only to be shown
 }
 
 TEST_F(CompositionRootTest, ChoosingALotteryLoadsItAndRefreshesIt)
