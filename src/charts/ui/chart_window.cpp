@@ -259,6 +259,11 @@ void TF_TuBiao::buildChartPage(QWidget *page)
     m_issues = new QStringListModel(this);
     m_beg->setModel(m_issues);
     m_end->setModel(m_issues);
+    // Wide enough for the longest issue by its count of characters
+    // (Open_Chart_Window): measuring every issue's text for the width would
+    // take longer than the rest of the window's first opening.
+    for (QComboBox *c : {m_beg, m_end})
+        c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     label(QStringLiteral("近："));
     m_lastDraws = combo(QStringLiteral("Jin_Qshu"), 90);
     m_lastDraws->addItems(lastDrawChoices());
@@ -481,9 +486,14 @@ void TF_TuBiao::Open_Chart_Window(int firstCol, const QString &sourceLabel, cons
     m_drawList = Charts::Draw_List(m_session.drawGrid(), firstCol, digits);
     QStringList issues;
     issues.reserve(m_drawList.size());
-    for (const QString &line : m_drawList)
+    qsizetype longest = 0;
+    for (const QString &line : m_drawList) {
         issues.append(line.section(u' ', 0, 0));
+        longest = std::max(longest, issues.last().size());
+    }
     m_issues->setStringList(issues);
+    for (QComboBox *c : {m_beg, m_end})
+        c->setMinimumContentsLength(int(longest));
     const DrawRange opening = openingRange(int(issues.size()));
     m_beg->setCurrentIndex(issues.isEmpty() ? -1 : opening.beg);
     m_end->setCurrentIndex(int(issues.size()) - 1);
