@@ -7,6 +7,13 @@ been painted with the current lottery's draws) and bench_bare_table_start
 the other, 7 times each by default, and prints the median wall time of each
 from process start to exit. Offscreen unless --xvfb is given.
 
+Then it times the first opening of the chart window ("图表" over the drawn
+numbers) and of the filter window ("Vennor缩水") after a finished start:
+bench_window_open starts Numyra's windows on the same folder, makes the
+request once the start has settled and prints the time from the request to
+the end of the window's first paint; one process per opening, so that each
+is a first one.
+
     bench/startup_bench.py [--build build] [--runs 7] [--rows 1000] [--xvfb]
 
 Numyra runs on a throw-away copy of the program folder whose data server is
@@ -21,6 +28,13 @@ import subprocess
 import sys
 import tempfile
 import time
+
+
+def first_opening(command, env):
+    done = subprocess.run(command, env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=300)
+    if done.returncode != 0:
+        sys.exit(f"{command[0]} ended with {done.returncode}:\n{done.stderr.decode(errors='replace')}")
+    return float(done.stdout.decode().split()[-1])
 
 
 def timed(command, env):
@@ -42,9 +56,11 @@ def main():
 
     build = os.path.abspath(args.build)
     bare = os.path.join(build, "bench", "bench_bare_table_start")
-    for needed in (os.path.join(build, "Numyra", "Numyra"), bare):
+    opener = os.path.join(build, "bench", "bench_window_open")
+    for needed in (os.path.join(build, "Numyra", "Numyra"), bare, opener):
         if not os.access(needed, os.X_OK):
-            sys.exit(f"missing {needed}: build the targets Numyra, program_folder and bench_bare_table_start")
+            sys.exit(f"missing {needed}: build the targets Numyra, program_folder, bench_bare_table_start"
+                     " and bench_window_open")
 
     work = tempfile.mkdtemp(prefix="numyra-start-")
     xvfb = None
@@ -80,6 +96,15 @@ def main():
               f"  (runs: {', '.join(f'{t:.0f}' for t in numyra)})")
         print(f"  bare QTableWidget, {args.rows:>6} rows  {statistics.median(table):8.0f} ms"
               f"  (runs: {', '.join(f'{t:.0f}' for t in table)})")
+
+        windows = {"chart": [], "filter": []}
+        for _ in range(args.runs):
+            for name, times in windows.items():
+                times.append(first_opening([opener, folder, name], env))
+        print(f"first opening after the start, request to first painted window, {where}, median of {args.runs}:")
+        for name, times in windows.items():
+            print(f"  {name:<33}{statistics.median(times):8.0f} ms"
+                  f"  (runs: {', '.join(f'{t:.0f}' for t in times)})")
     finally:
         if xvfb:
             xvfb.terminate()

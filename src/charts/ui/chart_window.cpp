@@ -33,6 +33,7 @@
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStatusBar>
+#include <QStringListModel>
 #include <QStyle>
 #include <QTimer>
 #include <QToolButton>
@@ -253,6 +254,16 @@ void TF_TuBiao::buildChartPage(QWidget *page)
     m_beg = combo(QStringLiteral("TjFanWei_Beg"), 110);
     label(QStringLiteral("至"));
     m_end = combo(QStringLiteral("TjFanWei_End"), 110);
+    // Both lists show the same issues, thousands of them: one plain list
+    // filled at once, rather than an item object per issue in each.
+    m_issues = new QStringListModel(this);
+    m_beg->setModel(m_issues);
+    m_end->setModel(m_issues);
+    // Wide enough for the longest issue by its count of characters
+    // (Open_Chart_Window): measuring every issue's text for the width would
+    // take longer than the rest of the window's first opening.
+    for (QComboBox *c : {m_beg, m_end})
+        c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     label(QStringLiteral("近："));
     m_lastDraws = combo(QStringLiteral("Jin_Qshu"), 90);
     m_lastDraws->addItems(lastDrawChoices());
@@ -475,12 +486,14 @@ void TF_TuBiao::Open_Chart_Window(int firstCol, const QString &sourceLabel, cons
     m_drawList = Charts::Draw_List(m_session.drawGrid(), firstCol, digits);
     QStringList issues;
     issues.reserve(m_drawList.size());
-    for (const QString &line : m_drawList)
+    qsizetype longest = 0;
+    for (const QString &line : m_drawList) {
         issues.append(line.section(u' ', 0, 0));
-    m_beg->clear();
-    m_end->clear();
-    m_beg->addItems(issues);
-    m_end->addItems(issues);
+        longest = std::max(longest, issues.last().size());
+    }
+    m_issues->setStringList(issues);
+    for (QComboBox *c : {m_beg, m_end})
+        c->setMinimumContentsLength(int(longest));
     const DrawRange opening = openingRange(int(issues.size()));
     m_beg->setCurrentIndex(issues.isEmpty() ? -1 : opening.beg);
     m_end->setCurrentIndex(int(issues.size()) - 1);
@@ -578,12 +591,25 @@ void TF_TuBiao::showIntroPicture()
 {
     m_currentChart = kPictureMode;
     m_painter->setLines({});
-    showPicture(
-        findIgnoringCase(m_session.App_Path() + QStringLiteral("Image/"), QStringLiteral("tubiao.JPG")),
-        false);
+    // Decoded once: it comes back at every opening of the window.
+    if (m_introPicture.isNull()) {
+        const QString path =
+            findIgnoringCase(m_session.App_Path() + QStringLiteral("Image/"), QStringLiteral("tubiao.JPG"));
+        if (!path.isEmpty())
+            m_introPicture = QPixmap::fromImage(QImageReader(path).read());
+    }
+    showPixmap(m_introPicture, false);
 }
 
 void TF_TuBiao::showPicture(const QString &path, bool naturalSize)
+{
+    QPixmap picture;
+    if (!path.isEmpty())
+        picture = QPixmap::fromImage(QImageReader(path).read());
+    showPixmap(picture, naturalSize);
+}
+
+void TF_TuBiao::showPixmap(const QPixmap &picture, bool naturalSize)
 {
     m_grid->hide();
     m_helpListButton->hide();
@@ -592,13 +618,9 @@ void TF_TuBiao::showPicture(const QString &path, bool naturalSize)
     // and scrolls.
     m_pictureScroll->setWidgetResizable(!naturalSize);
     m_picture->setAlignment(naturalSize ? Qt::AlignLeft | Qt::AlignTop : Qt::AlignCenter);
-    if (!path.isEmpty()) {
-        QImageReader reader(path);
-        const QImage image = reader.read();
-        // A picture that cannot be read leaves the previous one.
-        if (!image.isNull())
-            m_picture->setPixmap(QPixmap::fromImage(image));
-    }
+    // A picture that cannot be read leaves the previous one.
+    if (!picture.isNull())
+        m_picture->setPixmap(picture);
     if (naturalSize)
         m_picture->adjustSize();
 }

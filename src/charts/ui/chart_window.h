@@ -4,6 +4,7 @@
 #include "charts/missing_stats.h"
 
 #include <QDialog>
+#include <QPixmap>
 #include <QStringList>
 #include <memory>
 
@@ -20,6 +21,7 @@ class QPushButton;
 class QScrollArea;
 class QSplitter;
 class QStackedWidget;
+class QStringListModel;
 class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -116,6 +118,7 @@ class TF_TuBiao : public QDialog
     int catalogueWidth() const;
     void showIntroPicture();
     void showPicture(const QString &path, bool naturalSize);
+    void showPixmap(const QPixmap &picture, bool naturalSize);
     void showChartArea();
     void showHelp(const QString &caption);
     void rewrapHelp();
@@ -139,6 +142,7 @@ class TF_TuBiao : public QDialog
     // to show again after a refused range.
     Charts::DrawRange m_shownRange{0, -1};
     QString m_helpText;
+    QPixmap m_introPicture;
 
     QButtonGroup *m_pageButtons = nullptr;
     QPushButton *m_chartButton = nullptr;
@@ -164,6 +168,7 @@ class TF_TuBiao : public QDialog
     QScrollArea *m_pictureScroll = nullptr;
     QLabel *m_picture = nullptr;
     QListWidget *m_help = nullptr;
+    QStringListModel *m_issues = nullptr; // the issues both range lists offer
     QComboBox *m_beg = nullptr;
     QComboBox *m_end = nullptr;
     QComboBox *m_lastDraws = nullptr;

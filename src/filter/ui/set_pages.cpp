@@ -721,7 +721,7 @@ void SetPages::drawNumbersToGroup()
 
 void SetPages::openDrawNumberGenerator()
 {
-    TF_VennorConvert *d = m_drawNumberDialog;
+    TF_VennorConvert *d = &m_drawNumberDialog();
     d->setGenerate([this](int category) { return generateDrawNumbers(category); });
     centreOver(d, m_window);
     d->exec();

@@ -74,8 +74,12 @@ class SetPages : public QObject
     // control the three pages join (after the condition page).
     SetPages(QWidget *window, QTabWidget *pageTabs, Env env, const QPixmap *flagOn, const QPixmap *flagOff);
 
-    // The draw-number generator, made after the filter window.
-    void setDrawNumberDialog(TF_VennorConvert *dialog) { m_drawNumberDialog = dialog; }
+    // The draw-number generator, asked for when it is opened: it is made
+    // on its first use.
+    void setDrawNumberDialog(std::function<TF_VennorConvert &()> dialog)
+    {
+        m_drawNumberDialog = std::move(dialog);
+    }
 
     // Adds the three pages to the window's page control.
     void addPages();
@@ -147,7 +151,7 @@ class SetPages : public QObject
     const QPixmap *m_flagOff;
     QList<IntersectionBase> m_bases;
     QList<StagedSet> m_staged;
-    TF_VennorConvert *m_drawNumberDialog = nullptr;
+    std::function<TF_VennorConvert &()> m_drawNumberDialog;
     QPlainTextEdit *m_menuMemo = nullptr;
 
     // The pages' controls; tests find them by their object names.

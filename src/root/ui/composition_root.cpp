@@ -32,40 +32,13 @@ CompositionRoot::CompositionRoot(Session &session)
     , m_main(std::make_unique<TF_Main>(session))
 {
     TF_Main &main = *m_main;
-
-    // 1. The base dialog, reused by every command that names a set.
-    m_baseDialog = new TF_Jiaoji_Frm(&main);
-
-    // 2. The value chooser, shared by the builders' value edits.
-    m_valueChooser = new TF_TjcanShu(&main);
-
-    // 3. The chart window, opened from the chart words of the draw grid.
-    m_chart = new TF_TuBiao(session, main.qiuPictures(), &main);
+    // The chart window, opened from the chart words of the draw grid, and
+    // the filter window, from "Vennor缩水": made when first asked for.
     connect(&main, &TF_Main::chartRequested, this, [this](const TF_Main::ChartRequest &request) {
         showChartWindow(request.firstCol, request.source, request.status,
                         request.word == DrawGrid::ChartWord::Missing);
     });
-    connect(m_chart, &TF_TuBiao::filterRequested, this, &CompositionRoot::showFilterWindow);
-    connect(m_chart, &TF_TuBiao::helpRequested, this, [this] { m_main->openHelp(m_chart); });
-
-    // 4. The quick locate window of the chart window's statistics: a child
-    // of the chart window, which is modal to the main window, so that it
-    // takes clicks while the chart window is up.
-    m_quickLocate = new TF_LeiXinDWei(m_chart);
-    m_chart->setQuickLocate(m_quickLocate);
-
-    // 5. The filter window, hidden until "Vennor缩水".
-    m_filter = new TF_ZuHaoSuoShui(session, main.guoLvPictures(), *m_baseDialog, &main);
     connect(&main, &TF_Main::filterRequested, this, &CompositionRoot::showFilterWindow);
-    connect(m_filter, &TF_ZuHaoSuoShui::printRequested, this, &CompositionRoot::print);
-    connect(m_filter, &TF_ZuHaoSuoShui::newConditionRequested, this,
-            [this](ConditionKind kind) { openBuilder(kind, -1); });
-    connect(m_filter, &TF_ZuHaoSuoShui::editConditionRequested, this, &CompositionRoot::openBuilder);
-    connect(m_filter, &TF_ZuHaoSuoShui::backtestRequested, this, &CompositionRoot::showBacktest);
-
-    // 6. The draw-number generator, opened from the bet list.
-    m_drawNumberDialog = new TF_VennorConvert(&main);
-    m_filter->sets().setDrawNumberDialog(m_drawNumberDialog);
 
     connectLotteryWindows();
     connectTools();
@@ -73,6 +46,69 @@ CompositionRoot::CompositionRoot(Session &session)
 }
 
 CompositionRoot::~CompositionRoot() = default;
+
+TF_Jiaoji_Frm &CompositionRoot::baseDialog()
+{
+    // Reused by every command that names a set.
+    if (!m_baseDialog)
+        m_baseDialog = new TF_Jiaoji_Frm(m_main.get());
+    return *m_baseDialog;
+}
+
+TF_TjcanShu &CompositionRoot::valueChooser()
+{
+    // Shared by the builders' value edits.
+    if (!m_valueChooser)
+        m_valueChooser = new TF_TjcanShu(m_main.get());
+    return *m_valueChooser;
+}
+
+TF_TuBiao &CompositionRoot::chartWindow()
+{
+    if (!m_chart) {
+        m_chart = new TF_TuBiao(m_session, m_main->qiuPictures(), m_main.get());
+        connect(m_chart, &TF_TuBiao::filterRequested, this, &CompositionRoot::showFilterWindow);
+        connect(m_chart, &TF_TuBiao::helpRequested, this, [this] { m_main->openHelp(m_chart); });
+        // The quick locate window of the statistics: a child of the chart
+        // window, which is modal to the main window, so that it takes
+        // clicks while the chart window is up.
+        m_quickLocate = new TF_LeiXinDWei(m_chart);
+        m_chart->setQuickLocate(m_quickLocate);
+    }
+    return *m_chart;
+}
+
+TF_LeiXinDWei &CompositionRoot::quickLocate()
+{
+    chartWindow();
+    return *m_quickLocate;
+}
+
+TF_ZuHaoSuoShui &CompositionRoot::filterWindow()
+{
+    if (!m_filter) {
+        // It loads the working copy of the conditions ("~tmp_tj.ag") as it is
+        // made; until then the file stays as the last run left it, and the
+        // shutdown writes it only when the window was made.
+        TF_Jiaoji_Frm &base = baseDialog();
+        m_filter = new TF_ZuHaoSuoShui(m_session, m_main->guoLvPictures(), base, m_main.get());
+        connect(m_filter, &TF_ZuHaoSuoShui::printRequested, this, &CompositionRoot::print);
+        connect(m_filter, &TF_ZuHaoSuoShui::newConditionRequested, this,
+                [this](ConditionKind kind) { openBuilder(kind, -1); });
+        connect(m_filter, &TF_ZuHaoSuoShui::editConditionRequested, this, &CompositionRoot::openBuilder);
+        connect(m_filter, &TF_ZuHaoSuoShui::backtestRequested, this, &CompositionRoot::showBacktest);
+        // The draw-number generator, opened from the bet list.
+        m_filter->sets().setDrawNumberDialog([this]() -> TF_VennorConvert & { return drawNumberDialog(); });
+    }
+    return *m_filter;
+}
+
+TF_VennorConvert &CompositionRoot::drawNumberDialog()
+{
+    if (!m_drawNumberDialog)
+        m_drawNumberDialog = new TF_VennorConvert(m_main.get());
+    return *m_drawNumberDialog;
+}
 
 TF_print &CompositionRoot::printWindow()
 {
@@ -85,7 +121,7 @@ TF_GuoL_FuZhu &CompositionRoot::commonBuilder()
 {
     if (!m_commonBuilder)
         m_commonBuilder = new TF_GuoL_FuZhu(m_main->guoLvPictures(), m_session.drawGrid(),
-                                            m_session.App_Path(), *m_valueChooser, m_main.get());
+                                            m_session.App_Path(), valueChooser(), m_main.get());
     return *m_commonBuilder;
 }
 
@@ -100,7 +136,7 @@ TF_GuoL_FuZhu_3 &CompositionRoot::pairBuilder()
 {
     if (!m_pairBuilder)
         m_pairBuilder =
-            new TF_GuoL_FuZhu_3(m_main->guoLvPictures(), m_session.drawGrid(), *m_valueChooser, m_main.get());
+            new TF_GuoL_FuZhu_3(m_main->guoLvPictures(), m_session.drawGrid(), valueChooser(), m_main.get());
     return *m_pairBuilder;
 }
 
@@ -120,7 +156,8 @@ void CompositionRoot::openBuilder(ConditionKind kind, int row)
     BuilderWindow *builder = builderFor(kind);
     if (!builder || !builder->hasKind(kind))
         return;
-    const ConditionList rows = m_filter->conditions();
+    TF_ZuHaoSuoShui &filter = filterWindow();
+    const ConditionList rows = filter.conditions();
     if (row < 0)
         builder->prepareNew(kind, kindName(kind), rows);
     else if (row < rows.size())
@@ -131,12 +168,12 @@ void CompositionRoot::openBuilder(ConditionKind kind, int row)
     // The filter window saves its working copy after every change.
     if (const std::optional<ConditionRow> written = builder->writtenRow()) {
         if (row < 0)
-            m_filter->appendCondition(*written);
+            filter.appendCondition(*written);
         else
-            m_filter->replaceCondition(row, *written);
+            filter.replaceCondition(row, *written);
     }
-    m_filter->raise();
-    m_filter->activateWindow();
+    filter.raise();
+    filter.activateWindow();
 }
 
 void CompositionRoot::print(const QStringList &numbers, bool betList)
@@ -150,22 +187,24 @@ void CompositionRoot::print(const QStringList &numbers, bool betList)
 
 void CompositionRoot::showFilterWindow()
 {
-    m_filter->show();
-    m_filter->raise();
-    m_filter->activateWindow();
+    TF_ZuHaoSuoShui &filter = filterWindow();
+    filter.show();
+    filter.raise();
+    filter.activateWindow();
 }
 
 void CompositionRoot::showChartWindow(int firstCol, const QString &source, const QString &status,
                                       bool statistics)
 {
-    m_chart->Open_Chart_Window(firstCol, source, status);
-    m_chart->showPage(statistics ? TF_TuBiao::Page::Statistics : TF_TuBiao::Page::Charts);
+    TF_TuBiao &chart = chartWindow();
+    chart.Open_Chart_Window(firstCol, source, status);
+    chart.showPage(statistics ? TF_TuBiao::Page::Statistics : TF_TuBiao::Page::Charts);
     // The whole screen even where no window manager maximises windows.
     if (const QScreen *screen = m_main->screen())
-        m_chart->setGeometry(screen->availableGeometry());
-    m_chart->showMaximized();
-    m_chart->raise();
-    m_chart->activateWindow();
+        chart.setGeometry(screen->availableGeometry());
+    chart.showMaximized();
+    chart.raise();
+    chart.activateWindow();
 }
 
 // ---------------------------------------------------------------------
@@ -177,12 +216,15 @@ void CompositionRoot::connectLotteryWindows()
     TF_Main &main = *m_main;
     m_refresher = new Auto_update_Data(this);
     m_refresher->setObjectName(QStringLiteral("Auto_update_Data"));
-    m_updateNotice = new UpdateNotice(main.centralWidget() ? main.centralWidget() : &main);
     connect(m_refresher, &Auto_update_Data::newDrawsStored, &main, [this](const LotteryInfo &lottery) {
         // A refresh of a lottery the user has left since stored its draws;
         // there is nothing on screen to update.
         if (lottery.name != m_session.history().lottery.name)
             return;
+        // Made when first needed: most starts bring no new draws.
+        if (!m_updateNotice)
+            m_updateNotice =
+                new UpdateNotice(m_main->centralWidget() ? m_main->centralWidget() : m_main.get());
         m_updateNotice->showCentred();
         m_main->Load_Lottery(m_session.history().lottery);
     });
@@ -277,7 +319,7 @@ void CompositionRoot::showBacktest()
     if (!m_backtest) {
         // The filter window owns it: the backtest reads its list, its total
         // tolerance and its bet list when a run starts, never in between.
-        TF_ZuHaoSuoShui *filter = m_filter;
+        TF_ZuHaoSuoShui *filter = &filterWindow();
         BacktestSources sources;
         sources.conditions = [filter] { return filter->conditions(); };
         sources.totalTolerance = [filter] { return filter->totalTolerance(); };
@@ -287,8 +329,8 @@ void CompositionRoot::showBacktest()
         sources.applyTotalTolerance = [filter](const TotalTolerance &range) {
             filter->setTotalTolerance(range);
         };
-        m_backtest = new BacktestWindow(m_session, std::move(sources), m_filter);
-        centreOver(m_backtest, m_filter);
+        m_backtest = new BacktestWindow(m_session, std::move(sources), filter);
+        centreOver(m_backtest, filter);
     }
     m_backtest->show();
     m_backtest->raise();
@@ -325,11 +367,21 @@ void CompositionRoot::showSetStatistics()
 
 void CompositionRoot::connectShutdown()
 {
+    // A window never made has nothing to save or let go of: its working
+    // copy stays on disk exactly as the last run left it.
     TF_Main &main = *m_main;
-    connect(&main, &TF_Main::shuttingDown, this,
-            [this] { m_filter->Save_Condition_File(m_filter->workingCopyPath()); });
+    connect(&main, &TF_Main::shuttingDown, this, [this] {
+        if (m_filter)
+            m_filter->Save_Condition_File(m_filter->workingCopyPath());
+    });
     // What the windows read stays valid but empty until the program ends.
-    connect(&main, &TF_Main::shuttingDown, m_chart, &TF_TuBiao::Release_Chart_Resources);
+    connect(&main, &TF_Main::shuttingDown, this, [this] {
+        if (m_chart)
+            m_chart->Release_Chart_Resources();
+    });
     connect(&main, &TF_Main::shuttingDown, &m_session, &Session::release);
-    connect(&main, &TF_Main::shuttingDown, m_filter, &TF_ZuHaoSuoShui::release);
+    connect(&main, &TF_Main::shuttingDown, this, [this] {
+        if (m_filter)
+            m_filter->release();
+    });
 }

@@ -32,23 +32,24 @@ class UpdateNotice;
 // constructor; the main window's requests (tool bar, menus, chart words,
 // start and shutdown) are answered here.
 //
-// The long-lived windows are made in the order in which they rely on each
-// other, all owned by the main window:
-//   1. TF_Jiaoji_Frm    base dialog
-//   2. TF_TjcanShu      value chooser
-//   3. TF_TuBiao        chart window
-//   4. TF_LeiXinDWei    quick locate of the statistics
-//   5. TF_ZuHaoSuoShui  filter window
-//   6. TF_VennorConvert draw-number generator
-// The lottery selection, the draw management, the print window, the
-// condition builders, the tools (集合统计, 倍投方案) and the filter
-// window's backtest (方案回测, owned by the filter window) are made on first
-// use and kept.
+// The start makes the main window only: everything its first paint does
+// not need waits. Every other window is made on its first use, through its
+// accessor below, and kept, owned by the main window. A window made then
+// shows the session as it is at that moment, as the chart window copies
+// its series and the filter window reads the grid when it runs. Windows
+// that rely on others ask for them through their accessors, so that they
+// come in the order in which they rely on each other:
+//   the filter window     after the base dialog that names its sets;
+//   quick locate          with the chart window, as its child;
+//   the builders          after the value chooser they share;
+//   the draw-number generator and the backtest: when the filter window
+//                         first asks for them;
+//   the print window      when the filter window or 集合统计 first prints.
 //
-// A new window: make it in the constructor (or on first use), give it what
-// it reads through its constructor, connect its requests here, and, when
-// it must do something at shutdown, connect that to TF_Main::shuttingDown
-// at the place in the order where it belongs.
+// A new window: an accessor that makes it on first use, giving it what it
+// reads through its constructor and connecting its requests; when it must
+// do something at shutdown, that step joins connectShutdown() at the place
+// in the order where it belongs and does nothing for a window never made.
 class CompositionRoot : public QObject
 {
     Q_OBJECT
@@ -58,14 +59,15 @@ class CompositionRoot : public QObject
 
     Session &session() { return m_session; }
     TF_Main &mainWindow() { return *m_main; }
-    TF_Jiaoji_Frm &baseDialog() { return *m_baseDialog; }
-    TF_TjcanShu &valueChooser() { return *m_valueChooser; }
-    TF_TuBiao &chartWindow() { return *m_chart; }
-    TF_LeiXinDWei &quickLocate() { return *m_quickLocate; }
-    TF_ZuHaoSuoShui &filterWindow() { return *m_filter; }
-    TF_VennorConvert &drawNumberDialog() { return *m_drawNumberDialog; }
     Auto_update_Data &refresher() { return *m_refresher; }
     // Made on first use and kept.
+    TF_Jiaoji_Frm &baseDialog();
+    TF_TjcanShu &valueChooser();
+    TF_TuBiao &chartWindow();
+    // Made with the chart window, its parent.
+    TF_LeiXinDWei &quickLocate();
+    TF_ZuHaoSuoShui &filterWindow();
+    TF_VennorConvert &drawNumberDialog();
     TF_print &printWindow();
     TF_GuoL_FuZhu &commonBuilder();
     // Null until 集合统计 is first asked for.
@@ -99,12 +101,12 @@ class CompositionRoot : public QObject
 
     Session &m_session;
     std::unique_ptr<TF_Main> m_main;
-    TF_Jiaoji_Frm *m_baseDialog = nullptr;
-    TF_TjcanShu *m_valueChooser = nullptr;
-    TF_TuBiao *m_chart = nullptr;
-    TF_LeiXinDWei *m_quickLocate = nullptr;
-    TF_ZuHaoSuoShui *m_filter = nullptr;
-    TF_VennorConvert *m_drawNumberDialog = nullptr;
+    QPointer<TF_Jiaoji_Frm> m_baseDialog;
+    QPointer<TF_TjcanShu> m_valueChooser;
+    QPointer<TF_TuBiao> m_chart;
+    QPointer<TF_LeiXinDWei> m_quickLocate;
+    QPointer<TF_ZuHaoSuoShui> m_filter;
+    QPointer<TF_VennorConvert> m_drawNumberDialog;
     Auto_update_Data *m_refresher = nullptr;
     UpdateNotice *m_updateNotice = nullptr;
     bool m_refreshStoreFailureShown = false;

@@ -96,6 +96,13 @@ TF_Main::TF_Main(Session &session, QWidget *parent)
 
     m_versionCheck = new VersionChecker(this);
     connect(m_versionCheck, &VersionChecker::finished, this, &TF_Main::onVersionAnswer);
+    m_versionCheckWait = new QTimer(this);
+    m_versionCheckWait->setSingleShot(true);
+    m_versionCheckWait->setInterval(kVersionCheckWaitMs);
+    connect(m_versionCheckWait, &QTimer::timeout, this, &TF_Main::startVersionCheck);
+    // Queued: whoever waits for the first paint hears of it first (a start
+    // that ends there never asks the network).
+    connect(this, &TF_Main::drawGridFirstPainted, this, &TF_Main::startVersionCheck, Qt::QueuedConnection);
 
     connect(&m_session, &Session::rebuildStarted, this, &TF_Main::showRebuildStarted);
     connect(&m_session, &Session::rebuildProgress, m_gauge, &QProgressBar::setValue);
@@ -387,7 +394,24 @@ void TF_Main::startProgram()
     // The version check answers later; the window is usable meanwhile.
     setStage(StartStage::CheckingVersion);
     const QString product = m_session.settings().readString(kVersionSection, kProductKey, kDefaultProduct);
-    m_versionCheck->start(versionCheckUrl(m_session.dataServerUrl(), product));
+    m_versionCheckUrl = versionCheckUrl(m_session.dataServerUrl(), product);
+    // Its connection (with https, the TLS library loaded and set up on this
+    // thread) waits until the grid shows the draws, so that it never holds
+    // up their first paint; and so does the background refresh, which
+    // follows its answer.
+    if (m_startLotteryShown)
+        m_versionCheckWait->start();
+    else
+        startVersionCheck();
+}
+
+void TF_Main::startVersionCheck()
+{
+    if (m_versionCheckStarted || m_stage != StartStage::CheckingVersion)
+        return;
+    m_versionCheckStarted = true;
+    m_versionCheckWait->stop();
+    m_versionCheck->start(m_versionCheckUrl);
 }
 
 void TF_Main::loadPictureSets()
@@ -510,6 +534,7 @@ void TF_Main::closeEvent(QCloseEvent *event)
         event->accept();
         return;
     }
+    m_versionCheckWait->stop();
     m_versionCheck->abort();
     m_adTimer->stop();
     removeSplash();

@@ -8,6 +8,7 @@
 #include <QFont>
 #include <QMainWindow>
 #include <QPointer>
+#include <QUrl>
 
 class QAction;
 class QFrame;
@@ -28,9 +29,11 @@ class VersionChecker;
 //
 // Start: showing the window for the first time runs the rest of the
 // program's start (settings, pictures, database, the current lottery), then
-// checks for a newer release without blocking; when the check has answered
-// or failed the start finishes (outside "Ad" program, splash removed,
-// background refresh). Closing the window is the program's shutdown.
+// checks for a newer release without blocking, once the grid has first been
+// painted with the start's draws (at once when there are none to paint);
+// when the check has answered or failed the start finishes (outside "Ad"
+// program, splash removed, background refresh). Closing the window is the
+// program's shutdown.
 class TF_Main : public QMainWindow
 {
     Q_OBJECT
@@ -56,6 +59,10 @@ class TF_Main : public QMainWindow
     static constexpr int kClientHeight = 620;
     static constexpr int kToolBarHeight = 41;
     static constexpr int kAdIntervalMs = 6000;
+    // The version check waits for the first paint of the start's draws, but
+    // no longer than this for a window that does not paint (started
+    // minimised, say).
+    static constexpr int kVersionCheckWaitMs = 3000;
 
     explicit TF_Main(Session &session, QWidget *parent = nullptr);
     ~TF_Main() override;
@@ -126,6 +133,7 @@ class TF_Main : public QMainWindow
 
     void startProgram();
     void loadPictureSets();
+    void startVersionCheck();
     void onVersionAnswer(const QString &answer);
     void tellPackagedRelease(const QString &answer);
     void finishStart();
@@ -166,6 +174,9 @@ class TF_Main : public QMainWindow
     bool m_firstPaintReported = false;
     QPointer<QWidget> m_splash;
     VersionChecker *m_versionCheck = nullptr;
+    QUrl m_versionCheckUrl;
+    bool m_versionCheckStarted = false;
+    QTimer *m_versionCheckWait = nullptr;
 
     // Widgets
     StringGrid *m_drawGrid = nullptr; // "M_Grid"

@@ -22,6 +22,8 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -208,6 +210,34 @@ TEST_F(ChartWindowTest, RangeRulesAndTheLastDraws)
     EXPECT_EQ(w.range(), (DrawRange{280, 299}));
     EXPECT_EQ(w.chartGrid()->rowCount(), 30);
     EXPECT_EQ(w.chartGrid()->cell(2, 0), u"2024281"_s);
+}
+
+// The two range lists offer every issue and are wide enough to show the
+// longest one whole, be the issues short or long.
+TEST_F(ChartWindowTest, TheRangeListsShowEveryIssueWhole)
+{
+    for (const QString &lastIssue : {u"2024300"_s, u"2024300-long"_s}) {
+        QStringList lines = drawLines(300, 3);
+        lines.last() = lastIssue + u" 123"_s;
+        session->showHistory({{u"测试彩票"_s, u"福彩"_s, 99, 3}, lines});
+        window = std::make_unique<TF_TuBiao>(*session, pictures);
+        window->Open_Chart_Window(1, u"开奖号码"_s, u"测试彩票"_s);
+        window->showPage(TF_TuBiao::Page::Charts);
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        for (const QString &name : {u"TjFanWei_Beg"_s, u"TjFanWei_End"_s}) {
+            QComboBox *c = combo(name);
+            ASSERT_EQ(c->count(), 300) << name.toStdString();
+            EXPECT_EQ(c->itemText(299), lastIssue);
+            QStyleOptionComboBox option;
+            option.initFrom(c);
+            option.editable = c->isEditable();
+            const QRect text =
+                c->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, c);
+            EXPECT_GE(text.width(), c->fontMetrics().horizontalAdvance(lastIssue))
+                << name.toStdString() << " " << lastIssue.toStdString();
+        }
+    }
 }
 
 TEST_F(ChartWindowTest, PictureLeavesAndChartLeaves)

@@ -403,7 +403,7 @@ TEST_F(SetPagesTest, DrawNumberGenerator)
 {
     w->setBetNumbers({u"951"_s, u"000"_s, u"500"_s});
     TF_VennorConvert generator;
-    sets().setDrawNumberDialog(&generator);
+    sets().setDrawNumberDialog([&]() -> TF_VennorConvert & { return generator; });
     EXPECT_EQ(generator.categoryCombo->count(), 19);
     EXPECT_TRUE(generator.helpText->text().contains(u"生成开奖号码：系统根据Vennor参数"_s));
 

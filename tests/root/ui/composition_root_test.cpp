@@ -5,6 +5,7 @@
 
 #include "backtest/ui/backtest_window.h"
 #include "builders/builder_choices.h"
+#include "builders/ui/builder_window.h"
 #include "builders/ui/common_builder.h"
 #include "builders/ui/value_chooser_window.h"
 #include "charts/ui/chart_window.h"
@@ -17,6 +18,7 @@
 #include "common/ui/msg.h"
 #include "common/ui/shell_open.h"
 #include "filter/condition_file.h"
+#include "filter/ui/bet_list_panel.h"
 #include "filter/ui/filter_window.h"
 #include "filter/ui/set_dialogs.h"
 #include "filter/ui/set_pages.h"
@@ -38,6 +40,7 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -198,7 +201,7 @@ TEST_F(CompositionRootTest, NothingNewShowsNothing)
         [&] { return server.targets().contains(QStringLiteral("down/体彩排列3.txt")); }, kWaitMs));
     QTest::qWait(200); // let a (wrong) reload show if it were coming
     EXPECT_EQ(session->history().draws.size(), 2);
-    EXPECT_FALSE(notice()->isVisible());
+    EXPECT_EQ(notice(), nullptr); // made only to be shown
 }
 
 TEST_F(CompositionRootTest, ChoosingALotteryLoadsItAndRefreshesIt)
@@ -266,33 +269,107 @@ TEST_F(CompositionRootTest, AnUnfinishedUpdateSkipsOneHandOverThenRetries)
     EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("软件有新版本,准备为您更新!")});
 }
 
-TEST_F(CompositionRootTest, LongLivedWindowsAreMadeAtStartInOrder)
+// The start makes the main window alone: every other window waits for its
+// first use, and the working copy of the conditions is left on disk as it
+// is, even one the filter window could not read, until that window is made.
+TEST_F(CompositionRootTest, TheStartMakesNoWindowButTheMainWindow)
+{
+    const QByteArray unreadable("\xff\xfe not conditions", 19);
+    ASSERT_TRUE(folder.write(QStringLiteral("~tmp_tj.ag"), unreadable));
+    TF_Main &main = start(); // painted, checked for a release, refreshed
+    EXPECT_EQ(main.findChild<TF_Jiaoji_Frm *>(), nullptr);
+    EXPECT_EQ(main.findChild<TF_TjcanShu *>(), nullptr);
+    EXPECT_EQ(main.findChild<TF_TuBiao *>(), nullptr);
+    EXPECT_EQ(main.findChild<TF_LeiXinDWei *>(), nullptr);
+    EXPECT_EQ(main.findChild<TF_ZuHaoSuoShui *>(), nullptr);
+    EXPECT_EQ(main.findChild<TF_VennorConvert *>(), nullptr);
+    EXPECT_EQ(main.findChild<TF_print *>(), nullptr);
+    EXPECT_EQ(main.findChild<BuilderWindow *>(), nullptr);
+
+    main.close();
+    EXPECT_TRUE(messages.shown.isEmpty()) << messages.texts().join(u'|').toStdString();
+    EXPECT_EQ(folder.read(QStringLiteral("~tmp_tj.ag")), unreadable);
+    EXPECT_FALSE(QFileInfo::exists(folder.file(QStringLiteral("~tmp_tj.ag.bad"))));
+    EXPECT_EQ(main.findChild<TF_ZuHaoSuoShui *>(), nullptr);
+    EXPECT_EQ(main.findChild<TF_TuBiao *>(), nullptr);
+}
+
+// Made on first use, each window comes after those it relies on: the base
+// dialog before the filter window that names its sets with it, the
+// generator only when the bet list asks for it, quick locate with the
+// chart window, the value chooser with the first builder that uses it.
+TEST_F(CompositionRootTest, WindowsMadeOnFirstUseComeAfterThoseTheyRelyOn)
 {
     CompositionRoot &r = make();
-    EXPECT_FALSE(r.baseDialog().isVisible());
-    EXPECT_FALSE(r.drawNumberDialog().isVisible());
-    EXPECT_FALSE(r.filterWindow().isVisible());
-    // The base dialog before the filter window, the generator after it.
-    const QObjectList children = r.mainWindow().children();
+    TF_Main &main = r.mainWindow();
+    TF_ZuHaoSuoShui &filter = r.filterWindow();
+    EXPECT_FALSE(filter.isVisible());
+    EXPECT_EQ(&r.filterWindow(), &filter);
+    const QObjectList children = main.children();
     const qsizetype base = children.indexOf(&r.baseDialog());
-    const qsizetype chooser = children.indexOf(&r.valueChooser());
-    const qsizetype chart = children.indexOf(&r.chartWindow());
-    const qsizetype filter = children.indexOf(&r.filterWindow());
-    const qsizetype generator = children.indexOf(&r.drawNumberDialog());
     EXPECT_GE(base, 0);
-    EXPECT_LT(base, chooser);
-    EXPECT_LT(chooser, chart);
-    EXPECT_LT(chart, filter);
+    EXPECT_LT(base, children.indexOf(&filter));
+    EXPECT_FALSE(r.baseDialog().isVisible());
+    EXPECT_EQ(main.findChild<TF_VennorConvert *>(), nullptr);
+    EXPECT_EQ(main.findChild<TF_TuBiao *>(), nullptr);
+
+    // 生成开奖号码 under the bet list makes the generator and opens it.
+    filter.setBetNumbers({QStringLiteral("123")});
+    TF_VennorConvert *shown = nullptr;
+    onNextModal([&](QWidget *d) {
+        shown = qobject_cast<TF_VennorConvert *>(d);
+        d->close();
+    });
+    emit filter.betListPanel().drawNumbersRequested();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown, &r.drawNumberDialog());
+    EXPECT_EQ(shown->parent(), &main);
+
     // Quick locate belongs to the chart window, whose modality would
     // otherwise block it.
     EXPECT_EQ(r.quickLocate().parent(), &r.chartWindow());
-    EXPECT_LT(filter, generator);
+    EXPECT_EQ(r.chartWindow().parent(), &main);
     EXPECT_FALSE(r.quickLocate().isVisible());
+    EXPECT_EQ(main.findChild<TF_TjcanShu *>(), nullptr);
+    r.commonBuilder();
+    EXPECT_EQ(main.findChild<TF_TjcanShu *>(), &r.valueChooser());
+    EXPECT_LT(main.children().indexOf(&r.valueChooser()), main.children().indexOf(&r.commonBuilder()));
 
     // 打印 under the bet list reaches the print window, which refuses an
     // empty list.
-    r.filterWindow().findChild<QPushButton *>(QStringLiteral("Tou_zhu_Cmd_06"))->click();
+    filter.setBetNumbers({});
+    filter.findChild<QPushButton *>(QStringLiteral("Tou_zhu_Cmd_06"))->click();
     EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("没有可打印的组合!")});
+}
+
+// Windows first opened after another lottery was chosen show that lottery:
+// the chart window its draws, the filter window runs over its grid.
+TEST_F(CompositionRootTest, WindowsOpenedLaterShowTheCurrentLottery)
+{
+    TF_Main &main = start();
+    chooseSecondLottery();
+    ASSERT_EQ(session->history().lottery.name, kFc.name);
+    ASSERT_EQ(main.findChild<TF_TuBiao *>(), nullptr);
+
+    StringGrid *grid = main.drawGridWidget();
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->cellRect(0, 1).center());
+    TF_TuBiao &chart = root->chartWindow();
+    ASSERT_TRUE(chart.isVisible());
+    EXPECT_EQ(chart.drawList(), QStringList{QStringLiteral("2024001 777")});
+    EXPECT_EQ(chart.statusText(0), kFc.name);
+    chart.close();
+
+    click("Filter_Btn");
+    TF_ZuHaoSuoShui &filter = root->filterWindow();
+    ASSERT_TRUE(filter.isVisible());
+    // 已出号码 of the last draw, not kept: the newest draw of 福彩3D goes,
+    // that of 体彩排列3 stays.
+    filter.setConditions({{QStringLiteral("1"), QStringLiteral("已出号码"), QStringLiteral("1|0|无设置"),
+                           QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("已出号码~1^0~0~0&%0")}});
+    filter.setBetNumbers({QStringLiteral("123"), QStringLiteral("456"), QStringLiteral("777")});
+    filter.findChild<QPushButton *>(QStringLiteral("Guo_Lv_Btn"))->click();
+    EXPECT_EQ(filter.betNumbers(), (QStringList{QStringLiteral("123"), QStringLiteral("456")}));
+    EXPECT_TRUE(messages.shown.isEmpty()) << messages.texts().join(u'|').toStdString();
 }
 
 // The chart words of the draw grid open the chart window, maximised, on
@@ -301,13 +378,13 @@ TEST_F(CompositionRootTest, ChartWordsOpenTheChartWindow)
 {
     TF_Main &main = start();
     CompositionRoot &r = *root;
-    const QObjectList children = main.children();
-    EXPECT_LT(children.indexOf(&r.chartWindow()), children.indexOf(&r.filterWindow()));
-    EXPECT_EQ(r.chartWindow().parent(), &main);
+    EXPECT_EQ(main.findChild<TF_TuBiao *>(), nullptr);
 
     StringGrid *grid = main.drawGridWidget();
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->cellRect(0, 1).center());
+    ASSERT_NE(main.findChild<TF_TuBiao *>(), nullptr);
     TF_TuBiao &chart = r.chartWindow();
+    EXPECT_EQ(chart.parent(), &main);
     ASSERT_TRUE(chart.isVisible());
     EXPECT_TRUE(chart.windowState().testFlag(Qt::WindowMaximized));
     EXPECT_EQ(chart.drawList(), (QStringList{QStringLiteral("2024001 123"), QStringLiteral("2024002 456")}));
@@ -349,6 +426,7 @@ TEST_F(CompositionRootTest, ChartWordsOpenTheChartWindow)
 TEST_F(CompositionRootTest, TheFilterWindowIsShownFromTheToolBar)
 {
     CompositionRoot &r = make();
+    EXPECT_EQ(r.mainWindow().findChild<TF_ZuHaoSuoShui *>(), nullptr);
     click("Filter_Btn");
     EXPECT_TRUE(r.filterWindow().isVisible());
 }

@@ -1,5 +1,7 @@
 #include "shell/ui/main_window.h"
 
+#include "shell/version_check.h"
+
 #include "common/app_folders.h"
 #include "common/ini_file.h"
 #include "common/server_urls.h"
@@ -29,6 +31,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -676,6 +679,42 @@ TEST_F(MainWindowTest, TheFirstPaintOfTheStartsDrawsIsAnnouncedOnce)
     ASSERT_TRUE(QTest::qWaitFor([&] { return main->startStage() == Stage::Running; }, kWaitMs));
     QCoreApplication::processEvents();
     EXPECT_EQ(painted, 1);
+}
+
+// The version check (with https, the TLS library loaded and set up on the
+// window's thread) and the background refresh after its answer wait for
+// the first paint of the start's draws; a grid that does not paint still
+// has the check made, a little later.
+TEST_F(MainWindowTest, TheVersionCheckWaitsForTheFirstPaintOfTheDraws)
+{
+    for (const bool onScreen : {true, false}) {
+        ProgramFolder f;
+        Session s(f.path());
+        TF_Main w(s);
+        const auto *check = w.findChild<VersionChecker *>();
+        ASSERT_NE(check, nullptr);
+        std::optional<bool> askedBeforePaint;
+        QObject::connect(&w, &TF_Main::drawGridFirstPainted, [&] {
+            askedBeforePaint = check->isRunning() || w.startStage() != Stage::CheckingVersion;
+        });
+        int finished = 0;
+        QObject::connect(&w, &TF_Main::startFinished, [&] { ++finished; });
+        // A grid out of sight, as in a window started minimised, never paints.
+        if (!onScreen)
+            w.findChild<StringGrid *>(u"M_Grid"_s)->hide();
+        w.show();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return w.startStage() == Stage::Running; }, kWaitMs)) << onScreen;
+        if (onScreen) {
+            ASSERT_TRUE(askedBeforePaint.has_value());
+            EXPECT_FALSE(*askedBeforePaint);
+        } else {
+            EXPECT_FALSE(askedBeforePaint.has_value());
+        }
+        ASSERT_EQ(f.server.requests().size(), 1) << onScreen;
+        EXPECT_TRUE(f.server.requests()[0].target.startsWith(u"Soft_Ban_Bencheck.asp"_s));
+        EXPECT_EQ(finished, 1);
+        w.close();
+    }
 }
 
 // The steps themselves and their order are the composition root's; the
