@@ -1,7 +1,8 @@
 // The chart window's costs: building each chart 1 … 41 over 2,000 draws
-// (goal: at most 20 ms a build), and painting one full frame of a
-// maximised chart with its trend lines (goal: at most 8 ms a frame),
-// standing still and while scrolling.
+// (goal: at most 20 ms a build), 全部期数 over a history of 100,000 draws
+// (goal: under 1 s from the choice to the painted chart), and painting one
+// full frame of a maximised chart with its trend lines, standing still and
+// while scrolling.
 #include "charts/chart_grid.h"
 #include "charts/chart_layouts.h"
 #include "charts/skew_chart.h"
@@ -21,23 +22,27 @@
 namespace {
 
 constexpr int kDraws = 2000;
+constexpr int kLongHistory = 100000;
+
+QStringList makeDrawList(int count)
+{
+    QStringList out;
+    quint32 x = 12345;
+    for (int i = 0; i < count; ++i) {
+        QString number;
+        // Five digits: the slant charts use all five, the others the first three.
+        for (int d = 0; d < 5; ++d) {
+            x = x * 1103515245u + 12345u;
+            number += QChar(u'0' + int((x >> 16) % 10));
+        }
+        out.append(QString::number(2010001 + i) + u' ' + number);
+    }
+    return out;
+}
 
 const QStringList &drawList()
 {
-    static const QStringList list = [] {
-        QStringList out;
-        quint32 x = 12345;
-        for (int i = 0; i < kDraws; ++i) {
-            QString number;
-            // Five digits: the slant charts use all five, the others the first three.
-            for (int d = 0; d < 5; ++d) {
-                x = x * 1103515245u + 12345u;
-                number += QChar(u'0' + int((x >> 16) % 10));
-            }
-            out.append(QString::number(2010001 + i) + u' ' + number);
-        }
-        return out;
-    }();
+    static const QStringList list = makeDrawList(kDraws);
     return list;
 }
 
@@ -74,22 +79,26 @@ struct PaintedChart
     std::unique_ptr<ChartPainter> painter;
 };
 
-// Chart k on a grid of a maximised window's size (1900 x 900 pixels of cells).
-PaintedChart paintedChart(int chart)
+// Chart k over the draws on a grid of a maximised window's size (1900 x 900
+// pixels of cells), the way the chart window shows it.
+PaintedChart paintedChart(int chart, const QStringList &draws = drawList())
 {
     PaintedChart pc;
     pc.grid = std::make_unique<StringGrid>();
     pc.painter = std::make_unique<ChartPainter>(pictures());
-    GridData data = *Charts::buildChartGrid(chart, drawList(), {0, kDraws - 1});
+    const int count = int(draws.size());
+    GridData data = *Charts::buildChartGrid(chart, draws, {0, count - 1});
     Charts::Draw_Data lines = Charts::drawDataFor(chart);
     if (chart == Charts::kSkewChart) {
         pc.painter->setSkewChart(data);
     } else if (Charts::isSlantChart(chart)) {
-        pc.painter->setSlantChart(chart, kDraws, data);
-        lines.lastStartRow = kDraws;
+        pc.painter->setSlantChart(chart, count, data);
+        lines.lastStartRow = count;
     } else {
         pc.painter->setChart(Charts::layoutOf(chart), data);
     }
+    if (!Charts::isSlantChart(chart))
+        pc.painter->fitStatisticsColumns(data);
     pc.painter->setLines(lines);
     pc.painter->attach(*pc.grid);
     pc.grid->setDefaultRowHeight(Charts::kDefaultRowHeight);
@@ -107,6 +116,20 @@ PaintedChart paintedChart(int chart)
     pc.grid->scrollToRow(pc.grid->rowCount() - 1);
     return pc;
 }
+
+// 全部期数 of a long history: building the chart, the painter's counts,
+// the grid and the first frame.
+void BM_AllDrawsChart(benchmark::State &state)
+{
+    static const QStringList draws = makeDrawList(kLongHistory);
+    for (auto _ : state) {
+        PaintedChart pc = paintedChart(int(state.range(0)), draws);
+        QImage img(pc.grid->viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+        pc.grid->viewport()->render(&img);
+        benchmark::DoNotOptimize(img.constBits());
+    }
+}
+BENCHMARK(BM_AllDrawsChart)->ArgName("chart")->Arg(1)->Arg(31)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_PaintChartFrame(benchmark::State &state)
 {
