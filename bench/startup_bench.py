@@ -96,6 +96,8 @@ def main():
               f"  (runs: {', '.join(f'{t:.0f}' for t in numyra)})")
         print(f"  bare QTableWidget, {args.rows:>6} rows  {statistics.median(table):8.0f} ms"
               f"  (runs: {', '.join(f'{t:.0f}' for t in table)})")
+        ratio = statistics.median(numyra) / statistics.median(table)
+        print(f"  ratio {ratio:.2f} (goal: at most 1.5, {'met' if ratio <= 1.5 else 'NOT met'})")
 
         windows = {"chart": [], "filter": []}
         for _ in range(args.runs):
@@ -103,8 +105,9 @@ def main():
                 times.append(first_opening([opener, folder, name], env))
         print(f"first opening after the start, request to first painted window, {where}, median of {args.runs}:")
         for name, times in windows.items():
+            verdict = "met" if statistics.median(times) < 150 else "NOT met"
             print(f"  {name:<33}{statistics.median(times):8.0f} ms"
-                  f"  (runs: {', '.join(f'{t:.0f}' for t in times)})")
+                  f"  (runs: {', '.join(f'{t:.0f}' for t in times)}; goal: under 150 ms, {verdict})")
     finally:
         if xvfb:
             xvfb.terminate()
