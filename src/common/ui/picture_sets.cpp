@@ -1,6 +1,7 @@
 #include "common/ui/picture_sets.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 
@@ -9,6 +10,19 @@
 namespace {
 
 const QString kExtension = QStringLiteral(".bmp");
+
+// The header tells a picture from anything else at a fraction of the cost
+// of decoding it. Nearly every file is a bitmap, whose two first bytes
+// say so; asking the image readers, which is several times dearer, is
+// left for the others (a picture of another kind under a .bmp name still
+// loads).
+bool looksLikePicture(const QString &path)
+{
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly) && file.read(2) == QByteArrayLiteral("BM"))
+        return true;
+    return QImageReader(path).canRead();
+}
 
 QStringView stem(QStringView name)
 {
@@ -56,10 +70,7 @@ void Get_Bmp_Inf::load(const QString &folder, QStringList *failed)
     std::vector<Place> places;
     places.reserve(size_t(files.size()));
     for (const QString &file : files) {
-        // The header tells a picture from anything else at a fraction of
-        // the cost of decoding it.
-        QImageReader reader(folder + file);
-        if (!reader.canRead()) {
+        if (!looksLikePicture(folder + file)) {
             if (failed)
                 failed->append(folder + file);
             continue;
