@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/grid_data.h"
+#include "common/ui/text_layout_cache.h"
 
 #include <QAbstractScrollArea>
 #include <QColor>
@@ -329,6 +330,8 @@ class StringGrid : public QAbstractScrollArea
     DrawOverlayFn m_drawOverlay;
     bool m_defaultDrawing = true;
     PaintCache m_paint;
+    // The default drawing's texts in the grid's font, shaped once.
+    mutable TextLayoutCache m_texts;
     std::vector<Span> m_rowSpans; // reused by every paint
     std::vector<Span> m_colSpans;
 

@@ -1,0 +1,173 @@
+#include "common/ui/text_layout_cache.h"
+
+#include <QPaintDevice>
+#include <QPaintEngine>
+#include <QPainter>
+#include <QRawFont>
+#include <QTextLayout>
+
+#include <cmath>
+
+namespace {
+
+// Characters a text layout treats otherwise than drawText does (line
+// breaks, tabs): such texts are drawn by drawText.
+bool drawnPlain(const QString &text)
+{
+    for (const QChar c : text)
+        if (c.unicode() < 0x20 || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
+            return true;
+    return false;
+}
+
+constexpr int kUnknownInk = 1 << 20;
+
+} // namespace
+
+TextLayoutCache::TextLayoutCache(const QFont &font)
+    : m_font(font)
+    , m_deviceFont(font)
+    , m_metrics(font)
+{}
+
+void TextLayoutCache::setFont(const QFont &font)
+{
+    if (font == m_font)
+        return;
+    m_font = font;
+    clear();
+    m_device = nullptr;
+    m_dpi = 0;
+}
+
+void TextLayoutCache::followDevice(const QPaintDevice *device)
+{
+    // Checked only when the device changes: painting one grid keeps one.
+    if (device == m_device && m_dpi != 0)
+        return;
+    m_device = device;
+    const int dpi = device ? device->logicalDpiY() : -1;
+    if (dpi == m_dpi)
+        return;
+    clear();
+    m_dpi = dpi;
+    // As QPainter::setFont resolves it for the device.
+    m_deviceFont = device ? QFont(m_font, device) : m_font;
+    m_metrics = QFontMetrics(m_deviceFont);
+}
+
+const QFontMetrics &TextLayoutCache::metrics(const QPainter &painter)
+{
+    followDevice(painter.device());
+    return m_metrics;
+}
+
+const TextLayoutCache::Layout &TextLayoutCache::layout(const QPainter &painter, const QString &text)
+{
+    followDevice(painter.device());
+    const auto found = m_layouts.constFind(text);
+    if (found != m_layouts.cend())
+        return *found;
+    if (m_layouts.size() >= kMaxTexts)
+        m_layouts.clear();
+    return *m_layouts.insert(text, shape(text));
+}
+
+TextLayoutCache::Layout TextLayoutCache::shape(const QString &text) const
+{
+    Layout layout;
+    layout.width = m_metrics.horizontalAdvance(text);
+    if (drawnPlain(text)) {
+        layout.plain = text;
+        // Tabs go to tab stops: where it paints is not worked out.
+        layout.ink = QRect(-kUnknownInk, -kUnknownInk, 2 * kUnknownInk, 2 * kUnknownInk);
+        return layout;
+    }
+    QTextLayout shaper(text, m_deviceFont);
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    shaper.setTextOption(option);
+    shaper.beginLayout();
+    QTextLine line = shaper.createLine();
+    if (line.isValid())
+        line.setPosition(QPointF(0, 0));
+    shaper.endLayout();
+    const qreal ascent = line.isValid() ? line.ascent() : 0;
+    QRectF ink;
+    for (QGlyphRun run : shaper.glyphRuns()) {
+        // From the line's top to its baseline: drawing starts at the baseline.
+        QList<QPointF> positions = run.positions();
+        const QList<quint32> glyphs = run.glyphIndexes();
+        const QRawFont raw = run.rawFont();
+        for (qsizetype i = 0; i < positions.size(); ++i) {
+            positions[i].ry() -= ascent;
+            if (i < glyphs.size())
+                ink |= raw.boundingRect(glyphs[i]).translated(positions[i]);
+        }
+        run.setPositions(positions);
+        layout.runs.append(run);
+    }
+    // Antialiasing and a scaled device may touch a pixel beyond the outlines.
+    layout.ink = ink.toAlignedRect().adjusted(-2, -2, 2, 2);
+    return layout;
+}
+
+void TextLayoutCache::draw(QPainter &painter, QPoint baseline, const Layout &layout) const
+{
+    if (!layout.plain.isEmpty()) {
+        const QFont old = painter.font();
+        painter.setFont(m_font);
+        painter.drawText(baseline, layout.plain);
+        painter.setFont(old);
+        return;
+    }
+    for (const QGlyphRun &run : layout.runs)
+        painter.drawGlyphRun(QPointF(baseline), run);
+}
+
+bool TextLayoutCache::copiesOnto(const QPainter &painter)
+{
+    // Only where a copy is the same as the blend: Qt's raster painting into
+    // 32-bit pixels, whole-pixel positions, plain source-over at full
+    // opacity, antialiased text as the picture is drawn.
+    if (painter.opacity() != 1.0 || painter.compositionMode() != QPainter::CompositionMode_SourceOver ||
+        !painter.testRenderHint(QPainter::TextAntialiasing))
+        return false;
+    const QTransform &t = painter.deviceTransform();
+    if (t.type() > QTransform::TxTranslate || t.dx() != std::floor(t.dx()) || t.dy() != std::floor(t.dy()))
+        return false;
+    const QPaintEngine *engine = painter.paintEngine();
+    if (!engine || engine->type() != QPaintEngine::Raster || !engine->paintDevice() ||
+        engine->paintDevice()->devType() != QInternal::Image)
+        return false;
+    const auto *target = static_cast<const QImage *>(engine->paintDevice());
+    return target->format() == QImage::Format_RGB32 ||
+           target->format() == QImage::Format_ARGB32_Premultiplied;
+}
+
+void TextLayoutCache::drawOver(QPainter &painter, QPoint baseline, const QString &text, const QColor &pen,
+                               const QColor &background, const QRect &filled)
+{
+    const Layout &shaped = layout(painter, text);
+    painter.setPen(pen);
+    const QRect ink = shaped.ink.translated(baseline);
+    if (!shaped.plain.isEmpty() || background.alpha() != 255 || !filled.contains(ink) ||
+        !copiesOnto(painter)) {
+        draw(painter, baseline, shaped);
+        return;
+    }
+    const PictureKey key{text, pen.rgba(), background.rgb()};
+    auto found = m_pictures.constFind(key);
+    if (found == m_pictures.cend()) {
+        if (m_pictures.size() >= kMaxTexts)
+            m_pictures.clear();
+        QImage picture(shaped.ink.size(), QImage::Format_RGB32);
+        picture.fill(background);
+        QPainter pp(&picture);
+        pp.setPen(pen);
+        draw(pp, -shaped.ink.topLeft(), shaped);
+        pp.end();
+        found = m_pictures.insert(key, picture);
+    }
+    painter.drawImage(ink.topLeft(), *found);
+}
