@@ -54,6 +54,11 @@ ChartPainter::ChartPainter(const Get_Bmp_Inf &qiu)
     , m_tinyMetrics(m_tinyFont)
     , m_codeMetrics(m_codeFont)
     , m_labelMetrics(m_labelFont)
+    , m_titleText(m_titleFont)
+    , m_labelText(m_labelFont)
+    , m_cellText(m_cellFont)
+    , m_smallText(m_smallFont)
+    , m_tinyText(m_tinyFont)
 {
     if (const QPixmap *divider = m_qiu.loaded(u"Line_Black"))
         m_divider = *divider;
@@ -120,15 +125,14 @@ const QString &ChartPainter::numberText(int n) const
 }
 
 void ChartPainter::drawCentred(QPainter &p, const QRect &rect, const QString &text, const QColor &colour,
-                               const QFont &font, const QFontMetrics &fm, int top) const
+                               TextLayoutCache &cache, const QColor &background, int top, QRect filled) const
 {
     if (text.isEmpty())
         return;
-    p.setFont(font);
-    p.setPen(colour);
-    const int x = std::max(rect.left() + (rect.width() - fm.horizontalAdvance(text)) / 2, rect.left() - 2);
+    const QFontMetrics &fm = cache.metrics(p);
+    const int x = std::max(rect.left() + (rect.width() - cache.layout(p, text).width) / 2, rect.left() - 2);
     const int y = top >= 0 ? top + fm.ascent() : rect.top() + (rect.height() - fm.height()) / 2 + fm.ascent();
-    p.drawText(QPoint(x, y), text);
+    cache.drawOver(p, QPoint(x, y), text, colour, background, filled.isNull() ? rect : filled);
 }
 
 const QPixmap &ChartPainter::textPicture(QPainter &p, TextStyle style, const QString &text) const
@@ -182,12 +186,12 @@ void ChartPainter::drawCachedCentred(QPainter &p, const QRect &rect, TextStyle s
     p.drawPixmap(QPoint(x, y), picture);
 }
 
-void ChartPainter::drawStatistic(QPainter &p, const QRect &rect, const QString &text) const
+void ChartPainter::drawStatistic(QPainter &p, const QRect &rect, const QString &text,
+                                 const QColor &background) const
 {
-    const bool small = smallStatistics(text);
-    const QFontMetrics &fm = small ? m_smallMetrics : m_tinyMetrics;
-    drawCentred(p, rect, text, Qt::black, small ? m_smallFont : m_tinyFont, fm,
-                rect.top() + (rect.height() - fm.height()) / 2);
+    TextLayoutCache &cache = smallStatistics(text) ? m_smallText : m_tinyText;
+    drawCentred(p, rect, text, Qt::black, cache, background,
+                rect.top() + (rect.height() - cache.metrics(p).height()) / 2);
 }
 
 void ChartPainter::fitStatisticsColumns(GridData &grid) const
@@ -290,15 +294,15 @@ void ChartPainter::paintFixedCell(QPainter &p, const StringGrid &grid, int row, 
     const int rows = data.rowCount();
     const int last = kFixedCols - 1;
     if (row == 0 || row == rows - 1) {
-        Draw_Merged_Cols(p, grid, rect, Qt::black, m_titleFont, kBand, 0, last, row, col, kNumberTable);
+        Draw_Merged_Cols(p, grid, rect, Qt::black, m_titleText, kBand, 0, last, row, col, kNumberTable);
     } else if (row == 1 || row == captionAgainRow(data)) {
         drawCaption(p, rect, data.cell(1, col));
     } else if (row == predictionRow(data)) {
-        Draw_Merged_Cols(p, grid, rect, kPredictionLabel, m_titleFont, kBand, 0, last, row, col,
+        Draw_Merged_Cols(p, grid, rect, kPredictionLabel, m_titleText, kBand, 0, last, row, col,
                          kPredictionRow);
     } else if (row >= firstStatRow(data)) {
         const int i = row - firstStatRow(data);
-        Draw_Merged_Cols(p, grid, rect, Qt::black, m_labelFont, i % 2 == 0 ? kStatistics : kBand, 0, last,
+        Draw_Merged_Cols(p, grid, rect, Qt::black, m_labelText, i % 2 == 0 ? kStatistics : kBand, 0, last,
                          row, col, kStatLabels[i]);
     } else {
         p.fillRect(rect, Qt::white);
@@ -312,7 +316,7 @@ void ChartPainter::paintFixedCell(QPainter &p, const StringGrid &grid, int row, 
         }
         // Issues differ from row to row: not worth keeping.
         if (col == 0)
-            drawCentred(p, rect, data.cell(row, col), kTextGrey, m_cellFont, m_cellMetrics);
+            drawCentred(p, rect, data.cell(row, col), kTextGrey, m_cellText, Qt::white);
         else
             drawCachedCentred(p, rect, style, data.cell(row, col));
     }
@@ -330,22 +334,24 @@ void ChartPainter::paintValueCell(QPainter &p, const StringGrid &grid, int row, 
     }
     if (row >= firstStatRow(data) && row < rows - 1) {
         const int i = row - firstStatRow(data);
-        p.fillRect(rect, i % 2 == 0 ? kStatistics : kBand);
-        drawStatistic(p, rect, data.cell(row, col));
+        const QColor &background = i % 2 == 0 ? kStatistics : kBand;
+        p.fillRect(rect, background);
+        drawStatistic(p, rect, data.cell(row, col), background);
         return;
     }
     const ColumnGroup *group = m_layout ? groupOf(*m_layout, col) : nullptr;
     if (row == 0 || row == rows - 1) {
         if (group) {
             const auto [first, last] = titleSpan(*group);
-            Draw_Merged_Cols(p, grid, rect, Qt::black, m_titleFont, kBand, first, last, row, col,
+            Draw_Merged_Cols(p, grid, rect, Qt::black, m_titleText, kBand, first, last, row, col,
                              group->title);
         } else
             p.fillRect(rect, kBand);
         return;
     }
     // Draw rows and the prediction row.
-    p.fillRect(rect, group ? groupColour(group->background) : Qt::white);
+    const QColor background = group ? groupColour(group->background) : Qt::white;
+    p.fillRect(rect, background);
     if (!group || caption.isEmpty())
         return;
     const QString &text = data.cell(row, col);
@@ -354,12 +360,12 @@ void ChartPainter::paintValueCell(QPainter &p, const StringGrid &grid, int row, 
         return;
     }
     if (group->look == MarkLook::Text && !text.isEmpty()) {
-        drawCentred(p, rect, text, kNumberBlue, m_cellFont, m_cellMetrics);
+        drawCentred(p, rect, text, kNumberBlue, m_cellText, background);
         return;
     }
     if (group->look == MarkLook::PairText && !text.isEmpty()) {
         p.fillRect(rect, kBand);
-        drawCentred(p, rect, text, Qt::black, m_cellFont, m_cellMetrics);
+        drawCentred(p, rect, text, Qt::black, m_cellText, kBand);
         return;
     }
     if (!text.isEmpty()) {
@@ -469,20 +475,20 @@ void ChartPainter::paintSkewCell(QPainter &p, const StringGrid &grid, int row, i
     if (row == 0 || row == rows - 1) {
         if (group) {
             const auto [first, end] = titleSpan(*group);
-            Draw_Merged_Cols(p, grid, rect, Qt::black, m_titleFont, kBand, first, end, row, col,
+            Draw_Merged_Cols(p, grid, rect, Qt::black, m_titleText, kBand, first, end, row, col,
                              group->title);
         } else {
-            Draw_Merged_Cols(p, grid, rect, Qt::black, m_titleFont, kBand, 0, last, row, col, kNumberTable);
+            Draw_Merged_Cols(p, grid, rect, Qt::black, m_titleText, kBand, 0, last, row, col, kNumberTable);
         }
     } else if (row >= 1 && row <= 3) {
         if (col < kFixedCols) {
-            Draw_Merged_Block(p, grid, rect, m_titleFont, kBand, col, col, 1, 3, row, col, data.cell(3, col));
+            Draw_Merged_Block(p, grid, rect, m_titleText, kBand, col, col, 1, 3, row, col, data.cell(3, col));
         } else if (const TitledSpan *s = row == 1 ? spanOf(m_layout->captionSpans, col) : nullptr) {
-            Draw_Merged_Cols(p, grid, rect, Qt::black, m_titleFont, kBand, s->first, s->last, row, col,
+            Draw_Merged_Cols(p, grid, rect, Qt::black, m_titleText, kBand, s->first, s->last, row, col,
                              s->title);
         } else {
             p.fillRect(rect, kBand);
-            drawCentred(p, rect, data.cell(row, col), Qt::black, m_cellFont, m_cellMetrics, rect.top() + 4);
+            drawCentred(p, rect, data.cell(row, col), Qt::black, m_cellText, kBand, rect.top() + 4);
             // A column reads as one caption downwards: the borders below
             // rows 1 and 2 are painted over.
             if (row < 3)
@@ -494,14 +500,15 @@ void ChartPainter::paintSkewCell(QPainter &p, const StringGrid &grid, int row, i
     } else if (row >= firstStatRow(data)) {
         const int i = row - firstStatRow(data);
         if (col < kFixedCols) {
-            Draw_Merged_Cols(p, grid, rect, Qt::black, m_labelFont, kBand, 0, last, row, col, kStatLabels[i]);
+            Draw_Merged_Cols(p, grid, rect, Qt::black, m_labelText, kBand, 0, last, row, col, kStatLabels[i]);
         } else {
-            p.fillRect(rect, i % 2 == 0 ? kStatistics : kBand);
-            drawStatistic(p, rect, data.cell(row, col));
+            const QColor &background = i % 2 == 0 ? kStatistics : kBand;
+            p.fillRect(rect, background);
+            drawStatistic(p, rect, data.cell(row, col), background);
         }
     } else if (col < kFixedCols) {
         if (row == predictionRow(data))
-            Draw_Merged_Cols(p, grid, rect, Qt::black, m_labelFont, kBand, 0, last, row, col, kPredictionRow);
+            Draw_Merged_Cols(p, grid, rect, Qt::black, m_labelText, kBand, 0, last, row, col, kPredictionRow);
         else
             paintFixedCell(p, grid, row, col, rect);
     } else if (group) {
@@ -575,15 +582,15 @@ void ChartPainter::paintSlantCell(QPainter &p, const StringGrid &grid, int row, 
     const int prediction = slantPredictionRow(m_slantDraws);
     if (row == 0 || row == 1) {
         if (col == 0) {
-            Draw_Merged_Block(p, grid, rect, m_titleFont, kBand, 0, 0, 0, 1, row, col, data.cell(1, 0));
+            Draw_Merged_Block(p, grid, rect, m_titleText, kBand, 0, 0, 0, 1, row, col, data.cell(1, 0));
         } else if (row == 0) {
             if (const std::optional<TitledSpan> s = titleOver(*m_layout, col))
-                Draw_Merged_Cols(p, grid, rect, Qt::black, m_titleFont, kBand, s->first, s->last, row, col,
+                Draw_Merged_Cols(p, grid, rect, Qt::black, m_titleText, kBand, s->first, s->last, row, col,
                                  s->title);
         } else {
             p.fillRect(rect, kBand);
-            drawCentred(p, rect, data.cell(1, col), col == pivot ? kPredictionLabel : Qt::black, m_cellFont,
-                        m_cellMetrics);
+            drawCentred(p, rect, data.cell(1, col), col == pivot ? kPredictionLabel : Qt::black, m_cellText,
+                        kBand);
         }
     } else if (row <= lastDraw) {
         const QString &text = data.cell(row, col);
@@ -594,14 +601,14 @@ void ChartPainter::paintSlantCell(QPainter &p, const StringGrid &grid, int row, 
             const bool startDigit =
                 col >= kSlantDrawCol && col <= kSlantDrawCol + kLastSlantChart - kFirstSlantChart;
             p.fillRect(rect, Qt::white);
-            drawCentred(p, rect, text, startDigit ? kNumberBlue : kTextGrey, m_cellFont, m_cellMetrics);
+            drawCentred(p, rect, text, startDigit ? kNumberBlue : kTextGrey, m_cellText, Qt::white);
         } else if (col < kSlantFixedCols) {
             p.fillRect(rect, Qt::white);
             drawCentred(p, rect.adjusted(2, 0, 0, 0), text, col == linePivot ? kPredictionLabel : kTextGrey,
-                        m_cellFont, m_cellMetrics);
+                        m_cellText, Qt::white, -1, rect);
         } else if (group && group->look == MarkLook::Text) {
             p.fillRect(rect, groupColour(group->background));
-            drawCentred(p, rect, text, Qt::black, m_cellFont, m_cellMetrics);
+            drawCentred(p, rect, text, Qt::black, m_cellText, groupColour(group->background));
         } else if (group) {
             p.fillRect(rect, groupColour(group->background));
             if (!text.isEmpty()) {
@@ -618,12 +625,14 @@ void ChartPainter::paintSlantCell(QPainter &p, const StringGrid &grid, int row, 
         if (col >= kSlantLineCol && col < kSlantFixedCols) {
             p.setPen(QColor(192, 192, 192));
             p.drawRect(rect.adjusted(0, 0, -1, -1));
-            drawCentred(p, rect.adjusted(2, 0, 0, 0), text, kTextGrey, m_cellFont, m_cellMetrics);
+            // Inside the border just drawn.
+            drawCentred(p, rect.adjusted(2, 0, 0, 0), text, kTextGrey, m_cellText, Qt::white, -1,
+                        rect.adjusted(1, 1, -1, -1));
         } else if (col < kSlantLineCol && row == prediction) {
-            Draw_Merged_Cols(p, grid, rect, Qt::black, m_titleFont, Qt::white, 0, kSlantLineCol - 1, row, col,
+            Draw_Merged_Cols(p, grid, rect, Qt::black, m_titleText, Qt::white, 0, kSlantLineCol - 1, row, col,
                              QStringLiteral("下期预测------->"));
         } else if (col >= kSlantFixedCols) {
-            drawCentred(p, rect, text, Qt::black, m_smallFont, m_smallMetrics);
+            drawCentred(p, rect, text, Qt::black, m_smallText, Qt::white);
         }
     }
     paintLayoutDividers(p, col, rect);

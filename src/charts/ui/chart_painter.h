@@ -3,6 +3,7 @@
 #include "charts/chart_grid.h"
 #include "charts/chart_layouts.h"
 #include "common/ui/string_grid.h"
+#include "common/ui/text_layout_cache.h"
 
 #include <QColor>
 #include <QFont>
@@ -69,7 +70,7 @@ class ChartPainter
   private:
     // The figures of the statistics rows: one- and two-digit ones larger.
     bool smallStatistics(const QString &text) const { return text.size() < 3; }
-    void drawStatistic(QPainter &p, const QRect &rect, const QString &text) const;
+    void drawStatistic(QPainter &p, const QRect &rect, const QString &text, const QColor &background) const;
     // Short texts drawn many times a frame (missing counts, statistics,
     // numbers) are shaped once and kept as pictures: shaping text is what
     // painting a chart costs most.
@@ -100,8 +101,10 @@ class ChartPainter
     void paintSlantCell(QPainter &p, const StringGrid &grid, int row, int col, const QRect &rect) const;
     QRect slantMergedBlock(int row, int col) const;
     void drawMissingCount(QPainter &p, const GridData &data, int row, int col, const QRect &rect) const;
+    // Text centred in rect (top: its top edge, or centred vertically when
+    // negative) over filled (rect when null), just filled with background.
     void drawCentred(QPainter &p, const QRect &rect, const QString &text, const QColor &colour,
-                     const QFont &font, const QFontMetrics &fm, int top = -1) const;
+                     TextLayoutCache &cache, const QColor &background, int top = -1, QRect filled = {}) const;
     void drawCaption(QPainter &p, const QRect &rect, const QString &text) const;
     void drawBall(QPainter &p, const QRect &rect, const QString &name) const;
     void drawCodeList(QPainter &p, const QRect &rect, const QString &list, const QString &highlighted) const;
@@ -119,6 +122,8 @@ class ChartPainter
     QPixmap m_divider;
     QFont m_titleFont, m_labelFont, m_cellFont, m_smallFont, m_tinyFont, m_codeFont;
     QFontMetrics m_cellMetrics, m_smallMetrics, m_tinyMetrics, m_codeMetrics, m_labelMetrics;
+    // The texts drawn in each font, shaped once.
+    mutable TextLayoutCache m_titleText, m_labelText, m_cellText, m_smallText, m_tinyText;
     mutable std::vector<QString> m_numbers;
     mutable std::array<QHash<QString, QPixmap>, kStyles> m_textCache;
     mutable qreal m_cacheRatio = 0;
