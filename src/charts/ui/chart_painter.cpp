@@ -59,6 +59,7 @@ ChartPainter::ChartPainter(const Get_Bmp_Inf &qiu)
     , m_cellText(m_cellFont)
     , m_smallText(m_smallFont)
     , m_tinyText(m_tinyFont)
+    , m_codeText(m_codeFont)
 {
     if (const QPixmap *divider = m_qiu.loaded(u"Line_Black"))
         m_divider = *divider;
@@ -141,6 +142,7 @@ const QPixmap &ChartPainter::textPicture(QPainter &p, TextStyle style, const QSt
     if (ratio != m_cacheRatio) {
         for (auto &cache : m_textCache)
             cache.clear();
+        m_blended.clear();
         m_cacheRatio = ratio;
     }
     QHash<QString, QPixmap> &cache = m_textCache[size_t(style)];
@@ -175,7 +177,7 @@ const QPixmap &ChartPainter::textPicture(QPainter &p, TextStyle style, const QSt
 }
 
 void ChartPainter::drawCachedCentred(QPainter &p, const QRect &rect, TextStyle style, const QString &text,
-                                     int top) const
+                                     const QColor &background, int top) const
 {
     if (text.isEmpty())
         return;
@@ -183,7 +185,35 @@ void ChartPainter::drawCachedCentred(QPainter &p, const QRect &rect, TextStyle s
     const QSize size = picture.deviceIndependentSize().toSize();
     const int x = std::max(rect.left() + (rect.width() - size.width()) / 2, rect.left() - 2);
     const int y = top >= 0 ? top : rect.top() + (rect.height() - size.height()) / 2;
-    p.drawPixmap(QPoint(x, y), picture);
+    drawPictureOver(p, QPoint(x, y), style, text, picture, background, rect);
+}
+
+void ChartPainter::drawPictureOver(QPainter &p, QPoint at, TextStyle style, const QString &text,
+                                   const QPixmap &picture, const QColor &background,
+                                   const QRect &filled) const
+{
+    // Blending a picture costs more than copying one: a picture inside
+    // the cell just filled is copied from the picture blended over that
+    // colour once, the same pixels.
+    const QRect target(at, picture.deviceIndependentSize().toSize());
+    if (picture.devicePixelRatio() != 1.0 || background.alpha() != 255 || !filled.contains(target) ||
+        !TextLayoutCache::copiesOnto(p)) {
+        p.drawPixmap(at, picture);
+        return;
+    }
+    const BlendedKey key{style, text, background.rgb()};
+    auto found = m_blended.constFind(key);
+    if (found == m_blended.cend()) {
+        if (m_blended.size() >= TextLayoutCache::kMaxTexts)
+            m_blended.clear();
+        QImage blended(picture.size(), QImage::Format_RGB32);
+        blended.fill(background);
+        QPainter bp(&blended);
+        bp.drawPixmap(0, 0, picture);
+        bp.end();
+        found = m_blended.insert(key, blended);
+    }
+    p.drawImage(at, *found);
 }
 
 void ChartPainter::drawStatistic(QPainter &p, const QRect &rect, const QString &text,
@@ -220,7 +250,7 @@ int ChartPainter::statisticsRowHeight() const
 void ChartPainter::drawCaption(QPainter &p, const QRect &rect, const QString &text) const
 {
     p.fillRect(rect, kBand);
-    drawCachedCentred(p, rect, CellBlack, text);
+    drawCachedCentred(p, rect, CellBlack, text, kBand);
 }
 
 void ChartPainter::drawBall(QPainter &p, const QRect &rect, const QString &name) const
@@ -245,23 +275,23 @@ void ChartPainter::drawDivider(QPainter &p, const QRect &rect, bool atLeft) cons
 void ChartPainter::drawCodeList(QPainter &p, const QRect &rect, const QString &list,
                                 const QString &highlighted) const
 {
-    p.fillRect(rect, groupColour(3));
+    const QColor background = groupColour(3);
+    p.fillRect(rect, background);
     if (list.isEmpty())
         return;
-    p.setFont(m_codeFont);
-    p.setPen(Qt::black);
     const int baseline = rect.top() + (rect.height() - m_codeMetrics.height()) / 2 + m_codeMetrics.ascent();
     const int left = rect.left() + 2;
-    p.drawText(QPoint(left, baseline), list);
+    m_codeText.drawOver(p, QPoint(left, baseline), list, Qt::black, background, rect);
     for (qsizetype i = 0; i < list.size(); ++i) {
         const QChar digit = list.at(i);
         if (!highlighted.contains(digit))
             continue;
-        const int x = left + m_codeMetrics.horizontalAdvance(list.first(i));
-        const int w = m_codeMetrics.horizontalAdvance(digit);
-        p.fillRect(QRect(x, rect.top() + 2, w, rect.height() - 4), kHighlightBrush);
+        const int x = left + m_codeText.layout(p, list.first(i)).width;
+        const TextLayoutCache::Layout &shaped = m_codeText.layout(p, QString(digit));
+        const QRect mark(x, rect.top() + 2, shaped.width, rect.height() - 4);
+        p.fillRect(mark, kHighlightBrush);
         p.setPen(kHighlightText);
-        p.drawText(QPoint(x, baseline), QString(digit));
+        m_codeText.draw(p, QPoint(x, baseline), shaped);
     }
 }
 
@@ -314,11 +344,11 @@ void ChartPainter::paintFixedCell(QPainter &p, const StringGrid &grid, int row, 
             else if (!code.isEmpty() && code.at(0) >= u'7' && code.at(0) <= u'9')
                 style = CellBlack;
         }
-        // Issues differ from row to row: not worth keeping.
+        // Issues differ from row to row: no picture of a style for them.
         if (col == 0)
             drawCentred(p, rect, data.cell(row, col), kTextGrey, m_cellText, Qt::white);
         else
-            drawCachedCentred(p, rect, style, data.cell(row, col));
+            drawCachedCentred(p, rect, style, data.cell(row, col), Qt::white);
     }
 }
 
@@ -374,11 +404,11 @@ void ChartPainter::paintValueCell(QPainter &p, const StringGrid &grid, int row, 
     }
     if (row == predictionRow(data))
         return;
-    drawMissingCount(p, data, row, col, rect);
+    drawMissingCount(p, data, row, col, rect, background);
 }
 
-void ChartPainter::drawMissingCount(QPainter &p, const GridData &data, int row, int col,
-                                    const QRect &rect) const
+void ChartPainter::drawMissingCount(QPainter &p, const GridData &data, int row, int col, const QRect &rect,
+                                    const QColor &background) const
 {
     const int first = m_skew ? kSkewFirstDrawRow : kFirstDrawRow;
     const size_t at = size_t(row - first) * size_t(m_missingCols) + size_t(col);
@@ -386,10 +416,12 @@ void ChartPainter::drawMissingCount(QPainter &p, const GridData &data, int row, 
                       : m_skew ? skewMissingCount(data, row, col)
                                : missingCount(data, row, col);
     const QString &shown = numberText(count);
-    const QPixmap &picture = textPicture(p, shown.size() < 3 ? MissingSmall : MissingTiny, shown);
+    const TextStyle style = shown.size() < 3 ? MissingSmall : MissingTiny;
+    const QPixmap &picture = textPicture(p, style, shown);
     const int width = picture.deviceIndependentSize().toSize().width();
-    p.drawPixmap(QPoint(std::max(rect.left(), rect.left() + (rect.width() - width) / 2), rect.top() + 2),
-                 picture);
+    drawPictureOver(p,
+                    QPoint(std::max(rect.left(), rect.left() + (rect.width() - width) / 2), rect.top() + 2),
+                    style, shown, picture, background, rect);
 }
 
 void ChartPainter::paintDividers(QPainter &p, int col, const QRect &rect) const
@@ -517,7 +549,7 @@ void ChartPainter::paintSkewCell(QPainter &p, const StringGrid &grid, int row, i
         if (!text.isEmpty())
             drawBall(p, rect, group->prefix + text);
         else if (row != predictionRow(data))
-            drawMissingCount(p, data, row, col, rect);
+            drawMissingCount(p, data, row, col, rect, groupColour(group->background));
     }
     paintLayoutDividers(p, col, rect);
 }
@@ -616,7 +648,7 @@ void ChartPainter::paintSlantCell(QPainter &p, const StringGrid &grid, int row, 
                     ball && !ball->isNull())
                     p.drawPixmap(QPoint(rect.left() + 1, rect.top() + 1), *ball);
             } else {
-                drawMissingCount(p, data, row, col, rect);
+                drawMissingCount(p, data, row, col, rect, groupColour(group->background));
             }
         }
     } else {

@@ -9,6 +9,7 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QHash>
+#include <QImage>
 #include <QPixmap>
 #include <QString>
 #include <array>
@@ -87,9 +88,13 @@ class ChartPainter
     };
     const QPixmap &textPicture(QPainter &p, TextStyle style, const QString &text) const;
     // Draws a cached text centred in rect (top: its top edge, or centred
-    // vertically when negative).
+    // vertically when negative), which was just filled with background.
     void drawCachedCentred(QPainter &p, const QRect &rect, TextStyle style, const QString &text,
-                           int top = -1) const;
+                           const QColor &background, int top = -1) const;
+    // Draws the picture of text at `at` over filled, just filled with
+    // background.
+    void drawPictureOver(QPainter &p, QPoint at, TextStyle style, const QString &text, const QPixmap &picture,
+                         const QColor &background, const QRect &filled) const;
 
     void paintFixedCell(QPainter &p, const StringGrid &grid, int row, int col, const QRect &rect) const;
     void paintValueCell(QPainter &p, const StringGrid &grid, int row, int col, const QRect &rect) const;
@@ -100,7 +105,8 @@ class ChartPainter
     QRect skewMergedBlock(const GridData &grid, int row, int col) const;
     void paintSlantCell(QPainter &p, const StringGrid &grid, int row, int col, const QRect &rect) const;
     QRect slantMergedBlock(int row, int col) const;
-    void drawMissingCount(QPainter &p, const GridData &data, int row, int col, const QRect &rect) const;
+    void drawMissingCount(QPainter &p, const GridData &data, int row, int col, const QRect &rect,
+                          const QColor &background) const;
     // Text centred in rect (top: its top edge, or centred vertically when
     // negative) over filled (rect when null), just filled with background.
     void drawCentred(QPainter &p, const QRect &rect, const QString &text, const QColor &colour,
@@ -123,8 +129,21 @@ class ChartPainter
     QFont m_titleFont, m_labelFont, m_cellFont, m_smallFont, m_tinyFont, m_codeFont;
     QFontMetrics m_cellMetrics, m_smallMetrics, m_tinyMetrics, m_codeMetrics, m_labelMetrics;
     // The texts drawn in each font, shaped once.
-    mutable TextLayoutCache m_titleText, m_labelText, m_cellText, m_smallText, m_tinyText;
+    mutable TextLayoutCache m_titleText, m_labelText, m_cellText, m_smallText, m_tinyText, m_codeText;
     mutable std::vector<QString> m_numbers;
     mutable std::array<QHash<QString, QPixmap>, kStyles> m_textCache;
+    // Those pictures blended over a cell's colour.
+    struct BlendedKey
+    {
+        TextStyle style;
+        QString text;
+        QRgb background;
+        bool operator==(const BlendedKey &) const = default;
+        friend size_t qHash(const BlendedKey &key, size_t seed = 0)
+        {
+            return qHashMulti(seed, int(key.style), key.text, key.background);
+        }
+    };
+    mutable QHash<BlendedKey, QImage> m_blended;
     mutable qreal m_cacheRatio = 0;
 };

@@ -36,41 +36,32 @@ void Draw_Merged_Cols(QPainter &painter, const StringGrid &grid, const QRect &re
     const TextLayoutCache::Layout &whole = text.layout(painter, caption);
     const int x = span.left() + (span.width() - whole.width) / 2;
     const int baseline = span.top() + (span.height() - fm.height()) / 2 + fm.ascent();
-    // Most cells of a long span show none of its caption, and one that
-    // shows all of it needs no clip.
+    // Most cells of a long span show none of its caption.
     const QRect ink = whole.ink.translated(x, baseline);
     if (!ink.intersects(rect)) {
         painter.setClipping(false);
         return;
     }
     if (!highlight || highlight->length <= 0) {
-        if (rect.contains(ink)) {
-            painter.setClipping(false);
-            text.drawOver(painter, QPoint(x, baseline), caption, textColor, background, rect);
-            return;
-        }
-        // As a rectangle of reals its edges round to device pixels as the
-        // fills' do, so neighbouring cells share their edges at any scale.
-        painter.setClipRect(QRectF(rect));
-        painter.setPen(textColor);
-        text.draw(painter, QPoint(x, baseline), whole);
-    } else {
-        painter.setClipRect(QRectF(rect));
-        // Three runs: before, the highlighted word, after.
-        const qsizetype start = std::clamp<qsizetype>(highlight->start, 0, caption.size());
-        const qsizetype end = std::clamp<qsizetype>(start + highlight->length, start, caption.size());
-        // Only the caption under the mouse takes this path.
-        const QString runs[3] = {caption.first(start), caption.sliced(start, end - start),
-                                 caption.sliced(end)};
-        int at = x;
-        for (int i = 0; i < 3; ++i) {
-            if (runs[i].isEmpty())
-                continue;
-            painter.setPen(i == 1 ? highlight->color : textColor);
-            const TextLayoutCache::Layout &part = text.layout(painter, runs[i]);
-            text.draw(painter, QPoint(at, baseline), part);
-            at += part.width;
-        }
+        text.drawOver(painter, QPoint(x, baseline), caption, textColor, background, rect, true);
+        return;
+    }
+    // As a rectangle of reals its edges round to device pixels as the
+    // fills' do, so neighbouring cells share their edges at any scale.
+    painter.setClipRect(QRectF(rect));
+    // Three runs: before, the highlighted word, after.
+    const qsizetype start = std::clamp<qsizetype>(highlight->start, 0, caption.size());
+    const qsizetype end = std::clamp<qsizetype>(start + highlight->length, start, caption.size());
+    // Only the caption under the mouse takes this path.
+    const QString runs[3] = {caption.first(start), caption.sliced(start, end - start), caption.sliced(end)};
+    int at = x;
+    for (int i = 0; i < 3; ++i) {
+        if (runs[i].isEmpty())
+            continue;
+        painter.setPen(i == 1 ? highlight->color : textColor);
+        const TextLayoutCache::Layout &part = text.layout(painter, runs[i]);
+        text.draw(painter, QPoint(at, baseline), part);
+        at += part.width;
     }
     painter.setClipping(false);
 }

@@ -127,9 +127,6 @@ void TextLayoutCache::draw(QPainter &painter, QPoint baseline, const Layout &lay
 
 bool TextLayoutCache::copiesOnto(const QPainter &painter)
 {
-    // Only where a copy is the same as the blend: Qt's raster painting into
-    // 32-bit pixels, whole-pixel positions, plain source-over at full
-    // opacity, antialiased text as the picture is drawn.
     if (painter.opacity() != 1.0 || painter.compositionMode() != QPainter::CompositionMode_SourceOver ||
         !painter.testRenderHint(QPainter::TextAntialiasing))
         return false;
@@ -146,16 +143,29 @@ bool TextLayoutCache::copiesOnto(const QPainter &painter)
 }
 
 void TextLayoutCache::drawOver(QPainter &painter, QPoint baseline, const QString &text, const QColor &pen,
-                               const QColor &background, const QRect &filled)
+                               const QColor &background, const QRect &filled, bool cut)
 {
     const Layout &shaped = layout(painter, text);
     painter.setPen(pen);
     const QRect ink = shaped.ink.translated(baseline);
-    if (!shaped.plain.isEmpty() || background.alpha() != 255 || !filled.contains(ink) ||
+    const QRect part = ink & filled;
+    if (!shaped.plain.isEmpty() || background.alpha() != 255 || (!cut && part != ink) ||
         !copiesOnto(painter)) {
-        draw(painter, baseline, shaped);
+        if (cut) {
+            // As a rectangle of reals its edges round to device pixels as
+            // the fills' do, so neighbouring cells share their edges.
+            painter.setClipRect(QRectF(filled));
+            draw(painter, baseline, shaped);
+            painter.setClipping(false);
+        } else {
+            draw(painter, baseline, shaped);
+        }
         return;
     }
+    if (cut)
+        painter.setClipping(false);
+    if (part.isEmpty())
+        return;
     const PictureKey key{text, pen.rgba(), background.rgb()};
     auto found = m_pictures.constFind(key);
     if (found == m_pictures.cend()) {
@@ -169,5 +179,5 @@ void TextLayoutCache::drawOver(QPainter &painter, QPoint baseline, const QString
         pp.end();
         found = m_pictures.insert(key, picture);
     }
-    painter.drawImage(ink.topLeft(), *found);
+    painter.drawImage(part.topLeft(), *found, part.translated(-ink.topLeft()));
 }

@@ -65,8 +65,16 @@ class TextLayoutCache
     // over the same colour gives the same pixels. Otherwise (a text over
     // the edge, a scaled, transparent or unusual painter) the glyphs are
     // drawn as by draw(). The painter's pen is pen afterwards either way.
+    // cut: the text is cut at filled's edges, as drawn under a clip of
+    // filled (a caption over several cells); the painter's clipping is off
+    // afterwards.
     void drawOver(QPainter &painter, QPoint baseline, const QString &text, const QColor &pen,
-                  const QColor &background, const QRect &filled);
+                  const QColor &background, const QRect &filled, bool cut = false);
+    // Whether drawOver may copy onto what painter paints: Qt's raster
+    // painting into 32-bit pixels, at whole-pixel positions, plain
+    // source-over at full opacity, antialiased text. A copy of a picture
+    // blended over a colour is then what blending it in place gives.
+    static bool copiesOnto(const QPainter &painter);
 
     qsizetype size() const { return m_layouts.size(); }
     qsizetype pictureCount() const { return m_pictures.size(); }
@@ -88,7 +96,6 @@ class TextLayoutCache
             return qHashMulti(seed, key.text, key.pen, key.background);
         }
     };
-    static bool copiesOnto(const QPainter &painter);
 
     void followDevice(const QPaintDevice *device);
     Layout shape(const QString &text) const;
