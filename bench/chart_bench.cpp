@@ -1,6 +1,6 @@
 // The chart window's costs: building each chart 1 … 41 over 2,000 draws
 // (goal: at most 20 ms a build), and painting one full frame of a
-// maximised chart with its trend lines (goal: at most 8 ms a frame),
+// maximised chart with its trend lines (goal: at most 4 ms a frame),
 // standing still and while scrolling.
 #include "charts/chart_grid.h"
 #include "charts/chart_layouts.h"
