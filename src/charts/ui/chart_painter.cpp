@@ -194,10 +194,8 @@ void ChartPainter::drawPictureOver(QPainter &p, QPoint at, TextStyle style, cons
 {
     // Blending a picture costs more than copying one: a picture inside
     // the cell just filled is copied from the picture blended over that
-    // colour once, the same pixels.
-    const QRect target(at, picture.deviceIndependentSize().toSize());
-    if (picture.devicePixelRatio() != 1.0 || background.alpha() != 255 || !filled.contains(target) ||
-        !TextLayoutCache::copiesOnto(p)) {
+    // colour once (cut to the pixels it changed), the same pixels.
+    if (picture.devicePixelRatio() != 1.0 || background.alpha() != 255 || !TextLayoutCache::copiesOnto(p)) {
         p.drawPixmap(at, picture);
         return;
     }
@@ -211,9 +209,17 @@ void ChartPainter::drawPictureOver(QPainter &p, QPoint at, TextStyle style, cons
         QPainter bp(&blended);
         bp.drawPixmap(0, 0, picture);
         bp.end();
-        found = m_blended.insert(key, blended);
+        const QRect changed = TextLayoutCache::changedPixels(blended, background);
+        found = m_blended.insert(key, {blended.copy(changed), changed});
     }
-    p.drawImage(at, *found);
+    const QRect target = found->rect.translated(at);
+    if (target.isEmpty())
+        return;
+    if (!filled.contains(target)) {
+        p.drawPixmap(at, picture);
+        return;
+    }
+    p.drawImage(target.topLeft(), found->image);
 }
 
 void ChartPainter::drawStatistic(QPainter &p, const QRect &rect, const QString &text,

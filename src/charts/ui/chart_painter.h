@@ -144,6 +144,11 @@ class ChartPainter
             return qHashMulti(seed, int(key.style), key.text, key.background);
         }
     };
-    mutable QHash<BlendedKey, QImage> m_blended;
+    struct Blended
+    {
+        QImage image;
+        QRect rect; // from the picture's top left; empty when it changed nothing
+    };
+    mutable QHash<BlendedKey, Blended> m_blended;
     mutable qreal m_cacheRatio = 0;
 };

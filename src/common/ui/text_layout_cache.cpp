@@ -6,6 +6,7 @@
 #include <QRawFont>
 #include <QTextLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -36,16 +37,13 @@ void TextLayoutCache::setFont(const QFont &font)
         return;
     m_font = font;
     clear();
-    m_device = nullptr;
     m_dpi = 0;
 }
 
 void TextLayoutCache::followDevice(const QPaintDevice *device)
 {
-    // Checked only when the device changes: painting one grid keeps one.
-    if (device == m_device && m_dpi != 0)
-        return;
-    m_device = device;
+    // Asked at every use, as QPainter::setFont does: a window moved to a
+    // screen of another DPI keeps its device.
     const int dpi = device ? device->logicalDpiY() : -1;
     if (dpi == m_dpi)
         return;
@@ -147,10 +145,29 @@ void TextLayoutCache::drawOver(QPainter &painter, QPoint baseline, const QString
 {
     const Layout &shaped = layout(painter, text);
     painter.setPen(pen);
-    const QRect ink = shaped.ink.translated(baseline);
-    const QRect part = ink & filled;
-    if (!shaped.plain.isEmpty() || background.alpha() != 255 || (!cut && part != ink) ||
-        !copiesOnto(painter)) {
+    const bool copies = shaped.plain.isEmpty() && background.alpha() == 255 && copiesOnto(painter);
+    const Picture *picture = nullptr;
+    if (copies) {
+        const PictureKey key{text, pen.rgba(), background.rgb()};
+        auto found = m_pictures.constFind(key);
+        if (found == m_pictures.cend()) {
+            if (m_pictures.size() >= kMaxTexts)
+                m_pictures.clear();
+            QImage image(shaped.ink.size(), QImage::Format_RGB32);
+            image.fill(background);
+            QPainter pp(&image);
+            pp.setPen(pen);
+            draw(pp, -shaped.ink.topLeft(), shaped);
+            pp.end();
+            // Cut to the pixels the text changed, so that a text whose
+            // antialiasing margin lies over the cell's edge still fits.
+            const QRect changed = changedPixels(image, background);
+            found = m_pictures.insert(key, {image.copy(changed), changed.translated(shaped.ink.topLeft())});
+        }
+        picture = &*found;
+    }
+    const QRect at = picture ? picture->rect.translated(baseline) : QRect();
+    if (!picture || (!cut && !filled.contains(at) && !at.isEmpty())) {
         if (cut) {
             // As a rectangle of reals its edges round to device pixels as
             // the fills' do, so neighbouring cells share their edges.
@@ -164,20 +181,24 @@ void TextLayoutCache::drawOver(QPainter &painter, QPoint baseline, const QString
     }
     if (cut)
         painter.setClipping(false);
-    if (part.isEmpty())
-        return;
-    const PictureKey key{text, pen.rgba(), background.rgb()};
-    auto found = m_pictures.constFind(key);
-    if (found == m_pictures.cend()) {
-        if (m_pictures.size() >= kMaxTexts)
-            m_pictures.clear();
-        QImage picture(shaped.ink.size(), QImage::Format_RGB32);
-        picture.fill(background);
-        QPainter pp(&picture);
-        pp.setPen(pen);
-        draw(pp, -shaped.ink.topLeft(), shaped);
-        pp.end();
-        found = m_pictures.insert(key, picture);
+    const QRect part = at & filled;
+    if (!part.isEmpty())
+        painter.drawImage(part.topLeft(), picture->image, part.translated(-at.topLeft()));
+}
+
+QRect TextLayoutCache::changedPixels(const QImage &image, const QColor &background)
+{
+    const QRgb fill = background.rgba();
+    int left = image.width(), right = -1, top = image.height(), bottom = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            if ((line[x] | 0xff000000u) != fill) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
     }
-    painter.drawImage(part.topLeft(), *found, part.translated(-ink.topLeft()));
+    return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
 }

@@ -75,6 +75,8 @@ class TextLayoutCache
     // source-over at full opacity, antialiased text. A copy of a picture
     // blended over a colour is then what blending it in place gives.
     static bool copiesOnto(const QPainter &painter);
+    // The part of image that differs from background (empty when none).
+    static QRect changedPixels(const QImage &image, const QColor &background);
 
     qsizetype size() const { return m_layouts.size(); }
     qsizetype pictureCount() const { return m_pictures.size(); }
@@ -103,8 +105,13 @@ class TextLayoutCache
     QFont m_font;
     QFont m_deviceFont; // m_font at the device's DPI
     QFontMetrics m_metrics;
-    const QPaintDevice *m_device = nullptr;
-    int m_dpi = 0;
+    int m_dpi = 0; // of the device the layouts are for; 0: none yet
     QHash<QString, Layout> m_layouts;
-    QHash<PictureKey, QImage> m_pictures;
+    // A text drawn over a colour, cut to the pixels the text changed.
+    struct Picture
+    {
+        QImage image;
+        QRect rect; // from the baseline origin; empty when nothing changed
+    };
+    QHash<PictureKey, Picture> m_pictures;
 };
