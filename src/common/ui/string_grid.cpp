@@ -766,6 +766,7 @@ void StringGrid::paintEvent(QPaintEvent *event)
         m_paint.focus = QPen(pal.color(QPalette::WindowText), 0, Qt::DotLine);
     p.setFont(font());
     m_paint.ascent = p.fontMetrics().ascent();
+    m_paint.font = p.font();
     m_texts.setFont(font());
 
     collectSpans(m_rowAxis, vh, clip.top(), clip.bottom(), m_rowSpans);
@@ -858,9 +859,14 @@ void StringGrid::drawDefaultCell(QPainter &painter, int row, int col, const QRec
     const QString text = m_data.cell(row, col);
     if (!text.isEmpty()) {
         const QPen &pen = highlighted ? m_paint.highlightedText : m_paint.text;
-        m_texts.drawOver(painter,
-                         QPoint(rect.left() + kTextMargin, rect.top() + kTextMargin + m_paint.ascent), text,
-                         pen.color(), background, rect);
+        // In the painter's font, which a callback may have changed.
+        TextLayoutCache *texts = &m_texts;
+        if (painter.font() != m_paint.font) {
+            m_otherTexts.setFont(painter.font());
+            texts = &m_otherTexts;
+        }
+        texts->drawOver(painter, QPoint(rect.left() + kTextMargin, rect.top() + kTextMargin + m_paint.ascent),
+                        text, pen.color(), background, rect);
     }
     if (state.testFlag(Focused) && !m_rowSelect && rect.width() > 1 && rect.height() > 1) {
         painter.setPen(m_paint.focus);

@@ -282,6 +282,7 @@ class StringGrid : public QAbstractScrollArea
         QPen text;
         QPen highlightedText;
         QPen focus;
+        QFont font; // the painter's font for the grid's font
         int ascent = 0;
     };
 
@@ -332,7 +333,8 @@ class StringGrid : public QAbstractScrollArea
     PaintCache m_paint;
     // The default drawing's texts in the grid's font, shaped once.
     mutable TextLayoutCache m_texts;
-    std::vector<Span> m_rowSpans; // reused by every paint
+    mutable TextLayoutCache m_otherTexts; // a font a callback left on the painter
+    std::vector<Span> m_rowSpans;         // reused by every paint
     std::vector<Span> m_colSpans;
 
     bool m_colSizing = false;

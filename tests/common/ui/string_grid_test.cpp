@@ -677,20 +677,32 @@ TEST(StringGrid, DefaultTextsPaintAsDrawingThemInPlace)
         EXPECT_TRUE(grid->setCurrentCell(2, 2));
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::ShiftModifier, centre(*grid, 4, 3));
         grid->clearFocus();
+        // A callback that leaves its font on the painter: the default
+        // drawing of the cells after it draws in that font.
+        const QFont bold(QStringLiteral("宋体"), 11, QFont::Bold);
+        const auto leaveFont = [bold](QPainter &p, int col) {
+            if (col == 5)
+                p.setFont(bold);
+        };
+        grid->setDrawCell([leaveFont](QPainter &p, int, int col, const QRect &, StringGrid::CellState) {
+            leaveFont(p, col);
+        });
         if (plain) {
             grid->setDefaultDrawing(false);
             StringGrid *g = grid.get();
-            grid->setDrawCell(
-                [g](QPainter &p, int row, int col, const QRect &rect, StringGrid::CellState state) {
-                    const QPalette &pal = g->palette();
-                    const bool fixed = state.testFlag(StringGrid::Fixed);
-                    const bool highlighted = !fixed && state.testFlag(StringGrid::Selected);
-                    p.fillRect(rect, fixed         ? pal.color(QPalette::Button)
-                                     : highlighted ? pal.color(QPalette::Highlight)
-                                                   : pal.color(QPalette::Base));
-                    p.setPen(pal.color(highlighted ? QPalette::HighlightedText : QPalette::Text));
-                    p.drawText(rect.left() + 2, rect.top() + 2 + p.fontMetrics().ascent(), g->cell(row, col));
-                });
+            grid->setDrawCell([g, leaveFont](QPainter &p, int row, int col, const QRect &rect,
+                                             StringGrid::CellState state) {
+                const QPalette &pal = g->palette();
+                const bool fixed = state.testFlag(StringGrid::Fixed);
+                const bool highlighted = !fixed && state.testFlag(StringGrid::Selected);
+                p.fillRect(rect, fixed         ? pal.color(QPalette::Button)
+                                 : highlighted ? pal.color(QPalette::Highlight)
+                                               : pal.color(QPalette::Base));
+                p.setPen(pal.color(highlighted ? QPalette::HighlightedText : QPalette::Text));
+                p.drawText(rect.left() + 2, rect.top() + 2 + QFontMetrics(g->font()).ascent(),
+                           g->cell(row, col));
+                leaveFont(p, col);
+            });
         }
         return grid;
     };
