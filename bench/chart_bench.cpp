@@ -1,8 +1,8 @@
 // The chart window's costs: building each chart 1 … 41 over 2,000 draws
 // (goal: at most 20 ms a build), 全部期数 over a history of 100,000 draws
 // (goal: under 1 s from the choice to the painted chart), and painting one
-// full frame of a maximised chart with its trend lines, standing still and
-// while scrolling.
+// full frame of a maximised chart with its trend lines (goal: at most 4 ms
+// a frame), standing still and while scrolling.
 #include "charts/chart_grid.h"
 #include "charts/chart_layouts.h"
 #include "charts/skew_chart.h"

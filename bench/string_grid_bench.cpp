@@ -1,8 +1,13 @@
 // Painting cost of StringGrid on a 10,000 x 80 grid of text: renders the
 // viewport into a QImage at several scroll positions. The cost must depend
-// on the visible cells only, not on the grid size.
+// on the visible cells only, not on the grid size. And one frame of the
+// main window's draw grid, maximised, painted by its own cell painter
+// (goal: at most 4 ms).
+#include "attributes/vennor.h"
 #include "common/ui/fonts.h"
 #include "common/ui/string_grid.h"
+#include "session/draw_grid.h"
+#include "shell/ui/draw_grid_painter.h"
 
 #include <QApplication>
 #include <QImage>
@@ -109,6 +114,46 @@ void BM_ScrollAndPaint(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * visibleCells(g));
 }
 BENCHMARK(BM_ScrollAndPaint)->Unit(benchmark::kMicrosecond);
+
+// The main window's draw grid of 3,000 five-digit draws with its Vennor
+// groups (36 columns), in a maximised window's grid area, scrolled to the
+// newest draws as the start leaves it; painted as the window paints it.
+void BM_PaintDrawGridFrame(benchmark::State &state)
+{
+    QStringList draws;
+    quint32 x = 2024;
+    for (int i = 0; i < 3000; ++i) {
+        QString number;
+        for (int d = 0; d < 5; ++d) {
+            x = x * 1103515245u + 12345u;
+            number += QChar(u'0' + int((x >> 16) % 10));
+        }
+        draws.append(QString::number(2010001 + i) + u' ' + number);
+    }
+    GridData data;
+    VennorResult vennor;
+    buildDrawGrid(data, draws, 5, Vennor::defaultSeeds(), vennor);
+
+    StringGrid grid;
+    DrawGridPainter painter;
+    painter.attach(grid);
+    grid.setData(std::move(data));
+    grid.setFixedRows(DrawGrid::kHeaderRows);
+    grid.setFixedCols(1 + DrawGrid::kGroupWidth);
+    grid.setFrameShape(QFrame::NoFrame);
+    grid.resize(1900, 900);
+    grid.setAttribute(Qt::WA_DontShowOnScreen);
+    grid.show();
+    QCoreApplication::processEvents();
+    grid.scrollToRow(DrawGrid::lastRow(grid.data()));
+    QImage img(grid.viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        grid.viewport()->render(&img);
+        benchmark::DoNotOptimize(img.constBits());
+    }
+    state.SetItemsProcessed(state.iterations() * visibleCells(grid));
+}
+BENCHMARK(BM_PaintDrawGridFrame)->Unit(benchmark::kMicrosecond);
 
 // Geometry queries on a grid with rows of their own height (prefix array).
 void BM_CellAtWithRowHeights(benchmark::State &state)

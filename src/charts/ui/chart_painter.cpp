@@ -54,6 +54,12 @@ ChartPainter::ChartPainter(const Get_Bmp_Inf &qiu)
     , m_tinyMetrics(m_tinyFont)
     , m_codeMetrics(m_codeFont)
     , m_labelMetrics(m_labelFont)
+    , m_titleText(m_titleFont)
+    , m_labelText(m_labelFont)
+    , m_cellText(m_cellFont)
+    , m_smallText(m_smallFont)
+    , m_tinyText(m_tinyFont)
+    , m_codeText(m_codeFont)
 {
     if (const QPixmap *divider = m_qiu.loaded(u"Line_Black"))
         m_divider = *divider;
@@ -118,15 +124,14 @@ const QString &ChartPainter::numberText(int n) const
 }
 
 void ChartPainter::drawCentred(QPainter &p, const QRect &rect, const QString &text, const QColor &colour,
-                               const QFont &font, const QFontMetrics &fm, int top) const
+                               TextLayoutCache &cache, const QColor &background, int top, QRect filled) const
 {
     if (text.isEmpty())
         return;
-    p.setFont(font);
-    p.setPen(colour);
-    const int x = std::max(rect.left() + (rect.width() - fm.horizontalAdvance(text)) / 2, rect.left() - 2);
+    const QFontMetrics &fm = cache.metrics(p);
+    const int x = std::max(rect.left() + (rect.width() - cache.layout(p, text).width) / 2, rect.left() - 2);
     const int y = top >= 0 ? top + fm.ascent() : rect.top() + (rect.height() - fm.height()) / 2 + fm.ascent();
-    p.drawText(QPoint(x, y), text);
+    cache.drawOver(p, QPoint(x, y), text, colour, background, filled.isNull() ? rect : filled);
 }
 
 const QPixmap &ChartPainter::textPicture(QPainter &p, TextStyle style, const QString &text) const
@@ -135,6 +140,7 @@ const QPixmap &ChartPainter::textPicture(QPainter &p, TextStyle style, const QSt
     if (ratio != m_cacheRatio) {
         for (auto &cache : m_textCache)
             cache.clear();
+        m_blended.clear();
         m_cacheRatio = ratio;
     }
     QHash<QString, QPixmap> &cache = m_textCache[size_t(style)];
@@ -169,7 +175,7 @@ const QPixmap &ChartPainter::textPicture(QPainter &p, TextStyle style, const QSt
 }
 
 void ChartPainter::drawCachedCentred(QPainter &p, const QRect &rect, TextStyle style, const QString &text,
-                                     int top) const
+                                     const QColor &background, int top) const
 {
     if (text.isEmpty())
         return;
@@ -177,15 +183,49 @@ void ChartPainter::drawCachedCentred(QPainter &p, const QRect &rect, TextStyle s
     const QSize size = picture.deviceIndependentSize().toSize();
     const int x = std::max(rect.left() + (rect.width() - size.width()) / 2, rect.left() - 2);
     const int y = top >= 0 ? top : rect.top() + (rect.height() - size.height()) / 2;
-    p.drawPixmap(QPoint(x, y), picture);
+    drawPictureOver(p, QPoint(x, y), style, text, picture, background, rect);
 }
 
-void ChartPainter::drawStatistic(QPainter &p, const QRect &rect, const QString &text) const
+void ChartPainter::drawPictureOver(QPainter &p, QPoint at, TextStyle style, const QString &text,
+                                   const QPixmap &picture, const QColor &background,
+                                   const QRect &filled) const
 {
-    const bool small = smallStatistics(text);
-    const QFontMetrics &fm = small ? m_smallMetrics : m_tinyMetrics;
-    drawCentred(p, rect, text, Qt::black, small ? m_smallFont : m_tinyFont, fm,
-                rect.top() + (rect.height() - fm.height()) / 2);
+    // Blending a picture costs more than copying one: a picture inside
+    // the cell just filled is copied from the picture blended over that
+    // colour once (cut to the pixels it changed), the same pixels.
+    if (picture.devicePixelRatio() != 1.0 || background.alpha() != 255 || !TextLayoutCache::copiesOnto(p)) {
+        p.drawPixmap(at, picture);
+        return;
+    }
+    const BlendedKey key{style, text, background.rgb()};
+    auto found = m_blended.constFind(key);
+    if (found == m_blended.cend()) {
+        if (m_blended.size() >= TextLayoutCache::kMaxTexts)
+            m_blended.clear();
+        QImage blended(picture.size(), QImage::Format_RGB32);
+        blended.fill(background);
+        QPainter bp(&blended);
+        bp.drawPixmap(0, 0, picture);
+        bp.end();
+        const QRect changed = TextLayoutCache::changedPixels(blended, background);
+        found = m_blended.insert(key, {blended.copy(changed), changed});
+    }
+    const QRect target = found->rect.translated(at);
+    if (target.isEmpty())
+        return;
+    if (!filled.contains(target)) {
+        p.drawPixmap(at, picture);
+        return;
+    }
+    p.drawImage(target.topLeft(), found->image);
+}
+
+void ChartPainter::drawStatistic(QPainter &p, const QRect &rect, const QString &text,
+                                 const QColor &background) const
+{
+    TextLayoutCache &cache = smallStatistics(text) ? m_smallText : m_tinyText;
+    drawCentred(p, rect, text, Qt::black, cache, background,
+                rect.top() + (rect.height() - cache.metrics(p).height()) / 2);
 }
 
 void ChartPainter::fitStatisticsColumns(GridData &grid) const
@@ -214,7 +254,7 @@ int ChartPainter::statisticsRowHeight() const
 void ChartPainter::drawCaption(QPainter &p, const QRect &rect, const QString &text) const
 {
     p.fillRect(rect, kBand);
-    drawCachedCentred(p, rect, CellBlack, text);
+    drawCachedCentred(p, rect, CellBlack, text, kBand);
 }
 
 void ChartPainter::drawBall(QPainter &p, const QRect &rect, const QString &name) const
@@ -239,23 +279,23 @@ void ChartPainter::drawDivider(QPainter &p, const QRect &rect, bool atLeft) cons
 void ChartPainter::drawCodeList(QPainter &p, const QRect &rect, const QString &list,
                                 const QString &highlighted) const
 {
-    p.fillRect(rect, groupColour(3));
+    const QColor background = groupColour(3);
+    p.fillRect(rect, background);
     if (list.isEmpty())
         return;
-    p.setFont(m_codeFont);
-    p.setPen(Qt::black);
     const int baseline = rect.top() + (rect.height() - m_codeMetrics.height()) / 2 + m_codeMetrics.ascent();
     const int left = rect.left() + 2;
-    p.drawText(QPoint(left, baseline), list);
+    m_codeText.drawOver(p, QPoint(left, baseline), list, Qt::black, background, rect);
     for (qsizetype i = 0; i < list.size(); ++i) {
         const QChar digit = list.at(i);
         if (!highlighted.contains(digit))
             continue;
-        const int x = left + m_codeMetrics.horizontalAdvance(list.first(i));
-        const int w = m_codeMetrics.horizontalAdvance(digit);
-        p.fillRect(QRect(x, rect.top() + 2, w, rect.height() - 4), kHighlightBrush);
+        const int x = left + m_codeText.layout(p, list.first(i)).width;
+        const TextLayoutCache::Layout &shaped = m_codeText.layout(p, QString(digit));
+        const QRect mark(x, rect.top() + 2, shaped.width, rect.height() - 4);
+        p.fillRect(mark, kHighlightBrush);
         p.setPen(kHighlightText);
-        p.drawText(QPoint(x, baseline), QString(digit));
+        m_codeText.draw(p, QPoint(x, baseline), shaped);
     }
 }
 
@@ -288,15 +328,15 @@ void ChartPainter::paintFixedCell(QPainter &p, const StringGrid &grid, int row, 
     const int rows = data.rowCount();
     const int last = kFixedCols - 1;
     if (row == 0 || row == rows - 1) {
-        Draw_Merged_Cols(p, grid, rect, Qt::black, m_titleFont, kBand, 0, last, row, col, kNumberTable);
+        Draw_Merged_Cols(p, grid, rect, Qt::black, m_titleText, kBand, 0, last, row, col, kNumberTable);
     } else if (row == 1 || row == captionAgainRow(data)) {
         drawCaption(p, rect, data.cell(1, col));
     } else if (row == predictionRow(data)) {
-        Draw_Merged_Cols(p, grid, rect, kPredictionLabel, m_titleFont, kBand, 0, last, row, col,
+        Draw_Merged_Cols(p, grid, rect, kPredictionLabel, m_titleText, kBand, 0, last, row, col,
                          kPredictionRow);
     } else if (row >= firstStatRow(data)) {
         const int i = row - firstStatRow(data);
-        Draw_Merged_Cols(p, grid, rect, Qt::black, m_labelFont, i % 2 == 0 ? kStatistics : kBand, 0, last,
+        Draw_Merged_Cols(p, grid, rect, Qt::black, m_labelText, i % 2 == 0 ? kStatistics : kBand, 0, last,
                          row, col, kStatLabels[i]);
     } else {
         p.fillRect(rect, Qt::white);
@@ -308,11 +348,11 @@ void ChartPainter::paintFixedCell(QPainter &p, const StringGrid &grid, int row, 
             else if (!code.isEmpty() && code.at(0) >= u'7' && code.at(0) <= u'9')
                 style = CellBlack;
         }
-        // Issues differ from row to row: not worth keeping.
+        // Issues differ from row to row: no picture of a style for them.
         if (col == 0)
-            drawCentred(p, rect, data.cell(row, col), kTextGrey, m_cellFont, m_cellMetrics);
+            drawCentred(p, rect, data.cell(row, col), kTextGrey, m_cellText, Qt::white);
         else
-            drawCachedCentred(p, rect, style, data.cell(row, col));
+            drawCachedCentred(p, rect, style, data.cell(row, col), Qt::white);
     }
 }
 
@@ -328,22 +368,24 @@ void ChartPainter::paintValueCell(QPainter &p, const StringGrid &grid, int row, 
     }
     if (row >= firstStatRow(data) && row < rows - 1) {
         const int i = row - firstStatRow(data);
-        p.fillRect(rect, i % 2 == 0 ? kStatistics : kBand);
-        drawStatistic(p, rect, data.cell(row, col));
+        const QColor &background = i % 2 == 0 ? kStatistics : kBand;
+        p.fillRect(rect, background);
+        drawStatistic(p, rect, data.cell(row, col), background);
         return;
     }
     const ColumnGroup *group = m_layout ? groupOf(*m_layout, col) : nullptr;
     if (row == 0 || row == rows - 1) {
         if (group) {
             const auto [first, last] = titleSpan(*group);
-            Draw_Merged_Cols(p, grid, rect, Qt::black, m_titleFont, kBand, first, last, row, col,
+            Draw_Merged_Cols(p, grid, rect, Qt::black, m_titleText, kBand, first, last, row, col,
                              group->title);
         } else
             p.fillRect(rect, kBand);
         return;
     }
     // Draw rows and the prediction row.
-    p.fillRect(rect, group ? groupColour(group->background) : Qt::white);
+    const QColor background = group ? groupColour(group->background) : Qt::white;
+    p.fillRect(rect, background);
     if (!group || caption.isEmpty())
         return;
     const QString &text = data.cell(row, col);
@@ -352,12 +394,12 @@ void ChartPainter::paintValueCell(QPainter &p, const StringGrid &grid, int row, 
         return;
     }
     if (group->look == MarkLook::Text && !text.isEmpty()) {
-        drawCentred(p, rect, text, kNumberBlue, m_cellFont, m_cellMetrics);
+        drawCentred(p, rect, text, kNumberBlue, m_cellText, background);
         return;
     }
     if (group->look == MarkLook::PairText && !text.isEmpty()) {
         p.fillRect(rect, kBand);
-        drawCentred(p, rect, text, Qt::black, m_cellFont, m_cellMetrics);
+        drawCentred(p, rect, text, Qt::black, m_cellText, kBand);
         return;
     }
     if (!text.isEmpty()) {
@@ -366,21 +408,23 @@ void ChartPainter::paintValueCell(QPainter &p, const StringGrid &grid, int row, 
     }
     if (row == predictionRow(data))
         return;
-    drawMissingCount(p, data, row, col, rect);
+    drawMissingCount(p, data, row, col, rect, background);
 }
 
-void ChartPainter::drawMissingCount(QPainter &p, const GridData &data, int row, int col,
-                                    const QRect &rect) const
+void ChartPainter::drawMissingCount(QPainter &p, const GridData &data, int row, int col, const QRect &rect,
+                                    const QColor &background) const
 {
     const std::optional<int> counted = m_missing.at(row, col);
     const int count = counted  ? *counted
                       : m_skew ? skewMissingCount(data, row, col)
                                : missingCount(data, row, col);
     const QString &shown = numberText(count);
-    const QPixmap &picture = textPicture(p, shown.size() < 3 ? MissingSmall : MissingTiny, shown);
+    const TextStyle style = shown.size() < 3 ? MissingSmall : MissingTiny;
+    const QPixmap &picture = textPicture(p, style, shown);
     const int width = picture.deviceIndependentSize().toSize().width();
-    p.drawPixmap(QPoint(std::max(rect.left(), rect.left() + (rect.width() - width) / 2), rect.top() + 2),
-                 picture);
+    drawPictureOver(p,
+                    QPoint(std::max(rect.left(), rect.left() + (rect.width() - width) / 2), rect.top() + 2),
+                    style, shown, picture, background, rect);
 }
 
 void ChartPainter::paintDividers(QPainter &p, int col, const QRect &rect) const
@@ -466,20 +510,20 @@ void ChartPainter::paintSkewCell(QPainter &p, const StringGrid &grid, int row, i
     if (row == 0 || row == rows - 1) {
         if (group) {
             const auto [first, end] = titleSpan(*group);
-            Draw_Merged_Cols(p, grid, rect, Qt::black, m_titleFont, kBand, first, end, row, col,
+            Draw_Merged_Cols(p, grid, rect, Qt::black, m_titleText, kBand, first, end, row, col,
                              group->title);
         } else {
-            Draw_Merged_Cols(p, grid, rect, Qt::black, m_titleFont, kBand, 0, last, row, col, kNumberTable);
+            Draw_Merged_Cols(p, grid, rect, Qt::black, m_titleText, kBand, 0, last, row, col, kNumberTable);
         }
     } else if (row >= 1 && row <= 3) {
         if (col < kFixedCols) {
-            Draw_Merged_Block(p, grid, rect, m_titleFont, kBand, col, col, 1, 3, row, col, data.cell(3, col));
+            Draw_Merged_Block(p, grid, rect, m_titleText, kBand, col, col, 1, 3, row, col, data.cell(3, col));
         } else if (const TitledSpan *s = row == 1 ? spanOf(m_layout->captionSpans, col) : nullptr) {
-            Draw_Merged_Cols(p, grid, rect, Qt::black, m_titleFont, kBand, s->first, s->last, row, col,
+            Draw_Merged_Cols(p, grid, rect, Qt::black, m_titleText, kBand, s->first, s->last, row, col,
                              s->title);
         } else {
             p.fillRect(rect, kBand);
-            drawCentred(p, rect, data.cell(row, col), Qt::black, m_cellFont, m_cellMetrics, rect.top() + 4);
+            drawCentred(p, rect, data.cell(row, col), Qt::black, m_cellText, kBand, rect.top() + 4);
             // A column reads as one caption downwards: the borders below
             // rows 1 and 2 are painted over.
             if (row < 3)
@@ -491,14 +535,15 @@ void ChartPainter::paintSkewCell(QPainter &p, const StringGrid &grid, int row, i
     } else if (row >= firstStatRow(data)) {
         const int i = row - firstStatRow(data);
         if (col < kFixedCols) {
-            Draw_Merged_Cols(p, grid, rect, Qt::black, m_labelFont, kBand, 0, last, row, col, kStatLabels[i]);
+            Draw_Merged_Cols(p, grid, rect, Qt::black, m_labelText, kBand, 0, last, row, col, kStatLabels[i]);
         } else {
-            p.fillRect(rect, i % 2 == 0 ? kStatistics : kBand);
-            drawStatistic(p, rect, data.cell(row, col));
+            const QColor &background = i % 2 == 0 ? kStatistics : kBand;
+            p.fillRect(rect, background);
+            drawStatistic(p, rect, data.cell(row, col), background);
         }
     } else if (col < kFixedCols) {
         if (row == predictionRow(data))
-            Draw_Merged_Cols(p, grid, rect, Qt::black, m_labelFont, kBand, 0, last, row, col, kPredictionRow);
+            Draw_Merged_Cols(p, grid, rect, Qt::black, m_labelText, kBand, 0, last, row, col, kPredictionRow);
         else
             paintFixedCell(p, grid, row, col, rect);
     } else if (group) {
@@ -507,7 +552,7 @@ void ChartPainter::paintSkewCell(QPainter &p, const StringGrid &grid, int row, i
         if (!text.isEmpty())
             drawBall(p, rect, group->prefix + text);
         else if (row != predictionRow(data))
-            drawMissingCount(p, data, row, col, rect);
+            drawMissingCount(p, data, row, col, rect, groupColour(group->background));
     }
     paintLayoutDividers(p, col, rect);
 }
@@ -571,15 +616,15 @@ void ChartPainter::paintSlantCell(QPainter &p, const StringGrid &grid, int row, 
     const int prediction = slantPredictionRow(m_slantDraws);
     if (row == 0 || row == 1) {
         if (col == 0) {
-            Draw_Merged_Block(p, grid, rect, m_titleFont, kBand, 0, 0, 0, 1, row, col, data.cell(1, 0));
+            Draw_Merged_Block(p, grid, rect, m_titleText, kBand, 0, 0, 0, 1, row, col, data.cell(1, 0));
         } else if (row == 0) {
             if (const std::optional<TitledSpan> s = titleOver(*m_layout, col))
-                Draw_Merged_Cols(p, grid, rect, Qt::black, m_titleFont, kBand, s->first, s->last, row, col,
+                Draw_Merged_Cols(p, grid, rect, Qt::black, m_titleText, kBand, s->first, s->last, row, col,
                                  s->title);
         } else {
             p.fillRect(rect, kBand);
-            drawCentred(p, rect, data.cell(1, col), col == pivot ? kPredictionLabel : Qt::black, m_cellFont,
-                        m_cellMetrics);
+            drawCentred(p, rect, data.cell(1, col), col == pivot ? kPredictionLabel : Qt::black, m_cellText,
+                        kBand);
         }
     } else if (row <= lastDraw) {
         const QString &text = data.cell(row, col);
@@ -590,14 +635,14 @@ void ChartPainter::paintSlantCell(QPainter &p, const StringGrid &grid, int row, 
             const bool startDigit =
                 col >= kSlantDrawCol && col <= kSlantDrawCol + kLastSlantChart - kFirstSlantChart;
             p.fillRect(rect, Qt::white);
-            drawCentred(p, rect, text, startDigit ? kNumberBlue : kTextGrey, m_cellFont, m_cellMetrics);
+            drawCentred(p, rect, text, startDigit ? kNumberBlue : kTextGrey, m_cellText, Qt::white);
         } else if (col < kSlantFixedCols) {
             p.fillRect(rect, Qt::white);
             drawCentred(p, rect.adjusted(2, 0, 0, 0), text, col == linePivot ? kPredictionLabel : kTextGrey,
-                        m_cellFont, m_cellMetrics);
+                        m_cellText, Qt::white, -1, rect);
         } else if (group && group->look == MarkLook::Text) {
             p.fillRect(rect, groupColour(group->background));
-            drawCentred(p, rect, text, Qt::black, m_cellFont, m_cellMetrics);
+            drawCentred(p, rect, text, Qt::black, m_cellText, groupColour(group->background));
         } else if (group) {
             p.fillRect(rect, groupColour(group->background));
             if (!text.isEmpty()) {
@@ -605,7 +650,7 @@ void ChartPainter::paintSlantCell(QPainter &p, const StringGrid &grid, int row, 
                     ball && !ball->isNull())
                     p.drawPixmap(QPoint(rect.left() + 1, rect.top() + 1), *ball);
             } else {
-                drawMissingCount(p, data, row, col, rect);
+                drawMissingCount(p, data, row, col, rect, groupColour(group->background));
             }
         }
     } else {
@@ -614,12 +659,14 @@ void ChartPainter::paintSlantCell(QPainter &p, const StringGrid &grid, int row, 
         if (col >= kSlantLineCol && col < kSlantFixedCols) {
             p.setPen(QColor(192, 192, 192));
             p.drawRect(rect.adjusted(0, 0, -1, -1));
-            drawCentred(p, rect.adjusted(2, 0, 0, 0), text, kTextGrey, m_cellFont, m_cellMetrics);
+            // Inside the border just drawn.
+            drawCentred(p, rect.adjusted(2, 0, 0, 0), text, kTextGrey, m_cellText, Qt::white, -1,
+                        rect.adjusted(1, 1, -1, -1));
         } else if (col < kSlantLineCol && row == prediction) {
-            Draw_Merged_Cols(p, grid, rect, Qt::black, m_titleFont, Qt::white, 0, kSlantLineCol - 1, row, col,
+            Draw_Merged_Cols(p, grid, rect, Qt::black, m_titleText, Qt::white, 0, kSlantLineCol - 1, row, col,
                              QStringLiteral("下期预测------->"));
         } else if (col >= kSlantFixedCols) {
-            drawCentred(p, rect, text, Qt::black, m_smallFont, m_smallMetrics);
+            drawCentred(p, rect, text, Qt::black, m_smallText, Qt::white);
         }
     }
     paintLayoutDividers(p, col, rect);

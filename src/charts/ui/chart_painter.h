@@ -3,11 +3,13 @@
 #include "charts/chart_grid.h"
 #include "charts/chart_layouts.h"
 #include "common/ui/string_grid.h"
+#include "common/ui/text_layout_cache.h"
 
 #include <QColor>
 #include <QFont>
 #include <QFontMetrics>
 #include <QHash>
+#include <QImage>
 #include <QPixmap>
 #include <QString>
 #include <array>
@@ -69,7 +71,7 @@ class ChartPainter
   private:
     // The figures of the statistics rows: one- and two-digit ones larger.
     bool smallStatistics(const QString &text) const { return text.size() < 3; }
-    void drawStatistic(QPainter &p, const QRect &rect, const QString &text) const;
+    void drawStatistic(QPainter &p, const QRect &rect, const QString &text, const QColor &background) const;
     // Short texts drawn many times a frame (missing counts, statistics,
     // numbers) are shaped once and kept as pictures: shaping text is what
     // painting a chart costs most.
@@ -86,9 +88,13 @@ class ChartPainter
     };
     const QPixmap &textPicture(QPainter &p, TextStyle style, const QString &text) const;
     // Draws a cached text centred in rect (top: its top edge, or centred
-    // vertically when negative).
+    // vertically when negative), which was just filled with background.
     void drawCachedCentred(QPainter &p, const QRect &rect, TextStyle style, const QString &text,
-                           int top = -1) const;
+                           const QColor &background, int top = -1) const;
+    // Draws the picture of text at `at` over filled, just filled with
+    // background.
+    void drawPictureOver(QPainter &p, QPoint at, TextStyle style, const QString &text, const QPixmap &picture,
+                         const QColor &background, const QRect &filled) const;
 
     void paintFixedCell(QPainter &p, const StringGrid &grid, int row, int col, const QRect &rect) const;
     void paintValueCell(QPainter &p, const StringGrid &grid, int row, int col, const QRect &rect) const;
@@ -99,9 +105,12 @@ class ChartPainter
     QRect skewMergedBlock(const GridData &grid, int row, int col) const;
     void paintSlantCell(QPainter &p, const StringGrid &grid, int row, int col, const QRect &rect) const;
     QRect slantMergedBlock(int row, int col) const;
-    void drawMissingCount(QPainter &p, const GridData &data, int row, int col, const QRect &rect) const;
+    void drawMissingCount(QPainter &p, const GridData &data, int row, int col, const QRect &rect,
+                          const QColor &background) const;
+    // Text centred in rect (top: its top edge, or centred vertically when
+    // negative) over filled (rect when null), just filled with background.
     void drawCentred(QPainter &p, const QRect &rect, const QString &text, const QColor &colour,
-                     const QFont &font, const QFontMetrics &fm, int top = -1) const;
+                     TextLayoutCache &cache, const QColor &background, int top = -1, QRect filled = {}) const;
     void drawCaption(QPainter &p, const QRect &rect, const QString &text) const;
     void drawBall(QPainter &p, const QRect &rect, const QString &name) const;
     void drawCodeList(QPainter &p, const QRect &rect, const QString &list, const QString &highlighted) const;
@@ -118,7 +127,27 @@ class ChartPainter
     QPixmap m_divider;
     QFont m_titleFont, m_labelFont, m_cellFont, m_smallFont, m_tinyFont, m_codeFont;
     QFontMetrics m_cellMetrics, m_smallMetrics, m_tinyMetrics, m_codeMetrics, m_labelMetrics;
+    // The texts drawn in each font, shaped once.
+    mutable TextLayoutCache m_titleText, m_labelText, m_cellText, m_smallText, m_tinyText, m_codeText;
     mutable std::vector<QString> m_numbers;
     mutable std::array<QHash<QString, QPixmap>, kStyles> m_textCache;
+    // Those pictures blended over a cell's colour.
+    struct BlendedKey
+    {
+        TextStyle style;
+        QString text;
+        QRgb background;
+        bool operator==(const BlendedKey &) const = default;
+        friend size_t qHash(const BlendedKey &key, size_t seed = 0)
+        {
+            return qHashMulti(seed, int(key.style), key.text, key.background);
+        }
+    };
+    struct Blended
+    {
+        QImage image;
+        QRect rect; // from the picture's top left; empty when it changed nothing
+    };
+    mutable QHash<BlendedKey, Blended> m_blended;
     mutable qreal m_cacheRatio = 0;
 };

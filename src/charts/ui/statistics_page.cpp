@@ -81,7 +81,7 @@ void drawText(QPainter &painter, const QRect &rect, int x, const QString &text, 
 StatisticsPage::StatisticsPage(MissingStats::Statistics &statistics, QWidget *parent)
     : QWidget(parent)
     , m_statistics(statistics)
-    , m_titleFont(Fonts::songPt(11, true))
+    , m_titleText(Fonts::songPt(11, true))
     , m_boldFont(Fonts::song(14, true))
 {
     setObjectName(QStringLiteral("P_YiLou"));
@@ -381,7 +381,7 @@ void StatisticsPage::drawCell(QPainter &painter, int row, int col, const QRect &
     }
     const Tj_Inf &item = m_statistics.Stat_Results().at(block);
     if (row == item.firstRow) {
-        Draw_Merged_Cols(painter, *table, rect, kTitleColor, m_titleFont, kBandColor, 0,
+        Draw_Merged_Cols(painter, *table, rect, kTitleColor, m_titleText, kBandColor, 0,
                          MissingStats::kColumnCount - 1, row, col,
                          QLatin1Char('(') + item.name + QStringLiteral(") 遗漏统计"));
         return;

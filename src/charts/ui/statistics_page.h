@@ -1,6 +1,7 @@
 #pragma once
 
 #include "charts/missing_stats.h"
+#include "common/ui/text_layout_cache.h"
 
 #include <QFont>
 #include <QList>
@@ -80,7 +81,7 @@ class StatisticsPage : public QWidget
     MissingStats::Statistics &m_statistics;
     QPointer<TF_LeiXinDWei> m_locate;
     QStringList m_tabBaseCaptions;
-    QFont m_titleFont;
+    TextLayoutCache m_titleText;
     QFont m_boldFont;
     bool m_running = false;
     bool m_descending = true; // the next sort's direction, for the whole table

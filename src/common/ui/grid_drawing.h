@@ -1,11 +1,11 @@
 #pragma once
 
 #include "common/ui/string_grid.h"
+#include "common/ui/text_layout_cache.h"
 
 #include <QColor>
 #include <QString>
 
-class QFont;
 class QPainter;
 
 // Drawing and marking operations shared by the grids of several windows
@@ -23,15 +23,17 @@ struct CaptionHighlight
 // Paints cell (row, col), which belongs to a caption spanning columns
 // firstCol … lastCol of that row: the cell's background and its slice of
 // the caption centred over the whole span, so that the neighbouring cells
-// together show the caption once. The painter's font and clip are
-// restored. Nothing is allocated: the font is prepared by the caller.
+// together show the caption once, in the font of text (whose layouts
+// keep the caption shaped). The painter's font is left alone; its clip is
+// off afterwards. A cell the caption does not reach gets its background
+// only.
 void Draw_Merged_Cols(QPainter &painter, const StringGrid &grid, const QRect &rect, const QColor &textColor,
-                      const QFont &font, const QColor &background, int firstCol, int lastCol, int row,
+                      TextLayoutCache &text, const QColor &background, int firstCol, int lastCol, int row,
                       int col, const QString &caption, const CaptionHighlight *highlight = nullptr);
 
 // The same over a block of rows and columns; the caption is split at
 // blanks into lines, centred as a whole, in black.
-void Draw_Merged_Block(QPainter &painter, const StringGrid &grid, const QRect &rect, const QFont &font,
+void Draw_Merged_Block(QPainter &painter, const StringGrid &grid, const QRect &rect, TextLayoutCache &text,
                        const QColor &background, int firstCol, int lastCol, int firstRow, int lastRow,
                        int row, int col, const QString &caption);
 

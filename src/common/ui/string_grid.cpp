@@ -766,6 +766,8 @@ void StringGrid::paintEvent(QPaintEvent *event)
         m_paint.focus = QPen(pal.color(QPalette::WindowText), 0, Qt::DotLine);
     p.setFont(font());
     m_paint.ascent = p.fontMetrics().ascent();
+    m_paint.font = p.font();
+    m_texts.setFont(font());
 
     collectSpans(m_rowAxis, vh, clip.top(), clip.bottom(), m_rowSpans);
     collectSpans(m_colAxis, vw, clip.left(), clip.right(), m_colSpans);
@@ -852,11 +854,19 @@ void StringGrid::drawDefaultCell(QPainter &painter, int row, int col, const QRec
 {
     const bool fixed = state.testFlag(Fixed);
     const bool highlighted = !fixed && m_selectionVisible && state.testFlag(Selected);
-    painter.fillRect(rect, fixed ? m_paint.fixed : highlighted ? m_paint.highlight : m_paint.base);
-    const QString &text = m_data.cell(row, col);
+    const QColor &background = fixed ? m_paint.fixed : highlighted ? m_paint.highlight : m_paint.base;
+    painter.fillRect(rect, background);
+    const QString text = m_data.cell(row, col);
     if (!text.isEmpty()) {
-        painter.setPen(highlighted ? m_paint.highlightedText : m_paint.text);
-        painter.drawText(rect.left() + kTextMargin, rect.top() + kTextMargin + m_paint.ascent, text);
+        const QPen &pen = highlighted ? m_paint.highlightedText : m_paint.text;
+        // In the painter's font, which a callback may have changed.
+        TextLayoutCache *texts = &m_texts;
+        if (painter.font() != m_paint.font) {
+            m_otherTexts.setFont(painter.font());
+            texts = &m_otherTexts;
+        }
+        texts->drawOver(painter, QPoint(rect.left() + kTextMargin, rect.top() + kTextMargin + m_paint.ascent),
+                        text, pen.color(), background, rect);
     }
     if (state.testFlag(Focused) && !m_rowSelect && rect.width() > 1 && rect.height() > 1) {
         painter.setPen(m_paint.focus);

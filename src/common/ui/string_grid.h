@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/grid_data.h"
+#include "common/ui/text_layout_cache.h"
 
 #include <QAbstractScrollArea>
 #include <QColor>
@@ -282,6 +283,7 @@ class StringGrid : public QAbstractScrollArea
         QPen text;
         QPen highlightedText;
         QPen focus;
+        QFont font; // the painter's font for the grid's font
         int ascent = 0;
     };
 
@@ -330,7 +332,10 @@ class StringGrid : public QAbstractScrollArea
     DrawOverlayFn m_drawOverlay;
     bool m_defaultDrawing = true;
     PaintCache m_paint;
-    std::vector<Span> m_rowSpans; // reused by every paint
+    // The default drawing's texts in the grid's font, shaped once.
+    mutable TextLayoutCache m_texts;
+    mutable TextLayoutCache m_otherTexts; // a font a callback left on the painter
+    std::vector<Span> m_rowSpans;         // reused by every paint
     std::vector<Span> m_colSpans;
 
     bool m_colSizing = false;

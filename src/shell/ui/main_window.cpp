@@ -4,11 +4,11 @@
 #include "common/settings_keys.h"
 #include "common/ui/fonts.h"
 #include "common/ui/full_screen.h"
-#include "common/ui/grid_drawing.h"
 #include "common/ui/msg.h"
 #include "common/ui/shell_open.h"
 #include "session/draw_grid.h"
 #include "session/session.h"
+#include "shell/ui/draw_grid_painter.h"
 #include "shell/version_check.h"
 
 #include <QApplication>
@@ -32,19 +32,10 @@
 
 namespace {
 
-// Colours of the grid and the panels.
-const QColor kPanelColor(232, 240, 249);  // tool bar, caption rows
-const QColor kFixedColor(227, 238, 253);  // fixed cells, picker panel
-const QColor kDrawTextColor(51, 51, 153); // winning number digits
-const QColor kVennorTextColor(22, 77, 137);
-const QColor kExtraDigitColor(128, 128, 128); // positions 4 and 5
-const QColor kWordColor(0, 0, 255);           // "图表　遗漏"
-const QColor kHoverColor(192, 78, 59);        // the word under the mouse
-const QColor kSeparatorColor(64, 64, 64);     // between column groups
-const QColor kVennorBackgrounds[3] = {QColor(255, 255, 224), QColor(238, 255, 255), QColor(255, 240, 238)};
+// Colours of the panels, as the grid's.
+const QColor &kPanelColor = DrawGridPainter::kPanelColor; // tool bar
+const QColor &kFixedColor = DrawGridPainter::kFixedColor; // picker panel
 
-constexpr int kCellTextMargin = 2;
-constexpr int kSeparatorWidth = 2;
 constexpr int kPickerGap = 6; // between the forecast cell and the picker
 constexpr int kPickerCellWidth = 22;
 constexpr int kPickerCellHeight = 27;
@@ -72,8 +63,6 @@ QLabel *statusPanel(QWidget *parent, int width, const QString &name)
 TF_Main::TF_Main(Session &session, QWidget *parent)
     : QMainWindow(parent)
     , m_session(session)
-    , m_cellFont(Fonts::song(14, true))
-    , m_captionFont(Fonts::songPt(11, true))
 {
     setObjectName(QStringLiteral("TF_Main"));
     setWindowTitle(QStringLiteral("Numyra数字3『Numyra』Vennor版 V1.0"));
@@ -221,22 +210,9 @@ void TF_Main::buildGrid(QWidget *parent)
 
     m_drawGrid = new StringGrid(m_gridHome);
     m_drawGrid->setObjectName(QStringLiteral("M_Grid"));
-    m_drawGrid->setFont(m_cellFont);
-    m_drawGrid->setDefaultRowHeight(20);
-    m_drawGrid->setDefaultColWidth(DrawGrid::kDefaultColWidth);
-    m_drawGrid->setFixedColor(kFixedColor);
+    m_gridPainter.attach(*m_drawGrid);
     m_drawGrid->setRangeSelect(true);
     m_drawGrid->setThumbTracking(true);
-    m_drawGrid->setDefaultDrawing(false);
-    m_drawGrid->setDrawCell([this](QPainter &p, int row, int col, const QRect &rect,
-                                   StringGrid::CellState state) { paintDrawCell(p, row, col, rect, state); });
-    // The captions' blocks are drawn whole, without grid lines through them.
-    m_drawGrid->setMergedBlocks([this](int row, int col) {
-        const std::optional<DrawGrid::CaptionSpan> span =
-            DrawGrid::captionSpan(m_drawGrid->rowCount(), row, col);
-        return span ? QRect(QPoint(span->firstCol, span->firstRow), QPoint(span->lastCol, span->lastRow))
-                    : QRect();
-    });
     connect(m_drawGrid, &StringGrid::mouseMovedOverCell, this,
             [this](int row, int col, QPoint) { hoverDrawCell(row, col); });
     connect(m_drawGrid, &StringGrid::cellPressed, this,
@@ -582,7 +558,7 @@ void TF_Main::showRebuiltGrid()
     m_gauge->hide();
     setStatusTexts(m_session.history().statusTexts());
     m_pickPanel->hide();
-    m_hover = {};
+    m_gridPainter.setHover({});
     m_drawGrid->viewport()->unsetCursor();
     m_drawGrid->setData(m_session.drawGrid());
     const int last = DrawGrid::lastRow(m_drawGrid->data());
@@ -602,70 +578,6 @@ void TF_Main::showForecastRow()
     m_drawGrid->viewport()->update();
 }
 
-void TF_Main::drawCellText(QPainter &painter, const QRect &rect, const QString &text, const QColor &color)
-{
-    if (text.isEmpty())
-        return;
-    const QFontMetrics fm = painter.fontMetrics();
-    // Centred, but a text wider than its cell runs over the right edge
-    // rather than far over the left one.
-    const int x = std::max(rect.left() + (rect.width() - fm.horizontalAdvance(text)) / 2,
-                           rect.left() - kCellTextMargin);
-    painter.setPen(color);
-    painter.drawText(QPoint(x, rect.top() + kCellTextMargin + fm.ascent()), text);
-}
-
-void TF_Main::paintDrawCell(QPainter &painter, int row, int col, const QRect &rect,
-                            StringGrid::CellState state)
-{
-    using namespace DrawGrid;
-    const GridData &grid = m_drawGrid->data();
-    const int rows = grid.rowCount();
-    const QString &text = grid.cell(row, col);
-    const int group = groupOfColumn(col);
-    const int position = positionInGroup(col);
-
-    if (const std::optional<CaptionSpan> span = captionSpan(rows, row, col)) {
-        if (col == 0) {
-            Draw_Merged_Block(painter, *m_drawGrid, rect, m_captionFont, kPanelColor, 0, 0, span->firstRow,
-                              span->lastRow, row, col, text);
-        } else {
-            CaptionHighlight word;
-            const bool hovered = row == 0 && m_hover.isWord() && m_hover.groupFirstCol == span->firstCol;
-            if (hovered) {
-                word.start = m_hover.word == ChartWord::Chart ? kChartWordStart : kMissingWordStart;
-                word.length = kWordLength;
-                word.color = kHoverColor;
-            }
-            Draw_Merged_Cols(painter, *m_drawGrid, rect, row == 0 ? kWordColor : Qt::black, m_captionFont,
-                             kPanelColor, span->firstCol, span->lastCol, row, col, text,
-                             hovered ? &word : nullptr);
-        }
-    } else if (row == kHeaderRows - 1 || row == footerPositionRow(grid)) {
-        painter.fillRect(rect, kPanelColor);
-        drawCellText(painter, rect, text, position <= 3 ? kVennorTextColor : kExtraDigitColor);
-    } else if (col == 0) {
-        painter.fillRect(rect, Qt::white);
-        drawCellText(painter, rect, text, Qt::black);
-    } else if (group == 0) {
-        painter.fillRect(rect, Qt::white);
-        drawCellText(painter, rect, text, position <= 3 ? kDrawTextColor : kExtraDigitColor);
-    } else {
-        painter.fillRect(rect, kVennorBackgrounds[(group - 1) % 3]);
-        drawCellText(painter, rect, text, position <= 3 ? kVennorTextColor : kExtraDigitColor);
-    }
-
-    if (col > 0 && col % kGroupWidth == 0)
-        painter.fillRect(
-            QRect(rect.right() + 1 - kSeparatorWidth, rect.top(), kSeparatorWidth, rect.height()),
-            kSeparatorColor);
-    if (state.testFlag(StringGrid::Focused)) {
-        painter.setPen(QPen(kSeparatorColor, 0, Qt::DotLine));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRect(rect.adjusted(0, 0, -1, -1));
-    }
-}
-
 void TF_Main::updateWordCells(const DrawGrid::WordSpot &spot)
 {
     if (!spot.isWord())
@@ -680,9 +592,9 @@ void TF_Main::updateWordCells(const DrawGrid::WordSpot &spot)
 void TF_Main::hoverDrawCell(int row, int col)
 {
     const DrawGrid::WordSpot spot = DrawGrid::chartWordAt(row, col);
-    if (spot != m_hover) {
-        const DrawGrid::WordSpot old = m_hover;
-        m_hover = spot;
+    if (spot != m_gridPainter.hover()) {
+        const DrawGrid::WordSpot old = m_gridPainter.hover();
+        m_gridPainter.setHover(spot);
         updateWordCells(old);
         updateWordCells(spot);
     }

@@ -3,6 +3,7 @@
 #include "common/ui/picture_sets.h"
 #include "common/ui/string_grid.h"
 #include "session/chart_words.h"
+#include "shell/ui/draw_grid_painter.h"
 #include "store/draw_store.h"
 
 #include <QFont>
@@ -146,8 +147,6 @@ class TF_Main : public QMainWindow
     void showRebuiltGrid();
     void showForecastRow();
 
-    void paintDrawCell(QPainter &painter, int row, int col, const QRect &rect, StringGrid::CellState state);
-    void drawCellText(QPainter &painter, const QRect &rect, const QString &text, const QColor &color);
     void hoverDrawCell(int row, int col);
     void pressDrawCell(int row, int col, Qt::MouseButton button);
     void showPickerForCell(int row, int col);
@@ -195,8 +194,5 @@ class TF_Main : public QMainWindow
     QTimer *m_adTimer = nullptr;
     int m_adCounter = 1;
 
-    // Grid drawing state, prepared once (painting allocates nothing per cell)
-    QFont m_cellFont;
-    QFont m_captionFont;
-    DrawGrid::WordSpot m_hover;
+    DrawGridPainter m_gridPainter;
 };

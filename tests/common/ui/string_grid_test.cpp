@@ -659,6 +659,92 @@ TEST(StringGrid, DefaultDrawingAndOwnerDraw)
     EXPECT_EQ(img.pixelColor(centre(*grid, 4, 4)), QColor(9, 9, 9));
 }
 
+// The default drawing keeps its texts shaped and copies them as pictures
+// over their cells; every pixel is what drawing each text in place paints
+// (the drawing it replaced, here as a callback), on 32-bit pictures with
+// and without alpha, at scale 1 and on high-density pictures, and again
+// after the grid's font changed.
+TEST(StringGrid, DefaultTextsPaintAsDrawingThemInPlace)
+{
+    GridData data(12, 8);
+    for (int r = 0; r < 12; ++r)
+        for (int c = 0; c < 8; ++c)
+            data.setCell(r, c, (r + c) % 5 == 0 ? QStringLiteral("出现总次数") : QString::number(r * 37 + c));
+    const auto shown = [&](bool plain) {
+        auto grid = makeGrid(12, 8, 1, 1, QSize(420, 260));
+        grid->setRangeSelect(true);
+        grid->setData(data);
+        EXPECT_TRUE(grid->setCurrentCell(2, 2));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::ShiftModifier, centre(*grid, 4, 3));
+        grid->clearFocus();
+        // A callback that leaves its font on the painter: the default
+        // drawing of the cells after it draws in that font.
+        const QFont bold(QStringLiteral("宋体"), 11, QFont::Bold);
+        const auto leaveFont = [bold](QPainter &p, int col) {
+            if (col == 5)
+                p.setFont(bold);
+        };
+        grid->setDrawCell([leaveFont](QPainter &p, int, int col, const QRect &, StringGrid::CellState) {
+            leaveFont(p, col);
+        });
+        if (plain) {
+            grid->setDefaultDrawing(false);
+            StringGrid *g = grid.get();
+            grid->setDrawCell([g, leaveFont](QPainter &p, int row, int col, const QRect &rect,
+                                             StringGrid::CellState state) {
+                const QPalette &pal = g->palette();
+                const bool fixed = state.testFlag(StringGrid::Fixed);
+                const bool highlighted = !fixed && state.testFlag(StringGrid::Selected);
+                p.fillRect(rect, fixed         ? pal.color(QPalette::Button)
+                                 : highlighted ? pal.color(QPalette::Highlight)
+                                               : pal.color(QPalette::Base));
+                p.setPen(pal.color(highlighted ? QPalette::HighlightedText : QPalette::Text));
+                p.drawText(rect.left() + 2, rect.top() + 2 + QFontMetrics(g->font()).ascent(),
+                           g->cell(row, col));
+                leaveFont(p, col);
+            });
+        }
+        return grid;
+    };
+    auto cached = shown(false);
+    auto plain = shown(true);
+    ASSERT_EQ(cached->selection(), plain->selection());
+    ASSERT_EQ(cached->selection(), QRect(QPoint(2, 2), QPoint(3, 4)));
+
+    const auto picture = [](StringGrid &grid, qreal ratio, QImage::Format format) {
+        QImage img(grid.viewport()->size() * ratio, format);
+        img.setDevicePixelRatio(ratio);
+        img.fill(Qt::black);
+        grid.viewport()->render(&img);
+        return img;
+    };
+    QImage before;
+    for (const QFont &font : {QApplication::font(), QFont(QStringLiteral("宋体"), 15, QFont::Bold)}) {
+        cached->setFont(font);
+        plain->setFont(font);
+        for (const qreal ratio : {1.0, 2.0})
+            for (const QImage::Format format : {QImage::Format_ARGB32_Premultiplied, QImage::Format_RGB32}) {
+                SCOPED_TRACE(font.toString().toStdString() + " ratio " + std::to_string(ratio) + " format " +
+                             std::to_string(int(format)));
+                const QImage a = picture(*cached, ratio, format);
+                const QImage b = picture(*plain, ratio, format);
+                ASSERT_EQ(a.size(), b.size());
+                int differing = 0;
+                for (int y = 0; y < a.height(); ++y)
+                    for (int x = 0; x < a.width(); ++x)
+                        differing += a.pixel(x, y) != b.pixel(x, y);
+                EXPECT_EQ(differing, 0);
+                if (ratio == 1.0 && format == QImage::Format_RGB32) {
+                    // The new font is what is painted.
+                    if (!before.isNull()) {
+                        EXPECT_NE(a, before);
+                    }
+                    before = a;
+                }
+            }
+    }
+}
+
 // --- sizes -------------------------------------------------------------
 
 TEST(StringGrid, RowHeightsShiftLaterRows)
