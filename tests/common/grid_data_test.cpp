@@ -9,12 +9,12 @@ using namespace Qt::StringLiterals;
 // for a later cell.
 TEST(GridData, EveryTextReadsBackAsWritten)
 {
+    // "٣" is an Arabic-Indic digit, which is no digit here.
     const QStringList texts = {
-        u""_s,        u"0"_s,        u"9"_s,           u"07"_s,        u"123"_s, u"0000"_s,
-        u"2024001"_s, u"00000001"_s, u"99999999"_s,    u"123456789"_s, u"-3"_s,  u"1.5"_s,
-        u"大"_s,      u"组三"_s,     u"Vennor1(Y1)"_s, u" 5"_s,        u"٣"_s, // an Arabic-Indic digit is no
-                                                                               // digit here
-        u"12a4"_s,    u"下期预测"_s,
+        u""_s,     u"0"_s,       u"9"_s,        u"07"_s,       u"123"_s,
+        u"0000"_s, u"2024001"_s, u"00000001"_s, u"99999999"_s, u"123456789"_s,
+        u"-3"_s,   u"1.5"_s,     u"大"_s,       u"组三"_s,     u"Vennor1(Y1)"_s,
+        u" 5"_s,   u"٣"_s,       u"12a4"_s,     u"下期预测"_s,
     };
     GridData grid(int(texts.size()) + 300, 2);
     for (int i = 0; i < texts.size(); ++i)
