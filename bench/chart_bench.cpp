@@ -11,6 +11,7 @@
 #include "common/ui/fonts.h"
 #include "common/ui/picture_sets.h"
 #include "common/ui/string_grid.h"
+#include "synthetic_draws.h"
 
 #include <QApplication>
 #include <QDir>
@@ -24,20 +25,10 @@ namespace {
 constexpr int kDraws = 2000;
 constexpr int kLongHistory = 100000;
 
+// Five digits: the slant charts use all five, the others the first three.
 QStringList makeDrawList(int count)
 {
-    QStringList out;
-    quint32 x = 12345;
-    for (int i = 0; i < count; ++i) {
-        QString number;
-        // Five digits: the slant charts use all five, the others the first three.
-        for (int d = 0; d < 5; ++d) {
-            x = x * 1103515245u + 12345u;
-            number += QChar(u'0' + int((x >> 16) % 10));
-        }
-        out.append(QString::number(2010001 + i) + u' ' + number);
-    }
-    return out;
+    return syntheticDraws(count, 5, 12345);
 }
 
 const QStringList &drawList()

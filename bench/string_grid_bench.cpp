@@ -8,6 +8,7 @@
 #include "common/ui/string_grid.h"
 #include "session/draw_grid.h"
 #include "shell/ui/draw_grid_painter.h"
+#include "synthetic_draws.h"
 
 #include <QApplication>
 #include <QImage>
@@ -120,16 +121,7 @@ BENCHMARK(BM_ScrollAndPaint)->Unit(benchmark::kMicrosecond);
 // newest draws as the start leaves it; painted as the window paints it.
 void BM_PaintDrawGridFrame(benchmark::State &state)
 {
-    QStringList draws;
-    quint32 x = 2024;
-    for (int i = 0; i < 3000; ++i) {
-        QString number;
-        for (int d = 0; d < 5; ++d) {
-            x = x * 1103515245u + 12345u;
-            number += QChar(u'0' + int((x >> 16) % 10));
-        }
-        draws.append(QString::number(2010001 + i) + u' ' + number);
-    }
+    const QStringList draws = syntheticDraws(3000, 5, 2024);
     GridData data;
     VennorResult vennor;
     buildDrawGrid(data, draws, 5, Vennor::defaultSeeds(), vennor);
