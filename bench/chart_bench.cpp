@@ -11,7 +11,7 @@
 #include "common/ui/fonts.h"
 #include "common/ui/picture_sets.h"
 #include "common/ui/string_grid.h"
-#include "synthetic_draws.h"
+#include "support/synthetic_draws.h"
 
 #include <QApplication>
 #include <QDir>

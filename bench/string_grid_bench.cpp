@@ -8,7 +8,7 @@
 #include "common/ui/string_grid.h"
 #include "session/draw_grid.h"
 #include "shell/ui/draw_grid_painter.h"
-#include "synthetic_draws.h"
+#include "support/synthetic_draws.h"
 
 #include <QApplication>
 #include <QImage>

@@ -12,6 +12,7 @@
 #include "common/ui/string_grid.h"
 #include "session/session.h"
 #include "support/print_to.h"
+#include "support/synthetic_draws.h"
 #include "support/test_support.h"
 
 #include <QApplication>
@@ -42,17 +43,7 @@ namespace {
 // Draws 2024001 … with numbers from a fixed pseudo-random sequence.
 QStringList drawLines(int count, int digits, quint32 seed = 7)
 {
-    QStringList lines;
-    quint32 x = seed;
-    for (int i = 0; i < count; ++i) {
-        QString number;
-        for (int d = 0; d < digits; ++d) {
-            x = x * 1103515245u + 12345u;
-            number += QChar(u'0' + int((x >> 16) % 10));
-        }
-        lines.append(QString::number(2024001 + i) + u' ' + number);
-    }
-    return lines;
+    return syntheticDraws(count, digits, seed, 2024001);
 }
 
 // A program folder with the built pictures and database (help texts).
