@@ -274,7 +274,7 @@ TEST_F(CompositionRootTest, AnUnfinishedUpdateSkipsOneHandOverThenRetries)
 // is, even one the filter window could not read, until that window is made.
 TEST_F(CompositionRootTest, TheStartMakesNoWindowButTheMainWindow)
 {
-    const QByteArray unreadable("\xff\xfe not conditions", 19);
+    const QByteArray unreadable = QByteArrayLiteral("\xff\xfe not conditions");
     ASSERT_TRUE(folder.write(QStringLiteral("~tmp_tj.ag"), unreadable));
     TF_Main &main = start(); // painted, checked for a release, refreshed
     EXPECT_EQ(main.findChild<TF_Jiaoji_Frm *>(), nullptr);
