@@ -666,7 +666,7 @@ void TF_TuBiao::Build_Chart(const QString &caption)
         Msg::info(this, QStringLiteral("“") + caption + QStringLiteral("”图表暂未提供。"));
         return;
     }
-    const std::optional<GridData> built = Charts::buildChartGrid(chart, m_drawList, range());
+    std::optional<GridData> built = Charts::buildChartGrid(chart, m_drawList, range());
     if (!built)
         return;
     const bool skew = chart == kSkewChart, slant = isSlantChart(chart);
@@ -695,7 +695,9 @@ void TF_TuBiao::Build_Chart(const QString &caption)
         m_painter->setChart(layoutOf(chart), *built);
     }
     m_painter->setLines(lines);
-    GridData data = *built;
+    // Widened in place: a copy would take the cells of the whole range
+    // once more (they are shared until changed).
+    GridData &data = *built;
     if (!slant)
         m_painter->fitStatisticsColumns(data);
     if (slant) {
