@@ -36,9 +36,16 @@ const QString kNoCurl = QStringLiteral("系统资源不足, 无法开始下载")
 // libcurl's global set-up, once per process whichever thread comes first
 // (a function's static is initialised exactly once). Never undone: a name
 // look-up left running by an aborted request may still need it.
-bool curlReady()
+const Status &curlReady()
 {
-    static const bool ready = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+    static const Status ready = []() -> Status {
+        if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK)
+            return Failure(kNoCurl);
+        // The newest option set here (CURLOPT_QUICK_EXIT) came with 7.87.
+        if (curl_version_info(CURLVERSION_NOW)->version_num < 0x075700)
+            return Failure(QStringLiteral("本机的 libcurl 版本过旧 (至少需要 7.87), 无法下载"));
+        return success();
+    }();
     return ready;
 }
 
@@ -288,7 +295,9 @@ HttpGet::Transfer::~Transfer()
 Status HttpGet::Transfer::open(const QList<QPair<QByteArray, QByteArray>> &headers,
                                std::shared_ptr<HttpCookies> cookies, const QByteArray &caCertificates)
 {
-    if (!curlReady() || (cookies && !cookies->m_jar->share))
+    if (const Status &ready = curlReady(); !ready)
+        return ready;
+    if (cookies && !cookies->m_jar->share)
         return Failure(kNoCurl);
     m_multi = curl_multi_init();
     m_easy = curl_easy_init();
