@@ -1,86 +1,30 @@
 #pragma once
 
-#include <QAbstractSocket>
 #include <QByteArray>
-#include <QByteArrayView>
-#include <QHash>
+#include <QList>
 #include <QObject>
+#include <QPair>
 #include <QString>
 #include <QUrl>
 
-class QTcpSocket;
-class QTimer;
+#include <memory>
 
-// Reads the answer to one GET from the bytes of its connection, as they
-// come. The head is read always; the body only for a success (2xx), since
-// an error or a redirect is decided by its status alone. The body is framed
-// in one of three ways, and only the first two prove where it ends:
-//   - Content-Length: exactly that many bytes; a close before is a cut;
-//   - chunked: chunk sizes parsed strictly, ending with the zero chunk and
-//     its (possibly empty) trailer; a close before is a cut;
-//   - neither: everything until the server closes. A cut looks the same as
-//     a whole body, so the end is not proven.
-// maxBytes bounds the body: an announced larger length is refused before
-// any of it is read, a body that grows past it when it comes.
-class HttpAnswerReader
+// Cookies that several requests share, as a browser keeps them for a site:
+// what one answer sets (Set-Cookie) goes with the later requests of every
+// HttpGet given the same object, on any thread. Kept in memory only, never
+// written to disk; gone with the last HttpGet that holds it.
+class HttpCookies
 {
   public:
-    enum class State {
-        Head,   // waiting for the rest of the head
-        Body,   // head read, body coming
-        Done,   // complete: status() and, for a success, body() are final
-        Failed, // error() says why; cut() tells a body cut short
-    };
-
-    explicit HttpAnswerReader(qint64 maxBytes);
-
-    // Bytes as they arrive; does nothing once done or failed.
-    void feed(QByteArrayView bytes);
-    // The server closed the connection.
-    void closed();
-
-    State state() const { return m_state; }
-    int status() const { return m_status; }
-    // The value of a header (name in any case), null when absent.
-    QByteArray header(const QByteArray &name) const { return m_headers.value(name.toLower()); }
-    // The announced body size, -1 when the body is chunked or ends at the close.
-    qint64 declaredLength() const { return m_framing == Framing::Length ? m_length : -1; }
-    const QByteArray &body() const { return m_body; }
-    // True once done when the body ended where its framing says it ends.
-    bool endProven() const { return m_state == State::Done && m_framing != Framing::UntilClose; }
-    // The connection closed before the announced end of the body.
-    bool cut() const { return m_cut; }
-    const QString &error() const { return m_error; }
+    HttpCookies();
+    ~HttpCookies();
+    HttpCookies(const HttpCookies &) = delete;
+    HttpCookies &operator=(const HttpCookies &) = delete;
 
   private:
-    enum class Framing { None, Length, Chunked, UntilClose };
-    enum class ChunkStep { Size, Data, DataEnd, Trailer };
-
-    void readHead();
-    bool parseHead(QByteArrayView head);
-    void startBody();
-    void readBody();
-    void readChunks();
-    // Where the line at the start of the buffer ends (its CR), or -1 while
-    // it has not come whole or when it is broken (then failed).
-    qsizetype lineEnd(qsizetype maxLength);
-    void appendBody(QByteArrayView bytes);
-    void fail(const QString &message, bool cut = false);
-    void finishBody();
-
-    qint64 m_maxBytes;
-    State m_state = State::Head;
-    QByteArray m_buffer; // bytes received but not yet taken apart
-    int m_status = 0;
-    QHash<QByteArray, QByteArray> m_headers;
-    Framing m_framing = Framing::None;
-    qint64 m_length = 0;
-    ChunkStep m_chunkStep = ChunkStep::Size;
-    qint64 m_chunkLeft = 0;
-    qint64 m_trailerBytes = 0;
-    QByteArray m_body;
-    bool m_cut = false;
-    QString m_error;
+    friend class HttpGet;
+    struct Jar;
+    std::unique_ptr<Jar> m_jar;
 };
 
 // One HTTP GET with the limits every download of the program needs: no
@@ -90,9 +34,12 @@ class HttpAnswerReader
 // behind the caller's back: a repeated request whose answer is glued to
 // the part of the first one that had already arrived is how a cut file
 // used to pass as whole. Redirects are followed for a few hops, never from
-// https to http; https verifies the server's certificate.
-// finished is emitted exactly once per get(), always from the event loop,
-// and the messages are ready for the user (Chinese).
+// https to http; https verifies the server's certificate and name. A
+// compressed answer is unpacked, and the ceiling counts the unpacked bytes.
+// Proxies come from the environment (http_proxy, https_proxy, no_proxy).
+// finished is emitted exactly once per get(), from the event loop of the
+// thread the object lives on (never from inside get()), and the messages
+// are ready for the user (Chinese).
 class HttpGet : public QObject
 {
     Q_OBJECT
@@ -101,15 +48,38 @@ class HttpGet : public QObject
     ~HttpGet() override; // drops a running request without emitting finished
 
     static constexpr int kMaxRedirects = 5;
+    // Sent as User-Agent unless setHeaders gives one: some public sites
+    // answer nothing useful to a client they do not recognise.
+    static constexpr char kDefaultUserAgent[] =
+        "Mozilla/5.0 (X11; Linux x86_64; rv:128.0) Gecko/20100101 Firefox/128.0";
+
+    // Extra request headers for every following get(); a name given here
+    // replaces the header of the same name that is sent by default
+    // (User-Agent, Accept, Cache-Control, Pragma, Connection). A name that
+    // is not an HTTP token or a value holding CR, LF or NUL is dropped, and
+    // every get() fails with a message until the next setHeaders: outside
+    // data never adds a header of its own.
+    void setHeaders(const QList<QPair<QByteArray, QByteArray>> &headers);
+    // The cookies the following requests send and keep; none (the
+    // default): no cookie is kept, not even from one redirect to the next.
+    void setCookies(std::shared_ptr<HttpCookies> cookies);
+    // The authorities (PEM) an https server's certificate must come from,
+    // instead of the system's; empty: the system's. For a server with a
+    // certificate of its own (and the tests): the checks stay on.
+    void setCaCertificates(const QByteArray &pem);
 
     // Starts a GET; a running one is dropped first, without finished.
     // timeoutMs: time without any transfer after which the request is
     // given up; 0 waits for ever.
     void get(const QUrl &url, qint64 maxBytes, int timeoutMs);
-    // Stops the running request; finished reports it as cancelled.
+    // Stops the running request at once; finished, emitted before abort()
+    // returns, reports it as cancelled.
     void abort();
     bool isRunning() const { return m_running; }
 
+    // After finished: the HTTP status of the last answer that came (that
+    // of a redirect when following it failed), 0 when none came.
+    int status() const { return m_status; }
     // After finished: whether the body ended where the server said it
     // would (exactly its Content-Length, or the last chunk). False for a
     // body that ran until the connection closed, whose end no one can see.
@@ -123,31 +93,29 @@ class HttpGet : public QObject
     static bool redirectAllowed(const QUrl &from, const QUrl &to);
 
   signals:
-    // total is -1 when the server announced no size.
+    // Bytes of the (unpacked) body so far; total is -1 when the server
+    // announced no size or sends the body packed.
     void progress(qint64 received, qint64 total);
     void finished(bool ok, const QByteArray &body, const QString &error);
 
   private:
-    void request(const QUrl &url);
-    void sendRequest();
-    void onReadyRead();
-    void onClosed();
-    void onSocketError(QAbstractSocket::SocketError error);
-    void onTimeout();
-    void handleAnswer();
-    void complete(bool ok, QString error);
-    void dropSocket();
+    class Transfer; // one answer's libcurl handles and what came so far
 
-    QTcpSocket *m_socket = nullptr;
-    QTimer *m_timer = nullptr;
-    QUrl m_url;
+    void start(const QUrl &url);
+    void driven();
+    void transferDone(int code);
+    void complete(bool ok, QString error);
+
+    std::unique_ptr<Transfer> m_transfer;
+    QList<QPair<QByteArray, QByteArray>> m_headers;
+    QString m_headerError; // why the last setHeaders was refused
+    std::shared_ptr<HttpCookies> m_cookies;
+    QByteArray m_caCertificates;
     qint64 m_maxBytes = 0;
     int m_timeoutMs = 0;
-    HttpAnswerReader m_reader{0};
-    qint64 m_reported = -1;
     int m_redirects = 0;
     quint64 m_generation = 0;
-    QString m_tlsError;
+    int m_status = 0;
     bool m_running = false;
     bool m_endProven = false;
     bool m_cutShort = false;

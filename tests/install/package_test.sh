@@ -59,8 +59,8 @@ check "Package: numyra" test "$(field Package)" = numyra
 check "Architecture: $(dpkg --print-architecture)" test "$(field Architecture)" = "$(dpkg --print-architecture)"
 check "Version in the file name" test "$(basename "$deb")" = "numyra_$(field Version)_$(field Architecture).deb"
 depends="$(field Depends)"
-for d in libc6 libqt6core6 libqt6widgets6 libqt6sql6 libqt6sql6-sqlite "fonts-noto-cjk | fonts-wqy-microhei" \
-  qt6-translations-l10n; do
+for d in libc6 libqt6core6 libqt6widgets6 libqt6sql6 libqt6sql6-sqlite libcurl4 \
+  "fonts-noto-cjk | fonts-wqy-microhei" qt6-translations-l10n; do
   check "depends on $d" grep -qF "$d" <<<"$depends"
 done
 check "a maintainer" test -n "$(field Maintainer)"

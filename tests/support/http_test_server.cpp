@@ -1,6 +1,10 @@
 #include "support/http_test_server.h"
 
 #include <QHostAddress>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QSslKey>
+#include <QSslServer>
 #include <QTcpSocket>
 #include <QTimer>
 
@@ -28,10 +32,28 @@ QByteArray reason(int status)
 } // namespace
 
 HttpTestServer::HttpTestServer(QObject *parent)
+    : HttpTestServer(QHostAddress::LocalHost, {}, {}, parent)
+{}
+
+HttpTestServer::HttpTestServer(const QHostAddress &address, const QByteArray &certificatePem,
+                               const QByteArray &keyPem, QObject *parent)
     : QObject(parent)
+    , m_secure(!certificatePem.isEmpty())
 {
-    connect(&m_server, &QTcpServer::newConnection, this, &HttpTestServer::onNewConnection);
-    m_server.listen(QHostAddress::LocalHost, 0);
+    if (m_secure) {
+        auto server = std::make_unique<QSslServer>();
+        QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+        tls.setLocalCertificate(QSslCertificate(certificatePem, QSsl::Pem));
+        tls.setPrivateKey(QSslKey(keyPem, QSsl::Rsa, QSsl::Pem));
+        tls.setPeerVerifyMode(QSslSocket::VerifyNone);
+        server->setSslConfiguration(tls);
+        m_server = std::move(server);
+    } else {
+        m_server = std::make_unique<QTcpServer>();
+    }
+    // After the handshake, for https; at once for http.
+    connect(m_server.get(), &QTcpServer::pendingConnectionAvailable, this, &HttpTestServer::onNewConnection);
+    m_server->listen(address, 0);
 }
 
 HttpTestServer::~HttpTestServer()
@@ -41,17 +63,37 @@ HttpTestServer::~HttpTestServer()
         socket->disconnect(this);
         socket->abort();
     }
-    m_server.close();
+    m_server->close();
+}
+
+bool HttpTestServer::isListening() const
+{
+    return m_server->isListening();
+}
+
+quint16 HttpTestServer::port() const
+{
+    return m_server->serverPort();
 }
 
 QString HttpTestServer::baseUrl() const
 {
-    return QStringLiteral("http://127.0.0.1:%1/").arg(m_server.serverPort());
+    QUrl url;
+    url.setScheme(m_secure ? QStringLiteral("https") : QStringLiteral("http"));
+    url.setHost(m_server->serverAddress().toString());
+    url.setPort(port());
+    url.setPath(QStringLiteral("/"));
+    return url.toString();
 }
 
 void HttpTestServer::setResponse(const QString &path, const Response &response)
 {
-    m_responses.insert(path, response);
+    setHandler(path, [response](const Request &) { return response; });
+}
+
+void HttpTestServer::setHandler(const QString &path, Handler handler)
+{
+    m_handlers.insert(path, std::move(handler));
 }
 
 void HttpTestServer::setBody(const QString &path, const QByteArray &body, int status)
@@ -88,7 +130,7 @@ QStringList HttpTestServer::targets() const
 
 void HttpTestServer::onNewConnection()
 {
-    while (QTcpSocket *socket = m_server.nextPendingConnection()) {
+    while (QTcpSocket *socket = m_server->nextPendingConnection()) {
         m_buffers.insert(socket, {});
         connect(socket, &QTcpSocket::readyRead, this, [this, socket] { onReadyRead(socket); });
         connect(socket, &QTcpSocket::bytesWritten, this, [this, socket] { writeGenerated(socket); });
@@ -114,10 +156,14 @@ void HttpTestServer::onReadyRead(QTcpSocket *socket)
         buffer.remove(0, end + 4);
         const QList<QByteArray> requestLine = lines.value(0).trimmed().split(' ');
         Request request;
-        QString target = QUrl::fromPercentEncoding(requestLine.value(1));
+        const QByteArray rawTarget = requestLine.value(1);
+        QString target = QUrl::fromPercentEncoding(rawTarget);
         if (target.startsWith(QLatin1Char('/')))
             target.remove(0, 1);
         request.target = target;
+        request.path = target.section(QLatin1Char('?'), 0, 0);
+        if (const qsizetype mark = rawTarget.indexOf('?'); mark >= 0)
+            request.query = QUrlQuery(QString::fromLatin1(rawTarget.sliced(mark + 1)));
         for (qsizetype i = 1; i < lines.size(); ++i) {
             const qsizetype colon = lines.at(i).indexOf(':');
             if (colon > 0)
@@ -127,10 +173,10 @@ void HttpTestServer::onReadyRead(QTcpSocket *socket)
         m_requests.append(request);
 
         Response response;
-        if (m_responses.contains(target))
-            response = m_responses.value(target);
-        else if (m_responses.contains(target.section(QLatin1Char('?'), 0, 0)))
-            response = m_responses.value(target.section(QLatin1Char('?'), 0, 0));
+        if (const auto exact = m_handlers.constFind(target); exact != m_handlers.cend())
+            response = (*exact)(request);
+        else if (const auto path = m_handlers.constFind(request.path); path != m_handlers.cend())
+            response = (*path)(request);
         else
             response = {404, "not found", Mode::Normal, 0, -1};
 
@@ -165,6 +211,8 @@ void HttpTestServer::answer(QTcpSocket *socket, const Response &response)
                       "\r\nContent-Type: application/octet-stream\r\n";
     if (!response.location.isEmpty())
         head += "Location: " + response.location + "\r\n";
+    for (const auto &[name, value] : response.headers)
+        head += name + ": " + value + "\r\n";
     if (noLength)
         head += "Connection: close\r\n";
     else if (chunked)

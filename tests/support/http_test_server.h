@@ -2,11 +2,17 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QHostAddress>
 #include <QList>
 #include <QObject>
+#include <QPair>
 #include <QString>
 #include <QTcpServer>
 #include <QUrl>
+#include <QUrlQuery>
+
+#include <functional>
+#include <memory>
 
 class QTcpSocket;
 
@@ -16,7 +22,10 @@ namespace TestSupport {
 // tests of code that fetches from the maker's server. Paths are given
 // relative to baseUrl(), without the leading '/', and matched against the
 // request's decoded path, first with its query ("a.asp?x=1") and then
-// without it ("a.asp"). Unknown paths answer 404. It runs on the test's
+// without it ("a.asp"). Unknown paths answer 404. A path answers always
+// the same (setResponse and its shorthands) or as a handler decides from
+// the request (setHandler). It can also listen on another address (::1)
+// or speak https with a certificate of the test's. It runs on the test's
 // event loop: wait for the client's signals with QSignalSpy::wait.
 class HttpTestServer : public QObject
 {
@@ -49,21 +58,35 @@ class HttpTestServer : public QObject
         qsizetype chunkBytes = 0;
         // The Location header, for a redirect (3xx).
         QByteArray location = {};
+        // More headers, sent as they are (Set-Cookie, Content-Encoding...).
+        QList<QPair<QByteArray, QByteArray>> headers = {};
     };
 
     struct Request
     {
         QString target;                        // decoded path and query, without the leading '/'
+        QString path;                          // decoded, without the query
+        QUrlQuery query;                       // queryItemValue(key, QUrl::FullyDecoded)
         QHash<QByteArray, QByteArray> headers; // names in lower case
     };
 
+    using Handler = std::function<Response(const Request &)>;
+
     explicit HttpTestServer(QObject *parent = nullptr);
+    // On another address than 127.0.0.1 (isListening() tells whether the
+    // machine has it); https when a certificate and its key (PEM) are given.
+    HttpTestServer(const QHostAddress &address, const QByteArray &certificatePem = {},
+                   const QByteArray &keyPem = {}, QObject *parent = nullptr);
     ~HttpTestServer() override;
 
-    // "http://127.0.0.1:<port>/"
+    bool isListening() const;
+    quint16 port() const;
+    // "http://127.0.0.1:<port>/" (https, [::1] as it listens)
     QString baseUrl() const;
 
     void setResponse(const QString &path, const Response &response);
+    // Answers the path by what the request says (headers, query).
+    void setHandler(const QString &path, Handler handler);
     // Shorthands for the common cases.
     void setBody(const QString &path, const QByteArray &body, int status = 200);
     void setStatus(const QString &path, int status) { setBody(path, {}, status); }
@@ -86,8 +109,9 @@ class HttpTestServer : public QObject
     void answer(QTcpSocket *socket, const Response &response);
     void writeGenerated(QTcpSocket *socket);
 
-    QTcpServer m_server;
-    QHash<QString, Response> m_responses;
+    std::unique_ptr<QTcpServer> m_server;
+    bool m_secure = false;
+    QHash<QString, Handler> m_handlers;
     QList<Request> m_requests;
     QHash<QTcpSocket *, QByteArray> m_buffers;
     QHash<QTcpSocket *, qint64> m_generatedLeft;

@@ -22,6 +22,13 @@ QString sourceFolder()
     return QStringLiteral(NUMYRA_SOURCE_DIR "/");
 }
 
+void keepNetworkLocal()
+{
+    for (const char *name : {"http_proxy", "HTTP_PROXY", "https_proxy", "HTTPS_PROXY", "all_proxy",
+                             "ALL_PROXY", "no_proxy", "NO_PROXY"})
+        qunsetenv(name);
+}
+
 TempFolder::TempFolder()
     : m_dir(std::make_unique<QTemporaryDir>())
 {}

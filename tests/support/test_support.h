@@ -13,6 +13,12 @@ QString builtProgramFolder();
 // The project's own folder (with fuzz/corpus, data, ...), ending with '/'.
 QString sourceFolder();
 
+// Forgets the proxies of the environment (http_proxy, https_proxy,
+// all_proxy, no_proxy), which every download would follow: the tests' local
+// servers are reached directly and nothing leaves the machine. The mains
+// of the test programs call it first.
+void keepNetworkLocal();
+
 // Makes the database at path refuse every new row (as a read-only or full
 // database would; the tests run as root, so file modes cannot do it).
 bool refuseNewRows(const QString &databasePath);
