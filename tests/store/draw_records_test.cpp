@@ -353,3 +353,35 @@ TEST_F(RecordsTest, TheHistoryKeepsOnlyTheDetailsThereAreAndTheStatusShowsThem)
         EXPECT_EQ(h->records(), stored(kFc));
     }
 }
+
+// The build ships every draw of the bundled files.
+TEST(ShippedDatabase, HoldsEveryBundledDraw)
+{
+    TestSupport::TempProgramFolder folder;
+    DrawStore store(folder.file(QStringLiteral("Data/MDB.db")));
+    const struct
+    {
+        LotteryInfo lottery;
+        const char *file;
+        qsizetype count;
+        const char *last;
+    } cases[] = {
+        {kFc, "fc3d.txt", 7731, "2026224 862"},
+        {kPl3, "pl3.txt", 7699, "2026224 912"},
+        {kPl5, "pl5.txt", 7699, "2026224 91240"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.file);
+        const Result<QList<DrawRecord>> shipped = store.loadDrawRecords(c.lottery);
+        ASSERT_TRUE(shipped) << shipped.error().toStdString();
+        const QStringList file = bundled(c.file, c.lottery.digits);
+        EXPECT_EQ(file.size(), c.count);
+        EXPECT_EQ(file.last(), QString::fromUtf8(c.last));
+        EXPECT_EQ(linesOf(*shipped), file);
+        EXPECT_FALSE(anyDetails(*shipped));
+    }
+    for (const QString &table : {kFuCai, kTiCai})
+        EXPECT_EQ(TestSupport::tableColumns(folder.file(QStringLiteral("Data/MDB.db")), table),
+                  kMigratedColumns);
+    store.closeThreadConnection();
+}
