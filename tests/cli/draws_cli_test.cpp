@@ -164,7 +164,9 @@ TEST(DrawsCommandOnPreviousRelease, ReadsEveryDrawWritableOrNot)
 // the draws are those of the user's own data folder, as in Numyra.
 TEST_F(DrawsCommand, ReadsTheUsersDataFolderUnderAPackage)
 {
-    TestSupport::SmallDisk disk(48 * 1024); // numyra-cli is large
+    // Room for numyra-cli (large, the more so built with the sanitizers)
+    // and the few small files beside it.
+    TestSupport::SmallDisk disk(int(QFileInfo(program.file(u"numyra-cli"_s)).size() / 1024) + 4096);
     if (!disk.mounted())
         GTEST_SKIP() << "no file system can be mounted here";
     const QString installed = disk.path();
