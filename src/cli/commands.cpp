@@ -4,6 +4,7 @@
 #include "cli/arguments.h"
 #include "cli/backtest_command.h"
 #include "cli/chart_command.h"
+#include "cli/draws_command.h"
 #include "cli/filter_command.h"
 #include "cli/output.h"
 #include "cli/sets_command.h"
@@ -103,6 +104,7 @@ const std::vector<Command> &commands()
         {"sets", "union", {setList}, "", "", setsUsage, cmdSetsUnion},
         {"sets", "find", {setList, number}, "", "", setsUsage, cmdSetsFind},
         {"chart", nullptr, {draws}, "chart digits last", "chart", chartUsage, cmdChart},
+        {"draws", nullptr, {}, "lottery last", "", drawsUsage, cmdDraws},
     };
     return list;
 }
@@ -125,6 +127,7 @@ QString usageText()
         {"stats", "the missing-value statistics of attribute items"},
         {"sets", "set statistics over a set-list file (.NMY)"},
         {"chart", "one chart of the chart window, every row TAB-separated"},
+        {"draws", "the draws stored in Numyra's database, with their dates and test numbers"},
     };
     QString text = QStringLiteral("usage: numyra-cli COMMAND [ARGS]\n"
                                   "       numyra-cli --help | -h | --version\n\ncommands:\n");

@@ -85,6 +85,13 @@ void Session::showDraws(const QStringList &draws)
     Show_Draws();
 }
 
+void Session::showDraws(const QStringList &draws, QHash<qint64, DrawDetails> details)
+{
+    m_history.draws = draws;
+    m_history.details = std::move(details);
+    Show_Draws();
+}
+
 void Session::Show_Draws()
 {
     if (m_rebuilding) {

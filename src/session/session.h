@@ -71,9 +71,12 @@ class Session : public QObject
     Status rememberCurrentLottery();
     // Shows a history as it stands (a lottery and its draws).
     void showHistory(DrawHistory history);
-    // Replaces the current lottery's draws (after the draw management or a
-    // draw entry) and rebuilds the grid.
+    // Replaces the current lottery's draws (after a draw entry) and rebuilds
+    // the grid; the dates and test numbers known of the draws stay.
     void showDraws(const QStringList &draws);
+    // The same with the draws' dates and test numbers (after the draw
+    // management).
+    void showDraws(const QStringList &draws, QHash<qint64, DrawDetails> details);
     // Rebuilds the grid from the history. Safe to call during a rebuild:
     // the running one then starts over with the newest history.
     void Show_Draws();

@@ -16,6 +16,29 @@ QString Next_Issue(const QString &issue)
     return QString(zeros, QLatin1Char('0')) + QString::number(*value + 1);
 }
 
+QString offeredIssue(const QString &lastIssue, const QString &lastDate, const QDate &today)
+{
+    const QString issue = lastIssue.trimmed();
+    const bool yearIssue =
+        issue.size() == 7 && issue.at(0) != u'0' &&
+        std::all_of(issue.begin(), issue.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+    if (!yearIssue || !today.isValid())
+        return Next_Issue(issue);
+    const int year = DrawText::isValidDate(lastDate) ? QStringView(lastDate).left(4).toInt()
+                                                     : QStringView(issue).left(4).toInt();
+    if (year < today.year())
+        return QString::number(today.year()) + QStringLiteral("001");
+    return Next_Issue(issue);
+}
+
+QString entryHint(int digits)
+{
+    QString example;
+    for (int i = 0; i < digits; ++i)
+        example += QChar(u'0' + (i + 1) % 10);
+    return QStringLiteral("格式: %1   (输入后 直接按 Enter)").arg(example);
+}
+
 NewDraws Select_New_Draws(const QStringList &downloaded, const QString &lastIssue)
 {
     NewDraws out;

@@ -2,6 +2,7 @@
 
 #include "store/draw_store.h"
 
+#include <QDate>
 #include <QStringList>
 #include <QUrl>
 #include <functional>
@@ -13,6 +14,20 @@
 // → "00100", "2024001" → "2024002"). Empty when the text is not a whole
 // number.
 QString Next_Issue(const QString &issue);
+
+// The issue offered for the draw after the last one (新增奖号, 新增 in 数据管理).
+// The lotteries number their draws YYYYNNN and start each year at 001: when
+// the last draw is of an earlier year than today, the offer is the first
+// issue of today's year ("2026358" dated 2026-12-31, on 2027-01-04:
+// "2027001"). The last draw's year is that of its date (YYYY-MM-DD) when
+// known, else the issue's first four digits. Any issue that is not seven
+// digits YYYYNNN gets Next_Issue. today is passed in so that tests can give
+// any day.
+QString offeredIssue(const QString &lastIssue, const QString &lastDate, const QDate &today);
+
+// The hint under the entry's fields: an example number of the lottery's
+// digit count, "格式: 123   (输入后 直接按 Enter)" for three digits.
+QString entryHint(int digits);
 
 // The lines of a downloaded list that are newer than lastIssue, in file
 // order. With no usable last issue (empty, not a number, or 0) every

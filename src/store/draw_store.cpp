@@ -1,8 +1,10 @@
 #include "store/draw_store.h"
 
 #include "common/quote_piece.h"
+#include "store/draw_text.h"
 
 #include <QFileInfo>
+#include <QHash>
 #include <QRecursiveMutex>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -27,8 +29,10 @@ QString connectionName(const QString &path)
 const char *const kSchema[] = {
     "CREATE TABLE Table_LeiBie (Cp_name TEXT NOT NULL, Cp_LeiBie TEXT, Cp_only_ID INTEGER NOT NULL, "
     "Cp_hmGeshu INTEGER DEFAULT 3)",
-    "CREATE TABLE FuCai_Table (Cp_QHao INTEGER NOT NULL, Cp_Hm TEXT NOT NULL, Cp_only_ID INTEGER NOT NULL)",
-    "CREATE TABLE TiCai_Table (Cp_QHao INTEGER NOT NULL, Cp_Hm TEXT NOT NULL, Cp_only_ID INTEGER NOT NULL)",
+    "CREATE TABLE FuCai_Table (Cp_QHao INTEGER NOT NULL, Cp_Hm TEXT NOT NULL, Cp_only_ID INTEGER NOT NULL, "
+    "Cp_Date TEXT, Cp_SJH TEXT)",
+    "CREATE TABLE TiCai_Table (Cp_QHao INTEGER NOT NULL, Cp_Hm TEXT NOT NULL, Cp_only_ID INTEGER NOT NULL, "
+    "Cp_Date TEXT, Cp_SJH TEXT)",
     "CREATE INDEX FuCai_Table_Lottery ON FuCai_Table (Cp_only_ID, Cp_QHao)",
     "CREATE INDEX TiCai_Table_Lottery ON TiCai_Table (Cp_only_ID, Cp_QHao)",
     "CREATE TABLE Delault_Table (Public_Hm TEXT NOT NULL)",
@@ -38,6 +42,112 @@ const char *const kSchema[] = {
 QString databaseError(const QSqlError &error)
 {
     return QStringLiteral("数据库错误: %1").arg(databaseReason(error));
+}
+
+// The draw tables and the columns a database of an earlier release lacks,
+// in the order they are added.
+const char *const kDrawTables[] = {"FuCai_Table", "TiCai_Table"};
+const char *const kDetailColumns[] = {"Cp_Date", "Cp_SJH"};
+
+// What a database file has of the draws' dates and test numbers, settled
+// when a connection to it opens (under the store lock).
+struct DetailColumns
+{
+    QStringList tables; // the draw tables that have both columns
+    // Set when adding the columns failed: then it is not tried again in
+    // this process, and a write of a date says why it cannot be stored.
+    std::optional<QString> migrationError;
+};
+
+QHash<QString, DetailColumns> &detailColumnsByFile()
+{
+    static QHash<QString, DetailColumns> files;
+    return files;
+}
+
+// The detail columns the table lacks; all of them when it cannot be read.
+QStringList missingDetailColumns(QSqlDatabase &db, const QString &table)
+{
+    QStringList missing;
+    for (const char *c : kDetailColumns)
+        missing.append(QLatin1String(c));
+    QSqlQuery q(db);
+    // The table's name is one of ours, never outside input.
+    if (!q.exec(QStringLiteral("PRAGMA table_info(%1)").arg(table)))
+        return missing;
+    while (q.next())
+        missing.removeAll(q.value(1).toString());
+    return missing;
+}
+
+// Adds the missing columns to both tables, in one transaction: a file is
+// migrated whole or left as it was.
+Status addDetailColumns(QSqlDatabase &db, const QList<std::pair<QString, QStringList>> &missing)
+{
+    if (!db.transaction())
+        return Failure(databaseReason(db.lastError()));
+    Status added;
+    {
+        QSqlQuery q(db);
+        for (const auto &[table, columns] : missing) {
+            for (const QString &column : columns) {
+                if (!q.exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 TEXT").arg(table, column))) {
+                    added = Failure(databaseReason(q.lastError()));
+                    break;
+                }
+            }
+            if (!added)
+                break;
+        }
+        q.finish();
+    }
+    if (!added) {
+        db.rollback();
+        return added;
+    }
+    if (!db.commit()) {
+        const Status failed = Failure(databaseReason(db.lastError()));
+        db.rollback();
+        return failed;
+    }
+    return success();
+}
+
+// Settles which draw tables of the file have the detail columns, adding
+// them to a database of an earlier release unless that already failed in
+// this process.
+void settleDetailColumns(QSqlDatabase &db, const QString &path)
+{
+    DetailColumns &file = detailColumnsByFile()[path];
+    QList<std::pair<QString, QStringList>> missing;
+    for (const char *t : kDrawTables) {
+        const QString table = QLatin1String(t);
+        if (const QStringList columns = missingDetailColumns(db, table); !columns.isEmpty())
+            missing.append({table, columns});
+    }
+    if (!missing.isEmpty() && !file.migrationError) {
+        if (const Status added = addDetailColumns(db, missing); added)
+            missing.clear();
+        else
+            file.migrationError = added.error();
+    }
+    file.tables.clear();
+    for (const char *t : kDrawTables) {
+        const QString table = QLatin1String(t);
+        if (std::none_of(missing.begin(), missing.end(), [&](const auto &m) { return m.first == table; }))
+            file.tables.append(table);
+    }
+}
+
+// NULL for an empty text: an unknown date or test number.
+QVariant textOrNull(const QString &text)
+{
+    return text.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(text);
+}
+
+DrawRecord recordOf(const QSqlQuery &q)
+{
+    return {q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString()};
 }
 
 // Runs one statement with bound values.
@@ -135,7 +245,23 @@ Status DrawStore::open()
         db.close();
         return Failure(QStringLiteral("数据库 %1 无法读取: %2").arg(m_path, read.error()));
     }
+    q.finish();
+    settleDetailColumns(db, m_path);
     return success();
+}
+
+bool DrawStore::hasDetailColumns(const QString &table) const
+{
+    QMutexLocker lock(&storeMutex());
+    return detailColumnsByFile().value(m_path).tables.contains(table);
+}
+
+Status DrawStore::detailsRefused() const
+{
+    QMutexLocker lock(&storeMutex());
+    const std::optional<QString> reason = detailColumnsByFile().value(m_path).migrationError;
+    return Failure(QStringLiteral("数据库 %1 是旧版本的, 未能升级, 无法保存开奖日期和试机号: %2")
+                       .arg(m_path, reason.value_or(QStringLiteral("缺少开奖日期和试机号的列"))));
 }
 
 void DrawStore::closeThreadConnection()
@@ -259,17 +385,83 @@ Status DrawStore::inTransaction(const std::function<Status(QSqlQuery &)> &body)
 
 Result<QStringList> DrawStore::loadDraws(const LotteryInfo &info)
 {
+    Result<DrawLines> read = loadDrawLines(info);
+    if (!read)
+        return Failure(read.error());
+    return std::move(read->lines);
+}
+
+QString DrawStore::detailColumns(const QString &table) const
+{
+    // A database that could not be migrated has no dates to give.
+    return hasDetailColumns(table) ? QStringLiteral("Cp_Date, Cp_SJH") : QStringLiteral("NULL, NULL");
+}
+
+Result<DrawStore::DrawLines> DrawStore::loadDrawLines(const LotteryInfo &info)
+{
     QMutexLocker lock(&storeMutex());
+    if (const Status opened = open(); !opened)
+        return Failure(opened.error());
+    const QString table = drawTable(info.category);
+    const bool withDetails = hasDetailColumns(table);
+    // SQLite joins issue and number into the line as the history keeps it:
+    // one value less a row for the driver to hand over and to convert.
     Result<QSqlQuery> q =
-        select(QStringLiteral("SELECT Cp_QHao, Cp_Hm FROM %1 WHERE Cp_only_ID = ? ORDER BY Cp_QHao, rowid")
-                   .arg(drawTable(info.category)),
+        select(QStringLiteral("SELECT Cp_QHao || ' ' || Cp_Hm%1 FROM %2 WHERE Cp_only_ID = ? "
+                              "ORDER BY Cp_QHao, rowid")
+                   .arg(withDetails ? QStringLiteral(", Cp_Date, Cp_SJH") : QString(), table),
                {info.id});
     if (!q)
         return Failure(q.error());
-    QStringList lines;
+    DrawLines out;
+    while (q->next()) {
+        out.lines.append(q->value(0).toString());
+        if (withDetails && !(q->isNull(1) && q->isNull(2))) {
+            const QString &line = out.lines.constLast();
+            const qsizetype blank = line.indexOf(QLatin1Char(' '));
+            out.detailed.append(
+                {line.left(blank), line.mid(blank + 1), q->value(1).toString(), q->value(2).toString()});
+        }
+    }
+    return out;
+}
+
+Result<QList<DrawRecord>> DrawStore::loadDrawRecords(const LotteryInfo &info)
+{
+    QMutexLocker lock(&storeMutex());
+    if (const Status opened = open(); !opened)
+        return Failure(opened.error());
+    const QString table = drawTable(info.category);
+    Result<QSqlQuery> q = select(
+        QStringLiteral("SELECT Cp_QHao, Cp_Hm, %1 FROM %2 WHERE Cp_only_ID = ? ORDER BY Cp_QHao, rowid")
+            .arg(detailColumns(table), table),
+        {info.id});
+    if (!q)
+        return Failure(q.error());
+    QList<DrawRecord> records;
     while (q->next())
-        lines.append(q->value(0).toString() + QLatin1Char(' ') + q->value(1).toString());
-    return lines;
+        records.append(recordOf(*q));
+    return records;
+}
+
+Result<QList<DrawRecord>> DrawStore::newestDraws(const LotteryInfo &info, int count)
+{
+    if (count <= 0)
+        return QList<DrawRecord>();
+    QMutexLocker lock(&storeMutex());
+    if (const Status opened = open(); !opened)
+        return Failure(opened.error());
+    const QString table = drawTable(info.category);
+    Result<QSqlQuery> q = select(QStringLiteral("SELECT Cp_QHao, Cp_Hm, %1 FROM %2 WHERE Cp_only_ID = ? "
+                                                "ORDER BY Cp_QHao DESC, rowid DESC LIMIT ?")
+                                     .arg(detailColumns(table), table),
+                                 {info.id, count});
+    if (!q)
+        return Failure(q.error());
+    QList<DrawRecord> records;
+    while (q->next())
+        records.prepend(recordOf(*q));
+    return records;
 }
 
 Status DrawStore::addDraw(const LotteryInfo &info, const QString &issue, const QString &number)
@@ -315,21 +507,75 @@ Status DrawStore::appendDraws(const LotteryInfo &info, const QList<DrawEntry> &d
 {
     // Check every issue first: a batch is stored whole or not at all.
     QList<qint64> issues;
+    QList<DrawRecord> records;
     issues.reserve(draws.size());
+    records.reserve(draws.size());
     for (const DrawEntry &d : draws) {
         const Result<qint64> n = parseIssue(d.first);
         if (!n)
             return Failure(n.error());
         issues.append(*n);
+        records.append({d.first, d.second, QString(), QString()});
     }
+    return insertRecords(info, issues, records, false);
+}
+
+Status DrawStore::appendDrawRecords(const LotteryInfo &info, const QList<DrawRecord> &records)
+{
+    // Every record is checked before the first is stored: a batch is stored
+    // whole or not at all.
+    QList<qint64> issues;
+    issues.reserve(records.size());
+    bool withDetails = false;
+    for (const DrawRecord &d : records) {
+        const Result<qint64> n = parseIssue(d.issue);
+        if (!n)
+            return Failure(n.error());
+        const QString issue = quotePiece(d.issue);
+        if (!DrawText::isValidNumber(d.number, info.digits))
+            return Failure(QStringLiteral("第%1期 的开奖号码 \"%2\" 不是 %3 位数字, 无法保存。")
+                               .arg(issue, quotePiece(d.number))
+                               .arg(info.digits));
+        if (!d.date.isEmpty() && !DrawText::isValidDate(d.date))
+            return Failure(
+                QStringLiteral(
+                    "第%1期 的开奖日期 \"%2\" 不是 年-月-日 (如 2026-08-22) 格式的日期, 无法保存。")
+                    .arg(issue, quotePiece(d.date)));
+        if (!d.testNumber.isEmpty() && !DrawText::isValidNumber(d.testNumber, info.digits))
+            return Failure(QStringLiteral("第%1期 的试机号 \"%2\" 不是 %3 位数字, 无法保存。")
+                               .arg(issue, quotePiece(d.testNumber))
+                               .arg(info.digits));
+        withDetails = withDetails || !d.date.isEmpty() || !d.testNumber.isEmpty();
+        issues.append(*n);
+    }
+    return insertRecords(info, issues, records, withDetails);
+}
+
+Status DrawStore::insertRecords(const LotteryInfo &info, const QList<qint64> &issues,
+                                const QList<DrawRecord> &records, bool withDetails)
+{
+    QMutexLocker lock(&storeMutex());
+    if (const Status opened = open(); !opened)
+        return opened;
+    const QString table = drawTable(info.category);
+    if (withDetails && !hasDetailColumns(table))
+        return detailsRefused();
+    const QString sql = withDetails
+                            ? QStringLiteral("INSERT INTO %1 (Cp_QHao, Cp_Hm, Cp_only_ID, Cp_Date, Cp_SJH) "
+                                             "VALUES (?, ?, ?, ?, ?)")
+                            : QStringLiteral("INSERT INTO %1 (Cp_QHao, Cp_Hm, Cp_only_ID) VALUES (?, ?, ?)");
     return inTransaction([&](QSqlQuery &q) -> Status {
-        if (!q.prepare(QStringLiteral("INSERT INTO %1 (Cp_QHao, Cp_Hm, Cp_only_ID) VALUES (?, ?, ?)")
-                           .arg(drawTable(info.category))))
+        if (!q.prepare(sql.arg(table)))
             return Failure(databaseError(q.lastError()));
-        for (qsizetype i = 0; i < draws.size(); ++i) {
+        for (qsizetype i = 0; i < records.size(); ++i) {
+            const DrawRecord &d = records.at(i);
             q.bindValue(0, issues.at(i));
-            q.bindValue(1, draws.at(i).second);
+            q.bindValue(1, d.number);
             q.bindValue(2, info.id);
+            if (withDetails) {
+                q.bindValue(3, textOrNull(d.date));
+                q.bindValue(4, textOrNull(d.testNumber));
+            }
             if (!q.exec())
                 return Failure(databaseError(q.lastError()));
         }

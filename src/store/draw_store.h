@@ -34,6 +34,17 @@ QString databaseReason(const QSqlError &error);
 // A draw as entered or downloaded: issue and winning number as texts.
 using DrawEntry = QPair<QString, QString>;
 
+// A draw with what is known of it besides its number.
+struct DrawRecord
+{
+    QString issue;      // whole-number text: "2026224"
+    QString number;     // the digits: "862"
+    QString date;       // "YYYY-MM-DD", or empty when unknown
+    QString testNumber; // 试机号, the digits ("903"), or empty when unknown
+
+    bool operator==(const DrawRecord &) const = default;
+};
+
 // The local database of lotteries and their draws (SQLite, Data/MDB.db).
 //
 // Every statement binds its values, issue numbers included, and runs under
@@ -41,6 +52,15 @@ using DrawEntry = QPair<QString, QString>;
 // run statements at the same time. Each thread gets its own connection.
 // The store never creates a missing database: that would silently replace
 // the user's history with an empty one.
+//
+// The draw tables carry each draw's date (Cp_Date) and test number
+// (Cp_SJH), both nullable. A database of an earlier release lacks those
+// columns: the first opening in a process adds them (one transaction, both
+// tables). When that fails (a read-only file or folder, a locked file) the
+// draws are still read, without dates, and only a write of a date or a test
+// number is refused, with the reason. The previous release still reads and
+// writes the file afterwards: its statements name their columns, and the
+// new ones stay NULL for the draws it adds.
 class DrawStore
 {
   public:
@@ -68,12 +88,34 @@ class DrawStore
 
     // Draws: "issue number" lines, ascending by issue.
     Result<QStringList> loadDraws(const LotteryInfo &info);
+    // The draws with their dates and test numbers (empty where unknown),
+    // ascending by issue.
+    Result<QList<DrawRecord>> loadDrawRecords(const LotteryInfo &info);
+    // The draws as "issue number" lines, ascending by issue, and apart the
+    // records of the few that have a date or a test number, in the same
+    // order: what DrawHistory keeps, read in one query.
+    struct DrawLines
+    {
+        QStringList lines;
+        QList<DrawRecord> detailed;
+    };
+    Result<DrawLines> loadDrawLines(const LotteryInfo &info);
+    // The newest count draws (all when there are fewer), ascending by issue:
+    // what a download is compared with.
+    Result<QList<DrawRecord>> newestDraws(const LotteryInfo &info, int count);
+    // Stores the draws in one transaction, all or nothing; an empty date or
+    // test number is stored as NULL. Every record is checked first: the
+    // issue a whole number, the number and the test number the lottery's
+    // digit count of digits, the date a day written YYYY-MM-DD.
+    Status appendDrawRecords(const LotteryInfo &info, const QList<DrawRecord> &records);
+    // A draw without date and test number.
     Status addDraw(const LotteryInfo &info, const QString &issue, const QString &number);
     Status changeDraw(const LotteryInfo &info, const QString &issue, const QString &oldNumber,
                       const QString &newNumber);
     Status deleteDraw(const LotteryInfo &info, const QString &issue, const QString &number);
     Status clearLottery(const LotteryInfo &info);
-    // All or nothing: one transaction.
+    // All or nothing: one transaction; the draws have no date and test
+    // number.
     Status appendDraws(const LotteryInfo &info, const QList<DrawEntry> &draws);
 
     // Seed numbers of the difference analysis, in storage order.
@@ -100,6 +142,19 @@ class DrawStore
     // Runs body in one transaction under the store lock: what it stores is
     // committed together, or rolled back whole when it fails.
     Status inTransaction(const std::function<Status(QSqlQuery &q)> &body);
+    // Whether the draw table has the columns of the date and the test
+    // number (known once open() succeeded).
+    bool hasDetailColumns(const QString &table) const;
+    // What a select reads of the details: the columns, or NULLs for a file
+    // without them.
+    QString detailColumns(const QString &table) const;
+    // The refusal of a date or test number for a file without the columns,
+    // with the reason its migration failed.
+    Status detailsRefused() const;
+    // Stores records already checked; withDetails: some have a date or a
+    // test number.
+    Status insertRecords(const LotteryInfo &info, const QList<qint64> &issues,
+                         const QList<DrawRecord> &records, bool withDetails);
 
     QString m_path;
 };

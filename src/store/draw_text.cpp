@@ -3,6 +3,8 @@
 #include "attributes/get_fun_class.h"
 #include "common/quote_piece.h"
 
+#include <QDate>
+
 #include <algorithm>
 
 namespace DrawText {
@@ -23,6 +25,20 @@ bool isValidNumber(const QString &number, int digitCount)
 {
     return number.size() == digitCount &&
            std::all_of(number.begin(), number.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
+bool isValidDate(const QString &date)
+{
+    // QDate alone would also take "2026-8-22"; the stored form is exactly
+    // ten characters, so that dates sort and compare as texts.
+    if (date.size() != 10)
+        return false;
+    for (qsizetype i = 0; i < date.size(); ++i) {
+        const bool dash = i == 4 || i == 7;
+        if (dash ? date.at(i) != u'-' : (date.at(i) < u'0' || date.at(i) > u'9'))
+            return false;
+    }
+    return QDate::fromString(date, QStringLiteral("yyyy-MM-dd")).isValid();
 }
 
 ParseResult parse(const QStringList &lines, int digitCount)

@@ -22,6 +22,10 @@ DrawLine splitLine(const QString &line);
 // True when number is exactly digitCount decimal digits.
 bool isValidNumber(const QString &number, int digitCount);
 
+// True when date is a day of the calendar written "YYYY-MM-DD", as a
+// draw's date is stored.
+bool isValidDate(const QString &date);
+
 struct ParseResult
 {
     // "issue number" for every line read before the first bad one.

@@ -2,8 +2,10 @@
 
 #include "support/test_support.h"
 
+#include <QFile>
 #include <QList>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 
@@ -61,4 +63,23 @@ inline QList<CliRun> runClis(const QList<QStringList> &argsList)
     for (const std::unique_ptr<QProcess> &p : processes)
         runs.append(finishCli(*p));
     return runs;
+}
+
+// The commands that read the user's own draws find them beside the program:
+// a copy of the built numyra-cli in a program folder of the test's, started
+// from there with environment (XDG_DATA_HOME for a per-user data folder).
+inline bool copyCliInto(const QString &programFolder)
+{
+    const QString target = programFolder + QStringLiteral("numyra-cli");
+    return QFile::copy(TestSupport::builtProgramFolder() + QStringLiteral("numyra-cli"), target) &&
+           QFile::setPermissions(target, QFile::permissions(target) | QFile::ExeUser);
+}
+
+inline CliRun runCliIn(const QString &programFolder, const QStringList &args,
+                       const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment())
+{
+    QProcess p;
+    p.setProcessEnvironment(environment);
+    p.start(programFolder + QStringLiteral("numyra-cli"), args);
+    return finishCli(p);
 }

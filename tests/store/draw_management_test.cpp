@@ -17,6 +17,47 @@ TEST(DrawManagement, NextIssueKeepsLeadingZeros)
         EXPECT_EQ(Next_Issue(QLatin1String(c.issue)), QLatin1String(c.next)) << c.issue;
 }
 
+// The lotteries start each year at YYYY001: the entry offers that once the
+// last draw is of an earlier year.
+TEST(DrawManagement, TheOfferedIssueStartsTheYearAfterTheLastDrawsYear)
+{
+    const struct
+    {
+        const char *last, *date, *today, *offered;
+    } cases[] = {
+        {"2026224", "2026-08-22", "2026-08-23", "2026225"},
+        {"2026224", "", "2026-08-23", "2026225"},
+        {"2026358", "2026-12-31", "2027-01-04", "2027001"},
+        {"2026358", "", "2027-01-04", "2027001"}, // no date: the issue's year
+        {"2026358", "", "2029-06-01", "2029001"},
+        {"2027001", "2027-01-01", "2027-01-04", "2027002"},
+        // The date's year counts where it is known.
+        {"2026358", "2027-01-01", "2027-01-04", "2026359"},
+        {"2026358", "2026-12-31", "2026-12-31", "2026359"},
+        // A clock behind the draws: no year is skipped backwards.
+        {"2027001", "", "2026-12-31", "2027002"},
+        // Not seven digits YYYYNNN: the next number, leading zeros kept.
+        {"26001", "", "2027-01-04", "26002"},
+        {"0099", "", "2027-01-04", "00100"},
+        {"0026358", "", "2027-01-04", "0026359"},
+        {"20263581", "", "2027-01-04", "20263582"},
+        {"x", "", "2027-01-04", ""},
+        {" 2026358 ", "", "2027-01-04", "2027001"},
+        {"2026358", "2026-13-45", "2027-01-04", "2027001"}, // a broken date: the issue's year
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(offeredIssue(QLatin1String(c.last), QLatin1String(c.date),
+                               QDate::fromString(QLatin1String(c.today), Qt::ISODate)),
+                  QLatin1String(c.offered))
+            << c.last << " " << c.date << " " << c.today;
+}
+
+TEST(DrawManagement, TheEntryHintShowsTheLotterysDigitCount)
+{
+    EXPECT_EQ(entryHint(3), QStringLiteral("格式: 123   (输入后 直接按 Enter)"));
+    EXPECT_EQ(entryHint(5), QStringLiteral("格式: 12345   (输入后 直接按 Enter)"));
+}
+
 TEST(DrawManagement, SelectNewDrawsTakesWhatFollowsTheLastKnownIssue)
 {
     const QStringList list = {QStringLiteral("2024001 123"), QStringLiteral("2024002 456"), QString(),

@@ -267,11 +267,14 @@ void CompositionRoot::manageData()
     if (!m_management)
         m_management = new TF_DataGL(&m_session.store(), m_main.get());
     TF_DataGL *dialog = m_management;
-    const DrawHistory &history = m_session.history();
-    dialog->prepare(history.lottery, history.draws, m_session.dataFolder(), m_session.dataServerUrl());
+    dialog->prepare(m_session.history(), m_session.dataFolder(), m_session.dataServerUrl());
     dialog->exec();
-    if (dialog->changed())
-        m_session.showDraws(dialog->drawLines());
+    // The grid keeps the dates and test numbers of its rows, so the history
+    // is rebuilt from it without reading the store again.
+    if (dialog->changed()) {
+        DrawHistory shown = dialog->drawHistory();
+        m_session.showDraws(shown.draws, std::move(shown.details));
+    }
 }
 
 void CompositionRoot::addDraw()
@@ -279,7 +282,7 @@ void CompositionRoot::addDraw()
     const DrawHistory &history = m_session.history();
     TF_DataAdd dialog(&m_session.store(), history.lottery, TF_DataAdd::Mode::Add, nullptr, m_main.get());
     if (!history.draws.isEmpty())
-        dialog.prefill(Next_Issue(history.lastIssue()));
+        dialog.prefill(offeredIssue(history.lastIssue(), history.lastDetails().date, QDate::currentDate()));
     if (dialog.exec() == QDialog::Accepted && dialog.stored()) {
         QStringList draws = m_session.history().draws;
         draws.append(dialog.storedIssue() + QLatin1Char(' ') + dialog.storedNumber());

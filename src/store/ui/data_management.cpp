@@ -18,6 +18,7 @@
 #include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace {
@@ -25,6 +26,13 @@ namespace {
 const QColor kHeaderColor(232, 240, 249);
 const QColor kIssueColor(228, 236, 247);
 const QColor kIssueBorder(144, 180, 228);
+
+// A text as wide as the widest of its length: digits are the widest
+// characters of an issue, a number or a date.
+QString widestDigits(qsizetype count)
+{
+    return QString(std::max<qsizetype>(count, 1), u'8');
+}
 
 } // namespace
 
@@ -37,12 +45,10 @@ TF_DataGL::TF_DataGL(DrawStore *store, QWidget *parent)
 
     drawGrid = new StringGrid(this);
     drawGrid->setObjectName(QStringLiteral("View_SG"));
-    drawGrid->setColCount(2);
+    drawGrid->setColCount(ColumnCount);
     drawGrid->setRowCount(2);
     drawGrid->setFixedRows(1);
     drawGrid->setFixedCols(0);
-    drawGrid->setColWidth(0, 60);
-    drawGrid->setColWidth(1, 90);
     drawGrid->setDefaultRowHeight(20);
     drawGrid->setRowSelect(true);
     drawGrid->setDefaultDrawing(false);
@@ -53,11 +59,11 @@ TF_DataGL::TF_DataGL(DrawStore *store, QWidget *parent)
         const bool selected = state.testFlag(StringGrid::Selected);
         if (row == 0)
             p.fillRect(r, kHeaderColor);
-        else if (col == 0 || selected)
+        else if (col == IssueCol || selected)
             p.fillRect(r, kIssueColor);
         else
             p.fillRect(r, Qt::white);
-        if (row > 0 && col == 0) {
+        if (row > 0 && col == IssueCol) {
             p.setPen(kIssueBorder);
             p.drawRect(r.adjusted(0, 0, -1, -1));
         }
@@ -111,31 +117,77 @@ TF_DataGL::TF_DataGL(DrawStore *store, QWidget *parent)
     grid->addWidget(drawGrid, 0, 0);
     grid->addLayout(buttons, 0, 1);
     grid->addLayout(status, 1, 0, 1, 2);
-    resize(300, 460);
+    fitColumns(0);
+    resize(std::max(300, sizeHint().width()), 460);
 }
 
-void TF_DataGL::prepare(const LotteryInfo &lottery, const QStringList &draws, const QString &programDir,
-                        const QString &dataServer)
+void TF_DataGL::prepare(const DrawHistory &history, const QString &programDir, const QString &dataServer)
 {
-    m_lottery = lottery;
+    m_lottery = history.lottery;
     m_programDir = programDir;
     m_dataServer = dataServer;
     m_changed = false;
-    fill(draws);
+    fill(history);
 }
 
-void TF_DataGL::fill(const QStringList &lines)
+void TF_DataGL::fitColumns(qsizetype longestIssue)
 {
+    // Measured in the grid's bold font: at any scale the captions and the
+    // widest contents are shown whole, with the cell's margins and a few
+    // pixels to spare for the rounding of a scaled font.
+    QFont f = font();
+    f.setBold(true);
+    const QFontMetrics fm(f);
+    const qsizetype issueLength = std::max<qsizetype>(longestIssue, 7); // YYYYNNN
+    const struct
+    {
+        Column col;
+        QString caption;
+        QString widest;
+    } columns[] = {
+        {IssueCol, QStringLiteral("期号"), widestDigits(issueLength)},
+        {NumberCol, QStringLiteral("开奖号码"), widestDigits(m_lottery.digits)},
+        {DateCol, QStringLiteral("日期"), QStringLiteral("8888-88-88")},
+        {TestNumberCol, QStringLiteral("试机号"), widestDigits(m_lottery.digits)},
+    };
+    int total = 0;
+    for (const auto &c : columns) {
+        const int width = std::max(fm.horizontalAdvance(c.caption), fm.horizontalAdvance(c.widest)) + 4 + 8;
+        drawGrid->setColWidth(c.col, width);
+        total += width + drawGrid->gridLineWidth();
+    }
+    drawGrid->setMinimumWidth(total + drawGrid->verticalScrollBar()->sizeHint().width() +
+                              2 * drawGrid->frameWidth());
+}
+
+void TF_DataGL::fill(const DrawHistory &history)
+{
+    const QStringList &lines = history.draws;
     const int n = int(lines.size());
     drawGrid->setRowCount(std::max(n, 1) + 1);
+    // Issues grow with time; the first and the last are the longest there
+    // are but for leading zeros.
+    qsizetype longestIssue = 0;
+    for (const QString &line : {lines.value(0), lines.value(n - 1)})
+        longestIssue = std::max(longestIssue, DrawText::splitLine(line).issue.size());
+    fitColumns(longestIssue);
     GridData &d = drawGrid->data();
     d.clearCells();
-    d.setCell(0, 0, QStringLiteral("期号"));
-    d.setCell(0, 1, QStringLiteral("开奖号码"));
+    d.setCell(0, IssueCol, QStringLiteral("期号"));
+    d.setCell(0, NumberCol, QStringLiteral("开奖号码"));
+    d.setCell(0, DateCol, QStringLiteral("日期"));
+    d.setCell(0, TestNumberCol, QStringLiteral("试机号"));
     for (int i = 0; i < n; ++i) {
         const DrawText::DrawLine draw = DrawText::splitLine(lines.at(i));
-        d.setCell(i + 1, 0, draw.issue);
-        d.setCell(i + 1, 1, draw.number);
+        d.setCell(i + 1, IssueCol, draw.issue);
+        d.setCell(i + 1, NumberCol, draw.number);
+        if (history.details.isEmpty())
+            continue;
+        const DrawDetails known = history.detailsOf(draw.issue);
+        if (!known.date.isEmpty())
+            d.setCell(i + 1, DateCol, known.date);
+        if (!known.testNumber.isEmpty())
+            d.setCell(i + 1, TestNumberCol, known.testNumber);
     }
     drawGrid->dataChanged();
     drawGrid->setCurrentCell(drawGrid->rowCount() - 1, 0);
@@ -150,7 +202,7 @@ bool TF_DataGL::isEmpty() const
 
 QString TF_DataGL::currentNumber() const
 {
-    return drawGrid->cell(drawGrid->row(), 1);
+    return drawGrid->cell(drawGrid->row(), NumberCol);
 }
 
 void TF_DataGL::updateStatus()
@@ -163,26 +215,46 @@ QStringList TF_DataGL::drawLines() const
 {
     QStringList lines;
     for (int r = 1; r < drawGrid->rowCount(); ++r)
-        if (drawGrid->hasText(r, 0))
-            lines.append(drawGrid->cell(r, 0) + QLatin1Char(' ') + drawGrid->cell(r, 1));
+        if (drawGrid->hasText(r, IssueCol))
+            lines.append(drawGrid->cell(r, IssueCol) + QLatin1Char(' ') + drawGrid->cell(r, NumberCol));
     return lines;
+}
+
+QHash<qint64, DrawDetails> TF_DataGL::shownDetails() const
+{
+    QHash<qint64, DrawDetails> details;
+    for (int r = 1; r < drawGrid->rowCount(); ++r) {
+        if (!drawGrid->hasText(r, DateCol) && !drawGrid->hasText(r, TestNumberCol))
+            continue;
+        if (const Result<qint64> issue = DrawStore::parseIssue(drawGrid->cell(r, IssueCol)); issue)
+            details.insert(*issue, {drawGrid->cell(r, DateCol), drawGrid->cell(r, TestNumberCol)});
+    }
+    return details;
+}
+
+DrawHistory TF_DataGL::drawHistory() const
+{
+    return {m_lottery, drawLines(), shownDetails()};
 }
 
 void TF_DataGL::enterNewDraw()
 {
     TF_DataAdd dialog(m_store, m_lottery, TF_DataAdd::Mode::Add, this, this);
-    if (!isEmpty())
-        dialog.prefill(Next_Issue(drawGrid->cell(drawGrid->rowCount() - 1, 0)));
+    if (!isEmpty()) {
+        const int last = drawGrid->rowCount() - 1;
+        dialog.prefill(offeredIssue(drawGrid->cell(last, IssueCol), drawGrid->cell(last, DateCol),
+                                    QDate::currentDate()));
+    }
     dialog.exec();
 }
 
 void TF_DataGL::changeSelectedDraw()
 {
     const int row = drawGrid->row();
-    if (row < 1 || !drawGrid->hasText(row, 0))
+    if (row < 1 || !drawGrid->hasText(row, IssueCol))
         return;
     TF_DataAdd dialog(m_store, m_lottery, TF_DataAdd::Mode::Change, this, this);
-    dialog.prefill(drawGrid->cell(row, 0), drawGrid->cell(row, 1));
+    dialog.prefill(drawGrid->cell(row, IssueCol), drawGrid->cell(row, NumberCol));
     dialog.exec();
     updateStatus();
 }
@@ -201,8 +273,10 @@ void TF_DataGL::entryStored(bool changeMode, const QString &issue, const QString
     } else {
         m_changed = true; // the grid now differs from the draws shown in the main window
     }
-    drawGrid->setCell(row, 0, issue);
-    drawGrid->setCell(row, 1, number);
+    // A change keeps the draw's date and test number: only its number
+    // changed in the store.
+    drawGrid->setCell(row, IssueCol, issue);
+    drawGrid->setCell(row, NumberCol, number);
     drawGrid->setCurrentCell(row, 0);
     drawGrid->scrollToRow(row);
     updateStatus();
@@ -213,16 +287,16 @@ void TF_DataGL::deleteSelectedDraw()
     const int row = drawGrid->row();
     if (isEmpty() || row < 1)
         return;
-    if (const Status deleted = m_store->deleteDraw(m_lottery, drawGrid->cell(row, 0), drawGrid->cell(row, 1));
+    if (const Status deleted =
+            m_store->deleteDraw(m_lottery, drawGrid->cell(row, IssueCol), drawGrid->cell(row, NumberCol));
         !deleted) {
         Msg::critical(this, deleted.error());
         return;
     }
     GridData &d = drawGrid->data();
-    for (int r = row; r + 1 < d.rowCount(); ++r) {
-        d.setCell(r, 0, d.cell(r + 1, 0));
-        d.setCell(r, 1, d.cell(r + 1, 1));
-    }
+    for (int r = row; r + 1 < d.rowCount(); ++r)
+        for (int c = 0; c < ColumnCount; ++c)
+            d.setCell(r, c, d.cell(r + 1, c));
     if (d.rowCount() > 2)
         drawGrid->setRowCount(d.rowCount() - 1);
     else
@@ -278,6 +352,9 @@ void TF_DataGL::importLines(const QStringList &lines, bool replace)
     progressBar->show();
     waitLabel->show();
     int step = 0;
+    // The rows kept in front keep their dates and test numbers; the text
+    // imported has none.
+    const QHash<qint64, DrawDetails> kept = replace ? QHash<qint64, DrawDetails>() : shownDetails();
     const ImportResult r =
         importDrawLines(*m_store, m_lottery, lines, replace, replace ? QStringList() : drawLines(),
                         [this, &step](int percent) {
@@ -287,7 +364,7 @@ void TF_DataGL::importLines(const QStringList &lines, bool replace)
                         });
     progressBar->hide();
     waitLabel->hide();
-    fill(r.lines);
+    fill({m_lottery, r.lines, kept});
     m_changed = true;
     if (!r.error.isEmpty())
         Msg::info(this, r.error);
@@ -314,7 +391,7 @@ void TF_DataGL::onDownloaded(bool ok, const QByteArray &body)
         emit onlineUpdateFinished();
         return;
     }
-    const QString lastIssue = isEmpty() ? QString() : drawGrid->cell(drawGrid->rowCount() - 1, 0);
+    const QString lastIssue = isEmpty() ? QString() : drawGrid->cell(drawGrid->rowCount() - 1, IssueCol);
     const NewDraws fresh = Select_New_Draws(TextFile::splitLines(TextFile::decode(body)), lastIssue);
     // The copy is a convenience; the draws themselves are still imported.
     if (const Status copied = TextFile::writeLines(m_programDir + QStringLiteral("~tmp_m.txt"), fresh.lines);
@@ -355,7 +432,9 @@ TF_DataAdd::TF_DataAdd(DrawStore *store, const LotteryInfo &lottery, Mode mode, 
     grid->addWidget(issueEdit, 0, 1);
     grid->addWidget(new QLabel(QStringLiteral("开奖号码："), this), 1, 0);
     grid->addWidget(numberEdit, 1, 1);
-    grid->addWidget(new QLabel(QStringLiteral("格式: 1234   (输入后 直接按 Enter)"), this), 2, 0, 1, 2);
+    hintLabel = new QLabel(entryHint(lottery.digits), this);
+    hintLabel->setObjectName(QStringLiteral("Hint_Label"));
+    grid->addWidget(hintLabel, 2, 0, 1, 2);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(ok);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "store/draw_history.h"
 #include "store/draw_store.h"
 
 #include <QDialog>
@@ -20,12 +21,18 @@ class TF_DataGL : public QDialog
   public:
     explicit TF_DataGL(DrawStore *store, QWidget *parent = nullptr);
 
-    // Fills the grid from the current lottery's draws ("issue number").
-    void prepare(const LotteryInfo &lottery, const QStringList &draws, const QString &programDir,
-                 const QString &dataServer);
+    // The grid's columns: 期号, 开奖号码, 日期, 试机号.
+    enum Column { IssueCol, NumberCol, DateCol, TestNumberCol, ColumnCount };
+
+    // Fills the grid from the current lottery's draws with their dates and
+    // test numbers.
+    void prepare(const DrawHistory &history, const QString &programDir, const QString &dataServer);
     bool changed() const { return m_changed; }
-    // Rows with an issue, in grid order, as "issue number".
+    // Rows with an issue, in grid order, as "issue number" (what 导出 writes).
     QStringList drawLines() const;
+    // The lottery and the same rows with the dates and test numbers shown:
+    // what the main window shows after a change.
+    DrawHistory drawHistory() const;
     const LotteryInfo &lottery() const { return m_lottery; }
 
     StringGrid *drawGrid = nullptr;
@@ -52,7 +59,12 @@ class TF_DataGL : public QDialog
     void onlineUpdateFinished();
 
   private:
-    void fill(const QStringList &lines);
+    void fill(const DrawHistory &history);
+    // Column widths that fit the captions and the widest contents (issues
+    // as long as longestIssue).
+    void fitColumns(qsizetype longestIssue);
+    // The dates and test numbers of the rows that show any.
+    QHash<qint64, DrawDetails> shownDetails() const;
     void importLines(const QStringList &lines, bool replace);
     void onDownloaded(bool ok, const QByteArray &body);
 
@@ -83,6 +95,7 @@ class TF_DataAdd : public QDialog
 
     QLineEdit *issueEdit = nullptr;
     QLineEdit *numberEdit = nullptr;
+    QLabel *hintLabel = nullptr; // an example number of the lottery's digit count
     void storeDraw();
 
   private:

@@ -38,6 +38,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -220,30 +221,47 @@ TEST_F(CompositionRootTest, ChoosingALotteryLoadsItAndRefreshesIt)
 TEST_F(CompositionRootTest, NewDrawFromTheToolBarIsStoredAndShown)
 {
     start();
-    onNextModal([](QWidget *d) {
+    // The last draw, 2024002, is of an earlier year: the offer is the first
+    // issue of this year.
+    const QString offered = QString::number(QDate::currentDate().year()) + QStringLiteral("001");
+    onNextModal([&](QWidget *d) {
         auto *entry = qobject_cast<TF_DataAdd *>(d);
         ASSERT_NE(entry, nullptr);
-        EXPECT_EQ(entry->issueEdit->text(), QStringLiteral("2024003"));
+        EXPECT_EQ(entry->issueEdit->text(), offered);
         entry->numberEdit->setText(QStringLiteral("321"));
         entry->storeDraw();
     });
     click("Add_Btn");
-    EXPECT_EQ(session->history().draws.last(), QStringLiteral("2024003 321"));
-    EXPECT_EQ(root->mainWindow().statusText(1), QStringLiteral("第2024003期 321"));
+    EXPECT_EQ(session->history().draws.last(), offered + QStringLiteral(" 321"));
+    EXPECT_EQ(root->mainWindow().statusText(1), QStringLiteral("第") + offered + QStringLiteral("期 321"));
     EXPECT_EQ(session->store().loadDraws(session->history().lottery).valueOr({}).size(), 3);
 }
 
+// The dates and test numbers go through the draw management and back: the
+// status bar shows those of the draw that is the newest afterwards.
 TEST_F(CompositionRootTest, ChangesInTheDrawManagementRebuildTheGrid)
 {
+    {
+        DrawStore store(folder.file(QStringLiteral("Data/MDB.db")));
+        ASSERT_TRUE(store.clearLottery(kPl3));
+        ASSERT_TRUE(store.appendDrawRecords(kPl3, {{QStringLiteral("2024001"), QStringLiteral("123"),
+                                                    QStringLiteral("2024-01-01"), QStringLiteral("012")},
+                                                   {QStringLiteral("2024002"), QStringLiteral("456"),
+                                                    QStringLiteral("2024-01-02"), QString()}}));
+        store.closeThreadConnection();
+    }
     start();
+    EXPECT_EQ(root->mainWindow().statusText(1), QStringLiteral("第2024002期 456  2024-01-02"));
     onNextModal([](QWidget *d) {
         auto *gl = qobject_cast<TF_DataGL *>(d);
         ASSERT_NE(gl, nullptr);
+        EXPECT_EQ(gl->drawGrid->cell(1, TF_DataGL::DateCol), QStringLiteral("2024-01-01"));
         gl->deleteSelectedDraw(); // the last draw is current
         gl->accept();
     });
     click("Data_Btn");
     EXPECT_EQ(session->history().draws, QStringList{QStringLiteral("2024001 123")});
+    EXPECT_EQ(root->mainWindow().statusText(1), QStringLiteral("第2024001期 123  2024-01-01  试机号 012"));
     EXPECT_EQ(root->mainWindow().statusText(2), QStringLiteral("共: 1 期"));
     EXPECT_EQ(session->drawGrid().rowCount(), 1 + 6);
 }

@@ -256,9 +256,13 @@ TEST_F(MainWindowTest, StartLoadsTheDefaultOrFirstLottery)
 }
 
 // Every status panel shows its whole text, the five-digit number of the
-// newest draw and a long lottery name included.
+// newest draw with its date and test number and a long lottery name
+// included.
 TEST_F(MainWindowTest, StatusPanelsShowTheirWholeText)
 {
+    DrawStore store(folder.file(u"Data/MDB.db"_s));
+    ASSERT_TRUE(store.appendDrawRecords(kPl5, {{u"2024031"_s, u"98765"_s, u"2024-02-01"_s, u"01234"_s}}));
+    store.closeThreadConnection();
     folder.setLottery(kPl5.name);
     TF_Main &w = start();
     for (int i = 0; i < 3; ++i) {
@@ -270,7 +274,7 @@ TEST_F(MainWindowTest, StatusPanelsShowTheirWholeText)
                            2 * panel->frameWidth();
         EXPECT_GE(panel->width(), needed) << panel->text().toStdString();
     }
-    EXPECT_TRUE(w.statusText(1).endsWith(drawsOf(kPl5).last().second));
+    EXPECT_EQ(w.statusText(1), u"第2024031期 98765  2024-02-01  试机号 01234"_s);
 }
 
 TEST_F(MainWindowTest, PickerWritesTheWhatIfIntoEveryGroup)

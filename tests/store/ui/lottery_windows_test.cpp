@@ -1,6 +1,7 @@
 #include "common/text_file.h"
 #include "common/ui/msg.h"
 #include "common/ui/string_grid.h"
+#include "store/draw_history.h"
 #include "store/ui/data_management.h"
 #include "store/ui/select_lottery.h"
 #include "support/http_test_server.h"
@@ -9,8 +10,11 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDate>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -19,9 +23,30 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 const LotteryInfo kPl3{QStringLiteral("体彩排列3"), QStringLiteral("体彩"), 2, 3};
+const LotteryInfo kPl5{QStringLiteral("体彩排列5"), QStringLiteral("体彩"), 3, 5};
+
+// The width in device pixels of the dark pixels (text) in area of image.
+int inkWidth(const QImage &image, const QRect &area)
+{
+    int left = area.right() + 1, right = area.left() - 1;
+    for (int x = std::max(area.left(), 0); x <= std::min(area.right(), image.width() - 1); ++x)
+        for (int y = std::max(area.top(), 0); y <= std::min(area.bottom(), image.height() - 1); ++y)
+            if (qGray(image.pixel(x, y)) < 100) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+    return right < left ? 0 : right - left + 1;
+}
+
+QRect scaled(const QRect &r, qreal ratio)
+{
+    return QRect(QPoint(int(r.left() * ratio), int(r.top() * ratio)), r.size() * ratio);
+}
 
 using TestSupport::onNextModal;
 
@@ -163,7 +188,7 @@ TEST_F(LotteryWindows, EntryDialogAddsDrawsOneAfterAnother)
 {
     ASSERT_TRUE(store.addDraw(kPl3, QStringLiteral("0099"), QStringLiteral("123")));
     TF_DataGL w(&store);
-    w.prepare(kPl3, {QStringLiteral("0099 123")}, dir.path(), QStringLiteral("http://127.0.0.1:9/"));
+    w.prepare({kPl3, {QStringLiteral("0099 123")}}, dir.path(), QStringLiteral("http://127.0.0.1:9/"));
     onNextModal([&](QWidget *d) {
         auto *add = qobject_cast<TF_DataAdd *>(d);
         ASSERT_NE(add, nullptr);
@@ -192,7 +217,7 @@ TEST_F(LotteryWindows, DeletingTheOnlyDrawLeavesOneEmptyRow)
 {
     ASSERT_TRUE(store.addDraw(kPl3, QStringLiteral("1"), QStringLiteral("123")));
     TF_DataGL w(&store);
-    w.prepare(kPl3, {QStringLiteral("1 123")}, dir.path(), QString());
+    w.prepare({kPl3, {QStringLiteral("1 123")}}, dir.path(), QString());
     w.deleteSelectedDraw();
     EXPECT_EQ(w.drawGrid->rowCount(), 2);
     EXPECT_TRUE(w.isEmpty());
@@ -209,7 +234,7 @@ TEST_F(LotteryWindows, ImportReplacesAndKeepsTheLinesBeforeABadOne)
     files.openAnswers = {dir.file(QStringLiteral("in.txt"))};
     msgs.answers = {true};
     TF_DataGL w(&store);
-    w.prepare(kPl3, {QStringLiteral("1 111")}, dir.path(), QString());
+    w.prepare({kPl3, {QStringLiteral("1 111")}}, dir.path(), QString());
     w.importDraws();
     EXPECT_EQ(msgs.shown.first().caption, QStringLiteral("询问"));
     EXPECT_EQ(msgs.shown.first().buttons, Msg::Buttons::OkCancel);
@@ -227,7 +252,9 @@ TEST_F(LotteryWindows, OnlineUpdateStoresOnlyNewDrawsAndAlwaysSaysSo)
     TestSupport::HttpTestServer server;
     ASSERT_TRUE(store.addDraw(kPl3, QStringLiteral("2024001"), QStringLiteral("123")));
     TF_DataGL w(&store);
-    w.prepare(kPl3, {QStringLiteral("2024001 123")}, dir.path(), server.baseUrl());
+    // The date of the draw shown stays beside it when new draws arrive.
+    w.prepare({kPl3, {QStringLiteral("2024001 123")}, {{2024001, {QStringLiteral("2024-01-01"), QString()}}}},
+              dir.path(), server.baseUrl());
     QSignalSpy done(&w, &TF_DataGL::onlineUpdateFinished);
 
     server.setBody(QStringLiteral("down/体彩排列3.txt"), "2024001 123\r\n");
@@ -243,6 +270,8 @@ TEST_F(LotteryWindows, OnlineUpdateStoresOnlyNewDrawsAndAlwaysSaysSo)
     EXPECT_EQ(w.drawLines(), (QStringList{QStringLiteral("2024001 123"), QStringLiteral("2024002 456")}));
     EXPECT_EQ(stored(kPl3), w.drawLines());
     EXPECT_TRUE(w.changed());
+    EXPECT_EQ(w.drawGrid->cell(1, TF_DataGL::DateCol), QStringLiteral("2024-01-01"));
+    EXPECT_EQ(w.drawHistory().details.size(), 1);
 
     // A copy that cannot be written is reported; the draws still arrive.
     server.setBody(QStringLiteral("down/体彩排列3.txt"), "2024002 456\r\n2024003 789\r\n");
@@ -264,4 +293,108 @@ TEST_F(LotteryWindows, OnlineUpdateStoresOnlyNewDrawsAndAlwaysSaysSo)
     ASSERT_FALSE(msgs.shown.isEmpty());
     EXPECT_EQ(msgs.shown[0].text, QStringLiteral("无法连接Numyra服务器 可能网站目前无法正常防问!"));
     EXPECT_TRUE(msgs.shown[0].caption.isEmpty());
+}
+
+// 数据管理 shows each draw's date and test number, empty where unknown, and
+// keeps them through a deletion, a change and the way back to the main
+// window; the export keeps its "issue number" lines.
+TEST_F(LotteryWindows, TheGridShowsDatesAndTestNumbersAndKeepsThem)
+{
+    ASSERT_TRUE(store.appendDrawRecords(kPl3, {{u"2020148"_s, u"123"_s, u"2020-05-30"_s, u"456"_s},
+                                               {u"2020149"_s, u"234"_s, QString(), QString()},
+                                               {u"2020150"_s, u"345"_s, u"2020-06-01"_s, QString()}}));
+    const Result<DrawHistory> history = Load_Lottery(store, kPl3);
+    ASSERT_TRUE(history) << history.error().toStdString();
+    TF_DataGL w(&store);
+    w.prepare(*history, dir.path(), QString());
+    const QStringList captions = {u"期号"_s, u"开奖号码"_s, u"日期"_s, u"试机号"_s};
+    for (int c = 0; c < TF_DataGL::ColumnCount; ++c)
+        EXPECT_EQ(w.drawGrid->cell(0, c), captions.at(c));
+    EXPECT_EQ(w.drawHistory().records(), store.loadDrawRecords(kPl3).valueOr({}));
+    EXPECT_TRUE(w.drawGrid->cell(2, TF_DataGL::DateCol).isEmpty());
+
+    // The last draw is of 2020: 新增 offers the first issue of this year.
+    onNextModal([](QWidget *d) {
+        auto *add = qobject_cast<TF_DataAdd *>(d);
+        ASSERT_NE(add, nullptr);
+        EXPECT_EQ(add->issueEdit->text(), QString::number(QDate::currentDate().year()) + u"001"_s);
+        add->reject();
+    });
+    w.enterNewDraw();
+
+    ASSERT_TRUE(w.drawGrid->setCurrentCell(2, 0));
+    w.deleteSelectedDraw();
+    ASSERT_TRUE(w.drawGrid->setCurrentCell(2, 0));
+    onNextModal([](QWidget *d) {
+        auto *change = qobject_cast<TF_DataAdd *>(d);
+        ASSERT_NE(change, nullptr);
+        change->numberEdit->setText(u"999"_s);
+        change->storeDraw();
+    });
+    w.changeSelectedDraw();
+    const QList<DrawRecord> shown = {{u"2020148"_s, u"123"_s, u"2020-05-30"_s, u"456"_s},
+                                     {u"2020150"_s, u"999"_s, u"2020-06-01"_s, QString()}};
+    EXPECT_TRUE(w.changed());
+    EXPECT_EQ(w.drawHistory().records(), shown);
+    EXPECT_EQ(store.loadDrawRecords(kPl3).valueOr({}), shown);
+
+    files.saveAnswers = {dir.file(u"out.txt"_s)};
+    w.exportDraws();
+    EXPECT_EQ(dir.read(u"out.txt"_s), QByteArray("2020148 123\r\n2020150 999\r\n"));
+}
+
+// Every caption and the widest contents are shown whole, on an ordinary
+// screen and on one of double density: the text a cell shows is as wide
+// as the same text drawn without a cell around it.
+TEST_F(LotteryWindows, TheGridsColumnsFitTheirTextsAtScalesOneAndTwo)
+{
+    for (const LotteryInfo &l : {kPl3, kPl5}) {
+        SCOPED_TRACE(l.name.toStdString());
+        const QString number = l.digits == 5 ? u"88888"_s : u"888"_s;
+        DrawHistory history{l, {u"2026224 "_s + number}};
+        history.details.insert(2026224, {u"2028-08-28"_s, number});
+        TF_DataGL w(&store);
+        w.prepare(history, dir.path(), QString());
+        w.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+        QFont bold = w.font();
+        bold.setBold(true);
+        const QPoint origin = w.drawGrid->viewport()->pos();
+        for (const qreal ratio : {1.0, 2.0}) {
+            QImage shot(w.drawGrid->size() * ratio, QImage::Format_ARGB32_Premultiplied);
+            shot.setDevicePixelRatio(ratio);
+            shot.fill(Qt::white);
+            w.drawGrid->render(&shot);
+            for (int row = 0; row < 2; ++row)
+                for (int col = 0; col < TF_DataGL::ColumnCount; ++col) {
+                    const QString text = w.drawGrid->cell(row, col);
+                    ASSERT_FALSE(text.isEmpty()) << row << "," << col;
+                    const QRect cell = w.drawGrid->cellRect(row, col).translated(origin);
+                    // Placed as in the cell (captions centred), in a box
+                    // 200 pixels wider: whole, at the same fraction of a pixel.
+                    QImage alone(QSize(cell.width() + 200, cell.height()) * ratio,
+                                 QImage::Format_ARGB32_Premultiplied);
+                    alone.setDevicePixelRatio(ratio);
+                    alone.fill(Qt::white);
+                    {
+                        QPainter p(&alone);
+                        p.setFont(bold);
+                        p.drawText(QRect(2, 0, cell.width() - 4 + 200, cell.height()),
+                                   Qt::AlignVCenter | (row == 0 ? Qt::AlignHCenter : Qt::AlignLeft), text);
+                    }
+                    EXPECT_EQ(inkWidth(shot, scaled(cell, ratio)), inkWidth(alone, alone.rect()))
+                        << text.toStdString() << " at scale " << ratio;
+                }
+        }
+    }
+}
+
+TEST_F(LotteryWindows, TheEntryHintShowsAsManyDigitsAsTheLotteryHas)
+{
+    for (const auto &[lottery, hint] : {std::pair(kPl3, u"格式: 123   (输入后 直接按 Enter)"_s),
+                                        std::pair(kPl5, u"格式: 12345   (输入后 直接按 Enter)"_s)}) {
+        TF_DataAdd entry(&store, lottery, TF_DataAdd::Mode::Add, nullptr, nullptr);
+        EXPECT_EQ(entry.hintLabel->text(), hint);
+        EXPECT_EQ(entry.findChild<QLabel *>(u"Hint_Label"_s), entry.hintLabel);
+    }
 }
