@@ -169,6 +169,30 @@ Status IniFile::writeInteger(const QString &section, const QString &key, int val
     return writeString(section, key, QString::number(value));
 }
 
+Status IniFile::removeKey(const QString &section, const QString &key)
+{
+    Result<QStringList> lines = load();
+    if (!lines)
+        return Failure(lines.error());
+    bool inSection = false;
+    bool removed = false;
+    for (qsizetype i = 0; i < lines->size();) {
+        const QStringView name = sectionName(lines->at(i));
+        if (!name.isNull())
+            inSection = sameName(name, section);
+        QStringView k, v;
+        if (inSection && name.isNull() && splitEntry(lines->at(i), k, v) && sameName(k, key)) {
+            lines->removeAt(i);
+            removed = true;
+            continue;
+        }
+        ++i;
+    }
+    if (!removed)
+        return success();
+    return TextFile::writeLines(m_path, *lines);
+}
+
 bool IniFile::sectionExists(const QString &section) const
 {
     const QStringList lines = load().valueOr({});

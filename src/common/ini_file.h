@@ -36,6 +36,9 @@ class IniFile
     // Fail, with a message naming the file, when it cannot be read or written.
     Status writeString(const QString &section, const QString &key, const QString &value);
     Status writeInteger(const QString &section, const QString &key, int value);
+    // Removes a key (every entry of it in the section); a key that is not
+    // there leaves the file untouched.
+    Status removeKey(const QString &section, const QString &key);
 
     bool sectionExists(const QString &section) const;
     // Keys of a section in file order (used for data files such as the

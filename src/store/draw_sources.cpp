@@ -212,7 +212,13 @@ std::optional<SourceFormat> formatFromName(const QString &name)
 
 QString DrawSource::label() const
 {
-    return formatName(format) + u' ' + QUrl(url).host();
+    // The path too: two sources of one site (a mirror's files, a test
+    // server) must be told apart in a message.
+    const QUrl u(url);
+    QString where = u.host();
+    if (u.port() != -1)
+        where += u':' + QString::number(u.port());
+    return formatName(format) + u' ' + where + u.path();
 }
 
 bool DrawSource::isPaged() const
@@ -245,6 +251,14 @@ QUrl DrawSource::pageUrl(int page) const
     return out;
 }
 
+DrawSource dataServerSource(const QString &lotteryName, const QString &dataServer)
+{
+    DrawSource list;
+    list.format = SourceFormat::List;
+    list.url = drawListUrl(dataServer, lotteryName).toString(QUrl::FullyEncoded);
+    return list;
+}
+
 QList<DrawSource> builtInSources(const QString &lotteryName, const QString &dataServer)
 {
     QList<DrawSource> sources;
@@ -257,12 +271,8 @@ QList<DrawSource> builtInSources(const QString &lotteryName, const QString &data
         if (parsed)
             sources += *parsed;
     }
-    if (sources.isEmpty()) {
-        DrawSource list;
-        list.format = SourceFormat::List;
-        list.url = drawListUrl(dataServer, lotteryName).toString(QUrl::FullyEncoded);
-        sources.append(list);
-    }
+    if (sources.isEmpty())
+        sources.append(dataServerSource(lotteryName, dataServer));
     return sources;
 }
 

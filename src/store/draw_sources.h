@@ -41,8 +41,8 @@ struct DrawSource
     // Sent with the request and with the first visit.
     QList<QPair<QByteArray, QByteArray>> headers;
 
-    // How messages name the source: the format's name, a blank and the
-    // host, e.g. "文本 data.17500.cn".
+    // How messages name the source: the format's name, a blank, the host
+    // (with a port given) and the path, e.g. "文本 data.17500.cn/3d_asc.txt".
     QString label() const;
     // True when the URL's query has a pageNo item: the answer is one page
     // of a longer list, and pageUrl gives the others.
@@ -69,6 +69,9 @@ struct FetchedDraw
 // lotteries 福彩3D, 体彩排列3 and 体彩排列5 have public sources of their
 // own; any other lottery has the program's draw list on the data server
 // (drawListUrl of draw_management.h).
+// The data server's draw list of a lottery (列表, dataServer + "down/" +
+// name + ".txt"): the source of every lottery without public ones.
+DrawSource dataServerSource(const QString &lotteryName, const QString &dataServer);
 QList<DrawSource> builtInSources(const QString &lotteryName, const QString &dataServer);
 
 // The settings may replace a lottery's sources: in section "数据源", key

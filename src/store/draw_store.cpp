@@ -505,25 +505,36 @@ Status DrawStore::clearLottery(const LotteryInfo &info)
 
 Status DrawStore::appendDraws(const LotteryInfo &info, const QList<DrawEntry> &draws)
 {
-    // Check every issue first: a batch is stored whole or not at all.
-    QList<qint64> issues;
     QList<DrawRecord> records;
-    issues.reserve(draws.size());
     records.reserve(draws.size());
-    for (const DrawEntry &d : draws) {
-        const Result<qint64> n = parseIssue(d.first);
-        if (!n)
-            return Failure(n.error());
-        issues.append(*n);
+    for (const DrawEntry &d : draws)
         records.append({d.first, d.second, QString(), QString()});
-    }
-    return insertRecords(info, issues, records, false);
+    const Result<QList<DrawRecord>> stored = insertRecords(info, records, {});
+    if (!stored)
+        return Failure(stored.error());
+    return success();
 }
 
 Status DrawStore::appendDrawRecords(const LotteryInfo &info, const QList<DrawRecord> &records)
 {
+    const Result<QList<DrawRecord>> stored = insertRecords(info, records, {.checkRecords = true});
+    if (!stored)
+        return Failure(stored.error());
+    return success();
+}
+
+Result<QList<DrawRecord>> DrawStore::appendNewerDraws(const LotteryInfo &info,
+                                                      const QList<DrawRecord> &records)
+{
+    return insertRecords(info, records, {.checkRecords = true, .onlyNewer = true});
+}
+
+Result<QList<DrawRecord>> DrawStore::insertRecords(const LotteryInfo &info, const QList<DrawRecord> &records,
+                                                   InsertMode mode)
+{
     // Every record is checked before the first is stored: a batch is stored
-    // whole or not at all.
+    // whole or not at all. The issue always; the rest for the records that
+    // come with details, whose sources are outside the program.
     QList<qint64> issues;
     issues.reserve(records.size());
     bool withDetails = false;
@@ -531,6 +542,9 @@ Status DrawStore::appendDrawRecords(const LotteryInfo &info, const QList<DrawRec
         const Result<qint64> n = parseIssue(d.issue);
         if (!n)
             return Failure(n.error());
+        issues.append(*n);
+        if (!mode.checkRecords)
+            continue;
         const QString issue = quotePiece(d.issue);
         if (!DrawText::isValidNumber(d.number, info.digits))
             return Failure(QStringLiteral("第%1期 的开奖号码 \"%2\" 不是 %3 位数字, 无法保存。")
@@ -546,28 +560,39 @@ Status DrawStore::appendDrawRecords(const LotteryInfo &info, const QList<DrawRec
                                .arg(issue, quotePiece(d.testNumber))
                                .arg(info.digits));
         withDetails = withDetails || !d.date.isEmpty() || !d.testNumber.isEmpty();
-        issues.append(*n);
     }
-    return insertRecords(info, issues, records, withDetails);
-}
 
-Status DrawStore::insertRecords(const LotteryInfo &info, const QList<qint64> &issues,
-                                const QList<DrawRecord> &records, bool withDetails)
-{
     QMutexLocker lock(&storeMutex());
     if (const Status opened = open(); !opened)
-        return opened;
+        return Failure(opened.error());
     const QString table = drawTable(info.category);
     if (withDetails && !hasDetailColumns(table))
-        return detailsRefused();
+        return Failure(detailsRefused().error());
     const QString sql = withDetails
                             ? QStringLiteral("INSERT INTO %1 (Cp_QHao, Cp_Hm, Cp_only_ID, Cp_Date, Cp_SJH) "
                                              "VALUES (?, ?, ?, ?, ?)")
                             : QStringLiteral("INSERT INTO %1 (Cp_QHao, Cp_Hm, Cp_only_ID) VALUES (?, ?, ?)");
-    return inTransaction([&](QSqlQuery &q) -> Status {
+    QList<DrawRecord> stored;
+    const Status done = inTransaction([&](QSqlQuery &q) -> Status {
+        // The newest issue is read in the same transaction as the rows go
+        // in, so two updates that fetched the same draws never store them
+        // twice.
+        qint64 newest = std::numeric_limits<qint64>::min();
+        if (mode.onlyNewer) {
+            if (!q.prepare(QStringLiteral("SELECT MAX(Cp_QHao) FROM %1 WHERE Cp_only_ID = ?").arg(table)))
+                return Failure(databaseError(q.lastError()));
+            q.addBindValue(info.id);
+            if (!q.exec())
+                return Failure(databaseError(q.lastError()));
+            if (q.next() && !q.value(0).isNull())
+                newest = q.value(0).toLongLong();
+            q.finish();
+        }
         if (!q.prepare(sql.arg(table)))
             return Failure(databaseError(q.lastError()));
         for (qsizetype i = 0; i < records.size(); ++i) {
+            if (issues.at(i) <= newest)
+                continue;
             const DrawRecord &d = records.at(i);
             q.bindValue(0, issues.at(i));
             q.bindValue(1, d.number);
@@ -578,9 +603,13 @@ Status DrawStore::insertRecords(const LotteryInfo &info, const QList<qint64> &is
             }
             if (!q.exec())
                 return Failure(databaseError(q.lastError()));
+            stored.append(d);
         }
         return success();
     });
+    if (!done)
+        return Failure(done.error());
+    return stored;
 }
 
 Result<QStringList> DrawStore::readSeeds()

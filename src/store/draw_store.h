@@ -108,6 +108,10 @@ class DrawStore
     // issue a whole number, the number and the test number the lottery's
     // digit count of digits, the date a day written YYYY-MM-DD.
     Status appendDrawRecords(const LotteryInfo &info, const QList<DrawRecord> &records);
+    // The same for the records newer than the newest stored draw at the
+    // moment they are stored (the others are skipped): what two updates
+    // fetched at once is stored once. The records stored, in order.
+    Result<QList<DrawRecord>> appendNewerDraws(const LotteryInfo &info, const QList<DrawRecord> &records);
     // A draw without date and test number.
     Status addDraw(const LotteryInfo &info, const QString &issue, const QString &number);
     Status changeDraw(const LotteryInfo &info, const QString &issue, const QString &oldNumber,
@@ -151,10 +155,14 @@ class DrawStore
     // The refusal of a date or test number for a file without the columns,
     // with the reason its migration failed.
     Status detailsRefused() const;
-    // Stores records already checked; withDetails: some have a date or a
-    // test number.
-    Status insertRecords(const LotteryInfo &info, const QList<qint64> &issues,
-                         const QList<DrawRecord> &records, bool withDetails);
+    struct InsertMode
+    {
+        bool checkRecords = false; // number, date and test number checked too
+        bool onlyNewer = false;    // skip those not newer than the newest stored
+    };
+    // Stores records in one transaction; the records stored.
+    Result<QList<DrawRecord>> insertRecords(const LotteryInfo &info, const QList<DrawRecord> &records,
+                                            InsertMode mode);
 
     QString m_path;
 };

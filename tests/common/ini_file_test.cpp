@@ -62,6 +62,24 @@ TEST(IniFile, UnknownLinesSurviveAWrite)
                                   u"[Tail]\r\ny=2\r\n"));
 }
 
+// A removed key goes from its own section only; the rest stays as it was.
+TEST(IniFile, RemovingAKeyKeepsEverythingElse)
+{
+    TempFolder dir;
+    const QByteArray before =
+        TextFile::encodeGbk(u"[数据源]\r\n福彩3D=文本 http://a/\r\n体彩排列3=列表 http://b/\r\n"
+                            u"[Other]\r\n福彩3D=keep\r\n");
+    dir.write(QStringLiteral("s.ini"), before);
+    IniFile ini(dir.file(QStringLiteral("s.ini")));
+    ASSERT_TRUE(ini.removeKey(QStringLiteral("数据源"), QStringLiteral("福彩3d")));
+    EXPECT_EQ(dir.read(QStringLiteral("s.ini")),
+              TextFile::encodeGbk(u"[数据源]\r\n体彩排列3=列表 http://b/\r\n[Other]\r\n福彩3D=keep\r\n"));
+    // A key that is not there: nothing is written.
+    dir.write(QStringLiteral("s.ini"), before);
+    ASSERT_TRUE(ini.removeKey(QStringLiteral("数据源"), QStringLiteral("体彩排列5")));
+    EXPECT_EQ(dir.read(QStringLiteral("s.ini")), before);
+}
+
 TEST(IniFile, ValuesAreTrimmedAndMayHoldEqualSigns)
 {
     TempFolder dir;

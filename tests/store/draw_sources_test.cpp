@@ -77,9 +77,15 @@ TEST(DrawSources, BuiltInSourcesOfTheCatalogueAndOfAnyOtherLottery)
         EXPECT_EQ(parseSourceList(sourceListText(sources)).valueOr({}), sources) << c.lottery.toStdString();
     }
     EXPECT_EQ(labels(builtInSources(u"福彩3D"_s, kDataServer)),
-              (QStringList{u"文本 data.17500.cn"_s, u"福彩JSON www.cwl.gov.cn"_s}));
+              (QStringList{u"文本 data.17500.cn/3d_asc.txt"_s,
+                           u"福彩JSON www.cwl.gov.cn/cwl_admin/front/cwlkj/search/kjxx/findDrawNotice"_s}));
     EXPECT_EQ(labels(builtInSources(u"体彩排列3"_s, kDataServer)),
-              (QStringList{u"文本 data.17500.cn"_s, u"体彩JSON webapi.sporttery.cn"_s}));
+              (QStringList{u"文本 data.17500.cn/pl3_asc.txt"_s,
+                           u"体彩JSON webapi.sporttery.cn/gateway/lottery/getHistoryPageListV1.qry"_s}));
+    // A port and the path tell two sources of one host apart.
+    EXPECT_EQ(labels(parseSourceList(u"文本 http://127.0.0.1:8080/a.txt;文本 http://127.0.0.1:8080/b.txt"_s)
+                         .valueOr({})),
+              (QStringList{u"文本 127.0.0.1:8080/a.txt"_s, u"文本 127.0.0.1:8080/b.txt"_s}));
     EXPECT_EQ(builtInSources(u"自编彩票"_s, kDataServer).first().url,
               u"https://update.numyra.example/down/%E8%87%AA%E7%BC%96%E5%BD%A9%E7%A5%A8.txt"_s);
 }
