@@ -27,6 +27,11 @@ void keepNetworkLocal()
     for (const char *name : {"http_proxy", "HTTP_PROXY", "https_proxy", "HTTPS_PROXY", "all_proxy",
                              "ALL_PROXY", "no_proxy", "NO_PROXY"})
         qunsetenv(name);
+    // A request for any other host goes to a proxy that is not there and
+    // fails at once, without even a name look-up: a test that forgot to
+    // point a download at its local server cannot reach the public sites.
+    qputenv("all_proxy", "http://127.0.0.1:9");
+    qputenv("no_proxy", "127.0.0.1,localhost,::1");
 }
 
 TempFolder::TempFolder()

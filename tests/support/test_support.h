@@ -15,8 +15,9 @@ QString sourceFolder();
 
 // Forgets the proxies of the environment (http_proxy, https_proxy,
 // all_proxy, no_proxy), which every download would follow: the tests' local
-// servers are reached directly and nothing leaves the machine. The mains
-// of the test programs call it first.
+// servers are reached directly. Every other host is sent to a dead local
+// proxy, so nothing leaves the machine, the children the tests start
+// included. The mains of the test programs call it first.
 void keepNetworkLocal();
 
 // Makes the database at path refuse every new row (as a read-only or full
