@@ -15,6 +15,7 @@
 #include "session/session.h"
 #include "shell/auto_update_data.h"
 #include "shell/ui/main_window.h"
+#include "store/draw_sources.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -195,6 +196,15 @@ bool copyProgramFolder(const QString &from, const QString &to, const QString &se
     IniFile settings(to + kSettingsFileName);
     if (const Status written = settings.writeString(kLotterySection, kLotteryKey, kLottery); !written)
         return passOn(written, error);
+    // The public sources are never asked while the pictures are taken:
+    // every lottery's draws come from the local server, which has none.
+    for (const QString &lottery :
+         {QStringLiteral("福彩3D"), QStringLiteral("体彩排列3"), QStringLiteral("体彩排列5")}) {
+        if (const Status written = settings.writeString(
+                kSourcesSection, lottery, sourceListText({dataServerSource(lottery, serverUrl)}));
+            !written)
+            return passOn(written, error);
+    }
     return passOn(settings.writeString(kServerSection, kDataServerKey, serverUrl), error);
 }
 

@@ -1,86 +1,51 @@
 #include "shell/auto_update_data.h"
 
-#include "common/http_get.h"
 #include "common/text_file.h"
-#include "store/draw_management.h"
 
 #include <QThread>
 
 namespace {
 
-// Lives on the worker thread: downloads, compares and stores one request.
+// Lives on the worker thread: runs one update there and keeps the new
+// draws as the last downloaded list, like a manual update.
 class RefreshWorker : public QObject
 {
     Q_OBJECT
   public:
     explicit RefreshWorker(RefreshRequest request)
         : m_request(std::move(request))
-    {
-        m_outcome.lottery = m_request.lottery;
-    }
+    {}
 
     void run()
     {
-        m_get = new HttpGet(this);
-        connect(m_get, &HttpGet::finished, this, &RefreshWorker::onDownloaded);
-        attempt();
+        m_update = new DrawUpdate(this);
+        connect(m_update, &DrawUpdate::finished, this, &RefreshWorker::onFinished);
+        m_update->start({m_request.lottery, m_request.sources, m_request.databasePath, true});
     }
 
   signals:
     void done(const RefreshOutcome &outcome);
 
   private:
-    void attempt()
+    void onFinished(const DrawUpdateReport &report)
     {
-        ++m_outcome.attempts;
-        m_get->get(drawListUrl(m_request.dataServer, m_request.lottery.name), kDrawListMaxBytes,
-                   kDrawListTimeoutMs);
-    }
-
-    void onDownloaded(bool ok, const QByteArray &body, const QString &error)
-    {
-        if (!ok) {
-            m_outcome.error = error;
-            if (m_outcome.attempts < Auto_update_Data::kAttempts)
-                attempt();
-            else
-                emit done(m_outcome);
-            return;
+        RefreshOutcome outcome{report, {}};
+        if (!report.added.isEmpty()) {
+            QStringList lines;
+            for (const DrawRecord &d : report.added)
+                lines.append(d.issue + QLatin1Char(' ') + d.number);
+            if (const Status copied =
+                    TextFile::writeLines(m_request.dataFolder + QStringLiteral("~tmp_m.txt"), lines);
+                !copied)
+                outcome.copyError = copied.error();
         }
-        m_outcome.downloaded = true;
-        m_outcome.error.clear();
-        store(body);
-        emit done(m_outcome);
-    }
-
-    void store(const QByteArray &body)
-    {
-        // Kept on disk as the last downloaded list, like a manual update.
-        if (const Status copied =
-                TextFile::writeBytes(m_request.programDir + QStringLiteral("~tmp_m.txt"), body);
-            !copied)
-            m_outcome.copyError = copied.error();
-        const NewDraws fresh =
-            Select_New_Draws(TextFile::splitLines(TextFile::decode(body)), m_request.lastIssue);
-        if (fresh.lines.isEmpty()) {
-            m_outcome.error = fresh.error;
-            return;
-        }
-        // Parsed like an import: the number is every piece after the issue
-        // and must have the lottery's digit count. A bad line stops the
-        // refresh there; it is never stored.
-        DrawStore store(m_request.databasePath);
-        const ImportResult r = importDrawLines(store, m_request.lottery, fresh.lines, false, {});
-        store.closeThreadConnection();
-        m_outcome.stored = r.stored;
-        m_outcome.error = r.error.isEmpty() ? fresh.error : r.error;
-        if (r.writeFailed)
-            m_outcome.storeError = r.error;
+        // The worker's own connection goes with its thread.
+        DrawStore(m_request.databasePath).closeThreadConnection();
+        emit done(outcome);
     }
 
     RefreshRequest m_request;
-    RefreshOutcome m_outcome;
-    HttpGet *m_get = nullptr;
+    DrawUpdate *m_update = nullptr;
 };
 
 } // namespace
@@ -96,8 +61,9 @@ Auto_update_Data::~Auto_update_Data()
 {
     m_queue.clear();
     if (m_thread) {
-        // The program does not wait for a download at shutdown; the worker
-        // is stopped and the thread joined so nothing outlives the window.
+        // The program does not wait for a download at shutdown: the
+        // thread's event loop ends, which drops the running request, and
+        // the thread is joined so nothing outlives the window.
         m_thread->quit();
         m_thread->wait();
     }
@@ -132,17 +98,20 @@ void Auto_update_Data::onWorkerDone(const RefreshOutcome &outcome)
         m_thread->deleteLater();
         m_thread = nullptr;
     }
-    if (outcome.stored > 0)
-        emit newDrawsStored(outcome.lottery);
+    const DrawUpdateReport &report = outcome.report;
+    if (!report.added.isEmpty())
+        emit newDrawsStored(report.lottery);
     QStringList failures;
-    if (!outcome.storeError.isEmpty()) {
-        failures.append(outcome.lottery.name + QStringLiteral(" 的新开奖数据已下载, 但无法存入数据库:\n") +
-                        outcome.storeError);
+    // Draws the sources gave but the database refused are the one failure
+    // the user must hear of at once: the draws they expect are missing.
+    if (!report.storeError.isEmpty() && report.anySourceAnswered()) {
+        failures.append(report.lottery.name + QStringLiteral(" 的新开奖数据已下载, 但无法存入数据库:\n") +
+                        report.storeError);
     }
     if (!outcome.copyError.isEmpty())
         failures.append(QStringLiteral("无法保存下载的开奖数据副本:\n") + outcome.copyError);
     if (!failures.isEmpty())
-        emit storeFailed(outcome.lottery, failures.join(QStringLiteral("\n\n")));
+        emit storeFailed(report.lottery, failures.join(QStringLiteral("\n\n")));
     emit finished(outcome);
     runNext();
 }

@@ -15,11 +15,14 @@
 #include "print/ui/print_window.h"
 #include "session/session.h"
 #include "shell/auto_update_data.h"
+#include "shell/background_refresh.h"
 #include "shell/ui/main_window.h"
 #include "shell/ui/update_notice.h"
 #include "store/draw_management.h"
+#include "store/draw_sources.h"
 #include "store/ui/data_management.h"
 #include "store/ui/select_lottery.h"
+#include "store/ui/source_list_dialog.h"
 #include "tools/ui/set_statistics_window.h"
 #include "tools/ui/stake_plan_window.h"
 
@@ -214,9 +217,18 @@ void CompositionRoot::showChartWindow(int firstCol, const QString &source, const
 void CompositionRoot::connectLotteryWindows()
 {
     TF_Main &main = *m_main;
-    m_refresher = new Auto_update_Data(this);
-    m_refresher->setObjectName(QStringLiteral("Auto_update_Data"));
-    connect(m_refresher, &Auto_update_Data::newDrawsStored, &main, [this](const LotteryInfo &lottery) {
+    m_backgroundRefresh = new BackgroundRefresh(
+        [this]() -> Result<RefreshRequest> {
+            const LotteryInfo &lottery = m_session.history().lottery;
+            Result<QList<DrawSource>> sources =
+                sourcesFor(m_session.settings(), lottery.name, m_session.dataServerUrl());
+            if (!sources)
+                return Failure(sources.error());
+            return RefreshRequest{lottery, *sources, m_session.store().path(), m_session.dataFolder()};
+        },
+        this);
+    Auto_update_Data *refresher = &m_backgroundRefresh->refresher();
+    connect(refresher, &Auto_update_Data::newDrawsStored, &main, [this](const LotteryInfo &lottery) {
         // A refresh of a lottery the user has left since stored its draws;
         // there is nothing on screen to update.
         if (lottery.name != m_session.history().lottery.name)
@@ -228,8 +240,9 @@ void CompositionRoot::connectLotteryWindows()
         m_updateNotice->showCentred();
         m_main->Load_Lottery(m_session.history().lottery);
     });
+    connect(m_backgroundRefresh, &BackgroundRefresh::statusChanged, &main, &TF_Main::showRefreshStatus);
 
-    connect(m_refresher, &Auto_update_Data::storeFailed, &main,
+    connect(refresher, &Auto_update_Data::storeFailed, &main,
             [this](const LotteryInfo &, const QString &message) {
                 // Once per run: every later refresh would fail the same way.
                 if (m_refreshStoreFailureShown)
@@ -243,11 +256,19 @@ void CompositionRoot::connectLotteryWindows()
     connect(&main, &TF_Main::addDrawRequested, this, &CompositionRoot::addDraw);
 }
 
+SourceListDialog *CompositionRoot::sourceListDialog() const
+{
+    return m_sourceList;
+}
+
+Auto_update_Data &CompositionRoot::refresher()
+{
+    return m_backgroundRefresh->refresher();
+}
+
 void CompositionRoot::refreshDraws()
 {
-    const DrawHistory &history = m_session.history();
-    m_refresher->start({history.lottery, history.lastIssue(), m_session.store().path(),
-                        m_session.dataFolder(), m_session.dataServerUrl()});
+    m_backgroundRefresh->refreshNow();
 }
 
 void CompositionRoot::selectLottery()
@@ -264,8 +285,17 @@ void CompositionRoot::selectLottery()
 
 void CompositionRoot::manageData()
 {
-    if (!m_management)
-        m_management = new TF_DataGL(&m_session.store(), m_main.get());
+    if (!m_management) {
+        m_management = new TF_DataGL(&m_session.store(), &m_session.settings(), m_main.get());
+        connect(m_management, &TF_DataGL::sourcesRequested, this,
+                [this](const LotteryInfo &lottery, const QString &dataServer) {
+                    if (!m_sourceList)
+                        m_sourceList =
+                            new SourceListDialog(&m_session.settings(), &m_session.store(), m_management);
+                    m_sourceList->prepare(lottery, dataServer);
+                    m_sourceList->exec();
+                });
+    }
     TF_DataGL *dialog = m_management;
     dialog->prepare(m_session.history(), m_session.dataFolder(), m_session.dataServerUrl());
     dialog->exec();

@@ -7,9 +7,11 @@
 #include <memory>
 
 class Auto_update_Data;
+class BackgroundRefresh;
 class BacktestWindow;
 class BuilderWindow;
 class Session;
+class SourceListDialog;
 class TF_DataGL;
 class TF_GuoL_FuZhu;
 class TF_Jhentool;
@@ -59,7 +61,10 @@ class CompositionRoot : public QObject
 
     Session &session() { return m_session; }
     TF_Main &mainWindow() { return *m_main; }
-    Auto_update_Data &refresher() { return *m_refresher; }
+    Auto_update_Data &refresher();
+    // Made when 数据管理 first asks for it.
+    SourceListDialog *sourceListDialog() const;
+    BackgroundRefresh &backgroundRefresh() { return *m_backgroundRefresh; }
     // Made on first use and kept.
     TF_Jiaoji_Frm &baseDialog();
     TF_TjcanShu &valueChooser();
@@ -107,11 +112,12 @@ class CompositionRoot : public QObject
     QPointer<TF_LeiXinDWei> m_quickLocate;
     QPointer<TF_ZuHaoSuoShui> m_filter;
     QPointer<TF_VennorConvert> m_drawNumberDialog;
-    Auto_update_Data *m_refresher = nullptr;
+    BackgroundRefresh *m_backgroundRefresh = nullptr;
     UpdateNotice *m_updateNotice = nullptr;
     bool m_refreshStoreFailureShown = false;
     QPointer<TF_SelectCP> m_selection;
     QPointer<TF_DataGL> m_management;
+    QPointer<SourceListDialog> m_sourceList;
     QPointer<TF_print> m_printWindow;
     QPointer<TF_GuoL_FuZhu> m_commonBuilder;
     QPointer<TF_Jhentool> m_setStatistics;

@@ -261,6 +261,14 @@ void TF_Main::buildStatusBar()
     bar->addWidget(m_gauge);
     m_gauge->hide();
 
+    // Takes the room left: the longest line (a failed refresh with its
+    // reason) is cut at the edge, and its tool tip holds the whole story.
+    m_refreshPanel = statusPanel(bar, 0, QStringLiteral("Refresh_Panel"));
+    m_refreshPanel->setMinimumWidth(0);
+    m_refreshPanel->setMaximumWidth(QWIDGETSIZE_MAX);
+    m_refreshPanel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    bar->addWidget(m_refreshPanel, 1);
+
     m_boardPanel = statusPanel(bar, 68, QStringLiteral("Board_Panel"));
     m_boardPanel->setText(QStringLiteral("留言版"));
     m_boardPanel->setAlignment(Qt::AlignCenter);
@@ -528,6 +536,17 @@ void TF_Main::closeEvent(QCloseEvent *event)
 QString TF_Main::statusText(int panel) const
 {
     return panel >= 0 && panel < 3 ? m_statusPanels[panel]->text() : QString();
+}
+
+void TF_Main::showRefreshStatus(const QString &text, const QString &details)
+{
+    m_refreshPanel->setText(text);
+    m_refreshPanel->setToolTip(details);
+}
+
+QString TF_Main::refreshStatus() const
+{
+    return m_refreshPanel->text();
 }
 
 void TF_Main::setStatusTexts(const QStringList &texts)

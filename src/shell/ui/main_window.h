@@ -80,6 +80,10 @@ class TF_Main : public QMainWindow
     QPixmap Get_GuoLv_Bmp(QStringView name) const { return m_guoLv.picture(name); }
     StringGrid *drawGridWidget() const { return m_drawGrid; }
     QString statusText(int panel) const;
+    // What the last refresh of the draws did, in the status bar; the whole
+    // story shows as its tool tip.
+    void showRefreshStatus(const QString &text, const QString &details);
+    QString refreshStatus() const;
 
     // --- operations ----------------------------------------------------
     // Loads a lottery into the session and remembers it as the current
@@ -188,6 +192,7 @@ class TF_Main : public QMainWindow
     QPushButton *m_closePickerButton = nullptr; // "Close_Btn"
     QLabel *m_statusPanels[3] = {};
     QProgressBar *m_gauge = nullptr;
+    QLabel *m_refreshPanel = nullptr;
     QLabel *m_boardPanel = nullptr;
     QLabel *m_creditPanel = nullptr;
     QLabel *m_adPicture = nullptr;

@@ -1,13 +1,14 @@
 #include "store/ui/data_management.h"
 
 #include "common/file_names.h"
-#include "common/http_get.h"
+#include "common/ini_file.h"
 #include "common/text_file.h"
 #include "common/ui/msg.h"
 #include "common/ui/named_button.h"
 #include "common/ui/string_grid.h"
 #include "store/draw_management.h"
 #include "store/draw_text.h"
+#include "store/draw_update.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -36,9 +37,10 @@ QString widestDigits(qsizetype count)
 
 } // namespace
 
-TF_DataGL::TF_DataGL(DrawStore *store, QWidget *parent)
+TF_DataGL::TF_DataGL(DrawStore *store, IniFile *settings, QWidget *parent)
     : QDialog(parent)
     , m_store(store)
+    , m_settings(settings)
 {
     setObjectName(QStringLiteral("TF_DataGL"));
     setWindowTitle(QStringLiteral("数据管理"));
@@ -96,6 +98,13 @@ TF_DataGL::TF_DataGL(DrawStore *store, QWidget *parent)
         connect(b, &QPushButton::clicked, this, a.slot);
         buttons->addWidget(b);
     }
+    QPushButton *sources = namedButton(QStringLiteral("数据源"), "Btn_Sources", this);
+    connect(sources, &QPushButton::clicked, this, [this] { emit sourcesRequested(m_lottery, m_dataServer); });
+    buttons->addWidget(sources);
+    m_stopButton = namedButton(QStringLiteral("停止"), "Btn_Stop", this);
+    m_stopButton->hide();
+    connect(m_stopButton, &QPushButton::clicked, this, &TF_DataGL::stopUpdate);
+    buttons->addWidget(m_stopButton);
     buttons->addStretch();
     QPushButton *close = namedButton(QStringLiteral("关闭"), "Btn_Close", this);
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
@@ -335,6 +344,25 @@ void TF_DataGL::importDraws()
     const QString path = Dialogs::openFile(this, QStringLiteral("导入"), QString(), QStringLiteral("*.txt"));
     if (path.isEmpty())
         return;
+    // Adding is the default: it keeps every stored draw, typed ones
+    // included, and passes the checks of a download.
+    const QString newest = isEmpty() ? QString() : drawGrid->cell(drawGrid->rowCount() - 1, 0);
+    const QString appendText =
+        QStringLiteral("追加导入: 只加入文件中") +
+        (newest.isEmpty() ? QString() : QStringLiteral("比最新一期 ") + newest + QStringLiteral(" 新的")) +
+        QStringLiteral("开奖数据, 已有的数据不变。\n\n选择「是」追加; 选择「否」则用文件覆盖当前数据。");
+    if (Msg::question(this, appendText, QStringLiteral("导入"), Msg::Buttons::YesNo)) {
+        const DrawUpdateReport report = appendDrawFile(m_lottery, m_store->path(), path);
+        if (!report.added.isEmpty()) {
+            reloadDraws();
+            m_changed = true;
+        }
+        if (report.failed())
+            Msg::warning(this, report.details(), QStringLiteral("导入"));
+        else
+            Msg::info(this, report.details(), QStringLiteral("导入"));
+        return;
+    }
     if (!Msg::question(this, QStringLiteral("本次导入将覆盖当前数据 确定吗?"), QStringLiteral("询问"),
                        Msg::Buttons::OkCancel))
         return;
@@ -372,37 +400,77 @@ void TF_DataGL::importLines(const QStringList &lines, bool replace)
 
 void TF_DataGL::downloadNewDraws()
 {
-    if (m_download)
-        return; // one download at a time
-    m_download = new HttpGet(this);
-    connect(m_download, &HttpGet::finished, this,
-            [this](bool ok, const QByteArray &body, const QString &) { onDownloaded(ok, body); });
-    setEnabled(false);
-    m_download->get(drawListUrl(m_dataServer, m_lottery.name), kDrawListMaxBytes, kDrawListTimeoutMs);
-}
-
-void TF_DataGL::onDownloaded(bool ok, const QByteArray &body)
-{
-    m_download->deleteLater();
-    m_download = nullptr;
-    setEnabled(true);
-    if (!ok) {
-        Msg::info(this, QStringLiteral("无法连接Numyra服务器 可能网站目前无法正常防问!"), QString());
-        emit onlineUpdateFinished();
+    if (m_update && m_update->isRunning())
+        return; // one update at a time
+    const Result<QList<DrawSource>> sources = sourcesFor(*m_settings, m_lottery.name, m_dataServer);
+    if (!sources) {
+        Msg::critical(this,
+                      sources.error() +
+                          QStringLiteral("\n\n请在 数据源 中改正, 或删去 Sys_Set.ini 的 [数据源] 节中 ") +
+                          m_lottery.name + QStringLiteral(" 一项以使用默认的数据源。"));
         return;
     }
-    const QString lastIssue = isEmpty() ? QString() : drawGrid->cell(drawGrid->rowCount() - 1, IssueCol);
-    const NewDraws fresh = Select_New_Draws(TextFile::splitLines(TextFile::decode(body)), lastIssue);
-    // The copy is a convenience; the draws themselves are still imported.
-    if (const Status copied = TextFile::writeLines(m_programDir + QStringLiteral("~tmp_m.txt"), fresh.lines);
-        !copied)
-        Msg::warning(this, QStringLiteral("无法保存下载的开奖数据副本:\n") + copied.error());
-    if (!fresh.error.isEmpty())
-        Msg::info(this, fresh.error);
-    if (!fresh.lines.isEmpty())
-        importLines(fresh.lines, false);
-    Msg::info(this, QStringLiteral("更新成功"));
+    if (!m_update) {
+        m_update = new DrawUpdate(this);
+        connect(m_update, &DrawUpdate::progress, waitLabel, &QLabel::setText);
+        connect(m_update, &DrawUpdate::finished, this, &TF_DataGL::onUpdateFinished);
+    }
+    setUpdating(true);
+    m_update->start({m_lottery, *sources, m_store->path(), true});
+}
+
+void TF_DataGL::reloadDraws()
+{
+    const Result<DrawHistory> history = Load_Lottery(*m_store, m_lottery);
+    if (!history) {
+        Msg::critical(this, history.error());
+        return;
+    }
+    fill(*history);
+}
+
+void TF_DataGL::stopUpdate()
+{
+    if (m_update)
+        m_update->stop();
+}
+
+void TF_DataGL::setUpdating(bool updating)
+{
+    for (QPushButton *b : findChildren<QPushButton *>())
+        b->setEnabled(!updating || b == m_stopButton);
+    m_stopButton->setVisible(updating);
+    waitLabel->setText(QStringLiteral("请稍等......"));
+    waitLabel->setVisible(updating);
+}
+
+void TF_DataGL::onUpdateFinished(const DrawUpdateReport &report)
+{
+    setUpdating(false);
+    if (!report.added.isEmpty()) {
+        QStringList lines;
+        for (const DrawRecord &d : report.added)
+            lines.append(d.issue + QLatin1Char(' ') + d.number);
+        // The copy is a convenience; the draws themselves are stored.
+        if (const Status copied = TextFile::writeLines(m_programDir + QStringLiteral("~tmp_m.txt"), lines);
+            !copied)
+            Msg::warning(this, QStringLiteral("无法保存下载的开奖数据副本:\n") + copied.error());
+        reloadDraws();
+        m_changed = true;
+    }
+    if (report.failed())
+        Msg::warning(this, report.details(), QStringLiteral("网上更新"));
+    else
+        Msg::info(this, report.details(), QStringLiteral("网上更新"));
     emit onlineUpdateFinished();
+}
+
+void TF_DataGL::reject()
+{
+    // Closing the window during an update stops it; what it had not yet
+    // stored is not stored.
+    stopUpdate();
+    QDialog::reject();
 }
 
 TF_DataAdd::TF_DataAdd(DrawStore *store, const LotteryInfo &lottery, Mode mode, TF_DataGL *owner,

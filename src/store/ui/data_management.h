@@ -5,7 +5,9 @@
 
 #include <QDialog>
 
-class HttpGet;
+class DrawUpdate;
+class IniFile;
+struct DrawUpdateReport;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
@@ -19,7 +21,8 @@ class TF_DataGL : public QDialog
 {
     Q_OBJECT
   public:
-    explicit TF_DataGL(DrawStore *store, QWidget *parent = nullptr);
+    // settings: where the lottery's sources are read and written.
+    TF_DataGL(DrawStore *store, IniFile *settings, QWidget *parent = nullptr);
 
     // The grid's columns: 期号, 开奖号码, 日期, 试机号.
     enum Column { IssueCol, NumberCol, DateCol, TestNumberCol, ColumnCount };
@@ -47,6 +50,7 @@ class TF_DataGL : public QDialog
     void exportDraws();
     void importDraws();
     void downloadNewDraws();
+    void stopUpdate();
 
     // Used by the entry dialog.
     void entryStored(bool changeMode, const QString &issue, const QString &number);
@@ -57,6 +61,8 @@ class TF_DataGL : public QDialog
   signals:
     // The download of "网上更新" ended (success or not); for tests.
     void onlineUpdateFinished();
+    // 数据源: the player wants to see or change the lottery's sources.
+    void sourcesRequested(const LotteryInfo &lottery, const QString &dataServer);
 
   private:
     void fill(const DrawHistory &history);
@@ -66,14 +72,20 @@ class TF_DataGL : public QDialog
     // The dates and test numbers of the rows that show any.
     QHash<qint64, DrawDetails> shownDetails() const;
     void importLines(const QStringList &lines, bool replace);
-    void onDownloaded(bool ok, const QByteArray &body);
+    void setUpdating(bool updating);
+    void onUpdateFinished(const DrawUpdateReport &report);
+    // Shows the lottery's draws as the store now holds them.
+    void reloadDraws();
+    void reject() override;
 
     DrawStore *m_store;
+    IniFile *m_settings;
     LotteryInfo m_lottery;
     QString m_programDir;
     QString m_dataServer;
     bool m_changed = false;
-    HttpGet *m_download = nullptr;
+    DrawUpdate *m_update = nullptr;
+    QPushButton *m_stopButton = nullptr;
 };
 
 // The draw entry dialog, for one draw; made for each use.
@@ -104,6 +116,7 @@ class TF_DataAdd : public QDialog
     void refuse(QLineEdit *field, const QString &message);
 
     DrawStore *m_store;
+    IniFile *m_settings;
     LotteryInfo m_lottery;
     Mode m_mode;
     TF_DataGL *m_owner;

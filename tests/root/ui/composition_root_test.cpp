@@ -26,6 +26,7 @@
 #include "session/draw_grid.h"
 #include "session/session.h"
 #include "shell/ui/main_window.h"
+#include "store/draw_sources.h"
 #include "store/ui/data_management.h"
 #include "store/ui/select_lottery.h"
 #include "support/http_test_server.h"
@@ -95,6 +96,10 @@ class CompositionRootTest : public ::testing::Test
                 .ok());
         ASSERT_TRUE(
             ini.writeString(QStringLiteral("服务器"), QStringLiteral("数据服务器"), server.baseUrl()).ok());
+        // The draws come from the test's server, as the data server's lists.
+        for (const LotteryInfo &l : {kPl3, kFc})
+            ASSERT_TRUE(ini.writeString(kSourcesSection, l.name,
+                                        sourceListText({dataServerSource(l.name, server.baseUrl())})));
         server.setBody(QStringLiteral("Soft_Ban_Bencheck.asp"), "1.0");
     }
 

@@ -1,7 +1,9 @@
+#include "common/ini_file.h"
 #include "common/text_file.h"
 #include "common/ui/msg.h"
 #include "common/ui/string_grid.h"
 #include "store/draw_history.h"
+#include "store/draw_sources.h"
 #include "store/ui/data_management.h"
 #include "store/ui/select_lottery.h"
 #include "support/http_test_server.h"
@@ -66,6 +68,7 @@ class LotteryWindows : public ::testing::Test
 
     TestSupport::TempFolder dir;
     DrawStore store{dir.file(QStringLiteral("MDB.db"))};
+    IniFile settings{dir.file(kSettingsFileName)};
     Msg::Recorder msgs;
     Dialogs::Recorder files;
 };
@@ -187,7 +190,7 @@ TEST_F(LotteryWindows, DeleteAsksAndCancelChangesNothing)
 TEST_F(LotteryWindows, EntryDialogAddsDrawsOneAfterAnother)
 {
     ASSERT_TRUE(store.addDraw(kPl3, QStringLiteral("0099"), QStringLiteral("123")));
-    TF_DataGL w(&store);
+    TF_DataGL w(&store, &settings);
     w.prepare({kPl3, {QStringLiteral("0099 123")}}, dir.path(), QStringLiteral("http://127.0.0.1:9/"));
     onNextModal([&](QWidget *d) {
         auto *add = qobject_cast<TF_DataAdd *>(d);
@@ -216,7 +219,7 @@ TEST_F(LotteryWindows, EntryDialogAddsDrawsOneAfterAnother)
 TEST_F(LotteryWindows, DeletingTheOnlyDrawLeavesOneEmptyRow)
 {
     ASSERT_TRUE(store.addDraw(kPl3, QStringLiteral("1"), QStringLiteral("123")));
-    TF_DataGL w(&store);
+    TF_DataGL w(&store, &settings);
     w.prepare({kPl3, {QStringLiteral("1 123")}}, dir.path(), QString());
     w.deleteSelectedDraw();
     EXPECT_EQ(w.drawGrid->rowCount(), 2);
@@ -232,12 +235,18 @@ TEST_F(LotteryWindows, ImportReplacesAndKeepsTheLinesBeforeABadOne)
     dir.write(QStringLiteral("in.txt"),
               TextFile::encodeGbk(u"2024001 3 8 1\r\n2024002 1234\r\n2024003 555\r\n"));
     files.openAnswers = {dir.file(QStringLiteral("in.txt"))};
-    msgs.answers = {true};
-    TF_DataGL w(&store);
+    // Not 追加, then yes to replacing.
+    msgs.answers = {false, true};
+    TF_DataGL w(&store, &settings);
     w.prepare({kPl3, {QStringLiteral("1 111")}}, dir.path(), QString());
     w.importDraws();
-    EXPECT_EQ(msgs.shown.first().caption, QStringLiteral("询问"));
-    EXPECT_EQ(msgs.shown.first().buttons, Msg::Buttons::OkCancel);
+    ASSERT_GE(msgs.shown.size(), 2);
+    EXPECT_EQ(msgs.shown[0].buttons, Msg::Buttons::YesNo);
+    EXPECT_TRUE(msgs.shown[0].text.startsWith(QStringLiteral("追加导入")))
+        << msgs.shown[0].text.toStdString();
+    EXPECT_EQ(msgs.shown[1].caption, QStringLiteral("询问"));
+    EXPECT_EQ(msgs.shown[1].text, QStringLiteral("本次导入将覆盖当前数据 确定吗?"));
+    EXPECT_EQ(msgs.shown[1].buttons, Msg::Buttons::OkCancel);
     EXPECT_EQ(msgs.texts().last(), QStringLiteral("第2024002期 奖号格式有问题"));
     EXPECT_EQ(w.drawLines(), QStringList{QStringLiteral("2024001 381")});
     EXPECT_EQ(stored(kPl3), w.drawLines());
@@ -247,31 +256,85 @@ TEST_F(LotteryWindows, ImportReplacesAndKeepsTheLinesBeforeABadOne)
     EXPECT_EQ(dir.read(QStringLiteral("out.txt")), QByteArray("2024001 381\r\n"));
 }
 
-TEST_F(LotteryWindows, OnlineUpdateStoresOnlyNewDrawsAndAlwaysSaysSo)
+// 追加, the default, adds what is newer than the newest draw with the checks
+// of a download: a draw the player typed stays, a gap stops the file there.
+TEST_F(LotteryWindows, ImportAppendsOnlyNewerDrawsAndKeepsTypedOnes)
+{
+    ASSERT_TRUE(store.appendDraws(kPl3, {{QStringLiteral("2026223"), QStringLiteral("111")},
+                                         {QStringLiteral("2026224"), QStringLiteral("222")}}));
+    struct Case
+    {
+        const char *name;
+        const char16_t *file;
+        QStringList stored;
+        const char16_t *told; // in the box
+    };
+    const Case cases[] = {
+        {"newer draws, the typed one differs",
+         u"2026223 999\r\n2026224 2 2 2\r\n2026225 333\r\n2026226 444\r\n",
+         {u"2026223 111"_s, u"2026224 222"_s, u"2026225 333"_s, u"2026226 444"_s},
+         u"与已存数据不同"},
+        {"a gap",
+         u"2026224 222\r\n2026226 444\r\n",
+         {u"2026223 111"_s, u"2026224 222"_s},
+         u"缺少 2026225 期"},
+        {"the published columns",
+         u"2026225 2026-08-23 3 3 3 0 0\r\n",
+         {u"2026223 111"_s, u"2026224 222"_s, u"2026225 333"_s},
+         u"新增 1 期"},
+        {"a wrong digit count", u"2026225 33\r\n", {u"2026223 111"_s, u"2026224 222"_s}, u"文件未能导入"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        dir.write(QStringLiteral("in.txt"), TextFile::encodeGbk(QString::fromUtf16(c.file)));
+        files.openAnswers = {dir.file(QStringLiteral("in.txt"))};
+        msgs.shown.clear();
+        msgs.answers = {true};
+        TF_DataGL w(&store, &settings);
+        w.prepare(Load_Lottery(store, kPl3).valueOr({}), dir.path(), QString());
+        w.importDraws();
+        EXPECT_EQ(stored(kPl3), c.stored);
+        EXPECT_EQ(w.drawLines(), c.stored);
+        EXPECT_TRUE(msgs.texts().last().contains(QString::fromUtf16(c.told)))
+            << msgs.texts().last().toStdString();
+        store.closeThreadConnection();
+        ASSERT_TRUE(store.clearLottery(kPl3));
+        ASSERT_TRUE(store.appendDraws(kPl3, {{QStringLiteral("2026223"), QStringLiteral("111")},
+                                             {QStringLiteral("2026224"), QStringLiteral("222")}}));
+    }
+}
+
+TEST_F(LotteryWindows, OnlineUpdateStoresOnlyNewDrawsAndSaysWhatHappened)
 {
     TestSupport::HttpTestServer server;
-    ASSERT_TRUE(store.addDraw(kPl3, QStringLiteral("2024001"), QStringLiteral("123")));
-    TF_DataGL w(&store);
-    // The date of the draw shown stays beside it when new draws arrive.
-    w.prepare({kPl3, {QStringLiteral("2024001 123")}, {{2024001, {QStringLiteral("2024-01-01"), QString()}}}},
-              dir.path(), server.baseUrl());
+    ASSERT_TRUE(settings.writeString(kSourcesSection, kPl3.name,
+                                     QStringLiteral("列表 %1down/体彩排列3.txt").arg(server.baseUrl())));
+    ASSERT_TRUE(store.appendDrawRecords(
+        kPl3, {{QStringLiteral("2024001"), QStringLiteral("123"), QStringLiteral("2024-01-01"), QString()}}));
+    TF_DataGL w(&store, &settings);
+    w.prepare(Load_Lottery(store, kPl3).valueOr({}), dir.path(), server.baseUrl());
     QSignalSpy done(&w, &TF_DataGL::onlineUpdateFinished);
 
     server.setBody(QStringLiteral("down/体彩排列3.txt"), "2024001 123\r\n");
     w.downloadNewDraws();
     ASSERT_TRUE(done.wait(30000));
-    EXPECT_EQ(msgs.texts(), QStringList{QStringLiteral("更新成功")});
+    ASSERT_EQ(msgs.shown.size(), 1);
+    EXPECT_EQ(msgs.shown[0].caption, QStringLiteral("网上更新"));
+    EXPECT_EQ(msgs.shown[0].text, QStringLiteral("体彩排列3: 已是最新, 最新一期 2024001 (2024-01-01)。"));
     EXPECT_FALSE(w.changed());
     EXPECT_EQ(stored(kPl3).size(), 1);
 
     server.setBody(QStringLiteral("down/体彩排列3.txt"), "2024001 123\r\n2024002 4 5 6\r\n");
+    msgs.shown.clear();
     w.downloadNewDraws();
     ASSERT_TRUE(done.wait(30000));
+    EXPECT_TRUE(msgs.texts().value(0).contains(QStringLiteral("新增 1 期 (2024002 至 2024002), 来自 列表")))
+        << msgs.texts().join(u'|').toStdString();
     EXPECT_EQ(w.drawLines(), (QStringList{QStringLiteral("2024001 123"), QStringLiteral("2024002 456")}));
     EXPECT_EQ(stored(kPl3), w.drawLines());
     EXPECT_TRUE(w.changed());
+    // The date of the draw shown stays beside it when new draws arrive.
     EXPECT_EQ(w.drawGrid->cell(1, TF_DataGL::DateCol), QStringLiteral("2024-01-01"));
-    EXPECT_EQ(w.drawHistory().details.size(), 1);
 
     // A copy that cannot be written is reported; the draws still arrive.
     server.setBody(QStringLiteral("down/体彩排列3.txt"), "2024002 456\r\n2024003 789\r\n");
@@ -286,13 +349,25 @@ TEST_F(LotteryWindows, OnlineUpdateStoresOnlyNewDrawsAndAlwaysSaysSo)
     EXPECT_TRUE(msgs.shown[0].text.contains(QStringLiteral("磁盘空间不足")));
     EXPECT_EQ(stored(kPl3).size(), 3);
 
+    // Every source failing: each one's reason and where to change them.
     server.setStatus(QStringLiteral("down/体彩排列3.txt"), 404);
     msgs.shown.clear();
     w.downloadNewDraws();
     ASSERT_TRUE(done.wait(30000));
-    ASSERT_FALSE(msgs.shown.isEmpty());
-    EXPECT_EQ(msgs.shown[0].text, QStringLiteral("无法连接Numyra服务器 可能网站目前无法正常防问!"));
-    EXPECT_TRUE(msgs.shown[0].caption.isEmpty());
+    ASSERT_EQ(msgs.shown.size(), 1);
+    EXPECT_EQ(msgs.shown[0].icon, Msg::Icon::Warning);
+    EXPECT_TRUE(msgs.shown[0].text.contains(QStringLiteral("404"))) << msgs.shown[0].text.toStdString();
+    EXPECT_TRUE(msgs.shown[0].text.contains(QStringLiteral("数据管理 → 数据源")));
+    EXPECT_TRUE(msgs.shown[0].text.contains(QStringLiteral("[数据源]")));
+
+    // Sources the settings hold in a form that cannot be read: said, nothing asked.
+    ASSERT_TRUE(settings.writeString(kSourcesSection, kPl3.name, QStringLiteral("网页 http://x/")));
+    msgs.shown.clear();
+    const qsizetype asked = server.requests().size();
+    w.downloadNewDraws();
+    ASSERT_EQ(msgs.shown.size(), 1);
+    EXPECT_EQ(msgs.shown[0].icon, Msg::Icon::Critical);
+    EXPECT_EQ(server.requests().size(), asked);
 }
 
 // 数据管理 shows each draw's date and test number, empty where unknown, and
@@ -305,7 +380,7 @@ TEST_F(LotteryWindows, TheGridShowsDatesAndTestNumbersAndKeepsThem)
                                                {u"2020150"_s, u"345"_s, u"2020-06-01"_s, QString()}}));
     const Result<DrawHistory> history = Load_Lottery(store, kPl3);
     ASSERT_TRUE(history) << history.error().toStdString();
-    TF_DataGL w(&store);
+    TF_DataGL w(&store, &settings);
     w.prepare(*history, dir.path(), QString());
     const QStringList captions = {u"期号"_s, u"开奖号码"_s, u"日期"_s, u"试机号"_s};
     for (int c = 0; c < TF_DataGL::ColumnCount; ++c)
@@ -353,7 +428,7 @@ TEST_F(LotteryWindows, TheGridsColumnsFitTheirTextsAtScalesOneAndTwo)
         const QString number = l.digits == 5 ? u"88888"_s : u"888"_s;
         DrawHistory history{l, {u"2026224 "_s + number}};
         history.details.insert(2026224, {u"2028-08-28"_s, number});
-        TF_DataGL w(&store);
+        TF_DataGL w(&store, &settings);
         w.prepare(history, dir.path(), QString());
         w.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));

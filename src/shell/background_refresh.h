@@ -1,0 +1,52 @@
+#pragma once
+
+#include "shell/auto_update_data.h"
+#include "shell/refresh_schedule.h"
+
+#include <QDateTime>
+#include <QObject>
+#include <functional>
+
+class QTimer;
+
+// Keeps the shown lottery's draws up to date while Numyra runs: a refresh
+// at start and on opening a lottery, the retries of a failed one and the
+// evening refreshes after each draw (RefreshSchedule). Each refresh asks
+// for its request when it starts, so a change of the sources in the
+// settings counts from the next one. What each refresh did is told as a
+// status line; the refresher's own signals say when draws were stored.
+class BackgroundRefresh : public QObject
+{
+    Q_OBJECT
+  public:
+    using RequestMaker = std::function<Result<RefreshRequest>()>;
+    using Clock = std::function<QDateTime()>;
+
+    // clock: now; the system's clock when empty (tests give their own).
+    explicit BackgroundRefresh(RequestMaker makeRequest, QObject *parent = nullptr, Clock clock = {});
+
+    Auto_update_Data &refresher() { return *m_refresher; }
+
+    // Refreshes now (at start, or for the lottery just opened).
+    void refreshNow();
+    // When the next refresh is due; invalid when none is planned.
+    QDateTime nextDue() const { return m_nextDue; }
+    const RefreshSchedule::State &state() const { return m_state; }
+
+  signals:
+    // text: one line for the status bar; details: the whole story.
+    void statusChanged(const QString &text, const QString &details);
+
+  private:
+    void onFinished(const RefreshOutcome &outcome);
+    void plan();
+    QDateTime now() const;
+
+    RequestMaker m_makeRequest;
+    Clock m_clock;
+    Auto_update_Data *m_refresher;
+    QTimer *m_timer;
+    QString m_lottery; // the lottery the state belongs to
+    RefreshSchedule::State m_state;
+    QDateTime m_nextDue;
+};
