@@ -9,6 +9,7 @@
 #include "cli/output.h"
 #include "cli/sets_command.h"
 #include "cli/stats_command.h"
+#include "cli/update_command.h"
 #include "cli/vennor_commands.h"
 #include "filter/number_sets.h"
 
@@ -105,6 +106,7 @@ const std::vector<Command> &commands()
         {"sets", "find", {setList, number}, "", "", setsUsage, cmdSetsFind},
         {"chart", nullptr, {draws}, "chart digits last", "chart", chartUsage, cmdChart},
         {"draws", nullptr, {}, "lottery last", "", drawsUsage, cmdDraws},
+        {"update", nullptr, {}, "lottery", "", updateUsage, cmdUpdate},
     };
     return list;
 }
@@ -128,6 +130,7 @@ QString usageText()
         {"sets", "set statistics over a set-list file (.NMY)"},
         {"chart", "one chart of the chart window, every row TAB-separated"},
         {"draws", "the draws stored in Numyra's database, with their dates and test numbers"},
+        {"update", "fetches the newest draws from the public sources into Numyra's database"},
     };
     QString text = QStringLiteral("usage: numyra-cli COMMAND [ARGS]\n"
                                   "       numyra-cli --help | -h | --version\n\ncommands:\n");
