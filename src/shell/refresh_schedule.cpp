@@ -66,9 +66,12 @@ QDateTime nextRefresh(const QString &lotteryName, const State &state, const QDat
         // Tomorrow evening's first look.
         consider(start.addDays(1));
     }
-    if (next.isValid() && next < now)
-        next = now;
-    return next;
+    if (!next.isValid())
+        return next;
+    // A failure is never tried again sooner, not even for the evening.
+    if (state.lastFailed && state.lastRefresh.isValid())
+        next = std::max(next, state.lastRefresh.addSecs(kRetryMinutes * 60));
+    return std::max(next, now);
 }
 
 } // namespace RefreshSchedule

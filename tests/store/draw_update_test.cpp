@@ -5,6 +5,7 @@
 #include "support/test_support.h"
 
 #include <QEventLoop>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -385,4 +386,99 @@ TEST_F(DrawUpdateTest, ATrialStoresNothing)
     DrawUpdate update;
     EXPECT_EQ(runToEnd(update, {kFc, {textSource()}, dbPath(), false}).added.size(), 10);
     EXPECT_EQ(records().size(), 50);
+}
+
+// The recorded answers of the built-in formats, served as the sites serve
+// them: 3D from its text file and its two notice pages, 排列3 from the
+// sports lottery's two history pages, each stepped by pageNo.
+TEST_F(DrawUpdateTest, RecordedAnswersOfEveryFormatGiveTheRealDraws)
+{
+    const QString fixtures = TestSupport::sourceFolder() + QStringLiteral("tests/fixtures/sources/");
+    const auto recorded = [&](const char *name) {
+        QFile f(fixtures + QLatin1String(name));
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << name;
+        return f.readAll();
+    };
+    const auto pages = [&](const char *first, const char *second) {
+        const QByteArray one = recorded(first), two = recorded(second);
+        return [one, two](const HttpTestServer::Request &r) {
+            HttpTestServer::Response answer;
+            answer.body = pageOf(r) == 1 ? one : pageOf(r) == 2 ? two : QByteArray();
+            return answer;
+        };
+    };
+    server.setBody(QStringLiteral("3d_asc.txt"), recorded("fc3d_asc.txt"));
+    server.setHandler(QStringLiteral("cwl"), pages("fc3d_cwl_page1.json", "fc3d_cwl_page2.json"));
+    server.setHandler(QStringLiteral("sporttery"),
+                      pages("pl3_sporttery_page1.json", "pl3_sporttery_page2.json"));
+
+    // The recorded answers hold 2026165-2026224; the store has them up to 2026170.
+    const Result<QStringList> fc =
+        TextFile::readLines(TestSupport::sourceFolder() + QStringLiteral("data/draws/fc3d.txt"));
+    const Result<QStringList> pl3 =
+        TextFile::readLines(TestSupport::sourceFolder() + QStringLiteral("data/draws/pl3.txt"));
+    ASSERT_TRUE(fc && pl3);
+    const auto storeUpTo = [&](const LotteryInfo &lottery, const QStringList &all, const QString &last) {
+        QList<DrawEntry> entries;
+        for (const QString &line : all) {
+            const QStringList p = line.split(u' ');
+            if (p.at(0).startsWith(QStringLiteral("2026")) && p.at(0) <= last)
+                entries.append({p.at(0), p.at(1)});
+        }
+        ASSERT_TRUE(store.appendDraws(lottery, entries));
+    };
+    storeUpTo(kFc, *fc, QStringLiteral("2026170"));
+    storeUpTo(kPl3, *pl3, QStringLiteral("2026170"));
+
+    const DrawUpdateReport fcReport =
+        run({textSource(),
+             {SourceFormat::CwlJson,
+              server.baseUrl() + QStringLiteral("cwl?name=3d&pageNo=1&pageSize=30"),
+              {},
+              {}}});
+    EXPECT_FALSE(fcReport.failed()) << fcReport.details().toStdString();
+    EXPECT_EQ(fcReport.added.size(), 54);
+    EXPECT_EQ(fcReport.checkedBy.size(), 1) << fcReport.details().toStdString();
+    const DrawUpdateReport plReport =
+        run({{SourceFormat::SportteryJson,
+              server.baseUrl() + QStringLiteral("sporttery?gameNo=35&pageSize=30&pageNo=1"),
+              {},
+              {}}},
+            kPl3);
+    EXPECT_FALSE(plReport.failed()) << plReport.details().toStdString();
+    EXPECT_EQ(plReport.added.size(), 54);
+
+    // Exactly the bundled histories' draws, with the recorded dates and
+    // (for 3D) test numbers.
+    for (const auto &[lottery, all] : {std::pair{kFc, *fc}, std::pair{kPl3, *pl3}}) {
+        const QList<DrawRecord> stored = store.loadDrawRecords(lottery).valueOr({});
+        QStringList storedLines, expected;
+        for (const DrawRecord &d : stored)
+            if (d.issue.startsWith(QStringLiteral("2026")))
+                storedLines << d.issue + u' ' + d.number;
+        for (const QString &line : all)
+            if (line.startsWith(QStringLiteral("2026")))
+                expected << line;
+        EXPECT_EQ(storedLines, expected) << lottery.name.toStdString();
+        EXPECT_EQ(stored.last().date, QStringLiteral("2026-08-22"));
+        EXPECT_EQ(stored.last().testNumber.isEmpty(), lottery.name != kFc.name);
+    }
+}
+
+// Two updates that fetched the same draws store them once, whichever
+// comes first.
+TEST_F(DrawUpdateTest, DrawsFetchedTwiceAreStoredOnce)
+{
+    storeFirst(50);
+    QList<DrawRecord> fresh;
+    for (int i = 48; i < 55; ++i)
+        fresh.append({QString::number(history.at(i).issue), history.at(i).number, history.at(i).date, {}});
+    const Result<QList<DrawRecord>> first = store.appendNewerDraws(kFc, fresh);
+    ASSERT_TRUE(first) << first.error().toStdString();
+    EXPECT_EQ(first->size(), 5);
+    const Result<QList<DrawRecord>> second = store.appendNewerDraws(kFc, fresh);
+    ASSERT_TRUE(second);
+    EXPECT_TRUE(second->isEmpty());
+    EXPECT_EQ(issuesStored().size(), 55);
+    EXPECT_EQ(issuesStored().removeDuplicates(), 0);
 }

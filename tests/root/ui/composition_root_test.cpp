@@ -25,6 +25,7 @@
 #include "print/ui/print_window.h"
 #include "session/draw_grid.h"
 #include "session/session.h"
+#include "shell/background_refresh.h"
 #include "shell/ui/main_window.h"
 #include "store/draw_sources.h"
 #include "store/ui/data_management.h"
@@ -176,6 +177,9 @@ TEST_F(CompositionRootTest, ANewDrawOnTheServerReachesTheGridWithoutUserAction)
     ASSERT_NE(notice(), nullptr);
     EXPECT_TRUE(notice()->isVisible());
     EXPECT_TRUE(messages.shown.isEmpty());
+    // The status bar says what the refresh did.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !root->mainWindow().refreshStatus().isEmpty(); }, kWaitMs));
+    EXPECT_EQ(root->mainWindow().refreshStatus(), QStringLiteral("新增 1 期"));
 }
 
 // A database that refuses the downloaded draws is told once per run, not
@@ -208,6 +212,24 @@ TEST_F(CompositionRootTest, NothingNewShowsNothing)
     QTest::qWait(200); // let a (wrong) reload show if it were coming
     EXPECT_EQ(session->history().draws.size(), 2);
     EXPECT_EQ(notice(), nullptr); // made only to be shown
+    EXPECT_EQ(root->mainWindow().refreshStatus(), QStringLiteral("已是最新 (2024002)"));
+}
+
+// A refresh that fails shows no box; the status bar says why, and how far
+// the draws go.
+TEST_F(CompositionRootTest, AFailedRefreshIsToldInTheStatusBarOnly)
+{
+    server.setStatus(QStringLiteral("down/体彩排列3.txt"), 403);
+    start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !root->mainWindow().refreshStatus().isEmpty(); }, kWaitMs));
+    const QString told = root->mainWindow().refreshStatus();
+    EXPECT_TRUE(told.startsWith(QStringLiteral("更新失败: 列表 "))) << told.toStdString();
+    EXPECT_TRUE(told.contains(QStringLiteral("403"))) << told.toStdString();
+    EXPECT_TRUE(told.endsWith(QStringLiteral(" — 最新一期 2024002"))) << told.toStdString();
+    EXPECT_TRUE(messages.shown.isEmpty());
+    // Tried again no sooner than ten minutes later.
+    const QDateTime due = root->backgroundRefresh().nextDue();
+    EXPECT_GE(QDateTime::currentDateTimeUtc().secsTo(due), 9 * 60);
 }
 
 TEST_F(CompositionRootTest, ChoosingALotteryLoadsItAndRefreshesIt)
