@@ -16,6 +16,7 @@
 #include "shell/auto_update_data.h"
 #include "shell/ui/main_window.h"
 #include "store/draw_sources.h"
+#include "store/draw_store.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -53,13 +54,15 @@ constexpr int kWaitMs = 60000;
 
 const QString kLottery = QStringLiteral("福彩3D");
 
-// Answers every request with 404 on 127.0.0.1, so the version check and
-// the background refresh of the started program fail at once without
-// going out to the network.
+// Answers every request with 404 on 127.0.0.1, so the version check fails
+// at once without going out to the network; a draw list (down/…) is
+// answered with the list set, so that the background refresh finds the
+// draws up to date and the status bar says so the same way at every build.
 class OfflineServer
 {
   public:
     bool listen() { return m_server.listen(QHostAddress::LocalHost); }
+    void setDrawList(const QByteArray &list) { m_drawList = list; }
     QString baseUrl() const { return QStringLiteral("http://127.0.0.1:%1/").arg(m_server.serverPort()); }
 
     OfflineServer()
@@ -67,13 +70,17 @@ class OfflineServer
         QObject::connect(&m_server, &QTcpServer::newConnection, &m_server, [this] {
             while (QTcpSocket *socket = m_server.nextPendingConnection()) {
                 QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-                QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket] {
+                QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
                     // Answered once the request's header is complete.
                     const QByteArray received = socket->property("request").toByteArray() + socket->readAll();
                     socket->setProperty("request", received);
                     if (!received.contains("\r\n\r\n"))
                         return;
-                    socket->write("HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+                    if (received.startsWith("GET /down/") && !m_drawList.isEmpty())
+                        socket->write("HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(m_drawList.size()) +
+                                      "\r\nConnection: close\r\n\r\n" + m_drawList);
+                    else
+                        socket->write("HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
                     socket->disconnectFromHost();
                 });
             }
@@ -82,6 +89,7 @@ class OfflineServer
 
   private:
     QTcpServer m_server;
+    QByteArray m_drawList;
 };
 
 // Every message box of the run is recorded instead of shown: a box would
@@ -502,6 +510,18 @@ bool writeScreenshots(const QString &programDir, QString *error)
         return fail(error, QStringLiteral("无法在 127.0.0.1 上开启本地服务"));
     if (!copyProgramFolder(programDir, folder, server.baseUrl(), error))
         return false;
+    {
+        // The newest stored draw, which the refresh then finds again.
+        DrawStore store(folder + kDatabaseFileName);
+        const Result<std::optional<LotteryInfo>> lottery = store.lookupLottery(kLottery);
+        if (lottery && *lottery) {
+            const Result<QList<DrawRecord>> newest = store.newestDraws(**lottery, 1);
+            if (newest && !newest->isEmpty())
+                server.setDrawList((newest->first().issue + QLatin1Char(' ') + newest->first().number).toUtf8() +
+                                   "\r\n");
+        }
+        store.closeThreadConnection();
+    }
     if (!makeFolder(programDir + QStringLiteral("Help"), error))
         return false;
     // Qt's own texts in Chinese, as the program shows them.
