@@ -77,10 +77,12 @@ class OfflineServer
                     if (!received.contains("\r\n\r\n"))
                         return;
                     if (received.startsWith("GET /down/") && !m_drawList.isEmpty())
-                        socket->write("HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(m_drawList.size()) +
-                                      "\r\nConnection: close\r\n\r\n" + m_drawList);
+                        socket->write(
+                            "HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(m_drawList.size()) +
+                            "\r\nConnection: close\r\n\r\n" + m_drawList);
                     else
-                        socket->write("HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+                        socket->write(
+                            "HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
                     socket->disconnectFromHost();
                 });
             }
@@ -517,8 +519,8 @@ bool writeScreenshots(const QString &programDir, QString *error)
         if (lottery && *lottery) {
             const Result<QList<DrawRecord>> newest = store.newestDraws(**lottery, 1);
             if (newest && !newest->isEmpty())
-                server.setDrawList((newest->first().issue + QLatin1Char(' ') + newest->first().number).toUtf8() +
-                                   "\r\n");
+                server.setDrawList(
+                    (newest->first().issue + QLatin1Char(' ') + newest->first().number).toUtf8() + "\r\n");
         }
         store.closeThreadConnection();
     }

@@ -15,6 +15,9 @@ class RefreshWorker : public QObject
     explicit RefreshWorker(RefreshRequest request)
         : m_request(std::move(request))
     {}
+    // Deleted on its own thread, also when the program ends in the middle
+    // of a refresh: the thread's database connection goes with it.
+    ~RefreshWorker() override { DrawStore(m_request.databasePath).closeThreadConnection(); }
 
     void run()
     {
@@ -39,8 +42,6 @@ class RefreshWorker : public QObject
                 !copied)
                 outcome.copyError = copied.error();
         }
-        // The worker's own connection goes with its thread.
-        DrawStore(m_request.databasePath).closeThreadConnection();
         emit done(outcome);
     }
 

@@ -162,19 +162,20 @@ void DrawUpdate::start(const DrawUpdateRequest &request)
 
 void DrawUpdate::stop()
 {
-    if (!m_running)
+    if (!m_running || m_report.stopped)
         return;
     m_report.stopped = true;
     if (m_get && m_get->isRunning())
-        m_get->abort(); // its finished ends the update
-    else
-        QTimer::singleShot(0, this, &DrawUpdate::finish);
+        m_get->abort(); // its finished, at once, sees the update stopped
+    // From the event loop, as always: a caller that stops it from a slot
+    // hears of the end after that slot.
+    QTimer::singleShot(0, this, &DrawUpdate::finish);
 }
 
 void DrawUpdate::nextSource()
 {
     if (!m_running || m_report.stopped)
-        return finish();
+        return; // stop() has planned the end
     ++m_sourceIndex;
     if (m_sourceIndex >= m_request.sources.size())
         return conclude();
@@ -204,7 +205,7 @@ void DrawUpdate::requestPage()
 void DrawUpdate::onFetched(bool ok, const QByteArray &body, const QString &error)
 {
     if (m_report.stopped)
-        return finish();
+        return; // stop() has planned the end
     if (m_step == Step::FirstVisit) {
         // The page itself is not needed, only its cookies; a failed first
         // visit is named only when the request then fails too.

@@ -352,15 +352,21 @@ void TF_DataGL::importDraws()
         (newest.isEmpty() ? QString() : QStringLiteral("比最新一期 ") + newest + QStringLiteral(" 新的")) +
         QStringLiteral("开奖数据, 已有的数据不变。\n\n选择「是」追加; 选择「否」则用文件覆盖当前数据。");
     if (Msg::question(this, appendText, QStringLiteral("导入"), Msg::Buttons::YesNo)) {
+        // A long file takes a moment to check and store: the window says so
+        // before it is busy.
+        progressBar->setRange(0, 0);
+        progressBar->show();
+        waitLabel->show();
+        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         const DrawUpdateReport report = appendDrawFile(m_lottery, m_store->path(), path);
+        progressBar->hide();
+        progressBar->setRange(0, 100);
+        waitLabel->hide();
         if (!report.added.isEmpty()) {
             reloadDraws();
             m_changed = true;
         }
-        if (report.failed())
-            Msg::warning(this, report.details(), QStringLiteral("导入"));
-        else
-            Msg::info(this, report.details(), QStringLiteral("导入"));
+        showReport(report, QStringLiteral("导入"));
         return;
     }
     if (!Msg::question(this, QStringLiteral("本次导入将覆盖当前数据 确定吗?"), QStringLiteral("询问"),
@@ -447,6 +453,11 @@ void TF_DataGL::setUpdating(bool updating)
 void TF_DataGL::onUpdateFinished(const DrawUpdateReport &report)
 {
     setUpdating(false);
+    // Stopped by closing the window: the player has left, nothing to tell.
+    if (report.stopped && !isVisible()) {
+        emit onlineUpdateFinished();
+        return;
+    }
     if (!report.added.isEmpty()) {
         QStringList lines;
         for (const DrawRecord &d : report.added)
@@ -458,11 +469,16 @@ void TF_DataGL::onUpdateFinished(const DrawUpdateReport &report)
         reloadDraws();
         m_changed = true;
     }
-    if (report.failed())
-        Msg::warning(this, report.details(), QStringLiteral("网上更新"));
-    else
-        Msg::info(this, report.details(), QStringLiteral("网上更新"));
+    showReport(report, QStringLiteral("网上更新"));
     emit onlineUpdateFinished();
+}
+
+void TF_DataGL::showReport(const DrawUpdateReport &report, const QString &caption)
+{
+    if (report.failed())
+        Msg::warning(this, report.details(), caption);
+    else
+        Msg::info(this, report.details(), caption);
 }
 
 void TF_DataGL::reject()

@@ -74,6 +74,9 @@ class TF_DataGL : public QDialog
     void importLines(const QStringList &lines, bool replace);
     void setUpdating(bool updating);
     void onUpdateFinished(const DrawUpdateReport &report);
+    // What an update or an appending import did, in a box (a warning when
+    // it failed).
+    void showReport(const DrawUpdateReport &report, const QString &caption);
     // Shows the lottery's draws as the store now holds them.
     void reloadDraws();
     void reject() override;
