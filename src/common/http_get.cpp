@@ -10,6 +10,8 @@
 
 #include "common/http_get.h"
 
+#include <QHostAddress>
+
 #include "common/result.h"
 
 #include <QElapsedTimer>
@@ -643,12 +645,47 @@ HttpGet::~HttpGet()
     m_transfer.reset(); // before the members it reads
 }
 
+namespace {
+
+// An address of this machine or of its own network: a redirect there would
+// let a server outside reach a service that is not its own.
+bool isLocalHost(const QString &host)
+{
+    const QString name = host.toLower();
+    if (name == u"localhost" || name.endsWith(u".localhost"))
+        return true;
+    const QHostAddress address(name);
+    if (address.isNull())
+        return false;
+    if (address.isLoopback() || address.isLinkLocal() || address.isUniqueLocalUnicast() ||
+        address.isSiteLocal() || address == QHostAddress::AnyIPv4 || address == QHostAddress::AnyIPv6)
+        return true;
+    for (const char *subnet : {"10.0.0.0/8", "172.16.0.0/12", "192.168.0.0/16", "0.0.0.0/8"})
+        if (address.isInSubnet(QHostAddress::parseSubnet(QLatin1String(subnet))))
+            return true;
+    return false;
+}
+
+int effectivePort(const QUrl &url)
+{
+    return url.port(url.scheme().toLower() == u"https" ? 443 : 80);
+}
+
+} // namespace
+
 bool HttpGet::redirectAllowed(const QUrl &from, const QUrl &to)
 {
     const QString scheme = to.scheme().toLower();
     if (!to.isValid() || to.host().isEmpty() || (scheme != u"http" && scheme != u"https"))
         return false;
-    return !(from.scheme().toLower() == u"https" && scheme == u"http");
+    if (from.scheme().toLower() == u"https" && scheme == u"http")
+        return false;
+    // Into this machine or its network only where the answer came from:
+    // never to another port of it, never from outside.
+    if (isLocalHost(to.host()))
+        return to.host().compare(from.host(), Qt::CaseInsensitive) == 0 &&
+               effectivePort(to) == effectivePort(from);
+    return true;
 }
 
 void HttpGet::setHeaders(const QList<QPair<QByteArray, QByteArray>> &headers)

@@ -89,7 +89,9 @@ class HttpGet : public QObject
     bool cutShort() const { return m_cutShort; }
 
     // Whether a redirect from one address to the other is followed: only
-    // to http or https, and never from https down to http.
+    // to http or https, never from https down to http, and to an address of
+    // this machine or its own network (loopback, private, link-local,
+    // "localhost") only on the same host and port it came from.
     static bool redirectAllowed(const QUrl &from, const QUrl &to);
 
   signals:

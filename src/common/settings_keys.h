@@ -25,6 +25,12 @@ inline const QString kUnfinishedVersionKey = QStringLiteral("未完成升级版�
 // the package manager's (Numyra then starts no updater).
 inline const QString kToldVersionKey = QStringLiteral("已告知版本");
 
+// Whether Numyra fetches the draws by itself (at start, on opening a
+// lottery, every evening); 1 or 0. 网上更新 works either way.
+inline const QString kDrawRefreshSection = QStringLiteral("开奖数据");
+inline const QString kAutoRefreshKey = QStringLiteral("自动更新开奖数据");
+inline constexpr int kDefaultAutoRefresh = 1;
+
 // The lottery shown at start.
 inline const QString kLotterySection = QStringLiteral("DangQianCp");
 inline const QString kLotteryKey = QStringLiteral("Cpname");

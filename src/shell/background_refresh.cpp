@@ -24,18 +24,23 @@ void BackgroundRefresh::refreshNow()
 {
     m_timer->stop();
     m_nextDue = {};
-    Result<RefreshRequest> request = m_makeRequest();
+    Result<std::optional<RefreshRequest>> request = m_makeRequest();
     if (!request) {
         // Nothing to ask (the sources in the settings cannot be read):
         // said once, and tried again when the player opens a lottery.
         emit statusChanged(QStringLiteral("更新失败: ") + request.error(), request.error());
         return;
     }
-    if (request->lottery.name != m_lottery) {
-        m_lottery = request->lottery.name;
+    if (!*request) {
+        emit statusChanged(QStringLiteral("自动更新开奖数据已关闭"),
+                           QStringLiteral("可在 数据管理 → 数据源 中打开; 网上更新 照常可用。"));
+        return;
+    }
+    if ((*request)->lottery.name != m_lottery) {
+        m_lottery = (*request)->lottery.name;
         m_state = {};
     }
-    m_refresher->start(*request);
+    m_refresher->start(**request);
 }
 
 void BackgroundRefresh::onFinished(const RefreshOutcome &outcome)

@@ -15,11 +15,14 @@ class QTimer;
 // for its request when it starts, so a change of the sources in the
 // settings counts from the next one. What each refresh did is told as a
 // status line; the refresher's own signals say when draws were stored.
+// Switched off, it asks nothing at all.
 class BackgroundRefresh : public QObject
 {
     Q_OBJECT
   public:
-    using RequestMaker = std::function<Result<RefreshRequest>()>;
+    // The request of the next refresh; nullopt when the player has switched
+    // the refreshes off.
+    using RequestMaker = std::function<Result<std::optional<RefreshRequest>>()>;
     using Clock = std::function<QDateTime()>;
 
     // clock: now; the system's clock when empty (tests give their own).

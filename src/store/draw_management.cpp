@@ -1,6 +1,5 @@
 #include "store/draw_management.h"
 
-#include "attributes/get_fun_class.h"
 #include "common/quote_piece.h"
 #include "store/draw_text.h"
 
@@ -37,33 +36,6 @@ QString entryHint(int digits)
     for (int i = 0; i < digits; ++i)
         example += QChar(u'0' + (i + 1) % 10);
     return QStringLiteral("格式: %1   (输入后 直接按 Enter)").arg(example);
-}
-
-NewDraws Select_New_Draws(const QStringList &downloaded, const QString &lastIssue)
-{
-    NewDraws out;
-    const Result<qint64> last = DrawStore::parseIssue(lastIssue);
-    if (!last || *last == 0) {
-        for (const QString &line : downloaded)
-            if (!line.trimmed().isEmpty())
-                out.lines.append(line.trimmed());
-        return out;
-    }
-    for (qsizetype i = downloaded.size() - 1; i >= 0; --i) {
-        const QString &line = downloaded.at(i);
-        if (line.trimmed().isEmpty())
-            continue;
-        const QStringList pieces = Get_Fun_Class::Split_Str(QStringLiteral(" "), line);
-        const Result<qint64> issue = DrawStore::parseIssue(pieces.first());
-        if (!issue) {
-            out.error = issue.error();
-            break;
-        }
-        if (*issue <= *last)
-            break;
-        out.lines.prepend(line);
-    }
-    return out;
 }
 
 ImportResult importDrawLines(DrawStore &store, const LotteryInfo &lottery, const QStringList &fileLines,

@@ -29,21 +29,6 @@ QString offeredIssue(const QString &lastIssue, const QString &lastDate, const QD
 // digit count, "格式: 123   (输入后 直接按 Enter)" for three digits.
 QString entryHint(int digits);
 
-// The lines of a downloaded list that are newer than lastIssue, in file
-// order. With no usable last issue (empty, not a number, or 0) every
-// non-blank line is new. A line whose issue is not a whole number stops
-// the walk; error then names it and lines holds only the lines after it,
-// which are still new and are stored: the list comes with its message
-// rather than as a Result, which would drop them.
-struct [[nodiscard]] NewDraws
-{
-    QStringList lines;
-    // Empty unless the walk stopped at a bad issue; else the message for
-    // the user.
-    QString error;
-};
-NewDraws Select_New_Draws(const QStringList &downloaded, const QString &lastIssue);
-
 struct ImportResult
 {
     // What the management grid shows afterwards: the kept rows followed by

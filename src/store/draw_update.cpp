@@ -3,6 +3,7 @@
 #include "common/http_get.h"
 #include "common/text_file.h"
 #include "store/source_answers.h"
+#include "store/source_backoff.h"
 
 #include <QFileInfo>
 #include <QMap>
@@ -117,8 +118,11 @@ QString DrawUpdateReport::details() const
 
 DrawUpdate::DrawUpdate(QObject *parent)
     : QObject(parent)
+    , m_deadline(new QTimer(this))
 {
     qRegisterMetaType<DrawUpdateReport>();
+    m_deadline->setSingleShot(true);
+    connect(m_deadline, &QTimer::timeout, this, &DrawUpdate::onSourceDeadline);
 }
 
 DrawUpdate::~DrawUpdate() = default;
@@ -181,13 +185,24 @@ void DrawUpdate::nextSource()
         return conclude();
     m_pages.clear();
     m_firstVisitError.clear();
+    m_deadlinePassed = false;
     m_page = 1;
     const DrawSource &s = source();
+    if (m_request.respectRests) {
+        if (const std::optional<SourceBackoff::Rest> rest =
+                SourceBackoff::restOf(s.url, QDateTime::currentDateTimeUtc())) {
+            return sourceFailed(QStringLiteral("上次拒绝了请求 (HTTP %1), %2 分钟内不再访问, %3 以后再试")
+                                    .arg(rest->status)
+                                    .arg(SourceBackoff::kMinutes)
+                                    .arg(rest->until.toLocalTime().toString(QStringLiteral("HH:mm"))));
+        }
+    }
+    m_deadline->start(m_request.sourceDeadlineMs);
     m_get->setHeaders(s.headers);
     if (!s.firstVisit.isEmpty()) {
         m_step = Step::FirstVisit;
         emit progress(QStringLiteral("正在访问 ") + s.label() + QStringLiteral(" 的首页 …"));
-        m_get->get(QUrl(s.firstVisit), kMaxAnswerBytes, kTimeoutMs);
+        m_get->get(QUrl(s.firstVisit), kMaxAnswerBytes, m_request.idleTimeoutMs);
         return;
     }
     requestPage();
@@ -199,7 +214,7 @@ void DrawUpdate::requestPage()
     const DrawSource &s = source();
     emit progress(s.isPaged() ? QStringLiteral("正在读取 %1 第 %2 页 …").arg(s.label()).arg(m_page)
                               : QStringLiteral("正在读取 %1 …").arg(s.label()));
-    m_get->get(s.isPaged() ? s.pageUrl(m_page) : QUrl(s.url), kMaxAnswerBytes, kTimeoutMs);
+    m_get->get(s.isPaged() ? s.pageUrl(m_page) : QUrl(s.url), kMaxAnswerBytes, m_request.idleTimeoutMs);
 }
 
 void DrawUpdate::onFetched(bool ok, const QByteArray &body, const QString &error)
@@ -207,6 +222,9 @@ void DrawUpdate::onFetched(bool ok, const QByteArray &body, const QString &error
     if (m_report.stopped)
         return; // stop() has planned the end
     if (m_step == Step::FirstVisit) {
+        if (m_deadlinePassed)
+            return sourceFailed(QStringLiteral("首访 %1 秒内没有答复完, 已放弃 (答复太慢)")
+                                    .arg(m_request.sourceDeadlineMs / 1000));
         // The page itself is not needed, only its cookies; a failed first
         // visit is named only when the request then fails too.
         if (!ok)
@@ -215,7 +233,11 @@ void DrawUpdate::onFetched(bool ok, const QByteArray &body, const QString &error
         return requestPage();
     }
     if (!ok) {
-        QString reason = error;
+        QString reason = m_deadlinePassed ? QStringLiteral("%1 秒内没有答复完, 已放弃 (答复太慢)")
+                                                .arg(m_request.sourceDeadlineMs / 1000)
+                                          : error;
+        if (SourceBackoff::isRefusal(m_get->status()))
+            SourceBackoff::refused(source().url, m_get->status(), QDateTime::currentDateTimeUtc());
         if (m_page > 1)
             reason = QStringLiteral("第 %1 页: ").arg(m_page) + reason;
         if (!m_firstVisitError.isEmpty())
@@ -264,13 +286,23 @@ void DrawUpdate::readPage(const QByteArray &body)
         ++m_page;
         return requestPage();
     }
+    m_deadline->stop();
     m_answers.append({s.label(), m_pages});
     m_report.answered.append(s.label());
     nextSource();
 }
 
+void DrawUpdate::onSourceDeadline()
+{
+    if (!m_running || !m_get || !m_get->isRunning())
+        return;
+    m_deadlinePassed = true;
+    m_get->abort(); // its finished, at once, fails the source
+}
+
 void DrawUpdate::sourceFailed(const QString &reason)
 {
+    m_deadline->stop();
     m_report.sourceFailures.append(source().label() + QStringLiteral(": ") + reason);
     nextSource();
 }
@@ -360,6 +392,7 @@ void DrawUpdate::finish()
     if (!m_running)
         return;
     m_running = false;
+    m_deadline->stop();
     if (m_get) {
         m_get->disconnect(this);
         m_get->deleteLater();

@@ -10,6 +10,7 @@
 
 class HttpCookies;
 class HttpGet;
+class QTimer;
 
 // What one update of a lottery's draws asks for, copied when it starts.
 struct DrawUpdateRequest
@@ -20,6 +21,14 @@ struct DrawUpdateRequest
     // Off for a trial of the sources: everything is fetched and compared,
     // nothing is stored.
     bool store = true;
+    // Sources that refused a request lately are left alone
+    // (SourceBackoff); a trial asks them anyway.
+    bool respectRests = true;
+    // Time without any transfer after which a request is given up, and the
+    // most one source may take with its first visit and all its pages (a
+    // server that drips its answer a byte at a time is no source).
+    int idleTimeoutMs = 20000;
+    int sourceDeadlineMs = 120000;
 };
 
 // What an update did, for the status bar, the 网上更新 box and the command
@@ -91,10 +100,8 @@ class DrawUpdate : public QObject
 
     // The most pages read from one paged source in one update.
     static constexpr int kMaxPages = 60;
-    // Largest answer accepted from a source, and the time-out of one
-    // request (time without any transfer).
+    // Largest answer accepted from a source.
     static constexpr qint64 kMaxAnswerBytes = 16 * 1024 * 1024;
-    static constexpr int kTimeoutMs = 20000;
 
     // Starts an update; one already running is dropped first (without its
     // finished).
@@ -117,6 +124,7 @@ class DrawUpdate : public QObject
     void onFetched(bool ok, const QByteArray &body, const QString &error);
     void readPage(const QByteArray &body);
     void sourceFailed(const QString &reason);
+    void onSourceDeadline();
     void conclude();
     void finish();
     const DrawSource &source() const { return m_request.sources.at(m_sourceIndex); }
@@ -129,6 +137,8 @@ class DrawUpdate : public QObject
     QList<SourceAnswer> m_answers;
     QList<FetchedDraw> m_pages; // the current source's draws so far, ascending
     QString m_firstVisitError;
+    QTimer *m_deadline = nullptr;
+    bool m_deadlinePassed = false;
     qsizetype m_sourceIndex = -1;
     int m_page = 0;
     Step m_step = Step::Page;

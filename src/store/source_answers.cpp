@@ -222,6 +222,12 @@ TextLine readListLine(const QString &line, int digits)
         out.kind = TextLine::Unreadable;
         return out;
     }
+    // Issue 0 stands for "no draw" wherever the program meets it.
+    if (*issue == 0) {
+        out.kind = TextLine::Bad;
+        out.problem = QStringLiteral("期号不对");
+        return out;
+    }
     if (!DrawText::isValidNumber(split.number, digits)) {
         out.kind = TextLine::Bad;
         out.problem = QStringLiteral("奖号位数不对");
@@ -247,6 +253,10 @@ TextLine readTextLine(const QString &line, int digits, bool withTestNumber)
         return out;
     }
     out.kind = TextLine::Bad;
+    if (*issue == 0) {
+        out.problem = QStringLiteral("期号不对");
+        return out;
+    }
     const QString date = columns.size() > 1 ? dateOf(columns.at(1)) : QString();
     if (date.isEmpty() || columns.at(1).size() != 10) {
         out.problem = QStringLiteral("日期不对");
@@ -430,7 +440,7 @@ Result<SourcePage> readJsonList(const QJsonArray &list, const JsonFields &fields
                                   : whole               ? QString::number(*whole)
                                                         : issueValue.toVariant().toString();
         const std::optional<qint64> issue = fields.issueFrom(issueText);
-        if (!issue) {
+        if (!issue || *issue == 0) {
             collector.bad(i + 1, QStringLiteral("期号不对"), issueText);
             continue;
         }

@@ -432,7 +432,7 @@ TEST_F(HttpGetTest, RedirectsAreFollowedAFewHops)
     EXPECT_TRUE(f.error.startsWith(QStringLiteral("服务器要求转到别的地址")));
 }
 
-TEST(HttpGet, ARedirectNeverLeavesHttpsForHttp)
+TEST(HttpGet, ARedirectNeverLeavesHttpsForHttpNorReachesAnotherLocalService)
 {
     const struct
     {
@@ -447,6 +447,20 @@ TEST(HttpGet, ARedirectNeverLeavesHttpsForHttp)
         {"HTTPS://a.example/x", "http://a.example/x", false},
         {"http://a.example/x", "ftp://a.example/x", false},
         {"http://a.example/x", "http:///x", false},
+        {"http://a.example/x", "file:///etc/passwd", false},
+        {"http://a.example/x", "gopher://a.example/", false},
+        // Into this machine or its own network only where the answer came from.
+        {"http://a.example/x", "http://127.0.0.1:6379/", false},
+        {"http://a.example/x", "http://localhost/", false},
+        {"http://a.example/x", "http://[::1]:8080/", false},
+        {"http://a.example/x", "http://192.168.1.1/admin", false},
+        {"http://a.example/x", "http://10.1.2.3/", false},
+        {"http://a.example/x", "http://172.20.0.5/", false},
+        {"http://a.example/x", "http://169.254.169.254/latest/meta-data/", false},
+        {"http://127.0.0.1:8080/a", "http://127.0.0.1:6379/", false},
+        {"http://127.0.0.1:8080/a", "http://127.0.0.1:8080/b", true},
+        {"http://localhost/a", "http://LOCALHOST:80/b", true},
+        {"http://a.example/x", "http://172.32.0.5/", true},
     };
     for (const auto &c : cases)
         EXPECT_EQ(

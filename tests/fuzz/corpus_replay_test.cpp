@@ -54,4 +54,17 @@ TEST(FuzzCorpus, StatisticsItemLists)
     EXPECT_GT(replay(QStringLiteral("stat-items"), fuzzStatItems), 3);
 }
 
+TEST(FuzzCorpus, DrawSourceAnswers)
+{
+    EXPECT_GT(replay(QStringLiteral("text-answers"), fuzzTextAnswer), 3);
+    EXPECT_GT(replay(QStringLiteral("cwl-answers"), fuzzCwlAnswer), 3);
+    EXPECT_GT(replay(QStringLiteral("sporttery-answers"), fuzzSportteryAnswer), 2);
+    EXPECT_GT(replay(QStringLiteral("list-answers"), fuzzListAnswer), 3);
+}
+
+TEST(FuzzCorpus, DrawSourceLists)
+{
+    EXPECT_GT(replay(QStringLiteral("source-lists"), fuzzSourceList), 3);
+}
+
 } // namespace

@@ -203,8 +203,11 @@ TEST_F(RefreshTest, TheBackgroundRefreshTellsAndRetriesAFailure)
 {
     QDateTime now(QDate(2027, 1, 4), QTime(9, 0), QTimeZone(8 * 3600));
     QString source = QStringLiteral("down/体彩排列3.txt");
-    BackgroundRefresh background([&]() -> Result<RefreshRequest> { return request(kPl3, server.baseUrl()); },
-                                 nullptr, [&] { return now; });
+    BackgroundRefresh background(
+        [&]() -> Result<std::optional<RefreshRequest>> {
+            return std::optional<RefreshRequest>(request(kPl3, server.baseUrl()));
+        },
+        nullptr, [&] { return now; });
     QStringList told;
     QObject::connect(&background, &BackgroundRefresh::statusChanged,
                      [&](const QString &text, const QString &) { told.append(text); });
@@ -222,7 +225,7 @@ TEST_F(RefreshTest, TheBackgroundRefreshTellsAndRetriesAFailure)
         ASSERT_GE(told.size(), n);
     };
 
-    server.setStatus(source, 567);
+    server.setStatus(source, 500);
     background.refreshNow();
     waitForTold(1);
     EXPECT_TRUE(told[0].startsWith(QStringLiteral("更新失败: "))) << told[0].toStdString();
@@ -237,10 +240,23 @@ TEST_F(RefreshTest, TheBackgroundRefreshTellsAndRetriesAFailure)
 
     // Sources that cannot be read from the settings: said, and nothing asked.
     BackgroundRefresh unreadable(
-        []() -> Result<RefreshRequest> { return Failure(QStringLiteral("坏的数据源")); });
+        []() -> Result<std::optional<RefreshRequest>> { return Failure(QStringLiteral("坏的数据源")); });
     QStringList unreadableTold;
     QObject::connect(&unreadable, &BackgroundRefresh::statusChanged,
                      [&](const QString &text, const QString &) { unreadableTold.append(text); });
     unreadable.refreshNow();
     EXPECT_EQ(unreadableTold, QStringList{QStringLiteral("更新失败: 坏的数据源")});
+
+    // Switched off: nothing asked at all, and it says so.
+    const qsizetype asked = server.requests().size();
+    BackgroundRefresh off(
+        []() -> Result<std::optional<RefreshRequest>> { return std::optional<RefreshRequest>(); });
+    QStringList offTold;
+    QObject::connect(&off, &BackgroundRefresh::statusChanged,
+                     [&](const QString &text, const QString &) { offTold.append(text); });
+    off.refreshNow();
+    EXPECT_EQ(offTold, QStringList{QStringLiteral("自动更新开奖数据已关闭")});
+    EXPECT_FALSE(off.nextDue().isValid());
+    EXPECT_FALSE(off.refresher().isBusy());
+    EXPECT_EQ(server.requests().size(), asked);
 }

@@ -58,25 +58,6 @@ TEST(DrawManagement, TheEntryHintShowsTheLotterysDigitCount)
     EXPECT_EQ(entryHint(5), QStringLiteral("格式: 12345   (输入后 直接按 Enter)"));
 }
 
-TEST(DrawManagement, SelectNewDrawsTakesWhatFollowsTheLastKnownIssue)
-{
-    const QStringList list = {QStringLiteral("2024001 123"), QStringLiteral("2024002 456"), QString(),
-                              QStringLiteral("2024003 789"), QStringLiteral("   ")};
-    const NewDraws after = Select_New_Draws(list, QStringLiteral("2024001"));
-    EXPECT_EQ(after.lines, (QStringList{QStringLiteral("2024002 456"), QStringLiteral("2024003 789")}));
-    EXPECT_TRUE(after.error.isEmpty());
-    EXPECT_TRUE(Select_New_Draws(list, QStringLiteral("2024003")).lines.isEmpty());
-    // No usable last issue: every non-blank line, trimmed.
-    for (const QString &last : {QString(), QStringLiteral("0"), QStringLiteral("abc")})
-        EXPECT_EQ(Select_New_Draws(list, last).lines.size(), 3) << last.toStdString();
-    // A line whose issue is no number stops the walk with an error.
-    const QStringList broken = {QStringLiteral("2024001 123"), QStringLiteral("x 456"),
-                                QStringLiteral("2024003 789")};
-    const NewDraws stopped = Select_New_Draws(broken, QStringLiteral("2024001"));
-    EXPECT_EQ(stopped.lines, QStringList{QStringLiteral("2024003 789")});
-    EXPECT_FALSE(stopped.error.isEmpty());
-}
-
 class ImportTest : public ::testing::Test
 {
   protected:

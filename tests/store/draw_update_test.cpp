@@ -1,6 +1,7 @@
 #include "common/http_get.h"
 #include "common/text_file.h"
 #include "store/draw_update.h"
+#include "store/source_backoff.h"
 #include "support/http_test_server.h"
 #include "support/test_support.h"
 
@@ -122,8 +123,13 @@ class DrawUpdateTest : public ::testing::Test
         ASSERT_TRUE(store.addLottery(kFc));
         ASSERT_TRUE(store.addLottery(kPl3));
         history = realDraws(QStringLiteral("fc3d.txt"), 60, true);
+        SourceBackoff::clear();
     }
-    void TearDown() override { store.closeThreadConnection(); }
+    void TearDown() override
+    {
+        store.closeThreadConnection();
+        SourceBackoff::clear();
+    }
     QString dbPath() const { return dir.file(QStringLiteral("MDB.db")); }
 
     // Stores the first n draws of the history, without dates (as the
@@ -283,6 +289,7 @@ TEST_F(DrawUpdateTest, AHostileAnswerFailsItsSourceAndTheNextOneIsAsked)
     serveCwl(history);
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
+        SourceBackoff::clear();
         c.serve(server, whole);
         const DrawUpdateReport report = run({textSource(QStringLiteral("bad.txt")), cwlSource()});
         ASSERT_EQ(report.sourceFailures.size(), 1) << report.details().toStdString();
@@ -481,4 +488,40 @@ TEST_F(DrawUpdateTest, DrawsFetchedTwiceAreStoredOnce)
     EXPECT_TRUE(second->isEmpty());
     EXPECT_EQ(issuesStored().size(), 55);
     EXPECT_EQ(issuesStored().removeDuplicates(), 0);
+}
+
+// A source that refused (403, 429, 567) is left alone for half an hour by
+// every update; a trial of it asks anyway.
+TEST_F(DrawUpdateTest, ASourceThatRefusedRestsForHalfAnHour)
+{
+    storeFirst(50);
+    serveCwl(history);
+    for (const int status : {403, 429, 567}) {
+        SCOPED_TRACE(status);
+        SourceBackoff::clear();
+        server.setStatus(QStringLiteral("3d_asc.txt"), status);
+        const DrawUpdateReport first = run({textSource(), cwlSource()});
+        EXPECT_TRUE(first.sourceFailures.value(0).contains(QString::number(status)));
+        server.setBody(QStringLiteral("3d_asc.txt"), textAnswer(history));
+        const qsizetype asked = server.targets().count(QStringLiteral("3d_asc.txt"));
+        const DrawUpdateReport second = run({textSource(), cwlSource()});
+        EXPECT_EQ(server.targets().count(QStringLiteral("3d_asc.txt")), asked);
+        ASSERT_EQ(second.sourceFailures.size(), 1);
+        EXPECT_TRUE(second.sourceFailures.first().contains(QStringLiteral("30 分钟内不再访问")))
+            << second.sourceFailures.first().toStdString();
+        DrawUpdate trial;
+        DrawUpdateRequest request{kFc, {textSource()}, dbPath(), false};
+        request.respectRests = false;
+        EXPECT_FALSE(runToEnd(trial, request).failed());
+        EXPECT_EQ(server.targets().count(QStringLiteral("3d_asc.txt")), asked + 1);
+        store.closeThreadConnection();
+        ASSERT_TRUE(store.clearLottery(kFc));
+        storeFirst(50);
+    }
+    // Another failure does not make it rest.
+    SourceBackoff::clear();
+    server.setStatus(QStringLiteral("3d_asc.txt"), 500);
+    (void)run({textSource()});
+    server.setBody(QStringLiteral("3d_asc.txt"), textAnswer(history));
+    EXPECT_FALSE(run({textSource()}).failed());
 }

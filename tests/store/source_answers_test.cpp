@@ -225,6 +225,12 @@ TEST(SourceAnswers, AnAnswerThatCannotBeTrustedIsRefusedWhole)
          u"第 1 行 奖号位数不对: 2026224 2026-08-22 9 1 2"_s},
         {"a text line without its date", SourceFormat::Text, "2026223 2026-08-21 2 2 3\n2026224 9 1 2\n", 3,
          u"第 2 行 日期不对: 2026224 9 1 2"_s},
+        // Found by the fuzzer: issue 0 is "no draw" to the rest of the program.
+        {"a list line of issue 0", SourceFormat::List, "0 2 32\r\n", 3, u"第 1 行 期号不对: 0 2 32"_s},
+        {"a text line of issue 0", SourceFormat::Text, "0 2026-08-22 8 6 2\n", 3,
+         u"第 1 行 期号不对: 0 2026-08-22 8 6 2"_s},
+        {"a 福彩JSON entry of issue 0", SourceFormat::CwlJson,
+         R"({"state":0,"result":[{"code":"0","red":"8,6,2"}]})", 3, u"第 1 条 期号不对: 0"_s},
         {"a list line with four digits", SourceFormat::List, "2026223 948\n2026224 8620\n", 3,
          u"第 2 行 奖号位数不对: 2026224 8620"_s},
         {"a 福彩JSON entry with two digits", SourceFormat::CwlJson,

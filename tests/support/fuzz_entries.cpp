@@ -14,7 +14,10 @@
 #include "filter/number_file.h"
 #include "filter/number_sets.h"
 #include "session/draw_grid.h"
+#include "store/draw_reconcile.h"
+#include "store/draw_sources.h"
 #include "store/draw_text.h"
+#include "store/source_answers.h"
 #include "support/condition_samples.h"
 #include "support/reference_evaluator.h"
 #include "tools/set_statistics.h"
@@ -964,5 +967,130 @@ QString fuzzStatItems(const uint8_t *data, size_t size)
     // Computed again from the cache, the blocks are the same.
     if (!statistics.query(types) || !sameResults(statistics.Stat_Results(), results))
         return QStringLiteral("the same items give other blocks the second time");
+    return QString();
+}
+
+namespace {
+
+QString checkAnswer(SourceFormat format, const uint8_t *data, size_t size)
+{
+    const QByteArray body(reinterpret_cast<const char *>(data), qsizetype(size));
+    const int digits = size % 2 == 1 ? 5 : 3;
+    const bool withTestNumber = digits == 3 && size % 4 >= 2;
+    const Result<SourcePage> page = readSourceAnswer(format, body, digits, withTestNumber);
+    const Result<SourcePage> again = readSourceAnswer(format, body, digits, withTestNumber);
+    if (page.ok() != again.ok() || (page && page->draws != again->draws) ||
+        (!page && page.error() != again.error()))
+        return QStringLiteral("the same answer reads differently twice");
+    if (!page) {
+        if (page.error().isEmpty())
+            return QStringLiteral("a refused answer says nothing");
+        return QString();
+    }
+    const QList<FetchedDraw> &draws = page->draws;
+    if (page->pageCount < 0)
+        return QStringLiteral("a negative page count");
+    for (qsizetype i = 0; i < draws.size(); ++i) {
+        const FetchedDraw &d = draws.at(i);
+        if (d.issue <= 0 || (i > 0 && d.issue <= draws.at(i - 1).issue))
+            return QStringLiteral("draw %1 (issue %2) is out of order").arg(i).arg(d.issue);
+        if (!DrawText::isValidNumber(d.number, digits))
+            return QStringLiteral("issue %1 has the number '%2' for %3 digits")
+                .arg(d.issue)
+                .arg(d.number)
+                .arg(digits);
+        if (!d.date.isEmpty() && !DrawText::isValidDate(d.date))
+            return QStringLiteral("issue %1 has the date '%2'").arg(d.issue).arg(d.date);
+        if (!d.testNumber.isEmpty() && (!withTestNumber || !DrawText::isValidNumber(d.testNumber, 3)))
+            return QStringLiteral("issue %1 has the test number '%2'").arg(d.issue).arg(d.testNumber);
+    }
+
+    // Stored: the first few; two sources agree on the rest.
+    const QList<FetchedDraw> tail = draws.mid(0, std::min<qsizetype>(3, draws.size() / 2));
+    const Reconciled r = reconcile(tail, {{QStringLiteral("a"), draws}, {QStringLiteral("b"), draws}});
+    if (!r.disagreements.isEmpty() || !r.storedConflicts.isEmpty())
+        return QStringLiteral("two equal answers disagree: %1")
+            .arg((r.disagreements + r.storedConflicts).join(u'|'));
+    const qint64 newest = tail.isEmpty() ? 0 : tail.last().issue;
+    for (qsizetype i = 0; i < r.newDraws.size(); ++i) {
+        const FetchedDraw &d = r.newDraws.at(i);
+        if (d.issue <= newest || (i > 0 && d.issue <= r.newDraws.at(i - 1).issue))
+            return QStringLiteral("a new draw %1 is not newer than the one before").arg(d.issue);
+        if (!draws.contains(d))
+            return QStringLiteral("a new draw %1 was not in the answer").arg(d.issue);
+        const qint64 before = i == 0 ? newest : r.newDraws.at(i - 1).issue;
+        if (before != 0 && !isNextIssue(before, d.issue))
+            return QStringLiteral("draw %1 is stored after %2 across a gap").arg(d.issue).arg(before);
+    }
+    if (!r.newDraws.isEmpty() && r.givenBy.isEmpty())
+        return QStringLiteral("new draws without the source that gave them");
+    return QString();
+}
+
+bool isToken(const QByteArray &name)
+{
+    static const QByteArray extra = "!#$%&'*+-.^_`|~";
+    if (name.isEmpty())
+        return false;
+    for (char c : name)
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+              extra.contains(c)))
+            return false;
+    return true;
+}
+
+} // namespace
+
+QString fuzzTextAnswer(const uint8_t *data, size_t size)
+{
+    return checkAnswer(SourceFormat::Text, data, size);
+}
+
+QString fuzzCwlAnswer(const uint8_t *data, size_t size)
+{
+    return checkAnswer(SourceFormat::CwlJson, data, size);
+}
+
+QString fuzzSportteryAnswer(const uint8_t *data, size_t size)
+{
+    return checkAnswer(SourceFormat::SportteryJson, data, size);
+}
+
+QString fuzzListAnswer(const uint8_t *data, size_t size)
+{
+    return checkAnswer(SourceFormat::List, data, size);
+}
+
+QString fuzzSourceList(const uint8_t *data, size_t size)
+{
+    const QString value = QString::fromUtf8(reinterpret_cast<const char *>(data), qsizetype(size));
+    const Result<QList<DrawSource>> sources = parseSourceList(value);
+    if (!sources)
+        return sources.error().isEmpty() ? QStringLiteral("a refused list says nothing") : QString();
+    if (sources->isEmpty())
+        return QStringLiteral("a list read without a source");
+    for (const DrawSource &s : *sources) {
+        QStringList addresses{s.url};
+        if (!s.firstVisit.isEmpty())
+            addresses << s.firstVisit;
+        for (const QString &address : addresses) {
+            const QUrl url(address, QUrl::StrictMode);
+            if (!url.isValid() || (url.scheme() != u"http" && url.scheme() != u"https") ||
+                url.host().isEmpty())
+                return QStringLiteral("an address that is not http(s) with a host: %1").arg(address);
+        }
+        for (const auto &[name, headerValue] : s.headers) {
+            if (!isToken(name))
+                return QStringLiteral("a header name that is no token: %1")
+                    .arg(QString::fromLatin1(name.toHex()));
+            if (headerValue.contains('\r') || headerValue.contains('\n') || headerValue.contains('\0'))
+                return QStringLiteral("a header value that holds a line break");
+        }
+        if (s.label().isEmpty())
+            return QStringLiteral("a source without a label");
+    }
+    const Result<QList<DrawSource>> back = parseSourceList(sourceListText(*sources));
+    if (!back || *back != *sources)
+        return QStringLiteral("the list does not read back as written: %1").arg(sourceListText(*sources));
     return QString();
 }

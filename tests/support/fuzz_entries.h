@@ -32,3 +32,20 @@ QString fuzzDrawFile(const uint8_t *data, size_t size);
 // The statistics of the items over the draws, checked against each draw's
 // own values.
 QString fuzzStatItems(const uint8_t *data, size_t size);
+
+// The bytes as the answer of a draw source in one format (文本, 福彩JSON,
+// 体彩JSON, 列表): readSourceAnswer for a three- or five-digit lottery (by
+// the size), then its draws reconciled with a stored tail made of their
+// first ones and checked against a second source giving the same draws.
+// A finding is a draw out of order or not of the lottery's shape, an
+// answer read differently twice, or a reconciliation that stores what it
+// must not.
+QString fuzzTextAnswer(const uint8_t *data, size_t size);
+QString fuzzCwlAnswer(const uint8_t *data, size_t size);
+QString fuzzSportteryAnswer(const uint8_t *data, size_t size);
+QString fuzzListAnswer(const uint8_t *data, size_t size);
+
+// The bytes as the value of a [数据源] key: parseSourceList; a list it reads
+// must hold only http(s) addresses with a host and headers that cannot
+// smuggle another, and read back the same from sourceListText.
+QString fuzzSourceList(const uint8_t *data, size_t size);

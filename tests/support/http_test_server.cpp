@@ -7,6 +7,7 @@
 #include <QSslServer>
 #include <QTcpSocket>
 #include <QTimer>
+#include <memory>
 
 namespace TestSupport {
 
@@ -239,6 +240,22 @@ void HttpTestServer::answer(QTcpSocket *socket, const Response &response)
         // What was written still goes out before the connection closes.
         socket->write(response.body.left(response.body.size() / 2));
         socket->disconnectFromHost();
+        return;
+    }
+    if (response.mode == Mode::Drip) {
+        // A server (or a man in the middle) that keeps a connection alive
+        // without ever finishing the answer.
+        auto *drip = new QTimer(socket);
+        auto left = std::make_shared<QByteArray>(response.body);
+        QObject::connect(drip, &QTimer::timeout, socket, [socket, drip, left] {
+            if (left->isEmpty() || socket->state() != QAbstractSocket::ConnectedState) {
+                drip->stop();
+                return;
+            }
+            socket->write(left->left(1));
+            left->remove(0, 1);
+        });
+        drip->start(1000);
         return;
     }
     if (generated) {

@@ -41,6 +41,7 @@ class HttpTestServer : public QObject
         CutLength,   // declares the body's Content-Length, sends its first half, closes
         CutChunked,  // sends the whole body in chunks but no last chunk, closes
         CutNoLength, // no length, sends the first half of the body, closes
+        Drip,        // declares the body's Content-Length, then sends one byte a second
     };
 
     struct Response

@@ -7,6 +7,7 @@
 #include "builders/ui/value_chooser_window.h"
 #include "charts/ui/chart_window.h"
 #include "charts/ui/quick_locate.h"
+#include "common/settings_keys.h"
 #include "common/ui/centre.h"
 #include "common/ui/msg.h"
 #include "filter/ui/filter_window.h"
@@ -218,13 +219,17 @@ void CompositionRoot::connectLotteryWindows()
 {
     TF_Main &main = *m_main;
     m_backgroundRefresh = new BackgroundRefresh(
-        [this]() -> Result<RefreshRequest> {
+        [this]() -> Result<std::optional<RefreshRequest>> {
+            if (m_session.settings().readInteger(kDrawRefreshSection, kAutoRefreshKey, kDefaultAutoRefresh) ==
+                0)
+                return std::optional<RefreshRequest>();
             const LotteryInfo &lottery = m_session.history().lottery;
             Result<QList<DrawSource>> sources =
                 sourcesFor(m_session.settings(), lottery.name, m_session.dataServerUrl());
             if (!sources)
                 return Failure(sources.error());
-            return RefreshRequest{lottery, *sources, m_session.store().path(), m_session.dataFolder()};
+            return std::optional<RefreshRequest>(
+                RefreshRequest{lottery, *sources, m_session.store().path(), m_session.dataFolder()});
         },
         this);
     Auto_update_Data *refresher = &m_backgroundRefresh->refresher();

@@ -1,10 +1,12 @@
 #include "store/ui/source_list_dialog.h"
 
 #include "common/ini_file.h"
+#include "common/settings_keys.h"
 #include "common/ui/msg.h"
 #include "common/ui/named_button.h"
 #include "store/draw_update.h"
 
+#include <QCheckBox>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -52,6 +54,9 @@ SourceListDialog::SourceListDialog(IniFile *settings, DrawStore *store, QWidget 
     m_result->setObjectName(QStringLiteral("Test_Result"));
     m_result->setReadOnly(true);
     m_result->setPlaceholderText(QStringLiteral("测试的结果显示在这里 (不存入任何数据)"));
+    m_autoRefresh =
+        new QCheckBox(QStringLiteral("自动更新开奖数据 (启动时、打开彩种时和每晚开奖后; 所有彩种)"), this);
+    m_autoRefresh->setObjectName(QStringLiteral("Auto_Refresh_Check"));
 
     struct
     {
@@ -89,6 +94,7 @@ SourceListDialog::SourceListDialog(IniFile *settings, DrawStore *store, QWidget 
     grid->addLayout(buttons, 1, 1, 3, 1);
     grid->addWidget(m_edit, 2, 0);
     grid->addWidget(m_result, 3, 0);
+    grid->addWidget(m_autoRefresh, 4, 0);
     grid->setRowStretch(1, 1);
     grid->setRowStretch(3, 1);
     resize(720, 460);
@@ -100,6 +106,8 @@ void SourceListDialog::prepare(const LotteryInfo &lottery, const QString &dataSe
     m_dataServer = dataServer;
     setWindowTitle(lottery.name + QStringLiteral(" 的数据源"));
     m_result->clear();
+    m_autoRefresh->setChecked(
+        m_settings->readInteger(kDrawRefreshSection, kAutoRefreshKey, kDefaultAutoRefresh) != 0);
     const Result<QList<DrawSource>> sources = sourcesFor(*m_settings, lottery.name, dataServer);
     if (!sources) {
         // Shown so it can be mended; the window starts from the built-in list.
@@ -207,7 +215,11 @@ void SourceListDialog::testSource()
         connect(m_trial, &DrawUpdate::finished, this, &SourceListDialog::onTested);
     }
     m_testButton->setEnabled(false);
-    m_trial->start({m_lottery, {*s}, m_store->path(), false});
+    // The player is mending this source: it is asked even while it rests
+    // after a refusal.
+    DrawUpdateRequest trial{m_lottery, {*s}, m_store->path(), false};
+    trial.respectRests = false;
+    m_trial->start(trial);
 }
 
 void SourceListDialog::onTested(const DrawUpdateReport &report)
@@ -255,6 +267,16 @@ void SourceListDialog::save()
     if (!written) {
         Msg::critical(this, written.error());
         return;
+    }
+    const bool autoRefresh = m_autoRefresh->isChecked();
+    if (autoRefresh !=
+        (m_settings->readInteger(kDrawRefreshSection, kAutoRefreshKey, kDefaultAutoRefresh) != 0)) {
+        if (const Status switched =
+                m_settings->writeInteger(kDrawRefreshSection, kAutoRefreshKey, autoRefresh ? 1 : 0);
+            !switched) {
+            Msg::critical(this, switched.error());
+            return;
+        }
     }
     accept();
 }

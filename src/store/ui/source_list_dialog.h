@@ -7,6 +7,7 @@
 
 class DrawUpdate;
 class IniFile;
+class QCheckBox;
 class QLineEdit;
 class QListWidget;
 class QPlainTextEdit;
@@ -18,7 +19,8 @@ struct DrawUpdateReport;
 // fetched and compared with the stored draws, nothing stored); 确定 writes
 // the list to the settings ([数据源], one key per lottery), 恢复默认 goes
 // back to the built-in list. A site that changed its pages can so be
-// mended without waiting for a release.
+// mended without waiting for a release. The window also switches the
+// refreshes Numyra runs by itself on and off (for every lottery).
 class SourceListDialog : public QDialog
 {
     Q_OBJECT
@@ -60,5 +62,6 @@ class SourceListDialog : public QDialog
     QLineEdit *m_edit = nullptr;
     QPlainTextEdit *m_result = nullptr;
     QPushButton *m_testButton = nullptr;
+    QCheckBox *m_autoRefresh = nullptr;
     DrawUpdate *m_trial = nullptr;
 };
