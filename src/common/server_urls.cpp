@@ -61,10 +61,13 @@ QString versionFromAnswer(const QString &answer)
     while (end > 0 && answer.at(end - 1).isSpace())
         --end;
     const QString version = answer.left(end);
-    if (version.isEmpty())
+    // A version is a short word ("1.2", "2027.01"): an error page served
+    // as success, or any other text, is no answer at all, and must never
+    // start an update nor reach the settings.
+    if (version.isEmpty() || version.size() > kMaxVersionLength)
         return {};
     for (const QChar c : version) {
-        if (c.category() == QChar::Other_Control)
+        if (c.category() == QChar::Other_Control || c == u'<' || c == u'>')
             return {};
     }
     return version;

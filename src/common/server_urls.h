@@ -38,7 +38,10 @@ QUrl versionCheckUrl(const QString &baseUrl, const QString &productNumber);
 // untrimmed answer would never equal the stored version and every start
 // would update again). An answer that is empty then, or still contains a
 // line break or another control character, is not a version: the result
-// is a null QString.
+// is a null QString. So is an answer longer than kMaxVersionLength or
+// holding markup (< or >): an HTML error page served with 200 is no
+// version, and must never start an update nor reach the settings.
+inline constexpr qsizetype kMaxVersionLength = 40;
 QString versionFromAnswer(const QString &answer);
 
 // True when the stored version and the server's answer name the same

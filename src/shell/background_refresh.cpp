@@ -45,13 +45,32 @@ void BackgroundRefresh::refreshNow()
 
 void BackgroundRefresh::onFinished(const RefreshOutcome &outcome)
 {
-    const DrawUpdateReport &report = outcome.report;
     // A refresh of a lottery the player has left since then says nothing
     // of the one shown.
-    if (report.lottery.name != m_lottery)
+    if (outcome.report.lottery.name == m_lottery)
+        apply(outcome.report);
+}
+
+void BackgroundRefresh::noteUpdate(const DrawUpdateReport &report)
+{
+    // A stopped update says nothing of the sources.
+    if (report.stopped)
         return;
+    // It was of the lottery shown, whichever the last refresh was of.
+    if (report.lottery.name != m_lottery) {
+        m_lottery = report.lottery.name;
+        m_state = {};
+    }
+    apply(report);
+}
+
+void BackgroundRefresh::apply(const DrawUpdateReport &report)
+{
+    m_timer->stop();
     m_state.lastRefresh = now();
-    m_state.lastFailed = report.failed();
+    // Missing draws are tried again like a failure: a source may fill the
+    // gap before long.
+    m_state.lastFailed = report.failed() || (report.added.isEmpty() && report.incomplete());
     if (!report.added.isEmpty())
         m_state.lastStored = m_state.lastRefresh;
     if (!report.newest.date.isEmpty())

@@ -32,6 +32,9 @@ class BackgroundRefresh : public QObject
 
     // Refreshes now (at start, or for the lottery just opened).
     void refreshNow();
+    // An update of the shown lottery that ran elsewhere (网上更新): told
+    // like a refresh of its own, and it plans the next refresh as one.
+    void noteUpdate(const DrawUpdateReport &report);
     // When the next refresh is due; invalid when none is planned.
     QDateTime nextDue() const { return m_nextDue; }
     const RefreshSchedule::State &state() const { return m_state; }
@@ -42,6 +45,8 @@ class BackgroundRefresh : public QObject
 
   private:
     void onFinished(const RefreshOutcome &outcome);
+    // What an update did, for the status and the plan.
+    void apply(const DrawUpdateReport &report);
     void plan();
     QDateTime now() const;
 

@@ -48,11 +48,21 @@ QString DrawUpdateReport::statusText() const
             reason = QStringLiteral("已停止");
         else if (!storeError.isEmpty())
             reason = storeError;
+        else if (sourceFailures.size() == 1)
+            reason = sourceFailures.first();
         else if (!sourceFailures.isEmpty())
-            reason = sourceFailures.join(kSeparator);
+            reason = QStringLiteral("%1 个数据源都失败 (%2 …)")
+                         .arg(sourceFailures.size())
+                         .arg(sourceFailures.first());
         else
             reason = QStringLiteral("没有数据源");
         return QStringLiteral("更新失败: ") + reason + QStringLiteral(" — ") + newestText;
+    }
+    // Nothing new because draws are missing is no "up to date".
+    if (added.isEmpty() && incomplete()) {
+        const QString why = !gaps.isEmpty() ? gaps.join(kSeparator)
+                                            : QStringLiteral("%1 期数据源不一致").arg(disagreements.size());
+        return QStringLiteral("未能更新: ") + why + QStringLiteral(" — ") + newestText;
     }
     QString text = added.isEmpty()
                        ? QStringLiteral("已是最新 (") + newest.issue +
@@ -86,7 +96,12 @@ QString DrawUpdateReport::details() const
             lines << QStringLiteral("  ") + f;
         lines << QStringLiteral("可在 数据管理 → 数据源 中, 或在 Sys_Set.ini 的 [数据源] 节中修改数据源。");
     } else {
-        if (added.isEmpty()) {
+        if (added.isEmpty() && incomplete()) {
+            lines << name + QStringLiteral(": 没有新增, ") +
+                         (newest.issue.isEmpty() ? QStringLiteral("尚无开奖数据")
+                                                 : QStringLiteral("最新一期 ") + describeDraw(newest)) +
+                         QStringLiteral("。");
+        } else if (added.isEmpty()) {
             lines << name + QStringLiteral(": 已是最新, ") +
                          (newest.issue.isEmpty() ? QStringLiteral("尚无开奖数据")
                                                  : QStringLiteral("最新一期 ") + describeDraw(newest)) +
@@ -339,6 +354,13 @@ void reconcileAndStore(DrawUpdateReport &report, const QList<FetchedDraw> &tail,
         if (!stored) {
             report.storeError = stored.error();
             return;
+        }
+        if (stored->size() < fresh.size()) {
+            // Another update stored them first: the newest draw is the
+            // store's now, whatever this one fetched.
+            const Result<QList<DrawRecord>> newest = db.newestDraws(report.lottery, 1);
+            if (newest && !newest->isEmpty())
+                report.newest = newest->last();
         }
         fresh = *stored;
     }

@@ -54,6 +54,9 @@ struct DrawUpdateReport
     // Whether the update failed as a whole: no source answered, or the
     // database refused, or the user stopped it.
     bool failed() const { return stopped || !storeError.isEmpty() || !anySourceAnswered(); }
+    // Draws are known to be missing: a gap, or an issue the sources
+    // disagree on, stopped what could be stored.
+    bool incomplete() const { return !gaps.isEmpty() || !disagreements.isEmpty(); }
     // One short line for the status bar: "已是最新 (2027003, 2027-01-03)",
     // "新增 130 期", "更新失败: <reason> — 最新一期 2026224 (2026-08-22)".
     QString statusText() const;

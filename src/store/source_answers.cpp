@@ -312,8 +312,10 @@ Result<SourcePage> readTextAnswer(SourceFormat format, const QByteArray &body, i
         const TextLine read = format == SourceFormat::List ? readListLine(line, digits)
                                                            : readTextLine(line, digits, withTestNumber);
         // Without a final line break the last line may be cut short: it
-        // must read, and hold as many columns as the line before it.
-        const bool mayBeCut = !endsWithBreak && i == lines.size() - 1;
+        // must read, and hold as many columns as the line before it. An
+        // answer without a single draw before it (an error page on one
+        // line) is no draw list at all, which the end says.
+        const bool mayBeCut = !endsWithBreak && i == lines.size() - 1 && previousColumns > 0;
         if (mayBeCut && read.kind != TextLine::Blank &&
             (read.kind != TextLine::Draw || read.columns < previousColumns)) {
             collector.failWith(QStringLiteral("最后一行不完整, 回答可能被截断: ") +

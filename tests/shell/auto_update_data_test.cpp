@@ -247,6 +247,22 @@ TEST_F(RefreshTest, TheBackgroundRefreshTellsAndRetriesAFailure)
     unreadable.refreshNow();
     EXPECT_EQ(unreadableTold, QStringList{QStringLiteral("更新失败: 坏的数据源")});
 
+    // An update that ran in 数据管理 is told as a refresh of its own and
+    // plans the next one.
+    DrawUpdateReport manual;
+    manual.lottery = kFc;
+    manual.answered = QStringList{QStringLiteral("文本 x")};
+    manual.added = {{QStringLiteral("2027001"), QStringLiteral("123"), QStringLiteral("2027-01-01"), {}}};
+    manual.newest = manual.added.last();
+    background.noteUpdate(manual);
+    EXPECT_EQ(told.last(), QStringLiteral("新增 1 期"));
+    EXPECT_EQ(background.nextDue(), QDateTime(QDate(2027, 1, 4), QTime(21, 20), QTimeZone(8 * 3600)));
+    // A stopped one says nothing.
+    manual.stopped = true;
+    const qsizetype toldBefore = told.size();
+    background.noteUpdate(manual);
+    EXPECT_EQ(told.size(), toldBefore);
+
     // Switched off: nothing asked at all, and it says so.
     const qsizetype asked = server.requests().size();
     BackgroundRefresh off(

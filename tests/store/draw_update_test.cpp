@@ -359,6 +359,21 @@ TEST_F(DrawUpdateTest, NothingAfterAGapIsStoredAndTheMissingIssuesAreNamed)
               QStringLiteral("缺少 %1 至 %2 期").arg(history.at(45).issue).arg(history.at(47).issue));
     EXPECT_TRUE(report.statusText().contains(report.gaps.first())) << report.statusText().toStdString();
     EXPECT_EQ(records().size(), 45);
+
+    // The gap right after the newest stored draw: nothing new, which is no
+    // "up to date".
+    QList<FetchedDraw> late = history;
+    late.remove(45, 2);
+    server.setBody(QStringLiteral("3d_asc.txt"), textAnswer(late));
+    const DrawUpdateReport stuck = run({textSource()});
+    EXPECT_TRUE(stuck.added.isEmpty());
+    EXPECT_TRUE(stuck.incomplete());
+    EXPECT_EQ(stuck.statusText(), QStringLiteral("未能更新: 缺少 %1 至 %2 期 — 最新一期 %3 (%4)")
+                                      .arg(history.at(45).issue)
+                                      .arg(history.at(46).issue)
+                                      .arg(history.at(44).issue)
+                                      .arg(history.at(44).date));
+    EXPECT_FALSE(stuck.details().contains(QStringLiteral("已是最新"))) << stuck.details().toStdString();
 }
 
 TEST_F(DrawUpdateTest, AStaleSourceCountsAsFailedAndSaysHowFarBehindItIs)

@@ -225,6 +225,9 @@ TEST(SourceAnswers, AnAnswerThatCannotBeTrustedIsRefusedWhole)
          u"第 1 行 奖号位数不对: 2026224 2026-08-22 9 1 2"_s},
         {"a text line without its date", SourceFormat::Text, "2026223 2026-08-21 2 2 3\n2026224 9 1 2\n", 3,
          u"第 2 行 日期不对: 2026224 9 1 2"_s},
+        // An error page without a final line break is no cut draw list.
+        {"an error page on one line", SourceFormat::Text, "<!DOCTYPE html><html><body>502</body></html>", 3,
+         u"回答不是文本格式的开奖数据 (收到: <!DOCTYPE html><html><body>502</body></html>)"_s},
         // Found by the fuzzer: issue 0 is "no draw" to the rest of the program.
         {"a list line of issue 0", SourceFormat::List, "0 2 32\r\n", 3, u"第 1 行 期号不对: 0 2 32"_s},
         {"a text line of issue 0", SourceFormat::Text, "0 2026-08-22 8 6 2\n", 3,

@@ -104,6 +104,9 @@ TEST(ServerUrls, VersionAnswersLoseTrailingLineBreaksAndBlanks)
         {u"", nullptr},
         {u" \r\n", nullptr},
         {u"<html>\n<body>error</body>\n</html>", nullptr},
+        // An error page on one line, and any text too long to be a version.
+        {u"<!DOCTYPE html><html><body>502 Bad Gateway</body></html>", nullptr},
+        {u"1.1 ............................................", nullptr},
     };
     for (const auto &c : cases) {
         const QString answer = QString::fromUtf16(c.answer);

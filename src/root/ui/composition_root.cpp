@@ -292,6 +292,7 @@ void CompositionRoot::manageData()
 {
     if (!m_management) {
         m_management = new TF_DataGL(&m_session.store(), &m_session.settings(), m_main.get());
+        connect(m_management, &TF_DataGL::drawsUpdated, m_backgroundRefresh, &BackgroundRefresh::noteUpdate);
         connect(m_management, &TF_DataGL::sourcesRequested, this,
                 [this](const LotteryInfo &lottery, const QString &dataServer) {
                     if (!m_sourceList)

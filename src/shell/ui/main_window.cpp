@@ -47,6 +47,9 @@ QString creditLine()
 
 // A panel at least width wide that grows with its text: a five-digit
 // number or a long lottery name is never cut.
+// The most room the refresh line claims for itself in the status bar.
+constexpr int kRefreshPanelMaxMinimum = 240;
+
 QLabel *statusPanel(QWidget *parent, int width, const QString &name)
 {
     auto *label = new QLabel(parent);
@@ -277,8 +280,10 @@ void TF_Main::buildStatusBar()
     m_boardPanel->installEventFilter(this);
     bar->addPermanentWidget(m_boardPanel);
 
-    m_creditPanel = statusPanel(bar, 280, QStringLiteral("Credit_Panel"));
+    m_creditPanel = statusPanel(bar, 0, QStringLiteral("Credit_Panel"));
     m_creditPanel->setText(creditLine());
+    // As wide as its line, so that what the refresh says has the room.
+    m_creditPanel->setMinimumWidth(m_creditPanel->fontMetrics().horizontalAdvance(creditLine()) + 24);
     m_creditPanel->setAlignment(Qt::AlignCenter);
     m_creditPanel->setCursor(Qt::PointingHandCursor);
     m_creditPanel->installEventFilter(this);
@@ -542,6 +547,11 @@ void TF_Main::showRefreshStatus(const QString &text, const QString &details)
 {
     m_refreshPanel->setText(text);
     m_refreshPanel->setToolTip(details);
+    // A short line ("新增 3 期", "已是最新 (…)") is shown whole; a long one
+    // (a failure and its reason) takes the room left and is cut, its whole
+    // story in the tool tip.
+    m_refreshPanel->setMinimumWidth(
+        std::min(m_refreshPanel->fontMetrics().horizontalAdvance(text) + 12, kRefreshPanelMaxMinimum));
 }
 
 QString TF_Main::refreshStatus() const

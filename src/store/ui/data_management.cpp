@@ -116,6 +116,10 @@ TF_DataGL::TF_DataGL(DrawStore *store, IniFile *settings, QWidget *parent)
     progressBar->setRange(0, 100);
     progressBar->hide();
     waitLabel = new QLabel(QStringLiteral("请稍等......"), this);
+    // What an update is doing can name a long address: the label takes the
+    // room there is and never widens the window.
+    waitLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    waitLabel->setMinimumWidth(0);
     waitLabel->hide();
     auto *status = new QHBoxLayout;
     status->addWidget(statusLabel);
@@ -347,11 +351,12 @@ void TF_DataGL::importDraws()
     // Adding is the default: it keeps every stored draw, typed ones
     // included, and passes the checks of a download.
     const QString newest = isEmpty() ? QString() : drawGrid->cell(drawGrid->rowCount() - 1, 0);
-    const QString appendText =
-        QStringLiteral("追加导入: 只加入文件中") +
+    // The box's default answer (Enter, or closing it) is "否": 追加.
+    const QString replaceText =
+        QStringLiteral("用文件中的开奖数据覆盖当前数据吗?\n\n选择「否」(默认) 则追加导入: 只加入文件中") +
         (newest.isEmpty() ? QString() : QStringLiteral("比最新一期 ") + newest + QStringLiteral(" 新的")) +
-        QStringLiteral("开奖数据, 已有的数据不变。\n\n选择「是」追加; 选择「否」则用文件覆盖当前数据。");
-    if (Msg::question(this, appendText, QStringLiteral("导入"), Msg::Buttons::YesNo)) {
+        QStringLiteral("开奖数据, 已有的数据不变。");
+    if (!Msg::question(this, replaceText, QStringLiteral("导入"), Msg::Buttons::YesNo)) {
         // A long file takes a moment to check and store: the window says so
         // before it is busy.
         progressBar->setRange(0, 0);
@@ -453,10 +458,17 @@ void TF_DataGL::setUpdating(bool updating)
 void TF_DataGL::onUpdateFinished(const DrawUpdateReport &report)
 {
     setUpdating(false);
+    emit drawsUpdated(report);
     // Stopped by closing the window: the player has left, nothing to tell.
     if (report.stopped && !isVisible()) {
         emit onlineUpdateFinished();
         return;
+    }
+    const QString shownNewest = isEmpty() ? QString() : drawGrid->cell(drawGrid->rowCount() - 1, IssueCol);
+    if (report.added.isEmpty() && !report.newest.issue.isEmpty() && report.newest.issue != shownNewest) {
+        // Another update (the background refresh) stored the draws first.
+        reloadDraws();
+        m_changed = true;
     }
     if (!report.added.isEmpty()) {
         QStringList lines;

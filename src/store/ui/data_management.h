@@ -61,6 +61,8 @@ class TF_DataGL : public QDialog
   signals:
     // The download of "网上更新" ended (success or not); for tests.
     void onlineUpdateFinished();
+    // 网上更新 ended (stopped too): what it did, for the status bar.
+    void drawsUpdated(const DrawUpdateReport &report);
     // 数据源: the player wants to see or change the lottery's sources.
     void sourcesRequested(const LotteryInfo &lottery, const QString &dataServer);
 

@@ -141,11 +141,11 @@ std::optional<DrawSource> SourceListDialog::editedSource()
 {
     const Result<QList<DrawSource>> parsed = parseSourceList(m_edit->text().trimmed());
     if (!parsed) {
-        Msg::info(this, parsed.error());
+        Msg::warning(this, QStringLiteral("这一行不是可用的数据源:\n") + parsed.error());
         return std::nullopt;
     }
     if (parsed->size() != 1) {
-        Msg::info(this, QStringLiteral("一次只能添加或修改一个数据源。"));
+        Msg::warning(this, QStringLiteral("一次只能添加或修改一个数据源。"));
         return std::nullopt;
     }
     return parsed->first();
@@ -199,6 +199,7 @@ void SourceListDialog::removeSource()
 
 void SourceListDialog::restoreDefaults()
 {
+    m_result->clear();
     m_sources = builtInSources(m_lottery.name, m_dataServer);
     showList(0);
 }

@@ -235,14 +235,14 @@ TEST_F(LotteryWindows, ImportReplacesAndKeepsTheLinesBeforeABadOne)
     dir.write(QStringLiteral("in.txt"),
               TextFile::encodeGbk(u"2024001 3 8 1\r\n2024002 1234\r\n2024003 555\r\n"));
     files.openAnswers = {dir.file(QStringLiteral("in.txt"))};
-    // Not 追加, then yes to replacing.
-    msgs.answers = {false, true};
+    // Yes to replacing, and yes to its confirmation.
+    msgs.answers = {true, true};
     TF_DataGL w(&store, &settings);
     w.prepare({kPl3, {QStringLiteral("1 111")}}, dir.path(), QString());
     w.importDraws();
     ASSERT_GE(msgs.shown.size(), 2);
     EXPECT_EQ(msgs.shown[0].buttons, Msg::Buttons::YesNo);
-    EXPECT_TRUE(msgs.shown[0].text.startsWith(QStringLiteral("追加导入")))
+    EXPECT_TRUE(msgs.shown[0].text.startsWith(QStringLiteral("用文件中的开奖数据覆盖当前数据吗?")))
         << msgs.shown[0].text.toStdString();
     EXPECT_EQ(msgs.shown[1].caption, QStringLiteral("询问"));
     EXPECT_EQ(msgs.shown[1].text, QStringLiteral("本次导入将覆盖当前数据 确定吗?"));
@@ -289,7 +289,7 @@ TEST_F(LotteryWindows, ImportAppendsOnlyNewerDrawsAndKeepsTypedOnes)
         dir.write(QStringLiteral("in.txt"), TextFile::encodeGbk(QString::fromUtf16(c.file)));
         files.openAnswers = {dir.file(QStringLiteral("in.txt"))};
         msgs.shown.clear();
-        msgs.answers = {true};
+        msgs.answers = {false}; // not replacing: 追加, the default
         TF_DataGL w(&store, &settings);
         w.prepare(Load_Lottery(store, kPl3).valueOr({}), dir.path(), QString());
         w.importDraws();
