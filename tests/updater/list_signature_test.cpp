@@ -4,6 +4,7 @@
 #include "support/update_test_server.h"
 #include "updater/list_signature.h"
 
+#include <QProcess>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -134,4 +135,61 @@ TEST(ListSignature, SignatureFilesAndKeysAreBase64OfTheirExactSize)
             EXPECT_EQ(k->size(), ListSignature::kPublicKeyBytes);
         }
     }
+}
+
+// The release script writes signatures the program accepts, with a key
+// given by path or by environment, and prints the public key the
+// settings hold for it.
+TEST(ListSignature, TheReleaseScriptSignsWhatTheProgramVerifies)
+{
+    TestSupport::TempFolder dir;
+    ASSERT_TRUE(dir.write(QStringLiteral("tmp.txt"), kList));
+    const QString script = TestSupport::sourceFolder() + QStringLiteral("scripts/sign_update_list.sh");
+    const QString privateKey = TestSupport::sourceFolder() +
+                               QStringLiteral("tests/fixtures/update_keys/test_only_release_ed25519.pem");
+    const auto runScript = [&](const QStringList &arguments, const QByteArray &keyInEnvironment = {}) {
+        QProcess p;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove(QStringLiteral("NUMYRA_RELEASE_KEY"));
+        if (!keyInEnvironment.isEmpty())
+            environment.insert(QStringLiteral("NUMYRA_RELEASE_KEY"),
+                               QString::fromLocal8Bit(keyInEnvironment));
+        p.setProcessEnvironment(environment);
+        p.start(QStringLiteral("bash"), QStringList{script} + arguments);
+        EXPECT_TRUE(p.waitForFinished(30000));
+        return std::pair<int, QByteArray>(p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
+                                          p.readAllStandardOutput());
+    };
+
+    const QString list = dir.file(QStringLiteral("tmp.txt"));
+    const QString sig = list + QStringLiteral(".sig");
+    const struct
+    {
+        const char *what;
+        QStringList arguments;
+        QByteArray environment;
+    } ways[] = {
+        {"key by path", {QStringLiteral("--key"), privateKey, list}, {}},
+        {"key by environment", {list}, privateKey.toLocal8Bit()},
+    };
+    for (const auto &w : ways) {
+        SCOPED_TRACE(w.what);
+        QFile::remove(sig);
+        EXPECT_EQ(runScript(w.arguments, w.environment).first, 0);
+        const Result<QByteArray> signature =
+            ListSignature::signatureFromFile(dir.read(QStringLiteral("tmp.txt.sig")));
+        ASSERT_TRUE(signature.ok()) << signature.error().toStdString();
+        EXPECT_TRUE(
+            ListSignature::verifyListSignature(kList, *signature, key(TestSupport::testUpdatePublicKey())));
+    }
+
+    const auto publicKey = runScript({QStringLiteral("--public-key"), QStringLiteral("--key"), privateKey});
+    EXPECT_EQ(publicKey.first, 0);
+    EXPECT_EQ(QString::fromLatin1(publicKey.second.trimmed()), TestSupport::testUpdatePublicKey());
+
+    // Without a key, or with a key that is no private key, nothing is written.
+    QFile::remove(sig);
+    EXPECT_NE(runScript({list}).first, 0);
+    EXPECT_NE(runScript({QStringLiteral("--key"), list, list}).first, 0);
+    EXPECT_FALSE(QFile::exists(sig));
 }
