@@ -10,7 +10,7 @@ NUMYRA_PACKAGES=(
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-noto-cjk fonts-wqy-microhei qt6-translations-l10n
-  libxlsxwriter-dev libcurl4-openssl-dev unzip
+  libxlsxwriter-dev libcurl4-openssl-dev libssl-dev openssl unzip
   xvfb xauth x11-utils imagemagick python3
   dpkg-dev file lintian desktop-file-utils appstream
 )

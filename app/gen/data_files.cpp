@@ -93,6 +93,7 @@ bool writeDefaultSettings(const QString &programDir, QString *error)
         entry(kVersionKey, kDefaultVersion),
         entry(kUpdateListKey, kDefaultUpdateList),
         entry(kReleasePageKey, QString()),
+        entry(kUpdatePublicKeyKey, kDefaultUpdatePublicKey),
     };
     return passOn(TextFile::writeLines(path, lines), error);
 }

@@ -18,6 +18,11 @@ inline const QString kDefaultVersion = QStringLiteral("1.0");
 inline const QString kUpdateListKey = QStringLiteral("更新列表"); // the updater's list on the server
 inline const QString kDefaultUpdateList = QStringLiteral("tmp.txt");
 inline const QString kReleasePageKey = QStringLiteral("升级网页说明");
+// The Ed25519 public key (base64 of its 32 bytes) whose signature an update
+// list must carry; the release maintainer keeps the private half, which
+// never enters the repository. An absent or empty value means this one.
+inline const QString kUpdatePublicKeyKey = QStringLiteral("升级公钥");
+inline const QString kDefaultUpdatePublicKey = QStringLiteral("pGP1DPQRQ0t8D4unv7mNYmtQfrFDnJwrTl4cKGaHDgM=");
 // A version the updater could not install completely; the main program
 // then skips one hand-off.
 inline const QString kUnfinishedVersionKey = QStringLiteral("未完成升级版本");

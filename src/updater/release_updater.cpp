@@ -5,6 +5,7 @@
 #include "common/server_urls.h"
 #include "common/settings_keys.h"
 #include "common/text_file.h"
+#include "updater/list_signature.h"
 #include "updater/safe_install.h"
 
 #include <QDir>
@@ -46,6 +47,11 @@ void ReleaseUpdater::setSizeLimits(qint64 textBytes, qint64 fileBytes)
 {
     m_textLimit = textBytes;
     m_fileLimit = fileBytes;
+}
+
+void ReleaseUpdater::setCaCertificates(const QByteArray &pem)
+{
+    m_get->setCaCertificates(pem);
 }
 
 QString ReleaseUpdater::settingsPath() const
@@ -111,6 +117,7 @@ void ReleaseUpdater::onAnswer(const Result<QByteArray> &answer)
     switch (m_stage) {
     case Stage::Version: onVersion(answer); break;
     case Stage::List: onList(answer); break;
+    case Stage::Signature: onSignature(answer); break;
     case Stage::File: onFile(answer); break;
     case Stage::Idle: break;
     }
@@ -136,9 +143,29 @@ void ReleaseUpdater::onVersion(const Result<QByteArray> &answer)
         finish(Outcome::UpToDate);
         return;
     }
+    // Nothing is fetched that the program could not check: the key first,
+    // then a secure way to the server. The list and the files lie below
+    // the base address (urlBelow keeps its scheme), and HttpGet never
+    // follows a redirect from https down to http.
+    const QString keyText = settings.readString(kVersionSection, kUpdatePublicKeyKey).trimmed();
+    const Result<QByteArray> key =
+        ListSignature::publicKeyFromText(keyText.isEmpty() ? kDefaultUpdatePublicKey : keyText);
+    if (!key) {
+        m_errorText = QStringLiteral("无法验证更新列表: %1 中的").arg(kSettingsFileName) + key.error();
+        finish(Outcome::ListRefused);
+        return;
+    }
+    m_publicKey = *key;
+    if (QUrl(m_baseUrl).scheme() != u"https") {
+        m_errorText =
+            QStringLiteral("数据服务器地址 %1 不是 https 安全连接: 升级文件只从安全连接下载").arg(m_baseUrl);
+        finish(Outcome::ListRefused);
+        return;
+    }
     const QString listPath = settings.readString(kVersionSection, kUpdateListKey, kDefaultUpdateList);
+    m_listUrl = urlBelow(m_baseUrl, listPath);
     m_stage = Stage::List;
-    fetch(urlBelow(m_baseUrl, listPath), m_textLimit);
+    fetch(m_listUrl, m_textLimit);
 }
 
 void ReleaseUpdater::onList(const Result<QByteArray> &answer)
@@ -155,7 +182,36 @@ void ReleaseUpdater::onList(const Result<QByteArray> &answer)
         finish(Outcome::ListUnavailable);
         return;
     }
-    m_entries = parseUpdateList(TextFile::decode(*answer));
+    m_list = *answer;
+    QUrl signatureUrl = m_listUrl;
+    signatureUrl.setPath(m_listUrl.path() + QStringLiteral(".sig"));
+    m_stage = Stage::Signature;
+    fetch(signatureUrl, ListSignature::kMaxSignatureFileBytes);
+}
+
+void ReleaseUpdater::onSignature(const Result<QByteArray> &answer)
+{
+    // Whoever can change the list on its way can drop its signature too:
+    // a list without one is refused like a list with a wrong one.
+    if (!answer) {
+        m_errorText =
+            QStringLiteral("无法下载更新列表的签名 %1.sig: ").arg(m_listUrl.fileName()) + answer.error();
+        finish(Outcome::ListRefused);
+        return;
+    }
+    const Result<QByteArray> signature = ListSignature::signatureFromFile(*answer);
+    if (!signature) {
+        m_errorText = signature.error();
+        finish(Outcome::ListRefused);
+        return;
+    }
+    if (const Status verified = ListSignature::verifyListSignature(m_list, *signature, m_publicKey);
+        !verified) {
+        m_errorText = verified.error();
+        finish(Outcome::ListRefused);
+        return;
+    }
+    m_entries = parseUpdateList(TextFile::decode(m_list));
     m_current = 0;
     m_allInstalled = true;
     m_stage = Stage::File;
@@ -181,6 +237,11 @@ void ReleaseUpdater::nextEntry()
         finishEntry(EntryResult::ChecksumMismatch);
         return;
     }
+    // The signed list vouches for a file only through its checksum.
+    if (entry.sha256.isEmpty()) {
+        finishEntry(EntryResult::NoChecksum);
+        return;
+    }
     m_target = SafeInstall::resolveInside(m_folder, entry.localName);
     if (m_target.isEmpty()) {
         finishEntry(EntryResult::UnsafePath);
@@ -198,16 +259,10 @@ void ReleaseUpdater::onFile(const Result<QByteArray> &answer)
     }
     const QByteArray &body = *answer;
     const UpdateEntry &entry = m_entries.at(m_current - 1);
+    // Also what shows that a body without a length, which ran until the
+    // connection closed, is whole.
     if (!checksumMatches(entry, body)) {
         finishEntry(EntryResult::ChecksumMismatch);
-        return;
-    }
-    // A body that ran until the connection closed may have been cut short;
-    // only a matching checksum can then tell it is whole.
-    if (entry.sha256.isEmpty() && !m_get->endProven()) {
-        m_errorText = QStringLiteral(
-            "文件下载不完整: 服务器没有给出文件长度, 列表中也没有校验值, 无法确认收到了整个文件");
-        finishEntry(EntryResult::DownloadIncomplete);
         return;
     }
     // The name is checked again right before writing: an earlier file of

@@ -22,14 +22,18 @@ QUrl releasePageUrl(const QString &programFolder, const QString &value);
 //   1. asks the version service for the current version (product number
 //      from "Sys_Set.ini", section "软件版本号", key "软件编号");
 //   2. stops when it equals the installed "版本号";
-//   3. fetches the update list ("更新列表", default "tmp.txt") and, entry by
-//      entry, downloads each file and installs it inside the program folder;
-//   4. records the new version only when every file was installed, so an
+//   3. fetches the update list ("更新列表", default "tmp.txt") and its
+//      signature ("<list>.sig", see list_signature.h), both over https;
+//   4. only when the list's end is proven and the signature of the
+//      program's public key ("升级公钥") verifies over its exact bytes,
+//      downloads entry by entry each file and installs it inside the
+//      program folder;
+//   5. records the new version only when every file was installed, so an
 //      interrupted or partly failed update is tried again at the next start.
-// A file is installed only when it is known to be whole: its body had
-// exactly the announced length or ended with the last chunk, or it matches
-// the checksum of its list line. A body that was cut, or whose end the
-// server gave no way to see, is refused.
+// The signed list is the root of trust: every file it names must carry a
+// SHA-256 there, and a file is installed only when it matches it. A line
+// without one is refused before anything is fetched; a body that was cut
+// before its announced end is refused whatever it hashes to.
 // The user's own files a list may name (the draw database and the
 // settings) are copied to a numbered backup before they are replaced.
 // Everything runs on the caller's event loop; the signals report progress.
@@ -41,8 +45,12 @@ class ReleaseUpdater : public QObject
         ServerUnreachable, // version service failed: nothing written
         UpToDate,          // the installed version is current
         ListUnavailable,   // the update list could not be fetched: nothing written
-        Complete,          // every file installed, version recorded
-        Incomplete,        // some file was not installed: version left as it was
+        // The list would not come over https, or its signature was missing,
+        // malformed or not the release key's: nothing fetched after it,
+        // nothing written. errorText() says which.
+        ListRefused,
+        Complete,   // every file installed, version recorded
+        Incomplete, // some file was not installed: version left as it was
         // The settings could not be written at the end (the new version,
         // or the mark of an unfinished update): errorText() says which and
         // why, and whether every file was installed.
@@ -54,12 +62,11 @@ class ReleaseUpdater : public QObject
         Installed,
         Skipped,          // a line of blanks: nothing to fetch
         NoLocalName,      // the line names no file to write
+        NoChecksum,       // the line gives no SHA-256: nothing could vouch for the file
         UnsafePath,       // the local name would leave the program folder
         DownloadFailed,   // network error, HTTP error, time-out, too large
         ChecksumMismatch, // the file is not the one the list describes
-        // The end of the file was not proven: the connection closed before
-        // the announced end, or the server gave no way to see the end and
-        // the list no checksum.
+        // The connection closed before the announced end of the file.
         DownloadIncomplete,
         WriteFailed,
     };
@@ -73,6 +80,11 @@ class ReleaseUpdater : public QObject
     // Largest accepted answer of the version service and the list, and
     // largest release file.
     void setSizeLimits(qint64 textBytes, qint64 fileBytes);
+    // The authorities (PEM) the server's certificate must come from instead
+    // of the system's, for a test server with a certificate of its own.
+    // Certificates and names are checked either way; there is no setting
+    // for it.
+    void setCaCertificates(const QByteArray &pem);
 
     // Starts the run; finished() is emitted once at the end.
     void start();
@@ -104,7 +116,7 @@ class ReleaseUpdater : public QObject
     void finished(ReleaseUpdater::Outcome outcome);
 
   private:
-    enum class Stage { Idle, Version, List, File };
+    enum class Stage { Idle, Version, List, Signature, File };
 
     QString settingsPath() const;
     void fetch(const QUrl &url, qint64 limit);
@@ -114,6 +126,7 @@ class ReleaseUpdater : public QObject
     void onAnswer(const Result<QByteArray> &answer);
     void onVersion(const Result<QByteArray> &answer);
     void onList(const Result<QByteArray> &answer);
+    void onSignature(const Result<QByteArray> &answer);
     void onFile(const Result<QByteArray> &answer);
     void nextEntry();
     void finishEntry(EntryResult result);
@@ -134,6 +147,9 @@ class ReleaseUpdater : public QObject
     QString m_baseUrl;
     QString m_serverVersion;
     QString m_errorText;
+    QUrl m_listUrl;
+    QByteArray m_publicKey; // raw, from the settings or built in
+    QByteArray m_list;      // the exact bytes the signature must cover
     QList<UpdateEntry> m_entries;
     int m_current = 0; // 1-based number of the running entry
     QString m_target;  // resolved local path of the running entry

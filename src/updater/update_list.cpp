@@ -53,9 +53,7 @@ QList<UpdateEntry> parseUpdateList(const QString &text)
 
 bool checksumMatches(const UpdateEntry &entry, const QByteArray &bytes)
 {
-    if (entry.sha256.isEmpty())
-        return true;
-    if (!entry.checksumValid)
+    if (entry.sha256.isEmpty() || !entry.checksumValid)
         return false;
     return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex() == entry.sha256.toLatin1();
 }

@@ -4,8 +4,9 @@
 #include <QList>
 #include <QString>
 
-// One line of the update list the server publishes:
-//   remote path "=" local name [ "=" SHA-256 of the file in hex ]
+// One line of the update list the server publishes (signed, see
+// list_signature.h):
+//   remote path "=" local name "=" SHA-256 of the file in hex
 // The remote path is relative to the data server's base URL, the local
 // name relative to the program folder. Pieces are split at every "=" and
 // blank pieces are dropped (so "a==b" is "a=b" and "=b" has no local name);
@@ -24,8 +25,9 @@ struct UpdateEntry
     QString remotePath;
     QString localName;
     // Lower-case hex SHA-256 the file must have; empty when the line has no
-    // checksum. checksumValid is false when a third piece is there but is
-    // not 64 hex digits: such a file cannot be verified and is refused.
+    // checksum, and then the file is refused: only the checksum ties it to
+    // the signed list. checksumValid is false when a third piece is there
+    // but is not 64 hex digits: such a file cannot be verified either.
     QString sha256;
     bool checksumValid = true;
 };
@@ -36,5 +38,5 @@ struct UpdateEntry
 QList<UpdateEntry> parseUpdateList(const QString &text);
 UpdateEntry parseUpdateLine(const QString &line);
 
-// True when bytes hash to the entry's checksum (or the entry has none).
+// True when bytes hash to the entry's checksum; false when it has none.
 bool checksumMatches(const UpdateEntry &entry, const QByteArray &bytes);

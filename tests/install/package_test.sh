@@ -49,6 +49,7 @@ for f in /usr/lib/numyra/Numyra /usr/lib/numyra/numyra-cli /usr/lib/numyra/Print
   /usr/share/man/man1/numyra.1.gz /usr/share/doc/numyra/copyright /usr/share/doc/numyra/changelog.gz; do
   check "contains $f" grep -qxF "$f" "$work/contents"
 done
+check "the updater is there" grep -qxF /usr/lib/numyra/Update "$work/contents"
 check "nothing outside /usr" bash -c "! grep -v '^/usr' '$work/contents' | grep -v '^/\$'"
 check "everything owned by root" test "$(dpkg-deb -c "$deb" | awk '{print $2}' | sort -u)" = root/root
 
@@ -59,7 +60,7 @@ check "Package: numyra" test "$(field Package)" = numyra
 check "Architecture: $(dpkg --print-architecture)" test "$(field Architecture)" = "$(dpkg --print-architecture)"
 check "Version in the file name" test "$(basename "$deb")" = "numyra_$(field Version)_$(field Architecture).deb"
 depends="$(field Depends)"
-for d in libc6 libqt6core6 libqt6widgets6 libqt6sql6 libqt6sql6-sqlite libcurl4 \
+for d in libc6 libqt6core6 libqt6widgets6 libqt6sql6 libqt6sql6-sqlite libcurl4 libssl3 \
   "fonts-noto-cjk | fonts-wqy-microhei" qt6-translations-l10n; do
   check "depends on $d" grep -qF "$d" <<<"$depends"
 done
@@ -78,6 +79,11 @@ check "lintian reports no error" bash -c "! grep -q '^E:' '$work/lintian'"
 
 # --- running it as a user who cannot write the program folder ----------
 program="$work/root/usr/lib/numyra"
+# The shipped settings name the update key the programs have built in.
+release_key="$(sed -n 's/^inline const QString kDefaultUpdatePublicKey = QStringLiteral("\(.*\)");$/\1/p' \
+  src/common/settings_keys.h)"
+check "the shipped settings hold the built-in update key" \
+  bash -c "[ -n '$release_key' ] && grep -qF '=$release_key' '$program/Sys_Set.ini'"
 find "$program" -type f | sort | xargs sha256sum >"$work/before"
 home="$work/home"
 mkdir -p "$home"

@@ -72,9 +72,11 @@ TEST(UpdateList, ThirdPieceIsTheChecksum)
         EXPECT_FALSE(checksumMatches(e, "test"));
     }
 
-    // Lists without checksums keep working.
+    // Without a checksum nothing ties a file to the signed list.
     e = parseUpdateLine(QStringLiteral("a=b"));
-    EXPECT_TRUE(checksumMatches(e, "anything"));
+    EXPECT_TRUE(e.checksumValid);
+    EXPECT_FALSE(checksumMatches(e, "anything"));
+    EXPECT_FALSE(checksumMatches(e, {}));
 }
 
 TEST(UpdateList, EmptyLinesAreDroppedButBlankLinesCount)

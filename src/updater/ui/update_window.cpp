@@ -24,6 +24,7 @@ QString resultText(ReleaseUpdater::EntryResult result)
     case R::Installed: return {};
     case R::Skipped: return QStringLiteral("  空行,已跳过");
     case R::NoLocalName: return QStringLiteral("  缺少本地文件名,未更新");
+    case R::NoChecksum: return QStringLiteral("  列表中没有校验值,已拒绝");
     case R::UnsafePath: return QStringLiteral("  文件路径不安全,已拒绝");
     case R::DownloadFailed: return QStringLiteral("  文件下载出错");
     case R::ChecksumMismatch: return QStringLiteral("  文件校验失败,已拒绝");
@@ -144,6 +145,10 @@ void UpdateWindow::onFinished(ReleaseUpdater::Outcome outcome)
     case O::UpToDate: break;
     case O::ListUnavailable:
         Msg::critical(this, QStringLiteral("无法下载更新列表: ") + m_updater.errorText());
+        break;
+    case O::ListRefused:
+        Msg::critical(this,
+                      QStringLiteral("更新列表未通过安全检查, 没有安装任何文件:\n") + m_updater.errorText());
         break;
     case O::Complete: {
         Msg::info(this, QStringLiteral("软件已经升级完毕"));

@@ -4,8 +4,10 @@
 #include "support/http_test_server.h"
 #include "support/print_to.h"
 #include "support/test_support.h"
+#include "support/update_test_server.h"
 #include "updater/ui/update_window.h"
 
+#include <QCryptographicHash>
 #include <QLabel>
 #include <QListWidget>
 #include <QProgressBar>
@@ -13,25 +15,39 @@
 #include <QTcpServer>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <ostream>
 
 using TestSupport::HttpTestServer;
 using TestSupport::TempFolder;
+using TestSupport::UpdateTestServer;
 
 namespace {
 
 const QString kVersionSection = QStringLiteral("软件版本号");
 
-// The updater window in a fresh program folder, talking to a local server
-// that announces version 1.1. Message boxes are recorded, the release page
-// is handed to a recorder instead of the desktop.
+// A line of the list for a file whose body is known.
+QByteArray line(const QByteArray &remote, const QByteArray &local, const QByteArray &body)
+{
+    return remote + '=' + local + '=' + QCryptographicHash::hash(body, QCryptographicHash::Sha256).toHex() +
+           "\r\n";
+}
+
+// The updater window in a fresh program folder, talking to a local https
+// server that announces version 1.1 and signs its lists with the test key
+// the settings name. Message boxes are recorded, the release page is
+// handed to a recorder instead of the desktop.
 class UpdateWindowTest : public ::testing::Test
 {
   protected:
     void SetUp() override
     {
         ASSERT_TRUE(
-            settings.writeString(QStringLiteral("服务器"), QStringLiteral("数据服务器"), server.baseUrl())
+            settings.writeString(QStringLiteral("服务器"), QStringLiteral("数据服务器"), server.secureUrl())
+                .ok());
+        ASSERT_TRUE(
+            settings
+                .writeString(kVersionSection, QStringLiteral("升级公钥"), TestSupport::testUpdatePublicKey())
                 .ok());
         ASSERT_TRUE(
             settings.writeString(kVersionSection, QStringLiteral("版本号"), QStringLiteral("1.0")).ok());
@@ -43,6 +59,7 @@ class UpdateWindowTest : public ::testing::Test
     {
         auto w = std::make_unique<UpdateWindow>(dir.path());
         w->updater()->setTransferTimeout(300);
+        w->updater()->setCaCertificates(UpdateTestServer::authority());
         w->setUrlOpener([this](const QUrl &url) {
             opened.append(url);
             return true;
@@ -66,7 +83,7 @@ class UpdateWindowTest : public ::testing::Test
 
     TempFolder dir;
     IniFile settings{dir.file(QStringLiteral("Sys_Set.ini"))};
-    HttpTestServer server;
+    UpdateTestServer server;
     Msg::Recorder messages;
     QList<QUrl> opened;
 };
@@ -79,7 +96,8 @@ TEST_F(UpdateWindowTest, AGoodUpdateShowsEachFileAndOpensTheReleasePage)
     ASSERT_TRUE(
         settings.writeString(kVersionSection, QStringLiteral("升级网页说明"), QStringLiteral("news.html"))
             .ok());
-    server.setBody(QStringLiteral("tmp.txt"), "down/a=a.txt\r\n\r\ndown/b=Data\\b.txt\r\n");
+    server.setSignedList(QStringLiteral("tmp.txt"),
+                         line("down/a", "a.txt", "a") + "\r\n" + line("down/b", "Data\\b.txt", "b"));
     server.setBody(QStringLiteral("down/a"), "a");
     server.setBody(QStringLiteral("down/b"), "b");
 
@@ -107,16 +125,15 @@ TEST_F(UpdateWindowTest, FailedAndRefusedFilesAreReportedOnTheirLines)
                                  QStringLiteral("https://www.numyra.example/"))
                     .ok());
     dir.write(QStringLiteral("b.txt"), "old b");
-    server.setBody(QStringLiteral("tmp.txt"),
-                   TextFile::encodeGbk(
-                       u"down/a=a.txt\r\ndown/b=b.txt\r\ndown/a=../x.txt\r\n   \r\n"
-                       u"down/a=c.txt=0000000000000000000000000000000000000000000000000000000000000000\r\n"
-                       u"down/a\r\n"
-                       u"down/u=u.txt\r\n"
-                       u"down/a=Data/MDB.db\r\n"));
+    const QByteArray u(100000, 'u');
+    server.setSignedList(QStringLiteral("tmp.txt"),
+                         line("down/a", "a.txt", "a") + line("down/b", "b.txt", "b") +
+                             line("down/a", "../x.txt", "a") + "   \r\n" + line("down/a", "c.txt", "not a") +
+                             "down/a\r\n" + line("down/u", "u.txt", u) + line("down/a", "Data/MDB.db", "a") +
+                             "down/a=d.txt\r\n");
     server.setBody(QStringLiteral("down/a"), "a");
     server.setSilent(QStringLiteral("down/b"));
-    server.setResponse(QStringLiteral("down/u"), {200, "u", HttpTestServer::Mode::NoLength, 0, -1});
+    server.setResponse(QStringLiteral("down/u"), {200, u, HttpTestServer::Mode::CutLength, 0, -1});
     dir.write(QStringLiteral("Data/MDB.db"), "my draws");
 
     const auto w = runWindow();
@@ -129,8 +146,9 @@ TEST_F(UpdateWindowTest, FailedAndRefusedFilesAreReportedOnTheirLines)
                              QStringLiteral("文件6  缺少本地文件名,未更新"),
                              QStringLiteral("文件7  文件下载不完整,已拒绝"),
                              QStringLiteral("文件8 已更新, 原文件备份为 Data/MDB.db.bak.1"),
+                             QStringLiteral("文件9  列表中没有校验值,已拒绝"),
                          }));
-    EXPECT_EQ(w->findChild<QLabel *>(QStringLiteral("Label1"))->text(), QStringLiteral("(8/8)"));
+    EXPECT_EQ(w->findChild<QLabel *>(QStringLiteral("Label1"))->text(), QStringLiteral("(9/9)"));
     EXPECT_EQ(dir.read(QStringLiteral("Data/MDB.db.bak.1")), "my draws");
     EXPECT_EQ(messages.texts(),
               QStringList{QStringLiteral("软件升级未完成,部分文件未能更新,下次启动时将重新升级")});
@@ -146,9 +164,10 @@ TEST_F(UpdateWindowTest, SettingsThatCannotBeWrittenAtTheEndAreAnErrorNotASucces
                     .writeString(kVersionSection, QStringLiteral("升级网页说明"),
                                  QStringLiteral("https://www.numyra.example/"))
                     .ok());
-    server.setBody(QStringLiteral("tmp.txt"), "down/a=a.txt\r\n");
+    server.setSignedList(QStringLiteral("tmp.txt"), line("down/a", "a.txt", "a"));
     server.setBody(QStringLiteral("down/a"), "a");
     auto w = std::make_unique<UpdateWindow>(dir.path());
+    w->updater()->setCaCertificates(UpdateTestServer::authority());
     // Unreadable, and so unwritable, once the file is installed.
     QObject::connect(w->updater(), &ReleaseUpdater::entryFinished,
                      [this] { IniFile::failReadsForTests(settings.path()); });
@@ -195,7 +214,7 @@ TEST_F(UpdateWindowTest, AnUnreachableServerIsReported)
     ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
     ASSERT_TRUE(settings
                     .writeString(QStringLiteral("服务器"), QStringLiteral("数据服务器"),
-                                 QStringLiteral("http://127.0.0.1:%1/").arg(closed.serverPort()))
+                                 QStringLiteral("https://localhost:%1/").arg(closed.serverPort()))
                     .ok());
     closed.close();
 
@@ -217,6 +236,61 @@ TEST_F(UpdateWindowTest, AMissingListIsAnErrorAndTheWindowCloses)
     EXPECT_TRUE(messages.shown.first().text.startsWith(QStringLiteral("无法下载更新列表")));
     EXPECT_FALSE(w->isVisible());
     EXPECT_EQ(settings.readString(kVersionSection, QStringLiteral("版本号")), QStringLiteral("1.0"));
+}
+
+// A list without the release key's signature, or one that would come over
+// plain http, installs nothing, and the box says why.
+TEST_F(UpdateWindowTest, AListThatIsNotTrustedInstallsNothingAndSaysSo)
+{
+    HttpTestServer plain;
+    const QByteArray list = line("down/a", "Numyra", "a script");
+    for (HttpTestServer *s : {static_cast<HttpTestServer *>(&server), &plain}) {
+        s->setBody(QStringLiteral("Soft_Ban_Bencheck.asp"), "1.1\r\n");
+        s->setBody(QStringLiteral("tmp.txt"), list);
+        s->setBody(QStringLiteral("tmp.txt.sig"), TestSupport::testSignatureFile(list));
+        s->setBody(QStringLiteral("down/a"), "a script");
+    }
+    const QString prefix = QStringLiteral("更新列表未通过安全检查, 没有安装任何文件:\n");
+    const struct
+    {
+        const char *what;
+        std::function<void()> setUp;
+        QString text;
+    } cases[] = {
+        {"no signature", [&] { server.setStatus(QStringLiteral("tmp.txt.sig"), 404); },
+         prefix + QStringLiteral("无法下载更新列表的签名 tmp.txt.sig: 服务器回应错误 (HTTP 404)")},
+        {"another key's signature",
+         [&] {
+             server.setBody(QStringLiteral("tmp.txt.sig"),
+                            TestSupport::testSignatureFile(list, TestSupport::TestKey::Attacker));
+         },
+         prefix + QStringLiteral(
+                      "更新列表的签名不符: 列表不是用 Numyra 的发布密钥签名的, 或者在传输途中被改动过")},
+        {"plain http",
+         [&] {
+             ASSERT_TRUE(
+                 settings.writeString(QStringLiteral("服务器"), QStringLiteral("数据服务器"), plain.baseUrl())
+                     .ok());
+         },
+         prefix + QStringLiteral("数据服务器地址 %1 不是 https 安全连接: 升级文件只从安全连接下载")
+                      .arg(plain.baseUrl())},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        dir.write(QStringLiteral("Numyra"), "the real program");
+        c.setUp();
+        messages.shown.clear();
+        const auto w = runWindow();
+        ASSERT_EQ(messages.shown.size(), 1);
+        EXPECT_EQ(messages.shown.first().icon, Msg::Icon::Critical);
+        EXPECT_EQ(messages.shown.first().text, c.text);
+        EXPECT_TRUE(lines(*w).isEmpty());
+        EXPECT_FALSE(w->isVisible());
+        EXPECT_EQ(dir.read(QStringLiteral("Numyra")), "the real program");
+        EXPECT_EQ(settings.readString(kVersionSection, QStringLiteral("版本号")), QStringLiteral("1.0"));
+    }
+    EXPECT_FALSE(server.targets().contains(QStringLiteral("down/a")));
+    EXPECT_FALSE(plain.targets().contains(QStringLiteral("down/a")));
 }
 
 TEST_F(UpdateWindowTest, ProgressLinesFollowTheDownload)
