@@ -24,18 +24,27 @@ void BackgroundRefresh::refreshNow()
 {
     m_timer->stop();
     m_nextDue = {};
-    Result<RefreshRequest> request = m_makeRequest();
+    Result<std::optional<RefreshRequest>> request = m_makeRequest();
     if (!request) {
         // Nothing to ask (the sources in the settings cannot be read):
         // said once, and tried again when the player opens a lottery.
         emit statusChanged(QStringLiteral("更新失败: ") + request.error(), request.error());
         return;
     }
-    if (request->lottery.name != m_lottery) {
-        m_lottery = request->lottery.name;
+    if (!request->has_value()) {
+        // No lottery shown: no refresh until one is opened, and a refresh
+        // still running for an earlier one says nothing of it.
+        m_lottery.clear();
+        m_state = {};
+        emit statusChanged(QString(), QString());
+        return;
+    }
+    const RefreshRequest &wanted = **request;
+    if (wanted.lottery.name != m_lottery) {
+        m_lottery = wanted.lottery.name;
         m_state = {};
     }
-    m_refresher->start(*request);
+    m_refresher->start(wanted);
 }
 
 void BackgroundRefresh::onFinished(const RefreshOutcome &outcome)

@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QObject>
 #include <functional>
+#include <optional>
 
 class QTimer;
 
@@ -19,7 +20,10 @@ class BackgroundRefresh : public QObject
 {
     Q_OBJECT
   public:
-    using RequestMaker = std::function<Result<RefreshRequest>()>;
+    // The request for the lottery shown; nullopt while no lottery is
+    // shown (an empty catalogue, a database that did not open), when
+    // there is nothing to refresh and nothing to say.
+    using RequestMaker = std::function<Result<std::optional<RefreshRequest>>()>;
     using Clock = std::function<QDateTime()>;
 
     // clock: now; the system's clock when empty (tests give their own).
@@ -27,7 +31,8 @@ class BackgroundRefresh : public QObject
 
     Auto_update_Data &refresher() { return *m_refresher; }
 
-    // Refreshes now (at start, or for the lottery just opened).
+    // Refreshes now (at start, or for the lottery just opened). Without a
+    // lottery the status line is cleared and nothing is planned.
     void refreshNow();
     // When the next refresh is due; invalid when none is planned.
     QDateTime nextDue() const { return m_nextDue; }

@@ -203,8 +203,9 @@ TEST_F(RefreshTest, TheBackgroundRefreshTellsAndRetriesAFailure)
 {
     QDateTime now(QDate(2027, 1, 4), QTime(9, 0), QTimeZone(8 * 3600));
     QString source = QStringLiteral("down/体彩排列3.txt");
-    BackgroundRefresh background([&]() -> Result<RefreshRequest> { return request(kPl3, server.baseUrl()); },
-                                 nullptr, [&] { return now; });
+    BackgroundRefresh background(
+        [&]() -> Result<std::optional<RefreshRequest>> { return {request(kPl3, server.baseUrl())}; }, nullptr,
+        [&] { return now; });
     QStringList told;
     QObject::connect(&background, &BackgroundRefresh::statusChanged,
                      [&](const QString &text, const QString &) { told.append(text); });
@@ -237,10 +238,22 @@ TEST_F(RefreshTest, TheBackgroundRefreshTellsAndRetriesAFailure)
 
     // Sources that cannot be read from the settings: said, and nothing asked.
     BackgroundRefresh unreadable(
-        []() -> Result<RefreshRequest> { return Failure(QStringLiteral("坏的数据源")); });
+        []() -> Result<std::optional<RefreshRequest>> { return Failure(QStringLiteral("坏的数据源")); });
     QStringList unreadableTold;
     QObject::connect(&unreadable, &BackgroundRefresh::statusChanged,
                      [&](const QString &text, const QString &) { unreadableTold.append(text); });
     unreadable.refreshNow();
     EXPECT_EQ(unreadableTold, QStringList{QStringLiteral("更新失败: 坏的数据源")});
+
+    // No lottery shown: nothing asked, nothing planned, and the status line
+    // of an earlier lottery cleared.
+    BackgroundRefresh none(
+        []() -> Result<std::optional<RefreshRequest>> { return std::optional<RefreshRequest>(); });
+    QStringList noneTold;
+    QObject::connect(&none, &BackgroundRefresh::statusChanged,
+                     [&](const QString &text, const QString &) { noneTold.append(text); });
+    none.refreshNow();
+    EXPECT_EQ(noneTold, QStringList{QString()});
+    EXPECT_FALSE(none.refresher().isBusy());
+    EXPECT_FALSE(none.nextDue().isValid());
 }

@@ -218,13 +218,19 @@ void CompositionRoot::connectLotteryWindows()
 {
     TF_Main &main = *m_main;
     m_backgroundRefresh = new BackgroundRefresh(
-        [this]() -> Result<RefreshRequest> {
+        [this]() -> Result<std::optional<RefreshRequest>> {
+            // No lottery loaded (an empty catalogue, a database that did not
+            // open): a lottery without a name has no sources, and its draws
+            // would belong to none.
             const LotteryInfo &lottery = m_session.history().lottery;
+            if (lottery.name.trimmed().isEmpty())
+                return std::optional<RefreshRequest>();
             Result<QList<DrawSource>> sources =
                 sourcesFor(m_session.settings(), lottery.name, m_session.dataServerUrl());
             if (!sources)
                 return Failure(sources.error());
-            return RefreshRequest{lottery, *sources, m_session.store().path(), m_session.dataFolder()};
+            return std::optional<RefreshRequest>(
+                RefreshRequest{lottery, *sources, m_session.store().path(), m_session.dataFolder()});
         },
         this);
     Auto_update_Data *refresher = &m_backgroundRefresh->refresher();

@@ -232,6 +232,50 @@ TEST_F(CompositionRootTest, AFailedRefreshIsToldInTheStatusBarOnly)
     EXPECT_GE(QDateTime::currentDateTimeUtc().secsTo(due), 9 * 60);
 }
 
+// A start that loads no lottery (an empty catalogue, a database that does
+// not open) refreshes nothing: no list is asked for a lottery without a
+// name, nothing is stored, and the status bar says nothing of a refresh.
+class NoLotteryTest : public CompositionRootTest
+{
+  protected:
+    void expectNoRefresh()
+    {
+        server.setBody(QStringLiteral("down/.txt"), "2024001 123\r\n2024002 456\r\n");
+        TF_Main &main = start();
+        EXPECT_TRUE(session->history().lottery.name.isEmpty());
+        // The start's refresh was asked for and refused at once.
+        EXPECT_FALSE(root->refresher().isBusy());
+        EXPECT_FALSE(root->backgroundRefresh().nextDue().isValid());
+        EXPECT_TRUE(main.refreshStatus().isEmpty()) << main.refreshStatus().toStdString();
+        EXPECT_FALSE(messages.shown.isEmpty()); // the start said why no lottery is shown
+        for (const QString &target : server.targets())
+            EXPECT_FALSE(target.startsWith(QStringLiteral("down/"))) << target.toStdString();
+    }
+    QString database() const { return folder.file(QStringLiteral("Data/MDB.db")); }
+};
+
+TEST_F(NoLotteryTest, AnEmptyCatalogue)
+{
+    {
+        DrawStore store(database());
+        ASSERT_TRUE(store.deleteLottery(kPl3));
+        ASSERT_TRUE(store.deleteLottery(kFc));
+        store.closeThreadConnection();
+    }
+    expectNoRefresh();
+    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("彩票列表为空, 请先新增彩票。")});
+    DrawStore store(database());
+    EXPECT_TRUE(store.loadDraws(LotteryInfo{}).valueOr({QStringLiteral("?")}).isEmpty());
+    store.closeThreadConnection();
+}
+
+TEST_F(NoLotteryTest, ADatabaseThatDoesNotOpen)
+{
+    ASSERT_TRUE(QFile::remove(database()));
+    ASSERT_TRUE(folder.write(QStringLiteral("Data/MDB.db"), QByteArray(4096, 'x')));
+    expectNoRefresh();
+}
+
 TEST_F(CompositionRootTest, ChoosingALotteryLoadsItAndRefreshesIt)
 {
     server.setBody(QStringLiteral("down/福彩3D.txt"), "2024001 777\n2024002 888\n");
