@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QTextDocument>
@@ -17,6 +18,7 @@ namespace Msg {
 
 namespace {
 Handler *g_handler = nullptr;
+QPointer<QWidget> g_splash;
 
 QMessageBox::Icon boxIcon(Icon icon)
 {
@@ -125,6 +127,10 @@ QString layoutParagraph(const QString &paragraph, const QFontMetrics &fm, int ma
 
 bool showBox(QWidget *parent, Icon icon, const QString &caption, const QString &text, Buttons buttons)
 {
+    if (QWidget *splash = g_splash.data()) {
+        g_splash = nullptr;
+        splash->close();
+    }
     if (g_handler)
         return g_handler->show(parent, icon, caption, text, buttons);
     QMessageBox box(boxIcon(icon), caption, text, QMessageBox::NoButton, parent);
@@ -165,6 +171,11 @@ bool showBox(QWidget *parent, Icon icon, const QString &caption, const QString &
 void setHandler(Handler *handler)
 {
     g_handler = handler;
+}
+
+void setSplash(QWidget *splash)
+{
+    g_splash = splash;
 }
 
 QString layoutLines(const QString &text, const QFontMetrics &metrics, int maxWidth)
