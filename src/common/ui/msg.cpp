@@ -10,7 +10,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
-#include <QTextDocument>
 
 #include <algorithm>
 
@@ -134,11 +133,14 @@ bool showBox(QWidget *parent, Icon icon, const QString &caption, const QString &
     if (g_handler)
         return g_handler->show(parent, icon, caption, text, buttons);
     QMessageBox box(boxIcon(icon), caption, text, QMessageBox::NoButton, parent);
+    // Plain text always: a message often quotes a file or a server (a draw
+    // line, an answer's reason), and "<b>" there must not turn the box into
+    // rich text. The program's own messages carry no markup.
+    box.setTextFormat(Qt::PlainText);
     // Qt wraps a long text wherever its width runs out, which can leave a
     // word alone on the last line; the lines are laid out here instead,
     // narrow enough that Qt keeps them as they are.
-    if (auto *label = box.findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
-        label && !Qt::mightBeRichText(text)) {
+    if (auto *label = box.findChild<QLabel *>(QStringLiteral("qt_msgbox_label"))) {
         const QScreen *screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
         const int screenWidth = screen ? screen->availableGeometry().width() : 1024;
         box.setText(layoutLines(text, label->fontMetrics(), std::clamp(screenWidth / 2 - 120, 200, 380)));

@@ -5,6 +5,7 @@
 #include "common/ui/fonts.h"
 #include "common/ui/full_screen.h"
 #include "common/ui/msg.h"
+#include "common/ui/plain_text.h"
 #include "common/ui/shell_open.h"
 #include "session/draw_grid.h"
 #include "session/session.h"
@@ -46,11 +47,13 @@ QString creditLine()
 }
 
 // A panel at least width wide that grows with its text: a five-digit
-// number or a long lottery name is never cut.
+// number or a long lottery name is never cut. Plain text: the panels show
+// lottery names, draws and what a server answered.
 QLabel *statusPanel(QWidget *parent, int width, const QString &name)
 {
     auto *label = new QLabel(parent);
     label->setObjectName(name);
+    label->setTextFormat(Qt::PlainText);
     label->setMinimumWidth(width);
     label->setFrameShape(QFrame::Panel);
     label->setFrameShadow(QFrame::Sunken);
@@ -541,7 +544,7 @@ QString TF_Main::statusText(int panel) const
 void TF_Main::showRefreshStatus(const QString &text, const QString &details)
 {
     m_refreshPanel->setText(text);
-    m_refreshPanel->setToolTip(details);
+    m_refreshPanel->setToolTip(plainToolTip(details));
 }
 
 QString TF_Main::refreshStatus() const

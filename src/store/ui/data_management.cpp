@@ -116,6 +116,9 @@ TF_DataGL::TF_DataGL(DrawStore *store, IniFile *settings, QWidget *parent)
     progressBar->setRange(0, 100);
     progressBar->hide();
     waitLabel = new QLabel(QStringLiteral("请稍等......"), this);
+    // It shows what the update is reading: sources' addresses from the
+    // settings, as they stand.
+    waitLabel->setTextFormat(Qt::PlainText);
     waitLabel->hide();
     auto *status = new QHBoxLayout;
     status->addWidget(statusLabel);
