@@ -8,6 +8,7 @@
 //                               ends with 1. Its messages go to stderr
 //                               instead of boxes, so that it never waits.
 #include "common/app_folders.h"
+#include "common/standard_streams.h"
 #include "common/text_file.h"
 #include "common/ui/fonts.h"
 #include "common/ui/msg.h"
@@ -51,6 +52,9 @@ class StartMessages : public Msg::Handler
 
 int main(int argc, char *argv[])
 {
+    // Before anything is opened: the database or the lock must never take
+    // a closed descriptor 2, where Qt's warnings and the start's messages go.
+    StandardStreams::openClosedOnDevNull();
     NumyraApplication app(argc, argv);
     QApplication::setApplicationName(applicationTitle());
     QApplication::setStyle(new HintTimingStyle);

@@ -12,6 +12,7 @@
 //                          has no GBK converter, 5 the data cannot be
 //                          read, 6 the user's data folder cannot be made)
 #include "common/app_folders.h"
+#include "common/standard_streams.h"
 #include "common/text_file.h"
 #include "common/ui/fonts.h"
 #include "common/ui/msg.h"
@@ -113,6 +114,9 @@ int preview(const Printout &printout)
 
 int main(int argc, char *argv[])
 {
+    // Before anything is opened: the PDF must never take a closed
+    // descriptor 2, where the reasons of a failure go.
+    StandardStreams::openClosedOnDevNull();
     // Rendering a PDF needs no display: scripts run it on machines without one.
     const bool pdfMode = argc > 1 && std::strcmp(argv[1], "--pdf") == 0;
     if (pdfMode && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))

@@ -1,3 +1,4 @@
+#include "common/standard_streams.h"
 #include "common/text_file.h"
 #include "common/ui/fonts.h"
 #include "common/ui/msg.h"
@@ -10,6 +11,9 @@
 
 int main(int argc, char *argv[])
 {
+    // Before anything is opened: a program file being replaced must never
+    // take a closed descriptor 2, where Qt's warnings go.
+    StandardStreams::openClosedOnDevNull();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Update"));
     Fonts::install();

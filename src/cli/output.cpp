@@ -20,6 +20,7 @@ struct Stdout
 {
     QByteArray pending;
     int error = 0; // errno of the first failed write; 0 while all went out
+    bool closedAtStart = false;
 };
 
 Stdout &state()
@@ -33,6 +34,8 @@ Stdout &state()
 void writePending()
 {
     Stdout &s = state();
+    if (s.closedAtStart && !s.pending.isEmpty() && s.error == 0)
+        s.error = EBADF;
     const char *data = s.pending.constData();
     qsizetype left = s.pending.size();
     while (left > 0 && s.error == 0) {
@@ -55,6 +58,11 @@ void writePending()
 }
 
 } // namespace
+
+void setStdoutClosedAtStart()
+{
+    state().closedAtStart = true;
+}
 
 void writeOut(const QString &text)
 {

@@ -14,6 +14,12 @@ inline constexpr int kOutputFailedStatus = 3;
 // as every other command-line tool ends there.
 inline constexpr int kReaderLeftStatus = 141;
 
+// Standard output was closed when the program started: descriptor 1 is
+// /dev/null now (StandardStreams), where every write would seem to
+// succeed. The first write fails instead, as it would on the closed
+// descriptor (EBADF).
+void setStdoutClosedAtStart();
+
 // Adds text (UTF-8) to standard output. Text is gathered and written in
 // large pieces; after a write failed nothing more is written.
 void writeOut(const QString &text);

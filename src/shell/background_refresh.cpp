@@ -24,6 +24,11 @@ void BackgroundRefresh::refreshNow()
 {
     m_timer->stop();
     m_nextDue = {};
+    if (m_enabled && !m_enabled()) {
+        emit statusChanged(QStringLiteral("自动更新开奖数据已关闭"),
+                           QStringLiteral("可在 数据管理 → 数据源 中打开; 网上更新 照常可用。"));
+        return;
+    }
     Result<std::optional<RefreshRequest>> request = m_makeRequest();
     if (!request) {
         // Nothing to ask (the sources in the settings cannot be read):
@@ -31,16 +36,20 @@ void BackgroundRefresh::refreshNow()
         emit statusChanged(QStringLiteral("更新失败: ") + request.error(), request.error());
         return;
     }
-    if (!*request) {
-        emit statusChanged(QStringLiteral("自动更新开奖数据已关闭"),
-                           QStringLiteral("可在 数据管理 → 数据源 中打开; 网上更新 照常可用。"));
+    if (!request->has_value()) {
+        // No lottery shown: no refresh until one is opened, and a refresh
+        // still running for an earlier one says nothing of it.
+        m_lottery.clear();
+        m_state = {};
+        emit statusChanged(QString(), QString());
         return;
     }
-    if ((*request)->lottery.name != m_lottery) {
-        m_lottery = (*request)->lottery.name;
+    const RefreshRequest &wanted = **request;
+    if (wanted.lottery.name != m_lottery) {
+        m_lottery = wanted.lottery.name;
         m_state = {};
     }
-    m_refresher->start(**request);
+    m_refresher->start(wanted);
 }
 
 void BackgroundRefresh::onFinished(const RefreshOutcome &outcome)

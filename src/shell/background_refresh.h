@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QObject>
 #include <functional>
+#include <optional>
 
 class QTimer;
 
@@ -20,8 +21,9 @@ class BackgroundRefresh : public QObject
 {
     Q_OBJECT
   public:
-    // The request of the next refresh; nullopt when the player has switched
-    // the refreshes off.
+    // The request for the lottery shown; nullopt while no lottery is
+    // shown (an empty catalogue, a database that did not open), when
+    // there is nothing to refresh and nothing to say.
     using RequestMaker = std::function<Result<std::optional<RefreshRequest>>()>;
     using Clock = std::function<QDateTime()>;
 
@@ -30,7 +32,12 @@ class BackgroundRefresh : public QObject
 
     Auto_update_Data &refresher() { return *m_refresher; }
 
-    // Refreshes now (at start, or for the lottery just opened).
+    // Whether the player lets Numyra fetch the draws by itself; switched
+    // off, a refresh asks nothing at all and says so. Always on without one.
+    void setEnabledCheck(std::function<bool()> enabled) { m_enabled = std::move(enabled); }
+
+    // Refreshes now (at start, or for the lottery just opened). Without a
+    // lottery the status line is cleared and nothing is planned.
     void refreshNow();
     // An update of the shown lottery that ran elsewhere (网上更新): told
     // like a refresh of its own, and it plans the next refresh as one.
@@ -51,6 +58,7 @@ class BackgroundRefresh : public QObject
     QDateTime now() const;
 
     RequestMaker m_makeRequest;
+    std::function<bool()> m_enabled;
     Clock m_clock;
     Auto_update_Data *m_refresher;
     QTimer *m_timer;

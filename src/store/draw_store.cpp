@@ -162,6 +162,31 @@ Status run(QSqlQuery &q, const QString &sql, const QVariantList &values)
     return success();
 }
 
+// Refuses draws for a lottery the catalogue does not hold under that id
+// and draw table: rows stored for it would belong to no lottery, shown
+// nowhere and never deleted, and a lottery added later under the id would
+// find them as its own.
+Status checkListed(QSqlQuery &q, const LotteryInfo &info)
+{
+    if (const Status read =
+            run(q, QStringLiteral("SELECT Cp_LeiBie FROM Table_LeiBie WHERE Cp_only_ID = ?"), {info.id});
+        !read)
+        return read;
+    const QString table = DrawStore::drawTable(info.category);
+    bool listed = false;
+    while (!listed && q.next())
+        listed = DrawStore::drawTable(q.value(0).toString()) == table;
+    q.finish();
+    if (listed)
+        return success();
+    if (info.name.trimmed().isEmpty())
+        return Failure(
+            QStringLiteral("没有打开任何彩票, 开奖数据无法保存。请先在 选择彩票 中新增或选择一种彩票。"));
+    return Failure(QStringLiteral("彩票 %1 (编号 %2) 不在彩票列表中, 开奖数据无法保存。")
+                       .arg(quotePiece(info.name))
+                       .arg(info.id));
+}
+
 } // namespace
 
 QString databaseReason(const QSqlError &error)
@@ -469,9 +494,14 @@ Status DrawStore::addDraw(const LotteryInfo &info, const QString &issue, const Q
     const Result<qint64> n = parseIssue(issue);
     if (!n)
         return Failure(n.error());
-    return exec(QStringLiteral("INSERT INTO %1 (Cp_QHao, Cp_Hm, Cp_only_ID) VALUES (?, ?, ?)")
-                    .arg(drawTable(info.category)),
-                {*n, number, info.id});
+    return inTransaction([&](QSqlQuery &q) {
+        if (const Status listed = checkListed(q, info); !listed)
+            return listed;
+        return run(q,
+                   QStringLiteral("INSERT INTO %1 (Cp_QHao, Cp_Hm, Cp_only_ID) VALUES (?, ?, ?)")
+                       .arg(drawTable(info.category)),
+                   {*n, number, info.id});
+    });
 }
 
 Status DrawStore::changeDraw(const LotteryInfo &info, const QString &issue, const QString &oldNumber,
@@ -576,7 +606,10 @@ Result<QList<DrawRecord>> DrawStore::insertRecords(const LotteryInfo &info, cons
     const Status done = inTransaction([&](QSqlQuery &q) -> Status {
         // The newest issue is read in the same transaction as the rows go
         // in, so two updates that fetched the same draws never store them
-        // twice.
+        // twice; the catalogue in the same transaction, so that a lottery
+        // deleted meanwhile gets no rows.
+        if (const Status listed = checkListed(q, info); !listed)
+            return listed;
         qint64 newest = std::numeric_limits<qint64>::min();
         if (mode.onlyNewer) {
             if (!q.prepare(QStringLiteral("SELECT MAX(Cp_QHao) FROM %1 WHERE Cp_only_ID = ?").arg(table)))

@@ -86,7 +86,10 @@ class DrawStore
     Status addLottery(const LotteryInfo &info); // with its digit count
     Status deleteLottery(const LotteryInfo &info);
 
-    // Draws: "issue number" lines, ascending by issue.
+    // Draws: "issue number" lines, ascending by issue. Every write of new
+    // draws (addDraw, appendDraws, appendDrawRecords, appendNewerDraws)
+    // refuses a lottery the catalogue does not hold under its id with its
+    // category's draw table: no draws are stored that belong to no lottery.
     Result<QStringList> loadDraws(const LotteryInfo &info);
     // The draws with their dates and test numbers (empty where unknown),
     // ascending by issue.

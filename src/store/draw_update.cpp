@@ -160,6 +160,13 @@ void DrawUpdate::start(const DrawUpdateRequest &request)
     m_running = true;
     m_cookies = std::make_shared<HttpCookies>();
 
+    // No lottery (an empty catalogue): nothing to ask for, and the draws
+    // would belong to none.
+    if (m_request.lottery.name.trimmed().isEmpty()) {
+        m_report.storeError = QStringLiteral("没有打开任何彩票, 无法更新开奖数据。");
+        QTimer::singleShot(0, this, &DrawUpdate::finish);
+        return;
+    }
     DrawStore store(m_request.databasePath);
     const Result<QList<DrawRecord>> tail = store.newestDraws(m_request.lottery, kCompareTail);
     if (!tail) {

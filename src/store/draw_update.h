@@ -107,7 +107,9 @@ class DrawUpdate : public QObject
     static constexpr qint64 kMaxAnswerBytes = 16 * 1024 * 1024;
 
     // Starts an update; one already running is dropped first (without its
-    // finished).
+    // finished). For no lottery (an empty name) it asks no source and
+    // fails with the reason; the store refuses the draws of a lottery the
+    // catalogue does not hold.
     void start(const DrawUpdateRequest &request);
     // Stops the running update; finished reports it as stopped, with
     // nothing stored.

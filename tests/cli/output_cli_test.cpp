@@ -79,7 +79,9 @@ TEST_F(CliOutput, EveryCommandPrintsSomethingOnTheseInputs)
 }
 
 // Output that cannot be written is a failure with its reason, whatever the
-// command: a full device, and a standard output open only for reading.
+// command: a full device, a standard output open only for reading, and
+// one the caller closed (`>&-`), where the program must not take the
+// first descriptor it opens for its output.
 TEST_F(CliOutput, AFailedWriteIsStatusThreeWithTheReason)
 {
     for (const QStringList &args : everyCommand()) {
@@ -94,7 +96,38 @@ TEST_F(CliOutput, AFailedWriteIsStatusThreeWithTheReason)
         EXPECT_EQ(readOnly.exitCode, 3);
         EXPECT_TRUE(readOnly.err.contains(u"无法写入标准输出: 标准输出没有打开或不可写"_s))
             << readOnly.err.toStdString();
+
+        const CliRun closed = runCli(args, QString(), [] { ::close(STDOUT_FILENO); });
+        EXPECT_EQ(closed.exitCode, 3);
+        EXPECT_TRUE(closed.err.contains(u"无法写入标准输出: 标准输出没有打开或不可写"_s))
+            << closed.err.toStdString();
     }
+}
+
+// An output of exactly eight bytes went, with descriptor 1 closed, to the
+// eventfd Qt opened in its place, which takes eight-byte writes: status 0
+// for output nobody got. It fails as any other output does; with stderr
+// closed too nothing is said, but the status still tells.
+TEST_F(CliOutput, AClosedStandardOutputFailsWhateverTheOutputsSize)
+{
+    ASSERT_TRUE(dir.write(u"eight.NMY"_s, "{1,a,1,1}\r\n001 002 \r\n{1,b,1,1}\r\n001 002 \r\n"));
+    const QStringList args{u"sets"_s, u"intersect"_s, dir.file(u"eight.NMY"_s)};
+    EXPECT_EQ(runCli(args).out, u"001\n002\n"_s);
+    const CliRun closed = runCli(args, QString(), [] { ::close(STDOUT_FILENO); });
+    EXPECT_EQ(closed.exitCode, 3);
+    EXPECT_TRUE(closed.err.contains(u"无法写入标准输出: 标准输出没有打开或不可写"_s))
+        << closed.err.toStdString();
+    const CliRun allClosed = runCli(args, QString(), [] {
+        for (int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO})
+            ::close(fd);
+    });
+    EXPECT_EQ(allClosed.exitStatus, QProcess::NormalExit);
+    EXPECT_EQ(allClosed.exitCode, 3);
+    // A command that writes nothing to stdout is not failed for it.
+    const CliRun quiet = runCli({u"chart"_s, dir.file(u"draws.txt"_s), u"--chart"_s, u"29"_s}, QString(),
+                                [] { ::close(STDOUT_FILENO); });
+    EXPECT_EQ(quiet.exitCode, 2);
+    EXPECT_FALSE(quiet.err.contains(u"无法写入标准输出"_s)) << quiet.err.toStdString();
 }
 
 // A command that fails before it writes keeps its own status and message.

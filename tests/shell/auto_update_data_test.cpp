@@ -265,8 +265,10 @@ TEST_F(RefreshTest, TheBackgroundRefreshTellsAndRetriesAFailure)
 
     // Switched off: nothing asked at all, and it says so.
     const qsizetype asked = server.requests().size();
-    BackgroundRefresh off(
-        []() -> Result<std::optional<RefreshRequest>> { return std::optional<RefreshRequest>(); });
+    BackgroundRefresh off([&]() -> Result<std::optional<RefreshRequest>> {
+        return std::optional<RefreshRequest>(request(kPl3, server.baseUrl()));
+    });
+    off.setEnabledCheck([] { return false; });
     QStringList offTold;
     QObject::connect(&off, &BackgroundRefresh::statusChanged,
                      [&](const QString &text, const QString &) { offTold.append(text); });
@@ -275,4 +277,16 @@ TEST_F(RefreshTest, TheBackgroundRefreshTellsAndRetriesAFailure)
     EXPECT_FALSE(off.nextDue().isValid());
     EXPECT_FALSE(off.refresher().isBusy());
     EXPECT_EQ(server.requests().size(), asked);
+
+    // No lottery shown: nothing asked, nothing planned, and the status line
+    // of an earlier lottery cleared.
+    BackgroundRefresh none(
+        []() -> Result<std::optional<RefreshRequest>> { return std::optional<RefreshRequest>(); });
+    QStringList noneTold;
+    QObject::connect(&none, &BackgroundRefresh::statusChanged,
+                     [&](const QString &text, const QString &) { noneTold.append(text); });
+    none.refreshNow();
+    EXPECT_EQ(noneTold, QStringList{QString()});
+    EXPECT_FALSE(none.refresher().isBusy());
+    EXPECT_FALSE(none.nextDue().isValid());
 }

@@ -10,6 +10,8 @@
 #include <QSqlQuery>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 const LotteryInfo kFc{QStringLiteral("福彩3D"), QStringLiteral("福彩"), 1, 3};
@@ -111,6 +113,72 @@ TEST_F(StoreTest, HostileIssueTextIsRefusedAndChangesNothing)
     // Numbers and names are bound as values: quotes are just text.
     ASSERT_TRUE(store.addDraw(kPl3, QStringLiteral("2024003"), QStringLiteral("1'2")));
     EXPECT_EQ(draws(kPl3).last(), QStringLiteral("2024003 1'2"));
+}
+
+// Draws for a lottery the catalogue does not hold would belong to none:
+// every way new draws are stored refuses them, says why, and stores
+// nothing, for no lottery at all (the empty one of a start without a
+// catalogue, id 0), an id nobody has, a listed id under the other draw
+// table, and a lottery deleted since it was opened.
+TEST_F(StoreTest, DrawsForALotteryNotInTheCatalogueAreRefused)
+{
+    const LotteryInfo deleted{QStringLiteral("已删除"), QStringLiteral("体彩"), 9, 3};
+    ASSERT_TRUE(store.addLottery(deleted));
+    ASSERT_TRUE(store.deleteLottery(deleted));
+    const struct
+    {
+        const char *name;
+        LotteryInfo lottery;
+        QString said;
+    } lotteries[] = {
+        {"none opened", LotteryInfo{}, QStringLiteral("没有打开任何彩票")},
+        {"unknown id",
+         {QStringLiteral("体彩排列3"), QStringLiteral("体彩"), 42, 3},
+         QStringLiteral("体彩排列3 (编号 42) 不在彩票列表中")},
+        {"other table", {kPl3.name, QStringLiteral("福彩"), kPl3.id, 3}, QStringLiteral("不在彩票列表中")},
+        {"deleted", deleted, QStringLiteral("已删除 (编号 9) 不在彩票列表中")},
+    };
+    const QList<DrawRecord> records{
+        {QStringLiteral("2024001"), QStringLiteral("123"), QStringLiteral("2024-01-01"), QString()}};
+    using Store = std::function<Status(const LotteryInfo &)>;
+    const std::pair<const char *, Store> ways[] = {
+        {"addDraw",
+         [&](const LotteryInfo &l) {
+             return store.addDraw(l, QStringLiteral("2024001"), QStringLiteral("123"));
+         }},
+        {"appendDraws",
+         [&](const LotteryInfo &l) {
+             return store.appendDraws(l, {{QStringLiteral("2024001"), QStringLiteral("123")}});
+         }},
+        {"appendDrawRecords", [&](const LotteryInfo &l) { return store.appendDrawRecords(l, records); }},
+        {"appendNewerDraws",
+         [&](const LotteryInfo &l) -> Status {
+             const Result<QList<DrawRecord>> stored = store.appendNewerDraws(l, records);
+             if (!stored)
+                 return Failure(stored.error());
+             return success();
+         }},
+    };
+    for (const auto &c : lotteries)
+        for (const auto &[way, write] : ways) {
+            SCOPED_TRACE(std::string(c.name) + " " + way);
+            const Status refused = write(c.lottery);
+            ASSERT_FALSE(refused);
+            EXPECT_TRUE(refused.error().contains(c.said)) << refused.error().toStdString();
+            EXPECT_TRUE(draws(c.lottery).isEmpty());
+        }
+    for (const QString &table : {QStringLiteral("FuCai_Table"), QStringLiteral("TiCai_Table")})
+        for (const qint64 id : {qint64(0), qint64(42), qint64(9), kPl3.id})
+            EXPECT_EQ(rows(table, id), 0) << table.toStdString() << " " << id;
+    // A listed lottery still stores, id 0 included (the first one added to
+    // an empty catalogue gets it).
+    const LotteryInfo first{QStringLiteral("第一个"), QStringLiteral("福彩"), 0, 3};
+    ASSERT_TRUE(store.addLottery(first));
+    for (const auto &[way, write] : ways) {
+        ASSERT_TRUE(store.clearLottery(first));
+        EXPECT_TRUE(write(first)) << way;
+        EXPECT_EQ(draws(first), QStringList{QStringLiteral("2024001 123")}) << way;
+    }
 }
 
 TEST_F(StoreTest, DeletingALotteryRemovesOnlyItsRowAndDraws)

@@ -401,6 +401,27 @@ TEST_F(DrawUpdateTest, StoppingEndsTheUpdateWithNothingStored)
 }
 
 // A trial of the sources fetches and compares but stores nothing.
+// An update for a lottery that is not in the catalogue stores nothing: for
+// no lottery at all it asks no source; for an unknown id the store refuses
+// what the sources gave.
+TEST_F(DrawUpdateTest, NoDrawsForALotteryNotInTheCatalogue)
+{
+    server.setBody(QStringLiteral("3d_asc.txt"), textAnswer(history));
+    const DrawUpdateReport none = run({textSource()}, LotteryInfo{});
+    EXPECT_TRUE(none.failed());
+    EXPECT_EQ(none.storeError, QStringLiteral("没有打开任何彩票, 无法更新开奖数据。"));
+    EXPECT_TRUE(server.requests().isEmpty());
+
+    const LotteryInfo unknown{QStringLiteral("福彩3D"), QStringLiteral("福彩"), 77, 3};
+    const DrawUpdateReport refused = run({textSource()}, unknown);
+    EXPECT_TRUE(refused.failed());
+    EXPECT_TRUE(refused.storeError.contains(QStringLiteral("不在彩票列表中")))
+        << refused.storeError.toStdString();
+    EXPECT_TRUE(refused.added.isEmpty());
+    EXPECT_TRUE(store.loadDrawRecords(unknown).valueOr({{}}).isEmpty());
+    EXPECT_TRUE(records().isEmpty());
+}
+
 TEST_F(DrawUpdateTest, ATrialStoresNothing)
 {
     storeFirst(50);

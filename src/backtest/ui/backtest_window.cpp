@@ -106,6 +106,7 @@ BacktestWindow::BacktestWindow(Session &session, BacktestSources sources, QWidge
     auto *options = new QGridLayout;
     options->setHorizontalSpacing(8);
     lotteryLabel = new QLabel(this);
+    lotteryLabel->setTextFormat(Qt::PlainText); // the lottery's name as the catalogue has it
     lotteryLabel->setObjectName(QStringLiteral("lotteryLabel"));
     options->addWidget(lotteryLabel, 0, 0, 1, 2);
 

@@ -202,6 +202,7 @@ void TF_TuBiao::buildTopBar()
     auto *source = new QLabel(QStringLiteral("数据来源："), bar);
     source->setObjectName(QStringLiteral("Label8"));
     m_sourceLabel = new QLabel(bar);
+    m_sourceLabel->setTextFormat(Qt::PlainText);
     m_sourceLabel->setObjectName(QStringLiteral("Label9"));
     row->addWidget(source);
     row->addWidget(m_sourceLabel);
@@ -401,6 +402,7 @@ void TF_TuBiao::buildStatusBar()
     const int widths[3] = {220, 260, 300};
     for (int i = 0; i < 3; ++i) {
         m_status[i] = new QLabel(bar);
+        m_status[i]->setTextFormat(Qt::PlainText); // a lottery's name, a draw
         m_status[i]->setObjectName(QStringLiteral("StatusBar1_%1").arg(i));
         m_status[i]->setMinimumWidth(widths[i]);
         bar->addWidget(m_status[i]);

@@ -7,9 +7,9 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
-#include <QTextDocument>
 
 #include <algorithm>
 
@@ -17,6 +17,7 @@ namespace Msg {
 
 namespace {
 Handler *g_handler = nullptr;
+QPointer<QWidget> g_splash;
 
 QMessageBox::Icon boxIcon(Icon icon)
 {
@@ -125,14 +126,21 @@ QString layoutParagraph(const QString &paragraph, const QFontMetrics &fm, int ma
 
 bool showBox(QWidget *parent, Icon icon, const QString &caption, const QString &text, Buttons buttons)
 {
+    if (QWidget *splash = g_splash.data()) {
+        g_splash = nullptr;
+        splash->close();
+    }
     if (g_handler)
         return g_handler->show(parent, icon, caption, text, buttons);
     QMessageBox box(boxIcon(icon), caption, text, QMessageBox::NoButton, parent);
+    // Plain text always: a message often quotes a file or a server (a draw
+    // line, an answer's reason), and "<b>" there must not turn the box into
+    // rich text. The program's own messages carry no markup.
+    box.setTextFormat(Qt::PlainText);
     // Qt wraps a long text wherever its width runs out, which can leave a
     // word alone on the last line; the lines are laid out here instead,
     // narrow enough that Qt keeps them as they are.
-    if (auto *label = box.findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
-        label && !Qt::mightBeRichText(text)) {
+    if (auto *label = box.findChild<QLabel *>(QStringLiteral("qt_msgbox_label"))) {
         const QScreen *screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
         const int screenWidth = screen ? screen->availableGeometry().width() : 1024;
         box.setText(layoutLines(text, label->fontMetrics(), std::clamp(screenWidth / 2 - 120, 200, 380)));
@@ -165,6 +173,11 @@ bool showBox(QWidget *parent, Icon icon, const QString &caption, const QString &
 void setHandler(Handler *handler)
 {
     g_handler = handler;
+}
+
+void setSplash(QWidget *splash)
+{
+    g_splash = splash;
 }
 
 QString layoutLines(const QString &text, const QFontMetrics &metrics, int maxWidth)

@@ -37,6 +37,12 @@ class Handler
 // Installs a handler (nullptr restores the real message boxes).
 void setHandler(Handler *handler);
 
+// The start's splash stays above every other window: a box shown while it
+// is up would lie under it, and the start would wait for an answer nobody
+// can see. The window set here (nullptr: none) is closed before the next
+// box shows, a handler's included; a splash destroyed before is forgotten.
+void setSplash(QWidget *splash);
+
 void info(QWidget *parent, const QString &text, const QString &caption = QStringLiteral("提示"));
 void warning(QWidget *parent, const QString &text, const QString &caption = QStringLiteral("提示"));
 void critical(QWidget *parent, const QString &text, const QString &caption = QStringLiteral("错误"));

@@ -220,10 +220,12 @@ void CompositionRoot::connectLotteryWindows()
     TF_Main &main = *m_main;
     m_backgroundRefresh = new BackgroundRefresh(
         [this]() -> Result<std::optional<RefreshRequest>> {
-            if (m_session.settings().readInteger(kDrawRefreshSection, kAutoRefreshKey, kDefaultAutoRefresh) ==
-                0)
-                return std::optional<RefreshRequest>();
+            // No lottery loaded (an empty catalogue, a database that did not
+            // open): a lottery without a name has no sources, and its draws
+            // would belong to none.
             const LotteryInfo &lottery = m_session.history().lottery;
+            if (lottery.name.trimmed().isEmpty())
+                return std::optional<RefreshRequest>();
             Result<QList<DrawSource>> sources =
                 sourcesFor(m_session.settings(), lottery.name, m_session.dataServerUrl());
             if (!sources)
@@ -232,6 +234,10 @@ void CompositionRoot::connectLotteryWindows()
                 RefreshRequest{lottery, *sources, m_session.store().path(), m_session.dataFolder()});
         },
         this);
+    m_backgroundRefresh->setEnabledCheck([this] {
+        return m_session.settings().readInteger(kDrawRefreshSection, kAutoRefreshKey, kDefaultAutoRefresh) !=
+               0;
+    });
     Auto_update_Data *refresher = &m_backgroundRefresh->refresher();
     connect(refresher, &Auto_update_Data::newDrawsStored, &main, [this](const LotteryInfo &lottery) {
         // A refresh of a lottery the user has left since stored its draws;

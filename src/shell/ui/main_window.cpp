@@ -5,6 +5,7 @@
 #include "common/ui/fonts.h"
 #include "common/ui/full_screen.h"
 #include "common/ui/msg.h"
+#include "common/ui/plain_text.h"
 #include "common/ui/shell_open.h"
 #include "session/draw_grid.h"
 #include "session/session.h"
@@ -45,15 +46,17 @@ QString creditLine()
     return QStringLiteral("Numyra 数字3 缩水工作台");
 }
 
-// A panel at least width wide that grows with its text: a five-digit
-// number or a long lottery name is never cut.
 // The most room the refresh line claims for itself in the status bar.
 constexpr int kRefreshPanelMaxMinimum = 240;
 
+// A panel at least width wide that grows with its text: a five-digit
+// number or a long lottery name is never cut. Plain text: the panels show
+// lottery names, draws and what a server answered.
 QLabel *statusPanel(QWidget *parent, int width, const QString &name)
 {
     auto *label = new QLabel(parent);
     label->setObjectName(name);
+    label->setTextFormat(Qt::PlainText);
     label->setMinimumWidth(width);
     label->setFrameShape(QFrame::Panel);
     label->setFrameShadow(QFrame::Sunken);
@@ -546,7 +549,7 @@ QString TF_Main::statusText(int panel) const
 void TF_Main::showRefreshStatus(const QString &text, const QString &details)
 {
     m_refreshPanel->setText(text);
-    m_refreshPanel->setToolTip(details);
+    m_refreshPanel->setToolTip(plainToolTip(details));
     // A short line ("新增 3 期", "已是最新 (…)") is shown whole; a long one
     // (a failure and its reason) takes the room left and is cut, its whole
     // story in the tool tip.

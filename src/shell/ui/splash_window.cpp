@@ -1,6 +1,7 @@
 #include "shell/ui/splash_window.h"
 
 #include "common/ui/fonts.h"
+#include "common/ui/msg.h"
 
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -26,6 +27,8 @@ void TF_LoginPic::showEvent(QShowEvent *event)
     if (!m_shown) {
         m_shown = true;
         FormShow();
+        // It stays on top: a box of the start must not open under it.
+        Msg::setSplash(this);
     }
     QWidget::showEvent(event);
 }

@@ -6,7 +6,8 @@
 // The picture shown while the program starts. It sizes itself to
 // "Image/login.jpg" of the program folder (without the picture it keeps
 // its designed size) and closes when clicked; the main window removes it
-// when the start is done.
+// when the start is done. A message box of the start closes it first
+// (Msg::setSplash): it stays on top and would hide the box.
 class TF_LoginPic : public QWidget
 {
     Q_OBJECT

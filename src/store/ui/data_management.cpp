@@ -120,6 +120,9 @@ TF_DataGL::TF_DataGL(DrawStore *store, IniFile *settings, QWidget *parent)
     // room there is and never widens the window.
     waitLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     waitLabel->setMinimumWidth(0);
+    // It shows what the update is reading: sources' addresses from the
+    // settings, as they stand.
+    waitLabel->setTextFormat(Qt::PlainText);
     waitLabel->hide();
     auto *status = new QHBoxLayout;
     status->addWidget(statusLabel);

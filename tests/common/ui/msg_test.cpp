@@ -92,6 +92,38 @@ TEST(MsgBox, ButtonsReadChineseAndAnswerAsPressed)
     }
 }
 
+// A message quoting a file or a server shows its text as it stands: markup
+// there never turns the box into rich text, and the text is laid out as
+// any other.
+TEST(MsgBox, MarkupInATextShowsLiterally)
+{
+    const QString texts[] = {
+        u"<h1>BIG</h1><b>bold</b> 1 2 3"_s,
+        u"第2024001期: <a href=\"http://x/\">点这里</a> &amp; <br>"_s,
+        u"<!DOCTYPE html><html><body><p>502 Bad Gateway</p></body></html>"_s,
+    };
+    for (const QString &text : texts) {
+        SCOPED_TRACE(text.toStdString());
+        TestSupport::onNextModal([&](QWidget *w) {
+            auto *box = qobject_cast<QMessageBox *>(w);
+            if (!box) {
+                w->close();
+                FAIL() << "no message box";
+            }
+            EXPECT_EQ(box->textFormat(), Qt::PlainText);
+            auto *label = box->findChild<QLabel *>(u"qt_msgbox_label"_s);
+            EXPECT_NE(label, nullptr);
+            if (label) {
+                EXPECT_EQ(label->textFormat(), Qt::PlainText);
+                QString shown = label->text();
+                EXPECT_EQ(shown.replace(u'\n', u' ').remove(u' '), QString(text).remove(u' '));
+            }
+            box->buttons().value(0)->click();
+        });
+        Msg::warning(nullptr, text);
+    }
+}
+
 TEST(MsgBox, RecorderKeepsTheButtonsAndAnswersOnlyQuestions)
 {
     Msg::Recorder rec;

@@ -27,6 +27,7 @@
 #include "session/session.h"
 #include "shell/background_refresh.h"
 #include "shell/ui/main_window.h"
+#include "shell/ui/splash_window.h"
 #include "store/draw_sources.h"
 #include "store/ui/data_management.h"
 #include "store/ui/select_lottery.h"
@@ -51,6 +52,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
@@ -230,6 +232,77 @@ TEST_F(CompositionRootTest, AFailedRefreshIsToldInTheStatusBarOnly)
     // Tried again no sooner than ten minutes later.
     const QDateTime due = root->backgroundRefresh().nextDue();
     EXPECT_GE(QDateTime::currentDateTimeUtc().secsTo(due), 9 * 60);
+}
+
+// A start that loads no lottery (an empty catalogue, a database that does
+// not open) says why in a box that is not hidden under the splash, which
+// stays on top of every window: the splash is gone when the box shows. It
+// refreshes nothing: no list is asked for a lottery without a name,
+// nothing is stored, and the status bar says nothing of a refresh.
+class NoLotteryTest : public CompositionRootTest
+{
+  protected:
+    // Records, with each box, whether the splash was still on screen.
+    struct SplashWatch : Msg::Recorder
+    {
+        bool show(QWidget *parent, Msg::Icon icon, const QString &caption, const QString &text,
+                  Msg::Buttons buttons) override
+        {
+            splashShown.append(splash && splash->isVisible());
+            return Recorder::show(parent, icon, caption, text, buttons);
+        }
+        QPointer<QWidget> splash;
+        QList<bool> splashShown;
+    };
+
+    void expectNoRefresh()
+    {
+        server.setBody(QStringLiteral("down/.txt"), "2024001 123\r\n2024002 456\r\n");
+        TF_Main &main = make().mainWindow();
+        SplashWatch watch;
+        watch.splash = new TF_LoginPic(folder.path());
+        watch.splash->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(watch.splash));
+        main.setSplash(watch.splash);
+        main.show();
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return main.startStage() == TF_Main::StartStage::Running; }, kWaitMs));
+        ASSERT_FALSE(watch.shown.isEmpty()); // the start said why no lottery is shown
+        EXPECT_EQ(watch.splashShown, QList<bool>(watch.shown.size(), false));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return watch.splash.isNull(); }, kWaitMs));
+        messages.shown = watch.shown;
+
+        EXPECT_TRUE(session->history().lottery.name.isEmpty());
+        // The start's refresh was asked for and refused at once.
+        EXPECT_FALSE(root->refresher().isBusy());
+        EXPECT_FALSE(root->backgroundRefresh().nextDue().isValid());
+        EXPECT_TRUE(main.refreshStatus().isEmpty()) << main.refreshStatus().toStdString();
+        for (const QString &target : server.targets())
+            EXPECT_FALSE(target.startsWith(QStringLiteral("down/"))) << target.toStdString();
+    }
+    QString database() const { return folder.file(QStringLiteral("Data/MDB.db")); }
+};
+
+TEST_F(NoLotteryTest, AnEmptyCatalogue)
+{
+    {
+        DrawStore store(database());
+        ASSERT_TRUE(store.deleteLottery(kPl3));
+        ASSERT_TRUE(store.deleteLottery(kFc));
+        store.closeThreadConnection();
+    }
+    expectNoRefresh();
+    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("彩票列表为空, 请先新增彩票。")});
+    DrawStore store(database());
+    EXPECT_TRUE(store.loadDraws(LotteryInfo{}).valueOr({QStringLiteral("?")}).isEmpty());
+    store.closeThreadConnection();
+}
+
+TEST_F(NoLotteryTest, ADatabaseThatDoesNotOpen)
+{
+    ASSERT_TRUE(QFile::remove(database()));
+    ASSERT_TRUE(folder.write(QStringLiteral("Data/MDB.db"), QByteArray(4096, 'x')));
+    expectNoRefresh();
 }
 
 TEST_F(CompositionRootTest, ChoosingALotteryLoadsItAndRefreshesIt)

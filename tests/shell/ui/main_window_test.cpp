@@ -26,6 +26,7 @@
 #include <QPushButton>
 #include <QTcpServer>
 #include <QTest>
+#include <QTextDocument>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -275,6 +276,34 @@ TEST_F(MainWindowTest, StatusPanelsShowTheirWholeText)
         EXPECT_GE(panel->width(), needed) << panel->text().toStdString();
     }
     EXPECT_EQ(w.statusText(1), u"第2024031期 98765  2024-02-01  试机号 01234"_s);
+}
+
+// What the status bar shows of a lottery, a draw and a server's answer
+// shows as it stands: the panels take plain text, and the refresh's tool
+// tip, which Qt would read as rich text, reads back as the story it was
+// given, lines and blanks included.
+TEST_F(MainWindowTest, OutsideTextInTheStatusBarShowsAsItStands)
+{
+    TF_Main &w = start();
+    const QString text = u"更新失败: <h1>BIG</h1><b>bold</b> 1 2 3"_s;
+    const QString details = u"列表 http://x/: <html><body>502</body></html>\n  第二行 &amp; <b>粗</b>"_s;
+    w.showRefreshStatus(text, details);
+    for (const QString &name :
+         {u"Status_Panel_0"_s, u"Status_Panel_1"_s, u"Status_Panel_2"_s, u"Refresh_Panel"_s}) {
+        auto *panel = w.findChild<QLabel *>(name);
+        ASSERT_NE(panel, nullptr) << name.toStdString();
+        EXPECT_EQ(panel->textFormat(), Qt::PlainText) << name.toStdString();
+    }
+    auto *refresh = w.findChild<QLabel *>(u"Refresh_Panel"_s);
+    EXPECT_EQ(refresh->text(), text);
+    const QString tip = refresh->toolTip();
+    EXPECT_TRUE(Qt::mightBeRichText(tip)); // as Qt decides for a tool tip
+    QTextDocument shown;
+    shown.setHtml(tip);
+    EXPECT_EQ(shown.toPlainText(), details);
+    // No story, no tool tip.
+    w.showRefreshStatus(QString(), QString());
+    EXPECT_TRUE(refresh->toolTip().isEmpty());
 }
 
 TEST_F(MainWindowTest, PickerWritesTheWhatIfIntoEveryGroup)

@@ -304,6 +304,14 @@ TEST_F(LotteryWindows, ImportAppendsOnlyNewerDrawsAndKeepsTypedOnes)
     }
 }
 
+// The update's progress names the source it reads as the settings have
+// it: shown as plain text.
+TEST_F(LotteryWindows, TheUpdatesProgressShowsAsItStands)
+{
+    TF_DataGL w(&store, &settings);
+    EXPECT_EQ(w.waitLabel->textFormat(), Qt::PlainText);
+}
+
 TEST_F(LotteryWindows, OnlineUpdateStoresOnlyNewDrawsAndSaysWhatHappened)
 {
     TestSupport::HttpTestServer server;
