@@ -2,6 +2,7 @@
 #include "common/text_file.h"
 #include "store/draw_update.h"
 #include "store/source_backoff.h"
+#include "support/draw_update_run.h"
 #include "support/http_test_server.h"
 #include "support/test_support.h"
 
@@ -16,6 +17,7 @@
 #include <gtest/gtest.h>
 
 using TestSupport::HttpTestServer;
+using TestSupport::runToEnd;
 
 namespace {
 
@@ -81,31 +83,6 @@ QByteArray cwlPage(const QList<FetchedDraw> &draws, int page, int pageSize)
                                      {QStringLiteral("message"), QStringLiteral("查询成功")},
                                      {QStringLiteral("result"), result}})
         .toJson(QJsonDocument::Compact);
-}
-
-// Runs an update to its end on the event loop (bounded), with what the
-// test does meanwhile.
-DrawUpdateReport runToEnd(DrawUpdate &update, const DrawUpdateRequest &request,
-                          const std::function<void()> &meanwhile = {})
-{
-    DrawUpdateReport report;
-    bool ended = false;
-    QEventLoop loop;
-    const QMetaObject::Connection c =
-        QObject::connect(&update, &DrawUpdate::finished, &loop, [&](const DrawUpdateReport &r) {
-            report = r;
-            ended = true;
-            loop.quit();
-        });
-    QTimer::singleShot(30000, &loop, &QEventLoop::quit);
-    update.start(request);
-    if (meanwhile)
-        meanwhile();
-    if (!ended)
-        loop.exec();
-    QObject::disconnect(c);
-    EXPECT_TRUE(ended);
-    return report;
 }
 
 int pageOf(const HttpTestServer::Request &request)

@@ -1,6 +1,7 @@
 #include "common/text_file.h"
 #include "store/draw_update.h"
 #include "store/source_backoff.h"
+#include "support/draw_update_run.h"
 #include "support/http_test_server.h"
 #include "support/test_support.h"
 
@@ -47,19 +48,7 @@ class HostileSourceTest : public ::testing::Test
         DrawUpdateRequest request{kFc, {source}, dbPath(), true};
         request.idleTimeoutMs = 5000;
         request.sourceDeadlineMs = 3000;
-        DrawUpdateReport report;
-        bool ended = false;
-        QEventLoop loop;
-        QObject::connect(&update, &DrawUpdate::finished, &loop, [&](const DrawUpdateReport &r) {
-            report = r;
-            ended = true;
-            loop.quit();
-        });
-        QTimer::singleShot(30000, &loop, &QEventLoop::quit);
-        update.start(request);
-        loop.exec();
-        EXPECT_TRUE(ended);
-        return report;
+        return TestSupport::runToEnd(update, request);
     }
     // The update failed on this source, said why, and stored nothing.
     void expectRefused(const DrawUpdateReport &report, const DrawSource &source, const QString &because)
