@@ -201,8 +201,12 @@ Status addDetailColumns(QSqlDatabase &db, const QString &path)
     if (!added) {
         (void)runOn(db, QStringLiteral("ROLLBACK")); // fails only when SQLite already rolled back
         // The file is as it was, and so is its folder: the copy would only
-        // take room (perhaps the room a next attempt needs).
-        if (copyMade)
+        // take room (perhaps the room a next attempt needs). Never the copy
+        // of a file that is migrated after all.
+        const bool stillOld = std::any_of(std::begin(kDrawTables), std::end(kDrawTables), [&](const char *t) {
+            return !missingDetailColumns(db, QLatin1String(t)).isEmpty();
+        });
+        if (copyMade && stillOld)
             QFile::remove(DrawStore::migrationBackupPath(path));
     }
     return added;

@@ -367,9 +367,8 @@ void TF_Main::startProgram()
         Msg::critical(this, opened.error());
     // Said once here: the draws still show, and a later write of a date is
     // refused for the same reason.
-    if (m_session.isStoreOpen())
-        if (const Status migrated = m_session.store().migration(); !migrated)
-            Msg::warning(this, migrated.error());
+    if (const Status migrated = m_session.store().migration(); !migrated)
+        Msg::warning(this, migrated.error());
     if (m_session.isStoreOpen()) {
         m_startLotteryShown = Load_Lottery(m_session.rememberedLottery());
         if (m_startLotteryShown)
