@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QUrl>
 #include <functional>
+#include <optional>
 
 // Logic behind the draw management window, the draw entry dialog and the
 // background refresh.
@@ -41,11 +42,40 @@ struct ImportResult
     bool writeFailed = false;
 };
 
-// Imports a draw text into a lottery. With replace, the lottery's draws are
-// cleared first; otherwise `existing` (the rows shown so far) stay in front.
-// Reading stops at the first line whose number does not have the lottery's
-// digit count (or whose issue is not a whole number); the lines before it
-// are stored, in one transaction. progress gets 0 … 100.
+// What a draw text holds for a lottery, line by line: what 导入 覆盖 puts
+// in place of the lottery's draws. A line is a draw when its issue is a
+// whole number, its number the lottery's digit count of digits (one piece,
+// or a digit a piece) and it is no longer than kMaxSourceLineBytes; blank
+// lines are nothing.
+struct DrawFileReading
+{
+    QList<DrawEntry> draws;     // in file order
+    int skipped = 0;            // the lines that are neither blank nor a draw
+    qsizetype firstSkipped = 0; // the number (from 1) of the first of them; 0 when none
+};
+DrawFileReading readDrawFile(const QStringList &fileLines, int digits,
+                             const std::function<void(int)> &progress = {});
+
+// Before 导入 覆盖 deletes a lottery's storedDraws draws for a file's: a
+// file without a single draw of the lottery (NUL bytes, another encoding,
+// a binary file, another lottery's numbers) is refused, and the failure
+// says that nothing was changed; one with lines that are not draws gives
+// the question that says how many are skipped and what the lottery keeps,
+// for the player to confirm; nullopt when every line is a draw.
+Result<std::optional<QString>> replacementQuestion(const LotteryInfo &lottery, const DrawFileReading &file,
+                                                   qsizetype storedDraws);
+
+// Imports a draw text into a lottery; progress gets 0 … 100.
+//
+// With replace, the lottery's draws are replaced by every draw of the
+// text (readDrawFile) in one transaction: afterwards it has them, or,
+// when the text holds none or the store fails, still the draws it had
+// (lines is then existing). error then says how many lines were skipped.
+//
+// Without, existing (the rows shown so far) stay in front. Reading stops
+// at the first line whose number does not have the lottery's digit count
+// (or whose issue is not a whole number); the lines before it are stored,
+// in one transaction.
 ImportResult importDrawLines(DrawStore &store, const LotteryInfo &lottery, const QStringList &fileLines,
                              bool replace, const QStringList &existing,
                              const std::function<void(int)> &progress = {});

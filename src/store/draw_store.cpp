@@ -3,6 +3,7 @@
 #include "common/quote_piece.h"
 #include "store/draw_text.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QRecursiveMutex>
@@ -10,6 +11,11 @@
 #include <QSqlQuery>
 #include <QThread>
 #include <QVariant>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -80,37 +86,130 @@ QStringList missingDetailColumns(QSqlDatabase &db, const QString &table)
     return missing;
 }
 
-// Adds the missing columns to both tables, in one transaction: a file is
-// migrated whole or left as it was.
-Status addDetailColumns(QSqlDatabase &db, const QList<std::pair<QString, QStringList>> &missing)
+// Runs sql on db; SQLite's reason on failure.
+Status runOn(QSqlDatabase &db, const QString &sql, const QVariantList &values = {})
 {
-    if (!db.transaction())
-        return Failure(databaseReason(db.lastError()));
-    Status added;
+    QSqlQuery q(db);
+    if (!q.prepare(sql))
+        return Failure(databaseReason(q.lastError()));
+    for (const QVariant &v : values)
+        q.addBindValue(v);
+    const bool ran = q.exec();
+    const Status done = ran ? success() : Status(Failure(databaseReason(q.lastError())));
+    q.finish();
+    return done;
+}
+
+// Makes what was written to the file at path (or the folder's entries, for
+// a folder) reach the disk.
+Status syncToDisk(const QString &path, bool folder)
+{
+    const QByteArray name = QFile::encodeName(path);
+    const int fd = ::open(name.constData(), folder ? O_RDONLY | O_DIRECTORY : O_RDWR);
+    if (fd < 0)
+        return Failure(QString::fromLocal8Bit(std::strerror(errno)));
+    // Some file systems cannot sync a folder (EINVAL); the rename is then
+    // as safe as they make it.
+    const bool synced = ::fsync(fd) == 0 || (folder && errno == EINVAL);
+    const int error = errno;
+    ::close(fd);
+    return synced ? success() : Status(Failure(QString::fromLocal8Bit(std::strerror(error))));
+}
+
+// Keeps the database at path as it is, at backup, before the migration
+// changes it. Called while the migrating connection holds the file's write
+// lock with its changes not yet committed: the copy is read through a
+// second connection, which sees only what is committed, so it is exactly
+// the file the migration starts from, with what a WAL file holds and after
+// SQLite rolled back a journal left by a crash, as one file that needs no
+// journal beside it. A byte copy of MDB.db alone could miss both. VACUUM
+// INTO also reads every page, so a damaged file is found here, before it
+// is changed. The copy is written under a temporary name, synced and
+// renamed: a file under the backup's name is always whole. An existing
+// backup is kept as it is (the file's state before the first attempt); the
+// function says whether it made one.
+Result<bool> keepCopy(const QString &path, const QString &backup)
+{
+    if (QFileInfo::exists(backup))
+        return false;
+    const auto refused = [&](const QString &reason) {
+        return Failure(QStringLiteral("无法保留升级前的副本 %1: %2").arg(backup, reason));
+    };
+    // Left by a copy that was stopped half way.
+    const QString temporary = backup + QStringLiteral(".tmp");
+    if (QFileInfo::exists(temporary) && !QFile::remove(temporary))
+        return refused(QStringLiteral("无法删除上次未完成的副本 %1").arg(temporary));
+    const QString name = QStringLiteral("numyra-backup:%1").arg(path);
+    Status copied;
     {
-        QSqlQuery q(db);
-        for (const auto &[table, columns] : missing) {
-            for (const QString &column : columns) {
-                if (!q.exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 TEXT").arg(table, column))) {
-                    added = Failure(databaseReason(q.lastError()));
-                    break;
-                }
-            }
-            if (!added)
-                break;
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(path);
+        copied = db.open() ? runOn(db, QStringLiteral("VACUUM INTO ?"), {temporary})
+                           : Status(Failure(databaseReason(db.lastError())));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    if (copied)
+        copied = syncToDisk(temporary, false);
+    if (copied && !QFile::rename(temporary, backup))
+        copied = Failure(QStringLiteral("无法改名为 %1").arg(backup));
+    if (copied)
+        copied = syncToDisk(QFileInfo(backup).absolutePath(), true);
+    if (!copied) {
+        QFile::remove(temporary);
+        return refused(copied.error());
+    }
+    return true;
+}
+
+// Adds the missing columns to both tables, in one transaction: a file is
+// migrated whole or left as it was, and a copy of it as it was is kept
+// beside it before the commit changes it. The write lock is taken before
+// anything is looked at again: another program may have migrated the file
+// meanwhile, and no one may change it between the copy and the commit.
+// The columns are added before the copy is made, so that a file SQLite
+// cannot write (read-only, locked, a full disk for its journal) is refused
+// with that reason before a copy takes room.
+Status addDetailColumns(QSqlDatabase &db, const QString &path)
+{
+    if (const Status locked = runOn(db, QStringLiteral("BEGIN IMMEDIATE")); !locked)
+        return locked;
+    bool copyMade = false;
+    Status added = [&]() -> Status {
+        QList<std::pair<QString, QStringList>> missing;
+        for (const char *t : kDrawTables) {
+            const QString table = QLatin1String(t);
+            if (const QStringList columns = missingDetailColumns(db, table); !columns.isEmpty())
+                missing.append({table, columns});
         }
-        q.finish();
-    }
+        if (missing.isEmpty())
+            return success();
+        for (const auto &[table, columns] : missing)
+            for (const QString &column : columns)
+                if (Status altered =
+                        runOn(db, QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 TEXT").arg(table, column));
+                    !altered)
+                    return altered;
+        const Result<bool> kept = keepCopy(path, DrawStore::migrationBackupPath(path));
+        if (!kept)
+            return Failure(kept.error());
+        copyMade = *kept;
+        return success();
+    }();
+    if (added)
+        added = runOn(db, QStringLiteral("COMMIT"));
     if (!added) {
-        db.rollback();
-        return added;
+        (void)runOn(db, QStringLiteral("ROLLBACK")); // fails only when SQLite already rolled back
+        // The file is as it was, and so is its folder: the copy would only
+        // take room (perhaps the room a next attempt needs). Never the copy
+        // of a file that is migrated after all.
+        const bool stillOld = std::any_of(std::begin(kDrawTables), std::end(kDrawTables), [&](const char *t) {
+            return !missingDetailColumns(db, QLatin1String(t)).isEmpty();
+        });
+        if (copyMade && stillOld)
+            QFile::remove(DrawStore::migrationBackupPath(path));
     }
-    if (!db.commit()) {
-        const Status failed = Failure(databaseReason(db.lastError()));
-        db.rollback();
-        return failed;
-    }
-    return success();
+    return added;
 }
 
 // Settles which draw tables of the file have the detail columns, adding
@@ -119,24 +218,24 @@ Status addDetailColumns(QSqlDatabase &db, const QList<std::pair<QString, QString
 void settleDetailColumns(QSqlDatabase &db, const QString &path)
 {
     DetailColumns &file = detailColumnsByFile()[path];
-    QList<std::pair<QString, QStringList>> missing;
-    for (const char *t : kDrawTables) {
-        const QString table = QLatin1String(t);
-        if (const QStringList columns = missingDetailColumns(db, table); !columns.isEmpty())
-            missing.append({table, columns});
-    }
+    const auto lacking = [&] {
+        QStringList tables;
+        for (const char *t : kDrawTables)
+            if (!missingDetailColumns(db, QLatin1String(t)).isEmpty())
+                tables.append(QLatin1String(t));
+        return tables;
+    };
+    QStringList missing = lacking();
     if (!missing.isEmpty() && !file.migrationError) {
-        if (const Status added = addDetailColumns(db, missing); added)
-            missing.clear();
+        if (const Status added = addDetailColumns(db, path); added)
+            missing = lacking();
         else
             file.migrationError = added.error();
     }
     file.tables.clear();
-    for (const char *t : kDrawTables) {
-        const QString table = QLatin1String(t);
-        if (std::none_of(missing.begin(), missing.end(), [&](const auto &m) { return m.first == table; }))
-            file.tables.append(table);
-    }
+    for (const char *t : kDrawTables)
+        if (!missing.contains(QLatin1String(t)))
+            file.tables.append(QLatin1String(t));
 }
 
 // NULL for an empty text: an unknown date or test number.
@@ -287,6 +386,19 @@ Status DrawStore::detailsRefused() const
     const std::optional<QString> reason = detailColumnsByFile().value(m_path).migrationError;
     return Failure(QStringLiteral("数据库 %1 是旧版本的, 未能升级, 无法保存开奖日期和试机号: %2")
                        .arg(m_path, reason.value_or(QStringLiteral("缺少开奖日期和试机号的列"))));
+}
+
+Status DrawStore::migration() const
+{
+    QMutexLocker lock(&storeMutex());
+    if (!detailColumnsByFile().value(m_path).migrationError)
+        return success();
+    return Failure(detailsRefused().error() + QStringLiteral("\n文件未作改动, 开奖数据照常显示和使用。"));
+}
+
+QString DrawStore::migrationBackupPath(const QString &databasePath)
+{
+    return databasePath + QStringLiteral(".bak-") + QStringLiteral(NUMYRA_VERSION);
 }
 
 void DrawStore::closeThreadConnection()
@@ -553,6 +665,15 @@ Status DrawStore::appendDrawRecords(const LotteryInfo &info, const QList<DrawRec
     return success();
 }
 
+Status DrawStore::replaceDraws(const LotteryInfo &info, const QList<DrawRecord> &records)
+{
+    const Result<QList<DrawRecord>> stored =
+        insertRecords(info, records, {.checkRecords = true, .replace = true});
+    if (!stored)
+        return Failure(stored.error());
+    return success();
+}
+
 Result<QList<DrawRecord>> DrawStore::appendNewerDraws(const LotteryInfo &info,
                                                       const QList<DrawRecord> &records)
 {
@@ -610,6 +731,13 @@ Result<QList<DrawRecord>> DrawStore::insertRecords(const LotteryInfo &info, cons
         // deleted meanwhile gets no rows.
         if (const Status listed = checkListed(q, info); !listed)
             return listed;
+        if (mode.replace) {
+            if (Status cleared =
+                    run(q, QStringLiteral("DELETE FROM %1 WHERE Cp_only_ID = ?").arg(table), {info.id});
+                !cleared)
+                return cleared;
+            q.finish();
+        }
         qint64 newest = std::numeric_limits<qint64>::min();
         if (mode.onlyNewer) {
             if (!q.prepare(QStringLiteral("SELECT MAX(Cp_QHao) FROM %1 WHERE Cp_only_ID = ?").arg(table)))

@@ -56,11 +56,14 @@ struct DrawRecord
 // The draw tables carry each draw's date (Cp_Date) and test number
 // (Cp_SJH), both nullable. A database of an earlier release lacks those
 // columns: the first opening in a process adds them (one transaction, both
-// tables). When that fails (a read-only file or folder, a locked file) the
-// draws are still read, without dates, and only a write of a date or a test
-// number is refused, with the reason. The previous release still reads and
-// writes the file afterwards: its statements name their columns, and the
-// new ones stay NULL for the draws it adds.
+// tables), after keeping a copy of the file as it was beside it
+// (migrationBackupPath). When either fails (a read-only file or folder, a
+// locked file, a full disk, a damaged file) the file is left as it was,
+// the draws are still read, without dates, and only a write of a date or a
+// test number is refused, with the reason (migration() says it at the
+// start). The previous release still reads and writes the file afterwards:
+// its statements name their columns, and the new ones stay NULL for the
+// draws it adds.
 class DrawStore
 {
   public:
@@ -70,6 +73,14 @@ class DrawStore
 
     // Checks that the file exists and can be opened on this thread.
     Status open();
+    // After open(): why the file of an earlier release could not be given
+    // the columns of the dates and test numbers, ready to show; success
+    // when it has them.
+    Status migration() const;
+    // Where the copy of a database is kept before its migration changes
+    // it: "MDB.db.bak-<the program's version>" beside it. The copy is made
+    // once: one already there is never overwritten.
+    static QString migrationBackupPath(const QString &databasePath);
 
     // "福彩" keeps its draws in FuCai_Table, every other category in TiCai_Table.
     static QString drawTable(const QString &category);
@@ -115,11 +126,17 @@ class DrawStore
     // moment they are stored (the others are skipped): what two updates
     // fetched at once is stored once. The records stored, in order.
     Result<QList<DrawRecord>> appendNewerDraws(const LotteryInfo &info, const QList<DrawRecord> &records);
+    // Replaces the lottery's draws with these records in one transaction:
+    // afterwards the lottery has exactly them, or, when anything fails (a
+    // full disk, a process stopped half way), still the draws it had. The
+    // records are checked first as by appendDrawRecords.
+    Status replaceDraws(const LotteryInfo &info, const QList<DrawRecord> &records);
     // A draw without date and test number.
     Status addDraw(const LotteryInfo &info, const QString &issue, const QString &number);
     Status changeDraw(const LotteryInfo &info, const QString &issue, const QString &oldNumber,
                       const QString &newNumber);
     Status deleteDraw(const LotteryInfo &info, const QString &issue, const QString &number);
+    // One statement: SQLite deletes every draw of the lottery or none.
     Status clearLottery(const LotteryInfo &info);
     // All or nothing: one transaction; the draws have no date and test
     // number.
@@ -162,6 +179,7 @@ class DrawStore
     {
         bool checkRecords = false; // number, date and test number checked too
         bool onlyNewer = false;    // skip those not newer than the newest stored
+        bool replace = false;      // the lottery's draws deleted first, in the same transaction
     };
     // Stores records in one transaction; the records stored.
     Result<QList<DrawRecord>> insertRecords(const LotteryInfo &info, const QList<DrawRecord> &records,

@@ -1,4 +1,5 @@
 #include "store/draw_management.h"
+#include "store/source_answers.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -103,4 +104,76 @@ TEST_F(ImportTest, ReplaceClearsFirstAndDuplicatesAreNotLookedFor)
         importDrawLines(store, lottery, {QStringLiteral("3 333"), QStringLiteral("x 444")}, false, r.lines);
     EXPECT_EQ(bad.error, QStringLiteral("第x期 奖号格式有问题"));
     EXPECT_EQ(stored().size(), 3);
+}
+
+// 导入 覆盖 takes every line of the file that is a draw of the lottery and
+// counts the others; a file without a single draw is refused before
+// anything is deleted, one with lines it skips is asked about.
+TEST_F(ImportTest, ReplacingTakesEveryDrawOfTheFileAndNeverEmptiesTheLotteryByMistake)
+{
+    const QString padded = QStringLiteral("2024009 999") + QString(kMaxSourceLineBytes, u' ');
+    struct Case
+    {
+        const char *name;
+        QStringList file;
+        QStringList draws; // what the lottery has afterwards; empty: the file is refused
+        int skipped = 0;
+        qsizetype firstSkipped = 0;
+    };
+    const Case cases[] = {
+        {"every line a draw, blank lines between",
+         {QStringLiteral("2024001 3 8 1"), QString(), QStringLiteral("  "), QStringLiteral("2024002 123")},
+         {QStringLiteral("2024001 381"), QStringLiteral("2024002 123")}},
+        {"the lines that are no draw are skipped, not where reading stops",
+         {QStringLiteral("体彩排列3 开奖号码"), QStringLiteral("2024001 381"), QStringLiteral("2024002 1234"),
+          QStringLiteral("x 555"), QStringLiteral("2024003 555")},
+         {QStringLiteral("2024001 381"), QStringLiteral("2024003 555")},
+         3,
+         1},
+        {"no line", {}, {}},
+        {"only blank lines", {QString(), QStringLiteral(" ")}, {}},
+        {"another lottery's numbers",
+         {QStringLiteral("2024001 12345"), QStringLiteral("2024002 67890")},
+         {},
+         2,
+         1},
+        {"a draw padded past the line ceiling", {padded}, {}, 1, 1},
+        {"draws without line breaks", {QStringLiteral("2024001 381 2024002 123 2024003 555")}, {}, 1, 1},
+    };
+    const QStringList old = {QStringLiteral("2023001 111"), QStringLiteral("2023002 222")};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(
+            store.replaceDraws(lottery, {{QStringLiteral("2023001"), QStringLiteral("111"), {}, {}},
+                                         {QStringLiteral("2023002"), QStringLiteral("222"), {}, {}}}));
+        const DrawFileReading file = readDrawFile(c.file, lottery.digits);
+        EXPECT_EQ(file.skipped, c.skipped);
+        EXPECT_EQ(file.firstSkipped, c.firstSkipped);
+        const Result<std::optional<QString>> question = replacementQuestion(lottery, file, old.size());
+        const ImportResult r = importDrawLines(store, lottery, c.file, true, old);
+        EXPECT_FALSE(r.writeFailed);
+        EXPECT_EQ(r.stored, c.draws.size());
+        if (c.draws.isEmpty()) {
+            ASSERT_FALSE(question);
+            EXPECT_EQ(question.error(), QStringLiteral("文件中没有 体彩排列3 的开奖数据 (每行 \"期号 号码\", "
+                                                       "号码为 3 位数字), 未导入, 现有的开奖数据不变。"));
+            EXPECT_EQ(r.error, question.error());
+            EXPECT_EQ(r.lines, old);
+            EXPECT_EQ(stored(), old);
+            continue;
+        }
+        ASSERT_TRUE(question) << question.error().toStdString();
+        EXPECT_EQ(r.lines, c.draws);
+        EXPECT_EQ(stored(), c.draws);
+        if (c.skipped == 0) {
+            EXPECT_FALSE(question->has_value());
+            EXPECT_TRUE(r.error.isEmpty()) << r.error.toStdString();
+        } else {
+            EXPECT_EQ(question->value_or(QString()),
+                      QStringLiteral("文件中有 3 行不是 体彩排列3 的开奖数据 (从第 1 行起), 将被跳过。\n"
+                                     "覆盖后 体彩排列3 只有文件中的 2 期开奖数据, 现有的 2 期将被删除。\n\n"
+                                     "确定要覆盖吗?"));
+            EXPECT_EQ(r.error, QStringLiteral("已导入 2 期, 跳过了 3 行不是开奖数据的内容 (从第 1 行起)。"));
+        }
+    }
 }

@@ -1,3 +1,4 @@
+#include "common/settings_keys.h"
 #include "common/text_file.h"
 #include "store/draw_history.h"
 #include "store/draw_store.h"
@@ -7,6 +8,7 @@
 #include "support/test_support.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -89,8 +91,17 @@ TEST(DrawMigration, APreviousReleasesDatabaseKeepsEveryDrawAndStaysUsableByIt)
 
     DrawStore store(path);
     ASSERT_TRUE(store.open());
+    EXPECT_TRUE(store.migration());
     for (const QString &table : {kFuCai, kTiCai})
         EXPECT_EQ(TestSupport::tableColumns(path, table), kMigratedColumns) << table.toStdString();
+    // The file as it was is kept beside it, whole, named after the release
+    // (the one the shipped settings name).
+    const QString copy = DrawStore::migrationBackupPath(path);
+    EXPECT_EQ(copy, path + QStringLiteral(".bak-") + kDefaultVersion);
+    EXPECT_EQ(TestSupport::tableColumns(copy, kFuCai), kPreviousColumns);
+    EXPECT_EQ(TestSupport::previousReleaseDraws(copy, kFuCai, kFc.id).valueOr({}), fc);
+    EXPECT_EQ(TestSupport::previousReleaseDraws(copy, kTiCai, kPl3.id).valueOr({}), pl3);
+    EXPECT_FALSE(QFileInfo::exists(copy + QStringLiteral(".tmp")));
     for (const auto &[lottery, lines] : {std::pair(kFc, fc), std::pair(kPl3, pl3)}) {
         const Result<QList<DrawRecord>> records = store.loadDrawRecords(lottery);
         ASSERT_TRUE(records) << records.error().toStdString();
@@ -119,29 +130,142 @@ TEST(DrawMigration, APreviousReleasesDatabaseKeepsEveryDrawAndStaysUsableByIt)
     again.closeThreadConnection();
 }
 
-// A database that cannot be given the columns still shows its draws; only
-// a write of a date or test number is refused, and it says why. Nothing of
-// the migration is left half done.
-TEST(DrawMigration, AFileThatCannotBeMigratedStillLoadsItsDraws)
+// The copy kept before the migration is the file as the migration found
+// it, with what SQLite keeps beside the file: draws that are only in its
+// WAL, a journal a crash left (rolled back first). A copy already there is
+// never replaced, and one stopped half way is made again.
+TEST(DrawMigration, TheCopyKeptBeforehandIsTheFileAsItWas)
+{
+    const QStringList draws = {QStringLiteral("2026223 123"), QStringLiteral("2026224 862")};
+    QStringList later;
+    for (int i = 0; i < 5000; ++i)
+        later.append(QStringLiteral("%1 %2").arg(2026225 + i).arg(i % 1000, 3, 10, QLatin1Char('0')));
+    const QString writerName = QStringLiteral("the previous release");
+    // Adds later in one transaction of the previous release, on a
+    // connection that stays open (its changes stay in its WAL).
+    const auto addLater = [&](const QString &path, const QString &journalMode) {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), writerName);
+        db.setDatabaseName(path);
+        QSqlQuery q(db);
+        if (!db.open() || !q.exec(QStringLiteral("PRAGMA journal_mode = %1").arg(journalMode)) ||
+            !q.exec(QStringLiteral("PRAGMA wal_autocheckpoint = 0")) ||
+            // Few pages in memory: the transaction writes into the file
+            // before it ends, its journal holding what was there.
+            !q.exec(QStringLiteral("PRAGMA cache_size = 4")) || !db.transaction())
+            return false;
+        for (const QString &line : later)
+            if (!TestSupport::previousReleaseInsert(db, kFuCai, line.section(u' ', 0, 0).toLongLong(),
+                                                    line.section(u' ', 1), kFc.id))
+                return false;
+        return true;
+    };
+    const auto closeWriter = [&](bool commit) {
+        {
+            QSqlDatabase db = QSqlDatabase::database(writerName, false);
+            if (commit)
+                db.commit();
+            else
+                db.rollback();
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(writerName);
+    };
+    const QByteArray olderCopy = "a copy kept by an earlier start";
+    struct Case
+    {
+        const char *name;
+        std::function<bool(const QString &path)> prepare;
+        std::function<void()> after = {}; // once the store has migrated the file
+        QStringList copied = {};          // the draws in the copy; none: olderCopy stays
+    };
+    const Case cases[] = {
+        {"draws only in the WAL",
+         [&](const QString &path) {
+             if (!addLater(path, QStringLiteral("WAL")) || !QSqlDatabase::database(writerName).commit())
+                 return false;
+             return QFileInfo(path + QStringLiteral("-wal")).size() > 0;
+         },
+         [&] { closeWriter(true); }, draws + later},
+        {"a journal left by a crash",
+         [&](const QString &path) {
+             // The file and its journal as they are while the
+             // transaction runs: what a crash leaves.
+             const QString crashed = path + QStringLiteral(".crashed");
+             const bool copied =
+                 addLater(path, QStringLiteral("DELETE")) && QFile::copy(path, crashed) &&
+                 QFile::copy(path + QStringLiteral("-journal"), crashed + QStringLiteral("-journal"));
+             closeWriter(false);
+             return copied && QFile::remove(path) && QFile::rename(crashed, path) &&
+                    QFile::rename(crashed + QStringLiteral("-journal"), path + QStringLiteral("-journal"));
+         },
+         {},
+         draws},
+        {"a copy already there",
+         [&](const QString &path) {
+             QFile f(DrawStore::migrationBackupPath(path));
+             return f.open(QIODevice::WriteOnly) && f.write(olderCopy) == olderCopy.size();
+         }},
+        {"a copy stopped half way",
+         [&](const QString &path) {
+             QFile f(DrawStore::migrationBackupPath(path) + QStringLiteral(".tmp"));
+             return f.open(QIODevice::WriteOnly) && f.write("SQLite format 3") > 0;
+         },
+         {},
+         draws},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TestSupport::TempFolder dir;
+        const QString path = dir.file(QStringLiteral("MDB.db"));
+        const QString copy = DrawStore::migrationBackupPath(path);
+        ASSERT_TRUE(TestSupport::makePreviousReleaseDatabase(path, {previous(kFc, draws)}));
+        ASSERT_TRUE(c.prepare(path));
+
+        DrawStore store(path);
+        const Status opened = store.open();
+        if (c.after)
+            c.after();
+        ASSERT_TRUE(opened) << opened.error().toStdString();
+        EXPECT_TRUE(store.migration()) << store.migration().error().toStdString();
+        store.closeThreadConnection();
+        for (const QString &table : {kFuCai, kTiCai})
+            EXPECT_EQ(TestSupport::tableColumns(path, table), kMigratedColumns) << table.toStdString();
+        if (c.copied.isEmpty()) {
+            EXPECT_EQ(dir.read(QFileInfo(copy).fileName()), olderCopy);
+        } else {
+            EXPECT_EQ(TestSupport::tableColumns(copy, kFuCai), kPreviousColumns);
+            EXPECT_EQ(TestSupport::previousReleaseDraws(copy, kFuCai, kFc.id).valueOr({}), c.copied);
+            EXPECT_EQ(DrawStore(path).loadDraws(kFc).valueOr({}), c.copied);
+        }
+        EXPECT_FALSE(QFileInfo::exists(copy + QStringLiteral(".tmp")));
+        DrawStore(path).closeThreadConnection();
+    }
+}
+
+// A database that cannot be given the columns, or of which no copy can be
+// kept first, is left exactly as it was and still shows its draws; the
+// start is told once (migration()), a write of a date or test number is
+// refused, and both say why.
+TEST(DrawMigration, AFileThatCannotBeMigratedIsLeftAsItWasAndStillLoadsItsDraws)
 {
     struct Case
     {
         const char *name;
-        bool onReadOnlyDisk;
-        // Keeps the store from writing the file at path (after the test:
+        TestSupport::SmallDisk *disk; // where the file is; nullptr: a temporary folder
+        // Keeps the store from migrating the file at path (after the test:
         // undo() lets it go again); false when it cannot.
         std::function<bool(const QString &path)> block;
         std::function<void()> undo;
         const char *reason; // in the refusal of a date
     };
-    TestSupport::SmallDisk disk;
+    TestSupport::SmallDisk readOnly, full;
     QSqlDatabase locker;
     const QString lockerName = QStringLiteral("another program");
     const Case cases[] = {
-        {"a read-only disk", true, [&](const QString &) { return disk.makeReadOnly(); }, {}, "只读"},
+        {"a read-only disk", &readOnly, [&](const QString &) { return readOnly.makeReadOnly(); }, {}, "只读"},
         // Another program in the middle of a write: it holds the lock that
         // readers share but no second writer may take.
-        {"a file another program writes", false,
+        {"a file another program writes", nullptr,
          [&](const QString &path) {
              locker = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), lockerName);
              locker.setDatabaseName(path);
@@ -154,18 +278,38 @@ TEST(DrawMigration, AFileThatCannotBeMigratedStillLoadsItsDraws)
              QSqlDatabase::removeDatabase(lockerName);
          },
          "锁定"},
+        // No room for the copy (nor for the journal of the migration).
+        {"a full disk", &full,
+         [&](const QString &) {
+             full.fill();
+             return true;
+         },
+         [&] { QFile::remove(full.path() + QStringLiteral("filler")); }, "磁盘空间不足"},
+        // The draws of 体彩 are damaged; those of 福彩 still read. The copy
+        // reads every page and finds it.
+        {"a damaged table",
+         nullptr,
+         [&](const QString &path) { return TestSupport::damageTable(path, kTiCai); },
+         {},
+         "已损坏"},
     };
     const QStringList draws = {QStringLiteral("2026223 123"), QStringLiteral("2026224 862")};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        if (c.onReadOnlyDisk && !disk.mounted()) {
+        if (c.disk && !c.disk->mounted()) {
             std::cerr << "skipped " << c.name << ": no file system can be mounted here\n";
             continue;
         }
         TestSupport::TempFolder dir;
-        const QString path = (c.onReadOnlyDisk ? disk.path() : dir.path()) + QStringLiteral("MDB.db");
+        const QString path = (c.disk ? c.disk->path() : dir.path()) + QStringLiteral("MDB.db");
+        const QString copy = DrawStore::migrationBackupPath(path);
         ASSERT_TRUE(TestSupport::makePreviousReleaseDatabase(path, {previous(kFc, draws)}));
         ASSERT_TRUE(c.block(path));
+        const QByteArray before = [&] {
+            QFile f(path);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        }();
+        ASSERT_FALSE(before.isEmpty());
 
         DrawStore store(path);
         const Result<DrawHistory> h = Load_Lottery(store, {kFc.name, QString(), 0, 0});
@@ -176,6 +320,10 @@ TEST(DrawMigration, AFileThatCannotBeMigratedStillLoadsItsDraws)
         const Result<QList<DrawRecord>> newest = store.newestDraws(kFc, 1);
         ASSERT_TRUE(newest) << newest.error().toStdString();
         EXPECT_EQ(*newest, QList<DrawRecord>{record("2026224", "862")});
+        const Status told = store.migration();
+        EXPECT_FALSE(told);
+        EXPECT_TRUE(told.error().contains(QString::fromUtf8(c.reason))) << told.error().toStdString();
+        EXPECT_TRUE(told.error().contains(QStringLiteral("文件未作改动"))) << told.error().toStdString();
 
         if (c.undo)
             c.undo();
@@ -190,8 +338,11 @@ TEST(DrawMigration, AFileThatCannotBeMigratedStillLoadsItsDraws)
         EXPECT_FALSE(other.appendDrawRecords(kFc, {record("2026225", "409", "", "903")}));
         other.closeThreadConnection();
         store.closeThreadConnection();
-        for (const QString &table : {kFuCai, kTiCai})
-            EXPECT_EQ(TestSupport::tableColumns(path, table), kPreviousColumns) << table.toStdString();
+        QFile after(path);
+        ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(after.readAll() == before) << "the file changed";
+        EXPECT_FALSE(QFileInfo::exists(copy));
+        EXPECT_FALSE(QFileInfo::exists(copy + QStringLiteral(".tmp")));
     }
 }
 

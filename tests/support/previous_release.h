@@ -2,6 +2,8 @@
 
 #include "common/result.h"
 
+#include <QByteArray>
+#include <QFile>
 #include <QList>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -120,6 +122,47 @@ inline Status makePreviousReleaseDatabase(const QString &path, const QList<Previ
         }
         return db.commit() ? success() : Status(Failure(db.lastError().text()));
     });
+}
+
+// The draws of a lottery in the file at path as that release reads them
+// (which never migrates a file).
+inline Result<QStringList> previousReleaseDraws(const QString &path, const QString &table, qint64 id)
+{
+    QStringList lines;
+    const Status read = withConnection(path, [&](QSqlDatabase &db) -> Status {
+        Result<QStringList> selected = previousReleaseSelect(db, table, id);
+        if (!selected)
+            return Failure(selected.error());
+        lines = std::move(*selected);
+        return success();
+    });
+    if (!read)
+        return Failure(read.error());
+    return lines;
+}
+
+// Damages a table of the file at path the way a failing disk does: its
+// first page no longer reads as a page of a table. The catalogue and the
+// other tables still read.
+inline bool damageTable(const QString &path, const QString &table)
+{
+    qint64 page = 0, pageSize = 0;
+    const Status found = withConnection(path, [&](QSqlDatabase &db) -> Status {
+        QSqlQuery q(db);
+        q.prepare(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE type = 'table' AND name = ?"));
+        q.addBindValue(table);
+        if (!q.exec() || !q.next())
+            return Failure(q.lastError().text());
+        page = q.value(0).toLongLong();
+        if (!q.exec(QStringLiteral("PRAGMA page_size")) || !q.next())
+            return Failure(q.lastError().text());
+        pageSize = q.value(0).toLongLong();
+        return success();
+    });
+    QFile file(path);
+    // Page 1 starts with the file's header; a table's first page is never it.
+    return found && page > 1 && file.open(QIODevice::ReadWrite) && file.seek((page - 1) * pageSize) &&
+           file.write(QByteArray(16, '\xff')) == 16;
 }
 
 // The columns of a table of the file at path, in order.

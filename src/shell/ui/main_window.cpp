@@ -373,6 +373,10 @@ void TF_Main::startProgram()
     resetPicker();
     if (const Status opened = m_session.openDatabase(); !opened)
         Msg::critical(this, opened.error());
+    // Said once here: the draws still show, and a later write of a date is
+    // refused for the same reason.
+    if (const Status migrated = m_session.store().migration(); !migrated)
+        Msg::warning(this, migrated.error());
     if (m_session.isStoreOpen()) {
         m_startLotteryShown = Load_Lottery(m_session.rememberedLottery());
         if (m_startLotteryShown)

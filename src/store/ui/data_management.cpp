@@ -221,10 +221,14 @@ QString TF_DataGL::currentNumber() const
     return drawGrid->cell(drawGrid->row(), NumberCol);
 }
 
+int TF_DataGL::drawCount() const
+{
+    return isEmpty() ? 0 : drawGrid->rowCount() - 1;
+}
+
 void TF_DataGL::updateStatus()
 {
-    statusLabel->setText(QStringLiteral("共: ") + QString::number(isEmpty() ? 0 : drawGrid->rowCount() - 1) +
-                         QStringLiteral(" 期"));
+    statusLabel->setText(QStringLiteral("共: ") + QString::number(drawCount()) + QStringLiteral(" 期"));
 }
 
 QStringList TF_DataGL::drawLines() const
@@ -327,6 +331,11 @@ void TF_DataGL::clearAllDraws()
 {
     if (isEmpty())
         return;
+    if (!Msg::question(
+            this,
+            QStringLiteral("将删除 %1 的全部 %2 期开奖数据, 确定吗?").arg(m_lottery.name).arg(drawCount()),
+            QStringLiteral("询问"), Msg::Buttons::OkCancel))
+        return;
     if (const Status cleared = m_store->clearLottery(m_lottery); !cleared) {
         Msg::critical(this, cleared.error());
         return;
@@ -385,6 +394,17 @@ void TF_DataGL::importDraws()
         Msg::critical(this, lines.error());
         return;
     }
+    // Before anything is deleted: a file without a draw of the lottery
+    // would leave it empty, one with unreadable lines with less than the
+    // player thinks.
+    const Result<std::optional<QString>> question =
+        replacementQuestion(m_lottery, readDrawFile(*lines, m_lottery.digits), drawCount());
+    if (!question) {
+        Msg::warning(this, question.error(), QStringLiteral("导入"));
+        return;
+    }
+    if (*question && !Msg::question(this, **question, QStringLiteral("询问"), Msg::Buttons::OkCancel))
+        return;
     importLines(*lines, true);
 }
 
@@ -398,14 +418,22 @@ void TF_DataGL::importLines(const QStringList &lines, bool replace)
     // imported has none.
     const QHash<qint64, DrawDetails> kept = replace ? QHash<qint64, DrawDetails>() : shownDetails();
     const ImportResult r =
-        importDrawLines(*m_store, m_lottery, lines, replace, replace ? QStringList() : drawLines(),
-                        [this, &step](int percent) {
-                            progressBar->setValue(percent);
-                            if (step++ % 20 == 0)
-                                QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-                        });
+        importDrawLines(*m_store, m_lottery, lines, replace, drawLines(), [this, &step](int percent) {
+            progressBar->setValue(percent);
+            if (step++ % 20 == 0)
+                QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        });
     progressBar->hide();
     waitLabel->hide();
+    if (r.stored == 0) {
+        // Nothing was stored (one transaction), nothing deleted: the grid
+        // stays as it is.
+        if (r.writeFailed)
+            Msg::critical(this, r.error);
+        else if (!r.error.isEmpty())
+            Msg::info(this, r.error);
+        return;
+    }
     fill({m_lottery, r.lines, kept});
     m_changed = true;
     if (!r.error.isEmpty())

@@ -56,6 +56,8 @@ class TF_DataGL : public QDialog
     void entryStored(bool changeMode, const QString &issue, const QString &number);
     void updateStatus();
     bool isEmpty() const;
+    // The draws in the grid.
+    int drawCount() const;
     QString currentNumber() const;
 
   signals:

@@ -12,6 +12,7 @@
 #include "session/draw_grid.h"
 #include "session/session.h"
 #include "support/http_test_server.h"
+#include "support/previous_release.h"
 #include "support/print_to.h"
 #include "support/test_support.h"
 
@@ -783,6 +784,29 @@ TEST_F(MainWindowTest, MissingDatabaseIsReportedAndTheWindowStillWorks)
 
     w.close();
     EXPECT_EQ(w.startStage(), Stage::Closed);
+    EXPECT_EQ(messages.shown.size(), 1);
+}
+
+// A database of the previous release that cannot be upgraded (here a
+// damaged table of 体彩) shows its draws; the start says why once.
+TEST_F(MainWindowTest, AnOldDatabaseThatCannotBeUpgradedIsToldOnceAndShown)
+{
+    const QString path = folder.file(u"Data/MDB.db"_s);
+    ASSERT_TRUE(QFile::remove(path));
+    ASSERT_TRUE(TestSupport::makePreviousReleaseDatabase(
+        path,
+        {{kFc3d.name, kFc3d.category, kFc3d.id, 3, linesOf(kFc3d)}, {kPl3.name, kPl3.category, kPl3.id, 3}}));
+    ASSERT_TRUE(TestSupport::damageTable(path, u"TiCai_Table"_s));
+    folder.setLottery(kFc3d.name);
+    TF_Main &w = start();
+
+    ASSERT_EQ(messages.shown.size(), 1) << messages.texts().join(u'|').toStdString();
+    EXPECT_EQ(messages.shown[0].icon, Msg::Icon::Warning);
+    for (const QString &said : {u"未能升级"_s, u"已损坏"_s, u"文件未作改动"_s})
+        EXPECT_TRUE(messages.shown[0].text.contains(said)) << messages.shown[0].text.toStdString();
+    EXPECT_EQ(session->history().draws, linesOf(kFc3d));
+    EXPECT_EQ(w.statusText(2), u"共: 30 期"_s);
+    w.close();
     EXPECT_EQ(messages.shown.size(), 1);
 }
 

@@ -4,6 +4,7 @@
 #include "common/ui/string_grid.h"
 #include "store/draw_history.h"
 #include "store/draw_sources.h"
+#include "store/source_answers.h"
 #include "store/ui/data_management.h"
 #include "store/ui/select_lottery.h"
 #include "support/http_test_server.h"
@@ -229,31 +230,123 @@ TEST_F(LotteryWindows, DeletingTheOnlyDrawLeavesOneEmptyRow)
     EXPECT_EQ(w.statusLabel->text(), QStringLiteral("共: 0 期"));
 }
 
-TEST_F(LotteryWindows, ImportReplacesAndKeepsTheLinesBeforeABadOne)
+// 导入 覆盖 (yes to replacing, then to its confirmation) replaces the draws with every
+// draw of the file. A file without a single one is refused before anything
+// is deleted; one with lines that are no draw says how many it skips and
+// what it keeps, and a no changes nothing.
+TEST_F(LotteryWindows, ImportReplacingNeverEmptiesTheDrawsByMistake)
 {
-    ASSERT_TRUE(store.addDraw(kPl3, QStringLiteral("1"), QStringLiteral("111")));
-    dir.write(QStringLiteral("in.txt"),
-              TextFile::encodeGbk(u"2024001 3 8 1\r\n2024002 1234\r\n2024003 555\r\n"));
-    files.openAnswers = {dir.file(QStringLiteral("in.txt"))};
-    // Yes to replacing, and yes to its confirmation.
-    msgs.answers = {true, true};
-    TF_DataGL w(&store, &settings);
-    w.prepare({kPl3, {QStringLiteral("1 111")}}, dir.path(), QString());
-    w.importDraws();
-    ASSERT_GE(msgs.shown.size(), 2);
-    EXPECT_EQ(msgs.shown[0].buttons, Msg::Buttons::YesNo);
-    EXPECT_TRUE(msgs.shown[0].text.startsWith(QStringLiteral("用文件中的开奖数据覆盖当前数据吗?")))
-        << msgs.shown[0].text.toStdString();
-    EXPECT_EQ(msgs.shown[1].caption, QStringLiteral("询问"));
-    EXPECT_EQ(msgs.shown[1].text, QStringLiteral("本次导入将覆盖当前数据 确定吗?"));
-    EXPECT_EQ(msgs.shown[1].buttons, Msg::Buttons::OkCancel);
-    EXPECT_EQ(msgs.texts().last(), QStringLiteral("第2024002期 奖号格式有问题"));
-    EXPECT_EQ(w.drawLines(), QStringList{QStringLiteral("2024001 381")});
-    EXPECT_EQ(stored(kPl3), w.drawLines());
+    QStringList old;
+    for (int i = 0; i < 50; ++i)
+        old.append(u"%1 %2"_s.arg(2024001 + i).arg(i * 7 % 1000, 3, 10, QLatin1Char('0')));
+    // The same bytes at every run, as a file of another kind is.
+    QByteArray binary;
+    quint32 x = 7;
+    for (int i = 0; i < 65536; ++i) {
+        x = x * 1103515245u + 12345u;
+        binary.append(char(x >> 24));
+    }
+    QByteArray utf16 = "\xff\xfe";
+    for (const QChar c : u"2026001 123\r\n2026002 456\r\n"_s)
+        utf16.append(char(c.unicode() & 0xff)).append(char(c.unicode() >> 8));
+    QByteArray joined;
+    for (int i = 0; i < 100000; ++i)
+        joined += QByteArray::number(2026001 + i) + " 123 ";
+    const QByteArray padded = "2026001 123" + QByteArray(kMaxSourceLineBytes, ' ') + "\r\n";
+    const QByteArray gbk = TextFile::encodeGbk(u"体彩排列3 历史开奖号码\r\n说明: 每行一期\r\n"_s) +
+                           binary.left(300).replace('\n', ' ').replace('\r', ' ') + "\r\n" +
+                           TextFile::encodeGbk(u"2026001 1 2 3\r\n开奖号码以官方公布为准\r\n"_s);
+    const QString refused = u"文件中没有 体彩排列3 的开奖数据 (每行 \"期号 号码\", 号码为 3 位数字), "
+                            u"未导入, 现有的开奖数据不变。"_s;
+    const QString skipping = u"文件中有 4 行不是 体彩排列3 的开奖数据 (从第 1 行起), 将被跳过。\n"
+                             u"覆盖后 体彩排列3 只有文件中的 1 期开奖数据, 现有的 50 期将被删除。\n\n"
+                             u"确定要覆盖吗?"_s;
+    struct Case
+    {
+        const char *name;
+        QByteArray file;
+        bool replace;     // the answer to the question that says what is skipped
+        QString said;     // the box after the two questions; empty: none
+        QStringList kept; // the draws afterwards
+    };
+    const Case cases[] = {
+        {"NUL bytes only", QByteArray(10000, '\0'), true, refused, old},
+        {"UTF-16 LE with its BOM", utf16, true, refused, old},
+        {"a binary file", binary, true, refused, old},
+        {"one endless line", joined, true, refused, old},
+        {"a draw padded past the line ceiling", padded, true, refused, old},
+        {"a GBK file with one draw among garbage, answered no", gbk, false, skipping, old},
+        {"a GBK file with one draw among garbage, answered yes", gbk, true, skipping, {u"2026001 123"_s}},
+        {"draws only",
+         TextFile::encodeGbk(u"2026001 3 8 1\r\n\r\n2026002 555\r\n"_s),
+         true,
+         {},
+         {u"2026001 381"_s, u"2026002 555"_s}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(store.clearLottery(kPl3));
+        QList<DrawEntry> entries;
+        for (const QString &line : old)
+            entries.append({line.section(u' ', 0, 0), line.section(u' ', 1)});
+        ASSERT_TRUE(store.appendDraws(kPl3, entries));
+        ASSERT_TRUE(dir.write(u"in.txt"_s, c.file));
+        files.openAnswers = {dir.file(u"in.txt"_s)};
+        msgs.shown.clear();
+        msgs.answers = {true, true, c.replace};
+        TF_DataGL w(&store, &settings);
+        w.prepare(Load_Lottery(store, kPl3).valueOr({}), dir.path(), QString());
+        w.importDraws();
+        ASSERT_GE(msgs.shown.size(), 2);
+        EXPECT_EQ(msgs.shown[0].buttons, Msg::Buttons::YesNo);
+        EXPECT_TRUE(msgs.shown[0].text.startsWith(u"用文件中的开奖数据覆盖当前数据吗?"_s))
+            << msgs.shown[0].text.toStdString();
+        EXPECT_EQ(msgs.shown[1].caption, u"询问"_s);
+        EXPECT_EQ(msgs.shown[1].text, u"本次导入将覆盖当前数据 确定吗?"_s);
+        EXPECT_EQ(msgs.shown[1].buttons, Msg::Buttons::OkCancel);
+        if (c.said.isEmpty()) {
+            EXPECT_EQ(msgs.shown.size(), 2); // every line a draw: nothing more to ask
+        } else {
+            ASSERT_GE(msgs.shown.size(), 3);
+            EXPECT_EQ(msgs.shown[2].text, c.said);
+            EXPECT_EQ(msgs.shown[2].buttons, c.said == refused ? Msg::Buttons::Ok : Msg::Buttons::OkCancel);
+            // Yes to skipping: once done, what was skipped is said again.
+            EXPECT_EQ(msgs.shown.size(), c.said == skipping && c.replace ? 4 : 3);
+            if (msgs.shown.size() == 4) {
+                EXPECT_TRUE(msgs.shown[3].text.startsWith(u"已导入 1 期, 跳过了 4 行"_s))
+                    << msgs.shown[3].text.toStdString();
+            }
+        }
+        EXPECT_EQ(stored(kPl3), c.kept);
+        EXPECT_EQ(w.drawLines(), c.kept);
+        EXPECT_EQ(w.changed(), c.kept != old);
+        store.closeThreadConnection();
+    }
 
-    files.saveAnswers = {dir.file(QStringLiteral("out"))};
+    // What is imported exports as it is stored.
+    TF_DataGL w(&store, &settings);
+    w.prepare(Load_Lottery(store, kPl3).valueOr({}), dir.path(), QString());
+    files.saveAnswers = {dir.file(u"out"_s)};
     w.exportDraws();
-    EXPECT_EQ(dir.read(QStringLiteral("out.txt")), QByteArray("2024001 381\r\n"));
+    EXPECT_EQ(dir.read(u"out.txt"_s), QByteArray("2026001 381\r\n2026002 555\r\n"));
+}
+
+// 清空 asks first; no leaves every draw.
+TEST_F(LotteryWindows, ClearingAsksFirst)
+{
+    ASSERT_TRUE(store.appendDraws(kPl3, {{u"2026001"_s, u"123"_s}, {u"2026002"_s, u"456"_s}}));
+    TF_DataGL w(&store, &settings);
+    w.prepare(Load_Lottery(store, kPl3).valueOr({}), dir.path(), QString());
+    for (const bool yes : {false, true}) {
+        msgs.shown.clear();
+        msgs.answers = {yes};
+        w.clearAllDraws();
+        ASSERT_EQ(msgs.shown.size(), 1);
+        EXPECT_EQ(msgs.shown[0].text, u"将删除 体彩排列3 的全部 2 期开奖数据, 确定吗?"_s);
+        EXPECT_EQ(stored(kPl3).size(), yes ? 0 : 2);
+        EXPECT_EQ(w.isEmpty(), yes);
+        EXPECT_EQ(w.changed(), yes);
+    }
 }
 
 // 追加, the default, adds what is newer than the newest draw with the checks
