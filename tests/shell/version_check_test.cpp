@@ -35,6 +35,8 @@ TEST(VersionCheck, OnlyAnotherVersionStringAnnouncesAnUpdate)
         {u"\r\n", u"1.0", false},
         // A page instead of a version string is not an announcement.
         {u"<html>\r\n<body>Not here</body>\r\n</html>\r\n", u"1.0", false},
+        // Nor one on a single line, as a proxy's error page comes.
+        {u"<!DOCTYPE html><html><body>502 Bad Gateway</body></html>\r\n", u"1.0", false},
     };
     for (const VersionCase &c : cases) {
         const QString answer = QString::fromUtf16(c.answer);
