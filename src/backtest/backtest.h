@@ -169,8 +169,10 @@ Summary Summarize(const QList<DrawResult> &draws, int requested, int planned, in
                   int baseSize = 1000);
 
 // P(X >= kept) for X the number of successes of independent trials with
-// the chances given (a Poisson-binomial tail), exactly, by dynamic
-// programming over the count of successes.
+// the chances given (a Poisson-binomial tail). Exact (by dynamic
+// programming over the count of successes) while trials × the shorter tail
+// is at most a million; beyond, in near-linear time, at most 1e-9 below the
+// exact value and never above it (see splitKeepChance in backtest.cpp).
 double keepChance(const QList<double> &chances, int kept);
 
 // The chance in words for a player: whether it differs from drawing the
