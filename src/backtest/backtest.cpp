@@ -290,10 +290,11 @@ double splitKeepChance(const QList<double> &chances, int kept)
 }
 
 // A summary over a series of draws given by whether each was kept and its
-// survivors.
+// survivors; the chance of luck only when withChance (it is the dearest
+// figure, and not every summary shows it).
 template <typename Kept, typename Bets>
 Summary summarizeSeries(int count, Kept kept, Bets bets, int requested, int planned, int stake, int prize,
-                        int baseSize)
+                        int baseSize, bool withChance)
 {
     Summary s;
     s.requested = requested;
@@ -301,11 +302,13 @@ Summary summarizeSeries(int count, Kept kept, Bets bets, int requested, int plan
     s.tested = count;
     int run = 0;
     QList<double> chances;
-    chances.reserve(count);
+    if (withChance)
+        chances.reserve(count);
     for (int i = 0; i < count; ++i) {
         const int b = bets(i);
         s.bets += b;
-        chances.append(baseSize > 0 ? std::min(1.0, double(b) / baseSize) : 0.0);
+        if (withChance)
+            chances.append(baseSize > 0 ? std::min(1.0, double(b) / baseSize) : 0.0);
         if (kept(i)) {
             ++s.kept;
             run = 0;
@@ -319,7 +322,8 @@ Summary summarizeSeries(int count, Kept kept, Bets bets, int requested, int plan
     }
     if (s.meanBets > 0)
         s.lift = s.keepRate / (s.meanBets / 1000.0);
-    s.chance = keepChance(chances, s.kept);
+    if (withChance)
+        s.chance = keepChance(chances, s.kept);
     s.cost = s.bets * stake;
     s.winnings = qint64(s.kept) * prize;
     return s;
@@ -352,7 +356,7 @@ Advice adviceOf(const std::vector<DrawTally> &tallies, const QList<DrawResult> &
                 return m >= 0 && m >= beg && m <= end;
             },
             [&](int i) { return prefix[size_t(i)][size_t(end) + 1] - prefix[size_t(i)][size_t(beg)]; },
-            requested, planned, options.stake, options.prize, baseSize);
+            requested, planned, options.stake, options.prize, baseSize, options.chances);
         return f;
     };
     for (int b = 0; b <= t; ++b)
@@ -367,7 +371,7 @@ Advice adviceOf(const std::vector<DrawTally> &tallies, const QList<DrawResult> &
         row.summary = summarizeSeries(
             n, [&](int i) { return tallies[size_t(i)].rowKeeps[k] != 0; },
             [&](int i) { return tallies[size_t(i)].rowSurvivors[k]; }, requested, planned, options.stake,
-            options.prize, baseSize);
+            options.prize, baseSize, false);
         for (int i = 0; i < n; ++i)
             if (tallies[size_t(i)].onlyCutBy == int(k))
                 row.onlyCutIssues.append(draws.at(i).issue);
@@ -581,8 +585,10 @@ Result<Report> runBacktest(const ConditionList &rows, const GridData &drawGrid, 
             break;
         }
     }
-    report.summary =
-        Summarize(report.draws, requested, int(chosen.size()), options.stake, options.prize, baseSize);
+    report.summary = summarizeSeries(
+        int(report.draws.size()), [&](int i) { return report.draws.at(i).kept; },
+        [&](int i) { return report.draws.at(i).bets; }, requested, int(chosen.size()), options.stake,
+        options.prize, baseSize, options.chances);
     report.heading.rows = int(rows.size());
     report.heading.usedRows = int(prepared.size());
     report.heading.total = options.total;
@@ -603,7 +609,7 @@ Summary Summarize(const QList<DrawResult> &draws, int requested, int planned, in
 {
     return summarizeSeries(
         int(draws.size()), [&](int i) { return draws.at(i).kept; }, [&](int i) { return draws.at(i).bets; },
-        requested, planned, stake, prize, baseSize);
+        requested, planned, stake, prize, baseSize, true);
 }
 
 double keepChance(const QList<double> &chances, int kept)

@@ -615,10 +615,11 @@ TEST(BacktestAdvice, AgreesWithOneBacktestPerRangeOnRandomSchemes)
         ASSERT_EQ(a.tolerantRows, tolerant);
         ASSERT_EQ(a.ranges.size(), (tolerant + 1) * (tolerant + 2) / 2);
 
-        const auto plainRun = [&](const ConditionList &scheme, TotalTolerance total) {
+        const auto plainRun = [&](const ConditionList &scheme, TotalTolerance total, bool chances = true) {
             Backtest::Options plain = options;
             plain.advice = false;
             plain.total = total;
+            plain.chances = chances;
             return Backtest::runBacktest(scheme, grid, plain);
         };
         const auto agrees = [](const Backtest::Summary &figures, const Backtest::Report &plain) {
@@ -649,9 +650,11 @@ TEST(BacktestAdvice, AgreesWithOneBacktestPerRangeOnRandomSchemes)
             for (int i = 0; i < alone.size(); ++i)
                 if (i != f.rowNumber - 1)
                     alone[i].use = u"0"_s;
-            const Result<Backtest::Report> plain = plainRun(alone, {});
+            // 条件分析 shows no chance of luck: neither counts it.
+            const Result<Backtest::Report> plain = plainRun(alone, {}, false);
             ASSERT_TRUE(plain);
             agrees(f.summary, *plain);
+            EXPECT_EQ(f.summary.chance, 1);
         }
     }
 }
