@@ -3,8 +3,11 @@
 #include "common/text_file.h"
 #include "session/draw_grid.h"
 #include "support/condition_samples.h"
+#include "support/synthetic_draws.h"
 
 #include <benchmark/benchmark.h>
+
+#include <random>
 
 namespace {
 
@@ -138,6 +141,69 @@ BENCHMARK(BM_BacktestToleranceAdvice)
     ->Args({1, 1})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
+
+// The main grid of a synthetic history of `draws` draws.
+GridData syntheticGrid(int draws)
+{
+    GridData g;
+    VennorResult vennor;
+    buildDrawGrid(g, syntheticDraws(draws, 3, 77), 3, Vennor::defaultSeeds(), vennor);
+    return g;
+}
+
+// 容错分析 and 条件分析 over arg tested draws of a synthetic history: 8 rows
+// that do not depend on the history, all marked 容错, so 45 ranges, 8 rows
+// alone and the summary each have their chance of luck.
+void BM_BacktestAdviceLongHistory(benchmark::State &state)
+{
+    const int tested = int(state.range(0));
+    const GridData grid = syntheticGrid(tested + 10);
+    std::vector<ConditionKind> kinds;
+    for (const ConditionKindFacts &facts : kConditionKinds)
+        if (!facts.carriesCategory() && kinds.size() < 8)
+            kinds.push_back(facts.kind);
+    const ConditionList rows = schemeOf(kinds);
+    Backtest::Options options;
+    options.lastDraws = tested;
+    options.total = {true, 0, 2};
+    options.advice = true;
+    const Result<Backtest::Report> first = Backtest::runBacktest(rows, grid, options);
+    if (!first || first->draws.size() != tested || first->advice->tolerantRows != 8) {
+        state.SkipWithError(first ? "too few draws or tolerant rows" : qPrintable(first.error()));
+        return;
+    }
+    for (auto _ : state) {
+        const Result<Backtest::Report> report = Backtest::runBacktest(rows, grid, options);
+        benchmark::DoNotOptimize(report->summary.kept);
+    }
+    state.counters["kept"] = first->summary.kept;
+    state.counters["mean_bets"] = first->summary.meanBets;
+}
+BENCHMARK(BM_BacktestAdviceLongHistory)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+// The chance of luck alone over arg draws with chances of 0-1 (a scheme
+// keeping anything from none to all of the numbers), at the mean, where
+// the exact count costs most.
+void BM_KeepChance(benchmark::State &state)
+{
+    const int draws = int(state.range(0));
+    std::mt19937 rng(5);
+    std::uniform_real_distribution<double> unit(0, 1);
+    QList<double> chances;
+    double mean = 0;
+    for (int i = 0; i < draws; ++i) {
+        chances.append(unit(rng));
+        mean += chances.back();
+    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(Backtest::keepChance(chances, int(mean)));
+}
+BENCHMARK(BM_KeepChance)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -22,28 +22,35 @@ namespace {
 constexpr int kRows = 10000;
 constexpr int kCols = 80;
 
+// The grid the benchmarks share, made on first use. main destroys it before
+// the QApplication: a widget left for the static destructors would outlive
+// the application and crash the exit.
+std::unique_ptr<StringGrid> theSharedGrid;
+
 StringGrid &sharedGrid()
 {
-    static const std::unique_ptr<StringGrid> grid = [] {
-        GridData data(kRows, kCols);
-        data.setDefaultColWidth(40);
-        for (int r = 0; r < kRows; ++r) {
-            data.setCell(r, 0, QString::number(r + 1));
-            for (int c = 1; c < kCols; ++c)
-                data.setCell(r, c, QString::number((r * 7 + c * 13) % 1000).rightJustified(3, u'0'));
-        }
-        auto g = std::make_unique<StringGrid>();
-        g->setFixedRows(1);
-        g->setFixedCols(1);
-        g->setData(std::move(data));
-        g->setFrameShape(QFrame::NoFrame);
-        g->resize(1600, 1000); // about 40 rows x 40 columns visible
-        g->setAttribute(Qt::WA_DontShowOnScreen);
-        g->show();
-        QCoreApplication::processEvents();
-        return g;
-    }();
-    return *grid;
+    if (!theSharedGrid) {
+        theSharedGrid = [] {
+            GridData data(kRows, kCols);
+            data.setDefaultColWidth(40);
+            for (int r = 0; r < kRows; ++r) {
+                data.setCell(r, 0, QString::number(r + 1));
+                for (int c = 1; c < kCols; ++c)
+                    data.setCell(r, c, QString::number((r * 7 + c * 13) % 1000).rightJustified(3, u'0'));
+            }
+            auto g = std::make_unique<StringGrid>();
+            g->setFixedRows(1);
+            g->setFixedCols(1);
+            g->setData(std::move(data));
+            g->setFrameShape(QFrame::NoFrame);
+            g->resize(1600, 1000); // about 40 rows x 40 columns visible
+            g->setAttribute(Qt::WA_DontShowOnScreen);
+            g->show();
+            QCoreApplication::processEvents();
+            return g;
+        }();
+    }
+    return *theSharedGrid;
 }
 
 int visibleCells(StringGrid &g)
@@ -176,5 +183,6 @@ int main(int argc, char **argv)
         return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    theSharedGrid.reset();
     return 0;
 }

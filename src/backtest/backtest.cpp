@@ -6,6 +6,9 @@
 #include "session/draw_grid.h"
 
 #include <QLocale>
+#include <algorithm>
+#include <cmath>
+#include <vector>
 #include <xlsxwriter.h>
 
 namespace Backtest {
@@ -127,11 +130,171 @@ struct DrawTally
     int onlyCutBy = -1;            // the index of the one used row that cut it
 };
 
+// P(X >= kept) by dynamic programming over the count of successes:
+// exact up to rounding, draws × min(kept, draws - kept) steps.
+double exactKeepChance(const QList<double> &chances, int kept)
+{
+    if (kept <= 0)
+        return 1;
+    const int n = int(chances.size());
+    if (kept > n)
+        return 0;
+    // The work grows with the count the tail starts at: past half the
+    // draws, the tail of the misses is the shorter one to count.
+    if (kept > n / 2 + 1) {
+        QList<double> misses;
+        misses.reserve(n);
+        for (double p : chances)
+            misses.append(1 - std::clamp(p, 0.0, 1.0));
+        return std::clamp(1 - exactKeepChance(misses, n - kept + 1), 0.0, 1.0);
+    }
+    // at[j]: the chance of exactly j successes so far, for j < kept; tail:
+    // the chance of kept or more, which no later trial can take away.
+    std::vector<double> at(size_t(kept), 0.0);
+    at[0] = 1;
+    double tail = 0;
+    int reach = 0; // the most successes so far below kept
+    for (double p : chances) {
+        p = std::clamp(p, 0.0, 1.0);
+        tail += at[size_t(kept) - 1] * p;
+        for (int j = std::min(reach + 1, kept - 1); j > 0; --j)
+            at[size_t(j)] = at[size_t(j)] * (1 - p) + at[size_t(j) - 1] * p;
+        at[0] *= 1 - p;
+        reach = std::min(reach + 1, kept - 1);
+    }
+    return std::clamp(tail, 0.0, 1.0);
+}
+
+// Below this many steps of the exact count, keepChance counts exactly.
+constexpr double kExactSteps = 1e6;
+
+// The distribution of the successes of a run of consecutive draws where its
+// mass is: chance[j] is P(successes = first + j); what lies outside was
+// dropped (see splitKeepChance).
+struct RunSuccesses
+{
+    int first = 0;
+    std::vector<double> chance;
+    int draws = 0;
+    double mean = 0;     // of the successes, before anything was dropped
+    double variance = 0; // likewise
+};
+
+// The exact distribution of the successes of `count` draws from p on.
+RunSuccesses exactRunSuccesses(const double *p, int count)
+{
+    RunSuccesses run;
+    run.draws = count;
+    run.chance.assign(size_t(count) + 1, 0.0);
+    run.chance[0] = 1;
+    for (int i = 0; i < count; ++i) {
+        const double q = std::clamp(p[i], 0.0, 1.0);
+        run.mean += q;
+        run.variance += q * (1 - q);
+        for (int j = i + 1; j > 0; --j)
+            run.chance[size_t(j)] = run.chance[size_t(j)] * (1 - q) + run.chance[size_t(j) - 1] * q;
+        run.chance[0] *= 1 - q;
+    }
+    return run;
+}
+
+// The successes of two neighbouring runs together, kept only within t of
+// their mean, t such that P(|S - mean| > t) <= 2·exp(-logTwoOverDrop): the
+// smaller t of Hoeffding's bound 2·exp(-2t²/draws) and Bernstein's
+// 2·exp(-t²/(2(variance + t/3))), both for a sum of independent draws each
+// 0 or 1.
+RunSuccesses joinRuns(const RunSuccesses &a, const RunSuccesses &b, double logTwoOverDrop)
+{
+    RunSuccesses run;
+    run.draws = a.draws + b.draws;
+    run.mean = a.mean + b.mean;
+    run.variance = a.variance + b.variance;
+    const double l = logTwoOverDrop;
+    const double t =
+        std::min(std::sqrt(run.draws * l / 2), l / 3 + std::sqrt(l * l / 9 + 2 * l * run.variance));
+    const int lowest = a.first + b.first;
+    const int highest = lowest + int(a.chance.size() + b.chance.size()) - 2;
+    run.first = std::max(lowest, int(std::ceil(run.mean - t)));
+    const int last = std::min(highest, int(std::floor(run.mean + t)));
+    if (a.chance.empty() || b.chance.empty() || last < run.first)
+        return run;
+    run.chance.assign(size_t(last - run.first) + 1, 0.0);
+    const int bSize = int(b.chance.size());
+    for (int i = 0; i < int(a.chance.size()); ++i) {
+        const double x = a.chance[size_t(i)];
+        // b's successes j put the sum at a.first + i + b.first + j.
+        const int base = a.first + i + b.first - run.first;
+        const int from = std::max(0, -base);
+        const int to = std::min(bSize - 1, last - run.first - base);
+        double *out = run.chance.data() + base;
+        const double *in = b.chance.data();
+        for (int j = from; j <= to; ++j)
+            out[j] += x * in[j];
+    }
+    return run;
+}
+
+// P(X >= kept) for many draws, near-linear: the draws are cut into runs of
+// 64 counted exactly, and neighbouring runs are joined pairwise, level by
+// level, each join kept only where its sum lies within t of its mean
+// (joinRuns); the last two are not truncated but read for the tail.
+//
+// The error: the result is the chance of the draws' outcomes whose every
+// joined run's sum stayed in its window and that keep at least `kept`, so
+// it is below the exact tail by at most the chance that some joined run's
+// sum left its window. A window drops at most `drop` (Hoeffding's and
+// Bernstein's bounds above), and there are fewer joins than runs, so the
+// result lies in [exact - 1e-9, exact]. Rounding adds little: every term is
+// a sum of products of chances >= 0, so each carries a relative error of
+// at most some ten thousand roundings (about 1e-12 on a total <= 1). A
+// figure printed with six decimals differs from the exact one only when
+// the exact value lies within 1e-9 of a rounding edge.
+//
+// The cost: a window holds O(sqrt(draws · log(runs / 1e-9))) sums, so
+// each level costs O(draws · log(runs / 1e-9)) and there are log2(runs)
+// levels.
+double splitKeepChance(const QList<double> &chances, int kept)
+{
+    constexpr int kRun = 64;
+    constexpr double kDropped = 1e-9; // the most the result may lose
+    const int n = int(chances.size());
+    std::vector<RunSuccesses> runs;
+    runs.reserve(size_t(n / kRun) + 1);
+    for (int i = 0; i < n; i += kRun)
+        runs.push_back(exactRunSuccesses(chances.constData() + i, std::min(kRun, n - i)));
+    const double drop = kDropped / double(runs.size());
+    const double logTwoOverDrop = std::log(2 / drop);
+    while (runs.size() > 2) {
+        std::vector<RunSuccesses> joined;
+        joined.reserve(runs.size() / 2 + 1);
+        for (size_t i = 0; i + 1 < runs.size(); i += 2)
+            joined.push_back(joinRuns(runs[i], runs[i + 1], logTwoOverDrop));
+        if (runs.size() % 2 != 0)
+            joined.push_back(std::move(runs.back()));
+        runs = std::move(joined);
+    }
+    // P(A + B >= kept) = sum over a of P(A = a) · P(B >= kept - a), with
+    // atLeast[j] = P(B >= b.first + j) over what b kept.
+    const RunSuccesses &a = runs[0];
+    const RunSuccesses single{0, {1.0}, 0, 0, 0};
+    const RunSuccesses &b = runs.size() > 1 ? runs[1] : single;
+    std::vector<double> atLeast(b.chance.size() + 1, 0.0);
+    for (size_t j = b.chance.size(); j > 0; --j)
+        atLeast[j - 1] = atLeast[j] + b.chance[j - 1];
+    double tail = 0;
+    for (int i = 0; i < int(a.chance.size()); ++i) {
+        const int need = kept - (a.first + i) - b.first; // index into atLeast
+        tail += a.chance[size_t(i)] * atLeast[size_t(std::clamp(need, 0, int(b.chance.size())))];
+    }
+    return std::clamp(tail, 0.0, 1.0);
+}
+
 // A summary over a series of draws given by whether each was kept and its
-// survivors.
+// survivors; the chance of luck only when withChance (it is the dearest
+// figure, and not every summary shows it).
 template <typename Kept, typename Bets>
 Summary summarizeSeries(int count, Kept kept, Bets bets, int requested, int planned, int stake, int prize,
-                        int baseSize)
+                        int baseSize, bool withChance)
 {
     Summary s;
     s.requested = requested;
@@ -139,11 +302,13 @@ Summary summarizeSeries(int count, Kept kept, Bets bets, int requested, int plan
     s.tested = count;
     int run = 0;
     QList<double> chances;
-    chances.reserve(count);
+    if (withChance)
+        chances.reserve(count);
     for (int i = 0; i < count; ++i) {
         const int b = bets(i);
         s.bets += b;
-        chances.append(baseSize > 0 ? std::min(1.0, double(b) / baseSize) : 0.0);
+        if (withChance)
+            chances.append(baseSize > 0 ? std::min(1.0, double(b) / baseSize) : 0.0);
         if (kept(i)) {
             ++s.kept;
             run = 0;
@@ -157,7 +322,8 @@ Summary summarizeSeries(int count, Kept kept, Bets bets, int requested, int plan
     }
     if (s.meanBets > 0)
         s.lift = s.keepRate / (s.meanBets / 1000.0);
-    s.chance = keepChance(chances, s.kept);
+    if (withChance)
+        s.chance = keepChance(chances, s.kept);
     s.cost = s.bets * stake;
     s.winnings = qint64(s.kept) * prize;
     return s;
@@ -190,7 +356,7 @@ Advice adviceOf(const std::vector<DrawTally> &tallies, const QList<DrawResult> &
                 return m >= 0 && m >= beg && m <= end;
             },
             [&](int i) { return prefix[size_t(i)][size_t(end) + 1] - prefix[size_t(i)][size_t(beg)]; },
-            requested, planned, options.stake, options.prize, baseSize);
+            requested, planned, options.stake, options.prize, baseSize, options.chances);
         return f;
     };
     for (int b = 0; b <= t; ++b)
@@ -205,7 +371,7 @@ Advice adviceOf(const std::vector<DrawTally> &tallies, const QList<DrawResult> &
         row.summary = summarizeSeries(
             n, [&](int i) { return tallies[size_t(i)].rowKeeps[k] != 0; },
             [&](int i) { return tallies[size_t(i)].rowSurvivors[k]; }, requested, planned, options.stake,
-            options.prize, baseSize);
+            options.prize, baseSize, false);
         for (int i = 0; i < n; ++i)
             if (tallies[size_t(i)].onlyCutBy == int(k))
                 row.onlyCutIssues.append(draws.at(i).issue);
@@ -419,8 +585,10 @@ Result<Report> runBacktest(const ConditionList &rows, const GridData &drawGrid, 
             break;
         }
     }
-    report.summary =
-        Summarize(report.draws, requested, int(chosen.size()), options.stake, options.prize, baseSize);
+    report.summary = summarizeSeries(
+        int(report.draws.size()), [&](int i) { return report.draws.at(i).kept; },
+        [&](int i) { return report.draws.at(i).bets; }, requested, int(chosen.size()), options.stake,
+        options.prize, baseSize, options.chances);
     report.heading.rows = int(rows.size());
     report.heading.usedRows = int(prepared.size());
     report.heading.total = options.total;
@@ -441,40 +609,21 @@ Summary Summarize(const QList<DrawResult> &draws, int requested, int planned, in
 {
     return summarizeSeries(
         int(draws.size()), [&](int i) { return draws.at(i).kept; }, [&](int i) { return draws.at(i).bets; },
-        requested, planned, stake, prize, baseSize);
+        requested, planned, stake, prize, baseSize, true);
 }
 
 double keepChance(const QList<double> &chances, int kept)
 {
     if (kept <= 0)
         return 1;
-    const int n = int(chances.size());
+    const qsizetype n = chances.size();
     if (kept > n)
         return 0;
-    // The work grows with the count the tail starts at: past half the
-    // draws, the tail of the misses is the shorter one to count.
-    if (kept > n / 2 + 1) {
-        QList<double> misses;
-        misses.reserve(n);
-        for (double p : chances)
-            misses.append(1 - std::clamp(p, 0.0, 1.0));
-        return std::clamp(1 - keepChance(misses, n - kept + 1), 0.0, 1.0);
-    }
-    // at[j]: the chance of exactly j successes so far, for j < kept; tail:
-    // the chance of kept or more, which no later trial can take away.
-    std::vector<double> at(size_t(kept), 0.0);
-    at[0] = 1;
-    double tail = 0;
-    int reach = 0; // the most successes so far below kept
-    for (double p : chances) {
-        p = std::clamp(p, 0.0, 1.0);
-        tail += at[size_t(kept) - 1] * p;
-        for (int j = std::min(reach + 1, kept - 1); j > 0; --j)
-            at[size_t(j)] = at[size_t(j)] * (1 - p) + at[size_t(j) - 1] * p;
-        at[0] *= 1 - p;
-        reach = std::min(reach + 1, kept - 1);
-    }
-    return std::clamp(tail, 0.0, 1.0);
+    // The exact count costs draws × the shorter tail; below a million steps
+    // (a few milliseconds) it is the answer as it stands.
+    if (double(n) * double(std::min<qsizetype>(kept, n - kept + 1)) <= kExactSteps)
+        return exactKeepChance(chances, kept);
+    return splitKeepChance(chances, kept);
 }
 
 QString chanceReading(double chance)

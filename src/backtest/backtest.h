@@ -47,6 +47,10 @@ struct Options
     // Also gather, in the same pass, what every 总容错 range and every row
     // alone would have kept (容错分析, 条件分析): Report::advice.
     bool advice = false;
+    // Count the chance of luck of the summary and of every 总容错 range
+    // (Summary::chance); off when nothing shows it, as numyra-cli's
+    // --by-tolerance and --by-row.
+    bool chances = true;
 };
 
 struct DrawResult
@@ -83,8 +87,10 @@ struct Summary
     qint64 bets = 0; // the survivors summed over the tested draws
     // The chance that bet lists drawn at random from the base, each the
     // size of its draw's survivors, would have kept at least as many of the
-    // tested draws: the exact tail of the sum of the draws' chances
-    // survivors ÷ base size. Small means the scheme did better than luck.
+    // tested draws: the tail of the sum of the draws' chances survivors ÷
+    // base size (keepChance). Small means the scheme did better than luck.
+    // Left at 1 when not counted: Options::chances off, and the rows of
+    // 条件分析, which show no chance.
     double chance = 1;
     qint64 cost = 0;     // every survivor at the stake, every draw
     qint64 winnings = 0; // the prize for every kept draw
@@ -105,7 +111,7 @@ struct RowFigures
     int rowNumber = 0; // 1-based in the condition list
     QString name;
     bool tolerant = false; // marked 容错
-    Summary summary;
+    Summary summary;       // its chance not counted (see Summary::chance)
     // The draws whose number only this row cut (in the base, passed every
     // other used row): issues, oldest first.
     QStringList onlyCutIssues;
@@ -169,8 +175,10 @@ Summary Summarize(const QList<DrawResult> &draws, int requested, int planned, in
                   int baseSize = 1000);
 
 // P(X >= kept) for X the number of successes of independent trials with
-// the chances given (a Poisson-binomial tail), exactly, by dynamic
-// programming over the count of successes.
+// the chances given (a Poisson-binomial tail). Exact (by dynamic
+// programming over the count of successes) while trials × the shorter tail
+// is at most a million; beyond, in near-linear time, at most 1e-9 below the
+// exact value and never above it (see splitKeepChance in backtest.cpp).
 double keepChance(const QList<double> &chances, int kept);
 
 // The chance in words for a player: whether it differs from drawing the

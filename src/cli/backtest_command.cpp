@@ -88,6 +88,8 @@ int cmdBacktest(const Arguments &args)
     if (in.betsGiven)
         options.base = numberSetOf(in.bets);
     options.advice = byTolerance || byRow;
+    // Those lines show no chance of luck.
+    options.chances = !options.advice;
 
     GridData grid;
     VennorResult vennor;

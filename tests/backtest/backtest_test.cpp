@@ -454,6 +454,87 @@ TEST(BacktestAdvice, ChanceIsTheExactTailOfTheKeepChances)
     EXPECT_EQ(Backtest::chanceText(0.03125), u"3.1%（好于随机选号）"_s);
 }
 
+// The reference for keepChance: P(X = j) for j < below, counted exactly
+// over every draw (draws × below steps).
+std::vector<double> exactCountsBelow(const QList<double> &chances, int below)
+{
+    std::vector<double> at(size_t(below), 0.0);
+    at[0] = 1;
+    for (double p : chances) {
+        for (int j = below - 1; j > 0; --j)
+            at[size_t(j)] = at[size_t(j)] * (1 - p) + at[size_t(j) - 1] * p;
+        at[0] *= 1 - p;
+    }
+    return at;
+}
+
+// keepChance against the exact count over random chances of 1 … 100,000
+// draws, at the tail's edges and around the mean, where each of its ways of
+// counting (exact below a million steps, by joined runs beyond) answers;
+// the second way may lose at most 1e-9.
+TEST(BacktestAdvice, ChanceOfManyDrawsIsTheExactTailWithinABillionth)
+{
+    enum Kind { Any, Few, Many, Mixed }; // chances in 0-1, 0-0.04, 0.9-1; 0, 1 and 0-1
+    const struct
+    {
+        int draws;
+        Kind kind;
+    } cases[] = {
+        {1, Any},     {2, Mixed},  {3, Few},      {5, Any},     {17, Mixed},   {63, Any},   {64, Any},
+        {65, Mixed},  {129, Any},  {500, Many},   {1000, Any},  {1500, Mixed}, {2000, Few}, {3000, Any},
+        {4097, Many}, {5000, Any}, {5000, Mixed}, {20000, Any}, {100000, Few},
+    };
+    std::mt19937 rng(2027);
+    std::uniform_real_distribution<double> unit(0, 1);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.draws);
+        QList<double> chances;
+        double mean = 0;
+        double variance = 0;
+        for (int i = 0; i < c.draws; ++i) {
+            const double u = unit(rng);
+            const double p = c.kind == Few                   ? u * 0.04
+                             : c.kind == Many                ? 0.9 + u * 0.1
+                             : c.kind == Mixed && i % 3 == 0 ? double(i % 2)
+                                                             : u;
+            chances.append(p);
+            mean += p;
+            variance += p * (1 - p);
+        }
+        // Up to 8 standard deviations above the mean, which is well past
+        // where the tail falls below 1e-9.
+        const int below = std::min(c.draws + 1, int(mean + 8 * std::sqrt(variance)) + 10);
+        const std::vector<double> counts = exactCountsBelow(chances, below);
+        double under = 0; // P(X < kept)
+        for (int kept = 0; kept <= below; ++kept) {
+            if (kept > 0)
+                under += counts[size_t(kept) - 1];
+            // Every count for small lists, some 60 spread over the tail for long ones.
+            if (c.draws > 200 && kept % std::max(1, below / 60) != 0 && kept != below)
+                continue;
+            EXPECT_NEAR(Backtest::keepChance(chances, kept), std::max(0.0, 1 - under), 2e-9) << kept;
+        }
+        EXPECT_EQ(Backtest::keepChance(chances, c.draws + 1), 0);
+    }
+
+    // Chances of 0 and 1 only: the count is certain, whichever way it is
+    // counted.
+    const struct
+    {
+        int zeros;
+        int ones;
+    } certain[] = {{0, 1}, {1, 0}, {7, 7}, {20000, 0}, {0, 20000}, {10000, 10000}};
+    for (const auto &c : certain) {
+        SCOPED_TRACE(c.ones);
+        QList<double> chances(c.zeros, 0.0);
+        chances += QList<double>(c.ones, 1.0);
+        std::shuffle(chances.begin(), chances.end(), rng);
+        const int n = int(chances.size());
+        for (int kept : {0, 1, c.ones / 2, c.ones, c.ones + 1, n / 2, n, n + 1})
+            EXPECT_EQ(Backtest::keepChance(chances, kept), kept <= c.ones ? 1 : 0) << kept;
+    }
+}
+
 // The ranges on the upper-left edge: fewest bets for what they keep.
 TEST(BacktestAdvice, ParetoFrontHoldsTheRangesNoOtherBeats)
 {
@@ -534,10 +615,11 @@ TEST(BacktestAdvice, AgreesWithOneBacktestPerRangeOnRandomSchemes)
         ASSERT_EQ(a.tolerantRows, tolerant);
         ASSERT_EQ(a.ranges.size(), (tolerant + 1) * (tolerant + 2) / 2);
 
-        const auto plainRun = [&](const ConditionList &scheme, TotalTolerance total) {
+        const auto plainRun = [&](const ConditionList &scheme, TotalTolerance total, bool chances = true) {
             Backtest::Options plain = options;
             plain.advice = false;
             plain.total = total;
+            plain.chances = chances;
             return Backtest::runBacktest(scheme, grid, plain);
         };
         const auto agrees = [](const Backtest::Summary &figures, const Backtest::Report &plain) {
@@ -568,9 +650,11 @@ TEST(BacktestAdvice, AgreesWithOneBacktestPerRangeOnRandomSchemes)
             for (int i = 0; i < alone.size(); ++i)
                 if (i != f.rowNumber - 1)
                     alone[i].use = u"0"_s;
-            const Result<Backtest::Report> plain = plainRun(alone, {});
+            // 条件分析 shows no chance of luck: neither counts it.
+            const Result<Backtest::Report> plain = plainRun(alone, {}, false);
             ASSERT_TRUE(plain);
             agrees(f.summary, *plain);
+            EXPECT_EQ(f.summary.chance, 1);
         }
     }
 }
