@@ -148,8 +148,9 @@ StakePlanWindow::CellStyle StakePlanWindow::cellStyle(int column, bool lastRow, 
     return s;
 }
 
-StakePlanWindow::StakePlanWindow(QWidget *parent)
+StakePlanWindow::StakePlanWindow(std::function<QString()> lotteryName, QWidget *parent)
     : QDialog(parent)
+    , m_lotteryName(std::move(lotteryName))
 {
     setObjectName(QStringLiteral("TForm15"));
     setWindowTitle(QStringLiteral("倍投方案"));
@@ -236,6 +237,16 @@ StakePlanWindow::StakePlanWindow(QWidget *parent)
 }
 
 StakePlanWindow::~StakePlanWindow() = default;
+
+QString StakePlanWindow::lotteryName() const
+{
+    return m_lotteryName ? m_lotteryName() : QString();
+}
+
+QString StakePlanWindow::reportTitle() const
+{
+    return stakeReportTitle(lotteryName());
+}
 
 std::optional<StakeSettings> StakePlanWindow::checkedSettings()
 {
@@ -392,7 +403,7 @@ void StakePlanWindow::exportReport()
     if (chosen.isEmpty())
         return;
     const QString path = withDefaultExtension(chosen, QStringLiteral("xlsx"));
-    if (const Status written = writeStakeReport(path, settings, m_rows); !written) {
+    if (const Status written = writeStakeReport(path, lotteryName(), settings, m_rows); !written) {
         Msg::warning(this, written.error());
         return;
     }

@@ -26,7 +26,7 @@ class StakePlanWindowTest : public ::testing::Test
   protected:
     void SetUp() override
     {
-        w = std::make_unique<StakePlanWindow>();
+        w = std::make_unique<StakePlanWindow>([this] { return lottery; });
         w->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
     }
@@ -63,6 +63,7 @@ class StakePlanWindowTest : public ::testing::Test
 
     Msg::Recorder msgs;
     Dialogs::Recorder dialogs;
+    QString lottery = u"福彩3D"_s;
     std::unique_ptr<StakePlanWindow> w;
 };
 
@@ -186,6 +187,14 @@ TEST_F(StakePlanWindowTest, RowDrawing)
     EXPECT_EQ(style(StakePlanWindow::ColRate, false, false, u"7900%"_s).text, QColor(Qt::blue));
     EXPECT_EQ(style(StakePlanWindow::ColRate, false, false, u"50%"_s).text, QColor(Qt::black));
     EXPECT_EQ(style(StakePlanWindow::ColRate, false, true, u"0%"_s).background, QColor(255, 128, 128));
+}
+
+// The window is kept while the user switches lotteries: the title follows.
+TEST_F(StakePlanWindowTest, TheReportTitleNamesTheLotteryShownNow)
+{
+    EXPECT_EQ(w->reportTitle(), u"福彩3D 倍投计划表"_s);
+    lottery = u"体彩排列3"_s;
+    EXPECT_EQ(w->reportTitle(), u"体彩排列3 倍投计划表"_s);
 }
 
 TEST_F(StakePlanWindowTest, TheReportIsWrittenAndHandedToTheDesktop)
