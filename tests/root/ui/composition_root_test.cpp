@@ -706,7 +706,8 @@ TEST_P(BuilderRoundTripTest, ARowComesBackAsItWasComposed)
 
     const QString scheme = folder.file(QStringLiteral("scheme.ag"));
     ASSERT_TRUE(filter.Save_Condition_File(scheme));
-    filter.findChild<QAction *>(QStringLiteral("N17"))->trigger(); // 删除所有行
+    filter.findChild<QAction *>(QStringLiteral("N17"))->trigger(); // 删除所有行, answered 是
+    messages.shown.clear();
     ASSERT_TRUE(filter.Load_Condition_File(scheme));
     ASSERT_EQ(filter.conditions().size(), 1);
 
