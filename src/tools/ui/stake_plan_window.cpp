@@ -148,9 +148,11 @@ StakePlanWindow::CellStyle StakePlanWindow::cellStyle(int column, bool lastRow, 
     return s;
 }
 
-StakePlanWindow::StakePlanWindow(std::function<QString()> lotteryName, QWidget *parent)
+StakePlanWindow::StakePlanWindow(std::function<QString()> lotteryName, const QString &dataFolder,
+                                 QWidget *parent)
     : QDialog(parent)
     , m_lotteryName(std::move(lotteryName))
+    , m_dataFolder(dataFolder)
 {
     setObjectName(QStringLiteral("TForm15"));
     setWindowTitle(QStringLiteral("倍投方案"));
@@ -397,7 +399,7 @@ void StakePlanWindow::exportReport()
             return;
         settings = *typed;
     }
-    const QString suggested = QDir::temp().filePath(QStringLiteral("倍投计划表.xlsx"));
+    const QString suggested = QDir(savingFolder(m_dataFolder)).filePath(QStringLiteral("倍投计划表.xlsx"));
     const QString chosen = Dialogs::saveFile(this, QStringLiteral("将结果导入Excel 进行打印"), suggested,
                                              QStringLiteral("Excel 工作簿 (*.xlsx)"));
     if (chosen.isEmpty())

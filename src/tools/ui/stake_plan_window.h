@@ -52,8 +52,10 @@ class StakePlanWindow : public QDialog
     static CellStyle cellStyle(int column, bool lastRow, bool negativeProfit, const QString &text);
 
     // lotteryName: the lottery shown when the report is written (the window
-    // is kept while the user switches lotteries).
-    explicit StakePlanWindow(std::function<QString()> lotteryName, QWidget *parent = nullptr);
+    // is kept while the user switches lotteries). dataFolder: where the
+    // report is offered when the user has no documents folder.
+    StakePlanWindow(std::function<QString()> lotteryName, const QString &dataFolder,
+                    QWidget *parent = nullptr);
     ~StakePlanWindow() override;
 
     const QList<StakeRow> &rows() const { return m_rows; }
@@ -101,4 +103,5 @@ class StakePlanWindow : public QDialog
     StakeSettings m_settings;
     QTimer m_timer;
     std::function<QString()> m_lotteryName;
+    QString m_dataFolder;
 };

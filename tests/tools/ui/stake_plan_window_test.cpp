@@ -1,3 +1,4 @@
+#include "common/file_names.h"
 #include "common/ui/msg.h"
 #include "common/ui/shell_open.h"
 #include "support/modal.h"
@@ -20,13 +21,14 @@ using TestSupport::onNextModal;
 namespace {
 
 constexpr int kWaitMs = 20000;
+const QString kDataFolder = u"/srv/numyra/"_s;
 
 class StakePlanWindowTest : public ::testing::Test
 {
   protected:
     void SetUp() override
     {
-        w = std::make_unique<StakePlanWindow>([this] { return lottery; });
+        w = std::make_unique<StakePlanWindow>([this] { return lottery; }, kDataFolder);
         w->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
     }
@@ -206,6 +208,10 @@ TEST_F(StakePlanWindowTest, TheReportIsWrittenAndHandedToTheDesktop)
     ASSERT_TRUE(finished());
     dialogs.saveAnswers = {dir.file(u"plan"_s), dir.file(u"plan2.xlsx"_s)};
     w->reportButton->click();
+    // Offered where files stay, not in the temporary folder.
+    ASSERT_EQ(dialogs.offered.size(), 1);
+    EXPECT_EQ(dialogs.offered[0], QDir(savingFolder(kDataFolder)).filePath(u"倍投计划表.xlsx"_s));
+    EXPECT_FALSE(dialogs.offered[0].startsWith(QDir::tempPath()));
     ASSERT_EQ(shell.opened, QStringList{dir.file(u"plan.xlsx"_s)});
     EXPECT_TRUE(dir.read(u"plan.xlsx"_s).startsWith("PK"));
     EXPECT_TRUE(msgs.shown.isEmpty());
