@@ -1,6 +1,7 @@
 #include "common/file_names.h"
 
 #include <QFileInfo>
+#include <QStandardPaths>
 
 QString firstFreeName(const QString &stem, bool bareFirst)
 {
@@ -20,4 +21,14 @@ QString firstFreeName(const QString &stem, bool bareFirst)
 QString withDefaultExtension(const QString &chosen, const QString &extension)
 {
     return QFileInfo(chosen).fileName().contains(u'.') ? chosen : chosen + u'.' + extension;
+}
+
+QString savingFolder(const QString &documents, const QString &fallback)
+{
+    return !documents.isEmpty() && QFileInfo(documents).isDir() ? documents : fallback;
+}
+
+QString savingFolder(const QString &fallback)
+{
+    return savingFolder(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation), fallback);
 }

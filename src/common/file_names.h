@@ -14,3 +14,11 @@ QString withDefaultExtension(const QString &chosen, const QString &extension);
 // stem + ".1", ".2", …. A dangling link counts as taken: writing onto it
 // would replace it.
 QString firstFreeName(const QString &stem, bool bareFirst);
+
+// The folder a save dialog offers for a file the user keeps: documents
+// (as the system names the user's documents folder) when that folder
+// exists, else fallback (the data folder). Never the temporary folder,
+// whose files the system removes.
+QString savingFolder(const QString &documents, const QString &fallback);
+// The same with the system's documents folder.
+QString savingFolder(const QString &fallback);

@@ -69,12 +69,15 @@ quint32 paletteColour(int index)
     return index >= 1 && index <= 56 ? palette[index - 1] : 0x000000;
 }
 
-QString stakeReportTitle()
+QString stakeReportTitle(const QString &lotteryName)
 {
-    return QStringLiteral("泳坛夺金快赢481  倍投计划表");
+    const QString name = lotteryName.trimmed();
+    const QString title = QStringLiteral("倍投计划表");
+    return name.isEmpty() ? title : name + u' ' + title;
 }
 
-Status writeStakeReport(const QString &path, const StakeSettings &settings, const QList<StakeRow> &rows)
+Status writeStakeReport(const QString &path, const QString &lotteryName, const StakeSettings &settings,
+                        const QList<StakeRow> &rows)
 {
     return writeWorkbookFile(path, QStringLiteral(".stake"), [&](lxw_workbook *book) {
         lxw_worksheet *sheet = workbook_add_worksheet(book, "test");
@@ -95,7 +98,7 @@ Status writeStakeReport(const QString &path, const StakeSettings &settings, cons
         lxw_format *label = cellFormat(book, kGreen, true);
         lxw_format *plain = cellFormat(book, kBlack, false);
 
-        worksheet_merge_range(sheet, 0, 0, 0, 6, utf8(stakeReportTitle()).constData(), title);
+        worksheet_merge_range(sheet, 0, 0, 0, 6, utf8(stakeReportTitle(lotteryName)).constData(), title);
         const QStringList captions = {QStringLiteral("期数"),     QStringLiteral("倍数"),
                                       QStringLiteral("当期投入"), QStringLiteral("累计投入"),
                                       QStringLiteral("中奖奖金"), QStringLiteral("利润"),

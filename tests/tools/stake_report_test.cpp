@@ -49,13 +49,30 @@ TEST(StakeReport, PaletteIndices)
     EXPECT_EQ(paletteColour(57), 0x000000u);
 }
 
+// The title names the lottery the plan is made for, never another game.
+TEST(StakeReport, TheTitleNamesTheLottery)
+{
+    const struct
+    {
+        QString lottery;
+        QString title;
+    } cases[] = {
+        {u"福彩3D"_s, u"福彩3D 倍投计划表"_s},
+        {u"体彩排列3"_s, u"体彩排列3 倍投计划表"_s},
+        {u" 福彩3D "_s, u"福彩3D 倍投计划表"_s},
+        {QString(), u"倍投计划表"_s},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(stakeReportTitle(c.lottery), c.title) << c.lottery.toStdString();
+}
+
 TEST(StakeReport, TheWorkbookHoldsTheLayout)
 {
     TestSupport::TempFolder dir;
     const QString path = dir.file(u"倍投 计划.xlsx"_s);
     const StakePlanResult plan = computeStakePlan({2, 160, 1, 3, 10}, 1000);
     ASSERT_EQ(plan.rows.size(), 3);
-    ASSERT_TRUE(writeStakeReport(path, {2, 160, 1, 3, 10}, plan.rows).ok());
+    ASSERT_TRUE(writeStakeReport(path, u"福彩3D"_s, {2, 160, 1, 3, 10}, plan.rows).ok());
 
     EXPECT_TRUE(part(path, u"xl/workbook.xml"_s).contains(u"<sheet name=\"test\""_s));
     const QString sheet = part(path, u"xl/worksheets/sheet1.xml"_s);
@@ -66,7 +83,7 @@ TEST(StakeReport, TheWorkbookHoldsTheLayout)
         const char *ref;
         QString text;
     } expected[] = {
-        {"A1", stakeReportTitle()},
+        {"A1", u"福彩3D 倍投计划表"_s},
         {"A2", u"期数"_s},
         {"G2", u"利润率"_s},
         {"A3", u"1"_s},
@@ -113,12 +130,12 @@ TEST(StakeReport, AFailedWriteLeavesTheOldFile)
 {
     TestSupport::TempFolder dir;
     ASSERT_TRUE(dir.write(u"old.xlsx"_s, "old"));
-    const Status bad = writeStakeReport(dir.file(u"missing/sub/new.xlsx"_s), {}, {});
+    const Status bad = writeStakeReport(dir.file(u"missing/sub/new.xlsx"_s), {}, {}, {});
     EXPECT_FALSE(bad.ok());
     EXPECT_TRUE(bad.error().contains(u"missing/sub/new.xlsx"_s));
     EXPECT_EQ(dir.read(u"old.xlsx"_s), QByteArray("old"));
     // Replacing a file goes through a complete new one.
-    ASSERT_TRUE(writeStakeReport(dir.file(u"old.xlsx"_s), {}, {}).ok());
+    ASSERT_TRUE(writeStakeReport(dir.file(u"old.xlsx"_s), {}, {}, {}).ok());
     EXPECT_TRUE(dir.read(u"old.xlsx"_s).startsWith("PK"));
     // An ordinary document, not a private temporary file.
     EXPECT_TRUE(QFile::permissions(dir.file(u"old.xlsx"_s)) & QFileDevice::ReadOther);

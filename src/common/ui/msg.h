@@ -108,25 +108,29 @@ QString saveFile(QWidget *parent, const QString &caption, const QString &dir = {
                  const QString &filter = {});
 
 // Test handler: answers from queues of paths (empty: cancelled) and keeps
-// the captions it was asked with.
+// the captions and folders it was asked with.
 class Recorder : public Handler
 {
   public:
     Recorder() { setHandler(this); }
     ~Recorder() override { setHandler(nullptr); }
-    QString openFile(QWidget *, const QString &caption, const QString &, const QString &) override
+    QString openFile(QWidget *, const QString &caption, const QString &dir, const QString &) override
     {
         asked.append(caption);
+        offered.append(dir);
         return openAnswers.isEmpty() ? QString() : openAnswers.takeFirst();
     }
-    QString saveFile(QWidget *, const QString &caption, const QString &, const QString &) override
+    QString saveFile(QWidget *, const QString &caption, const QString &dir, const QString &) override
     {
         asked.append(caption);
+        offered.append(dir);
         return saveAnswers.isEmpty() ? QString() : saveAnswers.takeFirst();
     }
     QStringList openAnswers;
     QStringList saveAnswers;
     QStringList asked;
+    // The folder or file each dialog was opened on.
+    QStringList offered;
 };
 
 } // namespace Dialogs

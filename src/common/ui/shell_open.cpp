@@ -5,13 +5,23 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
+#include <QPointer>
 #include <QProcess>
 #include <QUrl>
+#include <QWidget>
+
+#include <memory>
 
 namespace ShellOpen {
 
 namespace {
 Handler *g_handler = nullptr;
+QString g_opener = QStringLiteral("xdg-open");
+} // namespace
+
+void setOpenerProgram(const QString &program)
+{
+    g_opener = program.isEmpty() ? QStringLiteral("xdg-open") : program;
 }
 
 void setHandler(Handler *handler)
@@ -34,6 +44,35 @@ bool openWithDesktop(const QString &target)
     return QDesktopServices::openUrl(QUrl::fromLocalFile(file.absoluteFilePath()));
 }
 
+void openFileWithDesktop(const QString &path, std::function<void(bool opened)> done)
+{
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    // Qt's request to the desktop counts as done once the opener has
+    // started, whether or not a program takes the file; the opener's exit
+    // status tells. No parent: closing the window must not end the opener
+    // (with it, the program it starts).
+    auto *opener = new QProcess;
+    opener->setProgram(g_opener);
+    opener->setArguments({absolute});
+    opener->setStandardInputFile(QProcess::nullDevice());
+    opener->setStandardOutputFile(QProcess::nullDevice());
+    opener->setStandardErrorFile(QProcess::nullDevice());
+    auto answer = std::make_shared<std::function<void(bool)>>(std::move(done));
+    QObject::connect(opener, &QProcess::finished, opener,
+                     [opener, answer](int exitCode, QProcess::ExitStatus status) {
+                         opener->deleteLater();
+                         (*answer)(status == QProcess::NormalExit && exitCode == 0);
+                     });
+    QObject::connect(opener, &QProcess::errorOccurred, opener,
+                     [opener, answer, absolute](QProcess::ProcessError e) {
+                         if (e != QProcess::FailedToStart)
+                             return; // a crash ends with finished()
+                         opener->deleteLater();
+                         (*answer)(QDesktopServices::openUrl(QUrl::fromLocalFile(absolute)));
+                     });
+    opener->start();
+}
+
 } // namespace ShellOpen
 
 bool Shell_Open(const QString &target)
@@ -51,9 +90,22 @@ void openFileOrTell(QWidget *parent, const QString &path, const QString &openWit
         Msg::warning(parent, QStringLiteral("找不到文件：\n") + shown);
         return;
     }
-    if (Shell_Open(path))
+    const QPointer<QWidget> window(parent);
+    const auto tell = [window, shown, openWith](bool opened) {
+        if (opened)
+            return;
+        Msg::info(window, QStringLiteral("没有找到可以打开此文件的程序。文件保存在：\n") + shown +
+                              QStringLiteral("\n请用") + openWith +
+                              QStringLiteral("打开它：在文件管理器中找到该文件，右键选择“打开方式”。"));
+    };
+    if (ShellOpen::g_handler) {
+        ShellOpen::g_handler->openFile(path, tell);
         return;
-    Msg::info(parent, QStringLiteral("没有找到可以打开此文件的程序。文件保存在：\n") + shown +
-                          QStringLiteral("\n请用") + openWith +
-                          QStringLiteral("打开它：在文件管理器中找到该文件，右键选择“打开方式”。"));
+    }
+    // A program the user runs is started, not opened.
+    if (file.isExecutable()) {
+        tell(ShellOpen::openWithDesktop(path));
+        return;
+    }
+    ShellOpen::openFileWithDesktop(path, tell);
 }

@@ -163,11 +163,14 @@ void ConditionListPanel::buildConditionMenu()
         QAction *a = m_conditionMenu->addAction(text);
         a->setObjectName(QLatin1String(name));
         connect(a, &QAction::triggered, this, handler);
+        return a;
     };
     entry(QStringLiteral("修改当前条件"), "Edit_Tj_Selct", [this] { editCurrentCondition(); });
     m_conditionMenu->addSeparator();
     entry(QStringLiteral("删除当前行"), "N16", [this] { deleteCurrentCondition(); });
     entry(QStringLiteral("删除所有行"), "N17", [this] { deleteAllConditions(); });
+    m_undoDeleteAllAction = entry(QStringLiteral("撤销删除所有行"), "Undo_N17", [this] { undoDeleteAll(); });
+    m_undoDeleteAllAction->setEnabled(false);
     m_conditionMenu->addSeparator();
     entry(QStringLiteral("全部使用"), "N19", [this] { setAllFlags(ColUse, QStringLiteral("1")); });
     entry(QStringLiteral("全部不使用"), "N20", [this] { setAllFlags(ColUse, QStringLiteral("0")); });
@@ -288,6 +291,7 @@ void ConditionListPanel::saveWorkingCopy()
 
 void ConditionListPanel::conditionsChanged()
 {
+    forgetDeletedRows();
     syncConditionList();
     if (!m_released)
         saveWorkingCopy();
@@ -382,8 +386,34 @@ void ConditionListPanel::deleteCurrentCondition()
 
 void ConditionListPanel::deleteAllConditions()
 {
+    if (m_rows.isEmpty())
+        return;
+    if (!Msg::question(window(),
+                       QStringLiteral("确定要删除所有 %1 行条件吗?\n未另存的方案可用“撤销删除所有行”找回。")
+                           .arg(m_rows.size()),
+                       QStringLiteral("删除所有行"), Msg::Buttons::YesNo))
+        return;
+    ConditionList deleted = std::move(m_rows);
     m_rows.clear();
     conditionsChanged();
+    m_deletedRows = std::move(deleted);
+    m_undoDeleteAllAction->setEnabled(true);
+}
+
+void ConditionListPanel::undoDeleteAll()
+{
+    if (!m_deletedRows)
+        return;
+    ConditionList restored = std::move(*m_deletedRows);
+    m_rows = std::move(restored);
+    conditionsChanged(); // the working copy holds them again
+}
+
+void ConditionListPanel::forgetDeletedRows()
+{
+    m_deletedRows.reset();
+    if (m_undoDeleteAllAction)
+        m_undoDeleteAllAction->setEnabled(false);
 }
 
 void ConditionListPanel::setAllFlags(int column, const QString &value)

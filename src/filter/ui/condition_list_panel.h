@@ -5,6 +5,7 @@
 #include "filter/filter_run.h"
 
 #include <QWidget>
+#include <optional>
 
 class QCheckBox;
 class QMenu;
@@ -20,6 +21,10 @@ struct ConditionFileReport;
 // The filter window's page "条件过滤": the kind buttons, the condition list
 // with its popup menu (修改, 删除, 使用 / 容错 for all rows, 另存为 / 导入
 // a scheme, 方案回测), "过滤", "命令" and the 总容错 range.
+//
+// 删除所有行 asks first (default 否), since the working copy is emptied at
+// once; its rows are kept for one 撤销删除所有行, which puts them back in
+// the list and the working copy until the list changes in another way.
 //
 // The list is kept in memory as a ConditionList and mirrored in the list
 // control; every change of it is written to the working copy "~tmp_tj.ag"
@@ -97,8 +102,11 @@ class ConditionListPanel : public QWidget
 
     void totalToleranceToggled();
     void editCurrentCondition();
-    void deleteCurrentCondition();                      // N16
-    void deleteAllConditions();                         // N17
+    void deleteCurrentCondition(); // N16
+    void deleteAllConditions();    // N17
+    void undoDeleteAll();
+    // Any change other than 删除所有行 ends the chance to undo it.
+    void forgetDeletedRows();
     void setAllFlags(int column, const QString &value); // N19/N20/N22/N23
     void saveSchemeAs();                                // N25
     void importScheme();                                // N26
@@ -111,6 +119,9 @@ class ConditionListPanel : public QWidget
     QTreeWidget *m_conditionList = nullptr;
     FlagColumns *m_conditionFlags = nullptr;
     QMenu *m_conditionMenu = nullptr;
+    QAction *m_undoDeleteAllAction = nullptr;
+    // The rows 删除所有行 removed, while 撤销删除所有行 can restore them.
+    std::optional<ConditionList> m_deletedRows;
     QPushButton *m_filterButton = nullptr;
     QPushButton *m_conditionMenuButton = nullptr;
     QCheckBox *m_totalToleranceCheck = nullptr;

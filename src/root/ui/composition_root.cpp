@@ -349,7 +349,8 @@ StakePlanWindow *CompositionRoot::stakePlanWindow() const
 void CompositionRoot::showStakePlan()
 {
     if (!m_stakePlan)
-        m_stakePlan = new StakePlanWindow(m_main.get());
+        m_stakePlan = new StakePlanWindow([this] { return m_session.history().lottery.name; },
+                                          m_session.dataFolder(), m_main.get());
     centreOver(m_stakePlan, m_main.get());
     m_stakePlan->exec();
 }

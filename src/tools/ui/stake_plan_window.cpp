@@ -148,8 +148,11 @@ StakePlanWindow::CellStyle StakePlanWindow::cellStyle(int column, bool lastRow, 
     return s;
 }
 
-StakePlanWindow::StakePlanWindow(QWidget *parent)
+StakePlanWindow::StakePlanWindow(std::function<QString()> lotteryName, const QString &dataFolder,
+                                 QWidget *parent)
     : QDialog(parent)
+    , m_lotteryName(std::move(lotteryName))
+    , m_dataFolder(dataFolder)
 {
     setObjectName(QStringLiteral("TForm15"));
     setWindowTitle(QStringLiteral("倍投方案"));
@@ -236,6 +239,16 @@ StakePlanWindow::StakePlanWindow(QWidget *parent)
 }
 
 StakePlanWindow::~StakePlanWindow() = default;
+
+QString StakePlanWindow::lotteryName() const
+{
+    return m_lotteryName ? m_lotteryName() : QString();
+}
+
+QString StakePlanWindow::reportTitle() const
+{
+    return stakeReportTitle(lotteryName());
+}
 
 std::optional<StakeSettings> StakePlanWindow::checkedSettings()
 {
@@ -386,13 +399,13 @@ void StakePlanWindow::exportReport()
             return;
         settings = *typed;
     }
-    const QString suggested = QDir::temp().filePath(QStringLiteral("倍投计划表.xlsx"));
+    const QString suggested = QDir(savingFolder(m_dataFolder)).filePath(QStringLiteral("倍投计划表.xlsx"));
     const QString chosen = Dialogs::saveFile(this, QStringLiteral("将结果导入Excel 进行打印"), suggested,
                                              QStringLiteral("Excel 工作簿 (*.xlsx)"));
     if (chosen.isEmpty())
         return;
     const QString path = withDefaultExtension(chosen, QStringLiteral("xlsx"));
-    if (const Status written = writeStakeReport(path, settings, m_rows); !written) {
+    if (const Status written = writeStakeReport(path, lotteryName(), settings, m_rows); !written) {
         Msg::warning(this, written.error());
         return;
     }

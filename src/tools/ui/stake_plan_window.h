@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QList>
 #include <QTimer>
+#include <functional>
 #include <optional>
 
 class QComboBox;
@@ -50,11 +51,17 @@ class StakePlanWindow : public QDialog
     };
     static CellStyle cellStyle(int column, bool lastRow, bool negativeProfit, const QString &text);
 
-    explicit StakePlanWindow(QWidget *parent = nullptr);
+    // lotteryName: the lottery shown when the report is written (the window
+    // is kept while the user switches lotteries). dataFolder: where the
+    // report is offered when the user has no documents folder.
+    StakePlanWindow(std::function<QString()> lotteryName, const QString &dataFolder,
+                    QWidget *parent = nullptr);
     ~StakePlanWindow() override;
 
     const QList<StakeRow> &rows() const { return m_rows; }
     bool isComputing() const { return m_timer.isActive(); }
+    // The report's title, for the lottery shown now.
+    QString reportTitle() const;
 
     // 查询: checks the settings and computes the plan from issue 1.
     bool query();
@@ -82,6 +89,7 @@ class StakePlanWindow : public QDialog
     void done(int result) override;
 
   private:
+    QString lotteryName() const;
     // Settings as typed; a refusal is shown and focuses its control.
     std::optional<StakeSettings> checkedSettings();
     void startLoop(const QString &caption);
@@ -94,4 +102,6 @@ class StakePlanWindow : public QDialog
     std::optional<StakePlan> m_plan;
     StakeSettings m_settings;
     QTimer m_timer;
+    std::function<QString()> m_lotteryName;
+    QString m_dataFolder;
 };

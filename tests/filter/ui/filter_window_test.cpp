@@ -576,6 +576,64 @@ TEST_F(FilterWindowTest, FlagsToggleOnlyInsideTheIcon)
     EXPECT_EQ(saved[1].keep, w->conditions()[1].keep);
 }
 
+// 删除所有行 asks first; its rows come back with 撤销删除所有行, in the
+// list and in the working copy, until the list changes in another way.
+TEST_F(FilterWindowTest, DeletingAllRowsAsksAndCanBeUndone)
+{
+    auto w = open();
+    const Controls ui(*w);
+    const ConditionList two = {sumRow(u"1"_s), sumRow(u"2"_s)};
+    w->setConditions(two);
+    QAction *undo = action(*w, "Undo_N17");
+    const auto workingCopy = [&] {
+        const Result<ConditionFileContents> read = readConditionFile(w->workingCopyPath());
+        EXPECT_TRUE(read.ok()) << read.error().toStdString();
+        return read.ok() ? read->rows : ConditionList{};
+    };
+    // The two rows as the working copy holds them.
+    const ConditionList saved = workingCopy();
+    ASSERT_EQ(saved.size(), 2);
+    EXPECT_FALSE(undo->isEnabled());
+
+    // 否 keeps everything.
+    msgs.answers = {false};
+    action(*w, "N17")->trigger();
+    ASSERT_EQ(msgs.shown.size(), 1);
+    EXPECT_EQ(msgs.shown[0].icon, Msg::Icon::Question);
+    EXPECT_EQ(msgs.shown[0].buttons, Msg::Buttons::YesNo);
+    EXPECT_TRUE(msgs.shown[0].text.contains(u"删除所有 2 行"_s));
+    EXPECT_EQ(w->conditions(), two);
+    EXPECT_EQ(workingCopy(), saved);
+    EXPECT_FALSE(undo->isEnabled());
+
+    // 是 empties the list and the working copy; 撤销 restores both, once.
+    msgs.answers = {true};
+    action(*w, "N17")->trigger();
+    EXPECT_TRUE(w->conditions().isEmpty());
+    EXPECT_TRUE(workingCopy().isEmpty());
+    ASSERT_TRUE(undo->isEnabled());
+    undo->trigger();
+    EXPECT_EQ(w->conditions(), two);
+    EXPECT_EQ(ui.conditionList->topLevelItemCount(), 2);
+    EXPECT_EQ(workingCopy(), saved);
+    EXPECT_FALSE(undo->isEnabled());
+
+    // A row added after the deletion ends the undo: it would be lost.
+    msgs.answers = {true};
+    action(*w, "N17")->trigger();
+    w->appendCondition(sumRow(u"9"_s));
+    EXPECT_FALSE(undo->isEnabled());
+    undo->trigger();
+    EXPECT_EQ(w->conditions(), ConditionList{sumRow(u"9"_s)});
+
+    // An empty list is not asked about.
+    w->setConditions({});
+    msgs.shown.clear();
+    action(*w, "N17")->trigger();
+    EXPECT_TRUE(msgs.shown.isEmpty());
+    EXPECT_FALSE(undo->isEnabled());
+}
+
 TEST_F(FilterWindowTest, PopupCommands)
 {
     auto w = open();
@@ -615,9 +673,10 @@ TEST_F(FilterWindowTest, PopupCommands)
     EXPECT_TRUE(QFile::exists(folder.file(u"plan.txt"_s)));
     EXPECT_FALSE(QFile::exists(folder.file(u"plan.txt.ag"_s)));
 
-    action(*w, "N17")->trigger();
+    action(*w, "N17")->trigger(); // answered 是
     EXPECT_TRUE(w->conditions().isEmpty());
     EXPECT_EQ(ui.conditionList->topLevelItemCount(), 0);
+    msgs.shown.clear();
 
     dialogs.openAnswers = {folder.file(u"plan.ag"_s), folder.file(u"missing.ag"_s)};
     action(*w, "N26")->trigger();

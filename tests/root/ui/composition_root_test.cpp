@@ -706,7 +706,8 @@ TEST_P(BuilderRoundTripTest, ARowComesBackAsItWasComposed)
 
     const QString scheme = folder.file(QStringLiteral("scheme.ag"));
     ASSERT_TRUE(filter.Save_Condition_File(scheme));
-    filter.findChild<QAction *>(QStringLiteral("N17"))->trigger(); // 删除所有行
+    filter.findChild<QAction *>(QStringLiteral("N17"))->trigger(); // 删除所有行, answered 是
+    messages.shown.clear();
     ASSERT_TRUE(filter.Load_Condition_File(scheme));
     ASSERT_EQ(filter.conditions().size(), 1);
 
@@ -1006,23 +1007,27 @@ TEST_F(CompositionRootTest, TheBacktestsApplySetsTheFiltersTotalTolerance)
 }
 
 // 倍投计算 opens the stake plan modally; the window is kept with its
-// settings.
+// settings, and its report is titled with the lottery shown at the time.
 TEST_F(CompositionRootTest, TheStakePlanIsModalAndKept)
 {
-    CompositionRoot &r = make();
+    start();
     StakePlanWindow *seen = nullptr;
     onNextModal([&](QWidget *dialog) {
         seen = qobject_cast<StakePlanWindow *>(dialog);
         ASSERT_NE(seen, nullptr);
         seen->issuesEdit->setText(QStringLiteral("7"));
+        EXPECT_EQ(seen->reportTitle(), QStringLiteral("体彩排列3 倍投计划表"));
         dialog->close();
     });
     trigger(QStringLiteral("倍投计算"));
     ASSERT_NE(seen, nullptr);
-    EXPECT_EQ(r.stakePlanWindow(), seen);
+    EXPECT_EQ(root->stakePlanWindow(), seen);
+    chooseSecondLottery();
+    ASSERT_EQ(session->history().lottery.name, kFc.name);
     onNextModal([&](QWidget *dialog) {
         EXPECT_EQ(dialog, seen);
         EXPECT_EQ(seen->issuesEdit->text(), QStringLiteral("7"));
+        EXPECT_EQ(seen->reportTitle(), QStringLiteral("福彩3D 倍投计划表"));
         dialog->close();
     });
     trigger(QStringLiteral("倍投计算"));

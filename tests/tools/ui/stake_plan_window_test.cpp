@@ -1,3 +1,4 @@
+#include "common/file_names.h"
 #include "common/ui/msg.h"
 #include "common/ui/shell_open.h"
 #include "support/modal.h"
@@ -20,13 +21,14 @@ using TestSupport::onNextModal;
 namespace {
 
 constexpr int kWaitMs = 20000;
+const QString kDataFolder = u"/srv/numyra/"_s;
 
 class StakePlanWindowTest : public ::testing::Test
 {
   protected:
     void SetUp() override
     {
-        w = std::make_unique<StakePlanWindow>();
+        w = std::make_unique<StakePlanWindow>([this] { return lottery; }, kDataFolder);
         w->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
     }
@@ -63,6 +65,7 @@ class StakePlanWindowTest : public ::testing::Test
 
     Msg::Recorder msgs;
     Dialogs::Recorder dialogs;
+    QString lottery = u"福彩3D"_s;
     std::unique_ptr<StakePlanWindow> w;
 };
 
@@ -188,6 +191,14 @@ TEST_F(StakePlanWindowTest, RowDrawing)
     EXPECT_EQ(style(StakePlanWindow::ColRate, false, true, u"0%"_s).background, QColor(255, 128, 128));
 }
 
+// The window is kept while the user switches lotteries: the title follows.
+TEST_F(StakePlanWindowTest, TheReportTitleNamesTheLotteryShownNow)
+{
+    EXPECT_EQ(w->reportTitle(), u"福彩3D 倍投计划表"_s);
+    lottery = u"体彩排列3"_s;
+    EXPECT_EQ(w->reportTitle(), u"体彩排列3 倍投计划表"_s);
+}
+
 TEST_F(StakePlanWindowTest, TheReportIsWrittenAndHandedToTheDesktop)
 {
     TestSupport::TempFolder dir;
@@ -197,6 +208,10 @@ TEST_F(StakePlanWindowTest, TheReportIsWrittenAndHandedToTheDesktop)
     ASSERT_TRUE(finished());
     dialogs.saveAnswers = {dir.file(u"plan"_s), dir.file(u"plan2.xlsx"_s)};
     w->reportButton->click();
+    // Offered where files stay, not in the temporary folder.
+    ASSERT_EQ(dialogs.offered.size(), 1);
+    EXPECT_EQ(dialogs.offered[0], QDir(savingFolder(kDataFolder)).filePath(u"倍投计划表.xlsx"_s));
+    EXPECT_FALSE(dialogs.offered[0].startsWith(QDir::tempPath()));
     ASSERT_EQ(shell.opened, QStringList{dir.file(u"plan.xlsx"_s)});
     EXPECT_TRUE(dir.read(u"plan.xlsx"_s).startsWith("PK"));
     EXPECT_TRUE(msgs.shown.isEmpty());
