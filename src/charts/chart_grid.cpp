@@ -12,25 +12,38 @@ namespace Charts {
 
 QStringList Draw_List(const GridData &mainGrid, int firstCol, int digitCount)
 {
+    return drawLines(mainGrid, firstCol, digitCount).lines;
+}
+
+DrawLines drawLines(const GridData &mainGrid, int firstCol, int digitCount)
+{
     // The draw rows of the main grid: three caption rows above, the
     // forecast row and two caption rows below.
-    QStringList list;
+    DrawLines out;
     const int firstRow = 3, lastRow = mainGrid.rowCount() - 4;
+    out.lines.reserve(std::max(0, lastRow - firstRow + 1));
+    out.issues.reserve(out.lines.capacity());
+    QString number;
     for (int r = firstRow; r <= lastRow; ++r) {
-        QString number;
+        number.clear();
         bool complete = true;
         for (int c = 0; c < digitCount; ++c) {
-            const QString &cell = mainGrid.cell(r, firstCol + c);
+            const QString cell = mainGrid.cell(r, firstCol + c);
             if (cell.size() != 1 || !cell.at(0).isDigit()) {
                 complete = false;
                 break;
             }
             number += cell;
         }
-        if (complete)
-            list.append(mainGrid.cell(r, 0) + u' ' + number);
+        if (!complete)
+            continue;
+        const QString issue = mainGrid.cell(r, 0);
+        out.lines.append(issue + u' ' + number);
+        // The issue shares its text with the cell's unless it has a blank.
+        const qsizetype blank = issue.indexOf(u' ');
+        out.issues.append(blank < 0 ? issue : issue.left(blank));
     }
-    return list;
+    return out;
 }
 
 DrawRange openingRange(int drawCount)
