@@ -23,9 +23,13 @@ DrawLines drawLines(const GridData &mainGrid, int firstCol, int digitCount)
     const int firstRow = 3, lastRow = mainGrid.rowCount() - 4;
     out.lines.reserve(std::max(0, lastRow - firstRow + 1));
     out.issues.reserve(out.lines.capacity());
-    QString number;
     for (int r = firstRow; r <= lastRow; ++r) {
-        number.clear();
+        // The digits are written straight after the issue: one text a line.
+        const QString issue = mainGrid.cell(r, 0);
+        QString line;
+        line.reserve(issue.size() + 1 + digitCount);
+        line += issue;
+        line += u' ';
         bool complete = true;
         for (int c = 0; c < digitCount; ++c) {
             const QString cell = mainGrid.cell(r, firstCol + c);
@@ -33,12 +37,11 @@ DrawLines drawLines(const GridData &mainGrid, int firstCol, int digitCount)
                 complete = false;
                 break;
             }
-            number += cell;
+            line += cell.at(0);
         }
         if (!complete)
             continue;
-        const QString issue = mainGrid.cell(r, 0);
-        out.lines.append(issue + u' ' + number);
+        out.lines.append(std::move(line));
         // The issue shares its text with the cell's unless it has a blank.
         const qsizetype blank = issue.indexOf(u' ');
         out.issues.append(blank < 0 ? issue : issue.left(blank));
