@@ -12,25 +12,41 @@ namespace Charts {
 
 QStringList Draw_List(const GridData &mainGrid, int firstCol, int digitCount)
 {
+    return drawLines(mainGrid, firstCol, digitCount).lines;
+}
+
+DrawLines drawLines(const GridData &mainGrid, int firstCol, int digitCount)
+{
     // The draw rows of the main grid: three caption rows above, the
     // forecast row and two caption rows below.
-    QStringList list;
+    DrawLines out;
     const int firstRow = 3, lastRow = mainGrid.rowCount() - 4;
+    out.lines.reserve(std::max(0, lastRow - firstRow + 1));
+    out.issues.reserve(out.lines.capacity());
     for (int r = firstRow; r <= lastRow; ++r) {
-        QString number;
+        // The digits are written straight after the issue: one text a line.
+        const QString issue = mainGrid.cell(r, 0);
+        QString line;
+        line.reserve(issue.size() + 1 + digitCount);
+        line += issue;
+        line += u' ';
         bool complete = true;
         for (int c = 0; c < digitCount; ++c) {
-            const QString &cell = mainGrid.cell(r, firstCol + c);
+            const QString cell = mainGrid.cell(r, firstCol + c);
             if (cell.size() != 1 || !cell.at(0).isDigit()) {
                 complete = false;
                 break;
             }
-            number += cell;
+            line += cell.at(0);
         }
-        if (complete)
-            list.append(mainGrid.cell(r, 0) + u' ' + number);
+        if (!complete)
+            continue;
+        out.lines.append(std::move(line));
+        // The issue shares its text with the cell's unless it has a blank.
+        const qsizetype blank = issue.indexOf(u' ');
+        out.issues.append(blank < 0 ? issue : issue.left(blank));
     }
-    return list;
+    return out;
 }
 
 DrawRange openingRange(int drawCount)

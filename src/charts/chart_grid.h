@@ -62,6 +62,16 @@ inline int drawRowCount(const GridData &g)
 // series has no complete value yet (the first rows of a Vennor level) is
 // left out: there is nothing to chart there.
 QStringList Draw_List(const GridData &mainGrid, int firstCol, int digitCount);
+// Draw_List and, in the same order, each line's issue (its text before the
+// first blank), made in one pass: the range boxes list every issue of the
+// history, and a history of a million draws makes splitting the lines
+// again a good part of the window's opening.
+struct DrawLines
+{
+    QStringList lines;
+    QStringList issues;
+};
+DrawLines drawLines(const GridData &mainGrid, int firstCol, int digitCount);
 
 // A range of Draw_List, Beg … End inclusive (indexes of the range lists).
 struct DrawRange

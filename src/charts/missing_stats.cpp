@@ -3,6 +3,7 @@
 #include "charts/stat_items.h"
 #include "common/ini_file.h"
 
+#include <QDateTime>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -195,10 +196,38 @@ Result<TheoryCounts> TheoryCounts::fromFile(const QString &path)
 
 Result<TheoryCounts> TheoryCounts::ofProgramFolder(const QString &folder)
 {
+    // Parsing the table is a good part of a chart window's first opening,
+    // and every window of the process asks for it: the table is kept per
+    // folder while the file looks the same (there or not, size, time of
+    // its last change). A failure is never kept, so a file that could not
+    // be read is read again, and its message comes again, next time.
+    struct Kept
+    {
+        bool exists = false;
+        qint64 size = 0;
+        QDateTime modified;
+        TheoryCounts table;
+    };
+    static std::mutex lock;
+    static QHash<QString, Kept> kept;
+
     const QString path = folder + QStringLiteral("YiLouCanShu.ini");
-    if (!QFileInfo::exists(path))
-        return counted();
-    return fromFile(path);
+    const QFileInfo info(path);
+    const bool exists = info.exists();
+    const qint64 size = exists ? info.size() : 0;
+    const QDateTime modified = exists ? info.lastModified() : QDateTime();
+    {
+        const std::scoped_lock guard(lock);
+        const auto it = kept.constFind(folder);
+        if (it != kept.constEnd() && it->exists == exists && it->size == size && it->modified == modified)
+            return it->table;
+    }
+    Result<TheoryCounts> table = exists ? fromFile(path) : Result<TheoryCounts>(counted());
+    if (table) {
+        const std::scoped_lock guard(lock);
+        kept.insert(folder, Kept{exists, size, modified, *table});
+    }
+    return table;
 }
 
 TheoryCounts TheoryCounts::counted()

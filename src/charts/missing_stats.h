@@ -26,7 +26,8 @@ class TheoryCounts
     static Result<TheoryCounts> fromFile(const QString &path);
     // The table of a program folder (ending in '/'): its "YiLouCanShu.ini",
     // or counted() when the folder has none. Fails when the file is there
-    // but cannot be read.
+    // but cannot be read. Read once per process and folder while the file
+    // stays the same (safe from any thread); failures are not kept.
     static Result<TheoryCounts> ofProgramFolder(const QString &folder);
     // Counted over 000 … 999 with the same item values as the queries (what
     // the build writes into the file).

@@ -39,7 +39,7 @@ TEST(ChartGrid, DrawListSkipsRowsWithoutAValue)
 {
     // Main grid: 3 caption rows, draws, forecast and 2 caption rows.
     GridData main(3 + 3 + 3, 36);
-    const QStringList issues = {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")};
+    const QStringList issues = {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3 b")};
     const QStringList digits[] = {
         {u"1"_qs, u"2"_qs, u"3"_qs}, {QString(), QString(), QString()}, {u"7"_qs, u"8"_qs, u"9"_qs}};
     for (int i = 0; i < 3; ++i) {
@@ -47,7 +47,11 @@ TEST(ChartGrid, DrawListSkipsRowsWithoutAValue)
         for (int c = 0; c < 3; ++c)
             main.setCell(3 + i, 6 + c, digits[i].at(c));
     }
-    EXPECT_EQ(Draw_List(main, 6, 3), (QStringList{u"1 123"_qs, u"3 789"_qs}));
+    EXPECT_EQ(Draw_List(main, 6, 3), (QStringList{u"1 123"_qs, u"3 b 789"_qs}));
+    // The issues are the lines' texts before their first blank.
+    const DrawLines lines = drawLines(main, 6, 3);
+    EXPECT_EQ(lines.lines, Draw_List(main, 6, 3));
+    EXPECT_EQ(lines.issues, (QStringList{u"1"_qs, u"3"_qs}));
 }
 
 TEST(ChartGrid, RowsFixedColumnsAndCaptions)

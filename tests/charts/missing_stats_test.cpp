@@ -169,6 +169,8 @@ TEST(MissingStats, TheShippedTableAgreesWithCounting)
 
 // The program folder's table wins; without one the counts are counted, and
 // a table that is there but cannot be read is a failure, not a silent count.
+// The table is read once while the file stays the same, a changed file is
+// read again, and a failure is not kept.
 TEST(MissingStats, TheProgramFoldersTable)
 {
     const TestSupport::TempFolder folder;
@@ -181,10 +183,28 @@ TEST(MissingStats, TheProgramFoldersTable)
     ASSERT_TRUE(written) << written.error().toStdString();
     EXPECT_EQ(written->count(kSum, u"13"_s), 7);
 
+    // Unchanged: the table read before, without reading the file.
     IniFile::failReadsForTests(folder.file(u"YiLouCanShu.ini"_s));
-    const Result<TheoryCounts> unreadable = TheoryCounts::ofProgramFolder(folder.path());
+    const Result<TheoryCounts> again = TheoryCounts::ofProgramFolder(folder.path());
     IniFile::failReadsForTests(QString());
-    EXPECT_FALSE(unreadable);
+    ASSERT_TRUE(again) << again.error().toStdString();
+    EXPECT_EQ(again->count(kSum, u"13"_s), 7);
+
+    ASSERT_TRUE(folder.write(u"YiLouCanShu.ini"_s, "[\xe5\x92\x8c\xe5\x80\xbc]\r\n13=77\r\n"));
+    const Result<TheoryCounts> changed = TheoryCounts::ofProgramFolder(folder.path());
+    ASSERT_TRUE(changed) << changed.error().toStdString();
+    EXPECT_EQ(changed->count(kSum, u"13"_s), 77);
+
+    const TestSupport::TempFolder other;
+    ASSERT_TRUE(other.write(u"YiLouCanShu.ini"_s, "[\xe5\x92\x8c\xe5\x80\xbc]\r\n13=5\r\n"));
+    IniFile::failReadsForTests(other.file(u"YiLouCanShu.ini"_s));
+    const Result<TheoryCounts> unreadable = TheoryCounts::ofProgramFolder(other.path());
+    IniFile::failReadsForTests(QString());
+    ASSERT_FALSE(unreadable);
+    EXPECT_TRUE(unreadable.error().contains(u"YiLouCanShu.ini"_s)) << unreadable.error().toStdString();
+    const Result<TheoryCounts> readable = TheoryCounts::ofProgramFolder(other.path());
+    ASSERT_TRUE(readable) << readable.error().toStdString();
+    EXPECT_EQ(readable->count(kSum, u"13"_s), 5);
 }
 
 TEST(MissingStats, SortingABlockByAHeader)

@@ -485,14 +485,12 @@ void TF_TuBiao::adjustCatalogue(int digitCount)
 void TF_TuBiao::Open_Chart_Window(int firstCol, const QString &sourceLabel, const QString &statusText)
 {
     const int digits = m_session.history().lottery.digits == 5 ? 5 : 3;
-    m_drawList = Charts::Draw_List(m_session.drawGrid(), firstCol, digits);
-    QStringList issues;
-    issues.reserve(m_drawList.size());
+    Charts::DrawLines lines = Charts::drawLines(m_session.drawGrid(), firstCol, digits);
+    m_drawList = std::move(lines.lines);
+    const QStringList issues = std::move(lines.issues);
     qsizetype longest = 0;
-    for (const QString &line : m_drawList) {
-        issues.append(line.section(u' ', 0, 0));
-        longest = std::max(longest, issues.last().size());
-    }
+    for (const QString &issue : issues)
+        longest = std::max(longest, issue.size());
     m_issues->setStringList(issues);
     for (QComboBox *c : {m_beg, m_end})
         c->setMinimumContentsLength(int(longest));
