@@ -2,6 +2,7 @@
 
 #include "attributes/get_fun_class.h"
 #include "builders/value_chooser.h"
+#include "filter/filter_run.h"
 
 #include <map>
 
@@ -528,6 +529,15 @@ void checkRecent(RecordBuilder &records, const SubSpec &spec, const SubChoice &s
         records.refuse(shown.error());
 }
 
+// Whether the row, run alone as 过滤 runs it (总容错 off), keeps all of
+// 000 … 999. A row the run cannot read is the run's to report, not this.
+bool keepsEveryNumber(const ConditionRow &row, const GridData &drawGrid)
+{
+    QList<RowProblem> problems;
+    const std::vector<RunCondition> run = prepareRunConditions({row}, drawGrid, problems);
+    return problems.isEmpty() && !run.empty() && passingNumbers(run, TotalTolerance{}).all();
+}
+
 } // namespace
 
 Written writeRow(const WriteRequest &request)
@@ -602,6 +612,12 @@ Written writeRow(const WriteRequest &request)
     row.tolerant = flag(spec->single() && !choices.subs.isEmpty() && choices.subs.first().checked &&
                         choices.subs.first().tolerant);
     row.content = content;
+    // A row that can reject nothing only lengthens the list (a lone 容错
+    // sub-condition inside its own 本级容错, every value kept, …). 已出号码
+    // without the draw grid is not judged: what it rejects is in the grid.
+    const bool judged = request.drawGrid || !kindFacts(choices.kind).readsDrawGrid;
+    if (judged && keepsEveryNumber(row, request.drawGrid ? *request.drawGrid : noDrawsGrid()))
+        return {std::nullopt, {QStringLiteral("此条件不会过滤任何号码")}};
     return {row, {}};
 }
 

@@ -189,7 +189,8 @@ struct WriteRequest
     const ConditionList &rows;
     int editedRow = -1;
     // The main draw grid, for the rows that read it (已出号码): a category
-    // whose group it does not show is refused. Without it nothing is checked.
+    // whose group it does not show is refused, and so is a row that rejects
+    // nothing of it. Without it neither is checked for those rows.
     const GridData *drawGrid = nullptr;
 };
 
@@ -199,7 +200,9 @@ struct Written
     Refusal refusal; // when there is no row
 };
 
-// The row "加入列表"/"保存修改" writes, or why it is refused.
+// The row "加入列表"/"保存修改" writes, or why it is refused. A row that,
+// run alone as 过滤 runs it, keeps all of 000 … 999 is refused with
+// "此条件不会过滤任何号码".
 Written writeRow(const WriteRequest &request);
 
 // The value a sub-condition writes (before trailing blanks are removed).

@@ -218,3 +218,17 @@ DrawNumberConversion convertToDrawNumbers(const QStringList &bets, const QString
         result.numbers.append(numberText(n));
     return result;
 }
+
+QString numberedFreeName(const QString &stem, int from, const QStringList &taken)
+{
+    for (int n = from;; ++n) {
+        const QString name = stem + QString::number(n);
+        if (!taken.contains(name))
+            return name;
+    }
+}
+
+QString freeSetName(const QString &wanted, const QStringList &taken)
+{
+    return taken.contains(wanted) ? numberedFreeName(wanted + u'-', 2, taken) : wanted;
+}

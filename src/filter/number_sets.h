@@ -34,6 +34,12 @@ QString Add_Digit_Offset(const QString &number, const QString &value);
 // then names it.
 Result<QString> categoryOffset(const QString &category, const QStringList &forecast);
 
+// The names proposed for a new base or staged set, never one that a set
+// in taken holds: stem + n for the first n from on ("奖号大底3"), and
+// wanted itself or, when it is taken, wanted + "-2", "-3", … ("D0-2").
+QString numberedFreeName(const QString &stem, int from, const QStringList &taken);
+QString freeSetName(const QString &wanted, const QStringList &taken);
+
 // A base of the intersection: the numbers as added, with the list's flag
 // cells ("1"/"0").
 struct IntersectionBase

@@ -523,6 +523,60 @@ const WriteCase kWriteCases[] = {
      u"2|0|无设置"_s,
      u"0"_s,
      u"二细分~真正~1~0&偏态细分~偏大 假对子16~0~0&"_s},
+    // Rows that, run alone, keep all of 000 … 999 are refused; those that
+    // reject even a few are written.
+    {"a lone tolerant sub-condition inside its own in-kind tolerance",
+     ConditionKind::Positions,
+     [](Choices &c) {
+         c.subs[0] = {true, true, true, u"1"_s, {}};
+         c.rangeOn = true;
+         c.rangeBeg = 0;
+         c.rangeEnd = 1;
+     },
+     {},
+     -1,
+     {},
+     {},
+     {},
+     u"此条件不会过滤任何号码"_s},
+    {"every sum kept",
+     ConditionKind::Sum,
+     [](Choices &c) {
+         QStringList all;
+         for (int v = 0; v <= 27; ++v)
+             all.append(QString::number(v));
+         c.subs[0] = {true, true, false, all.join(u' '), {}};
+     },
+     {},
+     -1,
+     {},
+     {},
+     {},
+     u"此条件不会过滤任何号码"_s},
+    {"every position digit kept, one excluded digit",
+     ConditionKind::Positions,
+     [](Choices &c) {
+         c.subs[0] = {true, true, false, u"0 1 2 3 4 5 6 7 8 9"_s, {}};
+         c.subs[2] = {true, false, false, u"7"_s, {}};
+     },
+     {},
+     -1,
+     u"2|0|无设置"_s,
+     u"0"_s,
+     u"百位~0 1 2 3 4 5 6 7 8 9~1~0&个位~7~0~0&"_s},
+    {"a lone tolerant sub-condition that must miss once",
+     ConditionKind::Positions,
+     [](Choices &c) {
+         c.subs[0] = {true, true, true, u"1"_s, {}};
+         c.rangeOn = true;
+         c.rangeBeg = 1;
+         c.rangeEnd = 1;
+     },
+     {},
+     -1,
+     u"1|1|1-1"_s,
+     u"0"_s,
+     u"百位~1~1~1&"_s},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, WriteRowTest, ::testing::ValuesIn(kWriteCases));
@@ -730,7 +784,10 @@ TEST(LoadConditionTest, WrittenRowsFilterAsThePlainRulesSay)
 // show is refused by name; one it shows is written.
 TEST(WriteRowTest, RecentDrawsOnlyOfACategoryTheDrawGridShows)
 {
-    const GridData shown(DrawGrid::kHeaderRows + 2, DrawGrid::kColumnCount);
+    // Two draws, the Vennor groups 1 … 6 beside them.
+    GridData shown;
+    VennorResult vennor;
+    buildDrawGrid(shown, {u"2024001 123"_s, u"2024002 456"_s}, 3, Vennor::defaultSeeds(), vennor);
     const ConditionList rows;
     for (const int category : {0, 3, 6, 7, 12, 18}) {
         Choices choices = defaultChoices(ConditionKind::RecentDraws);

@@ -225,3 +225,12 @@ TEST(Categories, TextsAndOffsets)
     EXPECT_TRUE(missing.error().contains(u"Vennor18"_s));
     EXPECT_TRUE(missing.error().contains(u"Vennor6"_s)); // tells which categories there are
 }
+
+TEST(SetNames, ProposedNamesAreNeverTaken)
+{
+    const QStringList taken = {QStringLiteral("D0"), QStringLiteral("D0-2"), QStringLiteral("交集2")};
+    EXPECT_EQ(freeSetName(QStringLiteral("D1"), taken), QStringLiteral("D1"));
+    EXPECT_EQ(freeSetName(QStringLiteral("D0"), taken), QStringLiteral("D0-3"));
+    EXPECT_EQ(numberedFreeName(QStringLiteral("交集"), 1, taken), QStringLiteral("交集1"));
+    EXPECT_EQ(numberedFreeName(QStringLiteral("交集"), 2, taken), QStringLiteral("交集3"));
+}

@@ -531,7 +531,18 @@ void BuilderWindow::Setup_For_Kind(ConditionKind kind)
     for (QWidget *w : {static_cast<QWidget *>(rangeCheck), static_cast<QWidget *>(rangeBeg),
                        static_cast<QWidget *>(rangeEnd), static_cast<QWidget *>(rangeLabel)})
         w->setVisible(range);
+    // The shared 本级容错 controls leave with the kind shown and come back
+    // with the kind's own state.
+    if (m_pages.contains(m_kind)) {
+        KindPage &leaving = m_pages[m_kind];
+        leaving.rangeOn = rangeCheck->isChecked();
+        leaving.rangeBeg = rangeBeg->value();
+        leaving.rangeEnd = rangeEnd->value();
+    }
     m_kind = kind;
+    rangeCheck->setChecked(m_pages[kind].rangeOn);
+    rangeBeg->setValue(m_pages[kind].rangeBeg);
+    rangeEnd->setValue(m_pages[kind].rangeEnd);
     // The sets shown are always those of the latest draws.
     recomputeSets(kind);
     // As tall as the page, the bottom row and the status panels need.

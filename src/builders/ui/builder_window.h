@@ -52,8 +52,10 @@ struct SubConditionControls
 // controls and the builder logic (builders/builder_choices.h), which writes
 // and loads the rows.
 //
-// The window is made once and kept: its controls keep their state between
-// openings, so a new condition starts from what the user set last time.
+// The window is made once and kept: the controls of each kind keep their
+// state between openings, so a new condition starts from what the user set
+// last time for that kind. The 本级容错 controls are shared by the pages,
+// their state is kept per kind all the same.
 class BuilderWindow : public QDialog
 {
     Q_OBJECT
@@ -123,6 +125,11 @@ class BuilderWindow : public QDialog
         QComboBox *category = nullptr; // kinds that carry a category
         QList<QLineEdit *> setEdits;   // digit-set kinds: the three sets
         int setsCategory = 0;          // the category the sets shown are of
+        // 本级容错 of the kind while another kind's page shows: the range
+        // controls are shared, what they hold is each kind's own.
+        bool rangeOn = false;
+        int rangeBeg = 0;
+        int rangeEnd = 0;
     };
 
     // A page control with one tab sheet, named and captioned as the kind

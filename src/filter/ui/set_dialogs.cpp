@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -80,6 +81,9 @@ TF_Jiaoji_Frm::TF_Jiaoji_Frm(QWidget *parent)
     v->addLayout(buttons);
     setFixedSize(sizeHint().expandedTo(QSize(300, 0)));
 
+    // Enter is the dialog's, not the combo's: the combo would put the text
+    // of its current item back in place of the name shown.
+    nameCombo->lineEdit()->installEventFilter(this);
     connect(categoryCombo, &QComboBox::activated, this, &TF_Jiaoji_Frm::categoryChosen);
     connect(okButton, &QPushButton::clicked, this, &TF_Jiaoji_Frm::confirm);
     connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
@@ -97,6 +101,26 @@ QStringList TF_Jiaoji_Frm::nameItems()
               QStringLiteral("顺子8注表"),    QStringLiteral("大小注表"),    QStringLiteral("奇偶注表"),
               QStringLiteral("质合注表"),     QStringLiteral("和值注表")};
     return items;
+}
+
+void TF_Jiaoji_Frm::proposeName(const QString &name)
+{
+    // The current item follows the name, so that nothing the combo does
+    // with its current item brings back an earlier name.
+    nameCombo->setCurrentIndex(nameCombo->findText(name));
+    nameCombo->setEditText(name);
+}
+
+bool TF_Jiaoji_Frm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == nameCombo->lineEdit() && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            confirm();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void TF_Jiaoji_Frm::setCount(qsizetype count)

@@ -9,8 +9,8 @@ class QPushButton;
 
 // "大底交集": the name and Vennor category of a number set joining the
 // intersection area. The same window, relabelled, names a set joining the
-// staging area. Made once at start and reused: it keeps its last name and
-// category between uses unless a command sets them.
+// staging area. Made once at start and reused: it keeps its last category
+// between uses unless a command sets it; every command proposes the name.
 class TF_Jiaoji_Frm : public QDialog
 {
     Q_OBJECT
@@ -20,6 +20,9 @@ class TF_Jiaoji_Frm : public QDialog
     // "D0".."D18" followed by the preset table names.
     static QStringList nameItems();
 
+    // The name the box shows when it opens; Enter in the box confirms
+    // what it shows, proposed or typed.
+    void proposeName(const QString &name);
     // "共: n 注".
     void setCount(qsizetype count);
     // Staging: "转入暂存区", "名称", no category; back to "大底交集"
@@ -46,6 +49,7 @@ class TF_Jiaoji_Frm : public QDialog
 
   protected:
     void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
   private:
     bool m_confirmed = false;

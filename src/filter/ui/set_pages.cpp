@@ -441,6 +441,22 @@ void SetPages::Add_Intersection_Base(const QString &name, const QString &categor
     syncBases();
 }
 
+QStringList SetPages::baseNames() const
+{
+    QStringList names;
+    for (const IntersectionBase &b : m_bases)
+        names.append(b.name);
+    return names;
+}
+
+QStringList SetPages::stagedNames() const
+{
+    QStringList names;
+    for (const StagedSet &s : m_staged)
+        names.append(s.name);
+    return names;
+}
+
 void SetPages::Remove_Intersection_Base(int index)
 {
     if (index < 0 || index >= m_bases.size())
@@ -544,7 +560,7 @@ void SetPages::addBetListToIntersection()
     const int index = found >= 0 && found <= kMaxVennorCategory ? found : 0;
     TF_Jiaoji_Frm *d = dialog();
     d->setCount(numbers.size());
-    d->nameCombo->setCurrentIndex(index);
+    d->proposeName(freeSetName(TF_Jiaoji_Frm::nameItems().value(index), baseNames()));
     d->categoryCombo->setCurrentIndex(index);
     if (!d->ask(m_window))
         return;
@@ -558,7 +574,7 @@ void SetPages::openBase()
     if (!numbers)
         return;
     TF_Jiaoji_Frm *d = dialog();
-    d->nameCombo->setCurrentText(QStringLiteral("交集") + QString::number(m_bases.size() + 1));
+    d->proposeName(numberedFreeName(QStringLiteral("交集"), int(m_bases.size()) + 1, baseNames()));
     d->setCount(numbers->size());
     if (!d->ask(m_window))
         return;
@@ -626,7 +642,7 @@ void SetPages::stageMemo(const QPlainTextEdit *memo)
 {
     const QStringList numbers = Numbers_Of_Memo(memoLines(memo));
     TF_Jiaoji_Frm *d = dialog();
-    d->nameCombo->setCurrentText(QStringLiteral("奖号大底") + QString::number(m_staged.size() + 1));
+    d->proposeName(numberedFreeName(QStringLiteral("奖号大底"), int(m_staged.size()) + 1, stagedNames()));
     d->setCount(numbers.size());
     d->categoryCombo->setCurrentIndex(0);
     d->setStaging(true);
@@ -657,7 +673,7 @@ void SetPages::openStagedSet()
     if (!numbers)
         return;
     TF_Jiaoji_Frm *d = dialog();
-    d->nameCombo->setCurrentText(QStringLiteral("奖号大底") + QString::number(m_staged.size() + 1));
+    d->proposeName(numberedFreeName(QStringLiteral("奖号大底"), int(m_staged.size()) + 1, stagedNames()));
     d->setCount(numbers->size());
     d->categoryCombo->setCurrentIndex(0);
     d->categoryCombo->setEnabled(false);

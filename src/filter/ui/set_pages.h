@@ -139,6 +139,9 @@ class SetPages : public QObject
     void toggleStagedFlag(int row, int column);
     static int selectedRow(const QTreeWidget *list);
     TF_Jiaoji_Frm *dialog() const { return m_env.baseDialog; }
+    // The names in use, which a new base or staged set is not proposed.
+    QStringList baseNames() const;
+    QStringList stagedNames() const;
     // The memo's numbers join the staging area under a name the user gives.
     void stageMemo(const QPlainTextEdit *memo);
     // A number text file the user picks; nothing when cancelled.

@@ -172,7 +172,7 @@ TEST_F(CommonBuilderTest, RefusalsKeepTheWindowOpenAndWriteNothing)
         for (const char *name : {"PCTj_Cmd_1_07_01", "PCTj_Cmd_1_07_02"})
             child<QCheckBox>(QLatin1String(name))->setChecked(true);
         child<QPushButton>(u"DingWei_Grid_B_All"_s)->click();
-        child<QPushButton>(u"DingWei_Grid_S_All"_s)->click();
+        clickCell(u"Tj_07_Grid_2"_s, 0, 5); // 十位 5: a row that rejects numbers
         child<QCheckBox>(u"PCTj_Cmd_1_07_01_Err"_s)->click();
         builder->rangeCheck->click();
         EXPECT_TRUE(builder->rangeEnd->isEnabled());
@@ -187,12 +187,66 @@ TEST_F(CommonBuilderTest, RefusalsKeepTheWindowOpenAndWriteNothing)
     EXPECT_EQ(builder->writtenRow()->counts, u"2|1|0-1"_s);
 }
 
+// 本级容错 is shared by the pages of the window, yet each kind keeps its
+// own between openings; a row that can reject no number is not added.
+TEST_F(CommonBuilderTest, InKindToleranceIsEachKindsOwnAndRowsThatRejectNothingAreRefused)
+{
+    builder->prepareNew(ConditionKind::Positions, u"定位号码"_s, {});
+    run([&] {
+        child<QCheckBox>(u"PCTj_Cmd_1_07_01"_s)->setChecked(true);
+        clickCell(u"Tj_07_Grid_1"_s, 0, 1);
+        child<QCheckBox>(u"PCTj_Cmd_1_07_01_Err"_s)->click();
+        builder->rangeCheck->click();
+        builder->rangeEnd->setValue(1);
+        // Its only sub-condition is tolerated inside 0-1: it rejects nothing.
+        builder->addButton->click();
+        EXPECT_TRUE(builder->isVisible());
+        child<QCheckBox>(u"PCTj_Cmd_1_07_02"_s)->setChecked(true);
+        clickCell(u"Tj_07_Grid_2"_s, 0, 5);
+        builder->addButton->click();
+    });
+    EXPECT_EQ(messages.texts(), QStringList{u"此条件不会过滤任何号码"_s});
+    ASSERT_TRUE(builder->writtenRow().has_value());
+    EXPECT_EQ(builder->writtenRow()->counts, u"2|1|0-1"_s);
+
+    // Another kind opened fresh, after a row with its range was built and
+    // after one was edited, shows its own 本级容错 and writes without it.
+    const ConditionList rows = {
+        {u"1"_s, u"定位号码"_s, u"1|1|0-1"_s, u"1"_s, u"0"_s, u"百位~1~1~1&十位~5~1~0&"_s}};
+    for (const bool edited : {false, true}) {
+        if (edited)
+            builder->prepareEdit(ConditionKind::Positions, rows, 0);
+        builder->prepareNew(ConditionKind::SortedDigits, u"顺序排序"_s, rows);
+        EXPECT_FALSE(builder->rangeCheck->isChecked()) << edited;
+        EXPECT_FALSE(builder->rangeEnd->isEnabled()) << edited;
+        EXPECT_EQ(builder->rangeBeg->value(), 0) << edited;
+        EXPECT_EQ(builder->rangeEnd->value(), 0) << edited;
+    }
+    messages.shown.clear();
+    run([&] {
+        child<QCheckBox>(u"PCTj_Cmd_1_02_01"_s)->setChecked(true);
+        clickCell(u"Tj_02_Grid_1"_s, 0, 2);
+        builder->addButton->click();
+    });
+    EXPECT_TRUE(messages.shown.isEmpty()) << messages.texts().join(u'|').toStdString();
+    ASSERT_TRUE(builder->writtenRow().has_value());
+    EXPECT_EQ(builder->writtenRow()->counts, u"1|0|无设置"_s);
+
+    // The first kind still has what it was left with.
+    builder->prepareNew(ConditionKind::Positions, u"定位号码"_s, rows);
+    EXPECT_TRUE(builder->rangeCheck->isChecked());
+    EXPECT_TRUE(builder->rangeEnd->isEnabled());
+    EXPECT_EQ(builder->rangeEnd->value(), 1);
+}
+
 TEST_F(CommonBuilderTest, RecentDrawsRefuseASecondVennorCategory)
 {
     const ConditionList rows = {
         {u"1"_s, u"和值"_s, u"1|0|无设置"_s, u"1"_s, u"0"_s, u"和值~1~1~0&"_s},
         {u"1"_s, u"复隔中"_s, u"1|0|无设置"_s, u"1"_s, u"0"_s, u"形态~a~1~0&01^2^3%3"_s},
     };
+    VennorResult vennor;
+    buildDrawGrid(drawGrid, {u"2024001 123"_s, u"2024002 456"_s}, 3, Vennor::defaultSeeds(), vennor);
     builder->prepareNew(ConditionKind::RecentDraws, u"已出号码"_s, rows);
     run([&] {
         EXPECT_TRUE(child<QRadioButton>(u"PCTj_Cmd_1_11_01_3"_s)->isChecked()); // 排除 by default
@@ -213,8 +267,9 @@ TEST_F(CommonBuilderTest, RecentDrawsRefuseASecondVennorCategory)
 
 TEST_F(CommonBuilderTest, RecentDrawsRefuseWhatTheyCannotDo)
 {
-    // A grid that shows the draws and Vennor1 … Vennor6.
-    drawGrid.resize(DrawGrid::kHeaderRows + 2, DrawGrid::kColumnCount);
+    // A grid that shows two draws and Vennor1 … Vennor6.
+    VennorResult vennor;
+    buildDrawGrid(drawGrid, {u"2024001 123"_s, u"2024002 456"_s}, 3, Vennor::defaultSeeds(), vennor);
     QComboBox *periods = nullptr;
     QComboBox *category = nullptr;
     builder->prepareNew(ConditionKind::RecentDraws, u"已出号码"_s, {});

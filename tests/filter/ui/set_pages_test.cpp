@@ -19,6 +19,7 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
@@ -268,6 +269,52 @@ TEST_F(SetPagesTest, BetListJoinsTheIntersection)
     sets().runIntersection();
     EXPECT_TRUE(ui->intersectionMemo->toPlainText().isEmpty());
     EXPECT_EQ(ui->intersectionResultGroup->title(), u"交集结果为开奖号码 (共:0注)"_s);
+}
+
+// The name box proposes a name no set holds yet, and Enter takes the name
+// it shows, whatever was named in the dialog before.
+TEST_F(SetPagesTest, ProposedNamesAreFreeAndEnterTakesTheNameShown)
+{
+    QStringList proposed;
+    // Answers the next base dialog with Enter, after typing typed if given.
+    const auto pressEnter = [&](const QString &typed = {}) {
+        whenShown<TF_Jiaoji_Frm>([&proposed, typed](TF_Jiaoji_Frm &d) {
+            // Once the dialog has put the focus in the box, as the user finds it.
+            QTimer::singleShot(0, &d, [&proposed, typed, &d] {
+                proposed.append(d.nameCombo->currentText());
+                if (!typed.isEmpty())
+                    QTest::keyClicks(d.nameCombo->lineEdit(), typed);
+                QTest::keyClick(d.nameCombo->lineEdit(), Qt::Key_Return);
+                EXPECT_FALSE(d.isVisible()) << "Enter left the dialog open";
+                if (d.isVisible())
+                    d.reject();
+            });
+        });
+    };
+    w->setBetNumbers({u"123"_s, u"456"_s});
+    for (const QString &typed : {u"MyBase"_s, QString(), QString()}) {
+        pressEnter(typed);
+        control<QPushButton>("Tou_zhu_Cmd_D0")->click();
+    }
+    EXPECT_EQ(proposed, (QStringList{u"D0"_s, u"D0"_s, u"D0-2"_s}));
+    ASSERT_EQ(sets().bases().size(), 3);
+    EXPECT_EQ(sets().bases()[0].name, u"MyBase"_s);
+    EXPECT_EQ(sets().bases()[1].name, u"D0"_s);
+    EXPECT_EQ(sets().bases()[2].name, u"D0-2"_s);
+
+    proposed.clear();
+    sets().runIntersection();
+    pressEnter();
+    ui->intersectionStageButton->click();
+    // A staged set removed leaves its number to the one after the last.
+    sets().Add_Staged_Set(u"奖号大底2"_s, {u"123"_s});
+    sets().Remove_Staged_Set(0);
+    pressEnter();
+    ui->intersectionStageButton->click();
+    EXPECT_EQ(proposed, (QStringList{u"奖号大底1"_s, u"奖号大底3"_s}));
+    ASSERT_EQ(sets().stagedSets().size(), 2);
+    EXPECT_EQ(sets().stagedSets()[0].name, u"奖号大底2"_s);
+    EXPECT_EQ(sets().stagedSets()[1].name, u"奖号大底3"_s);
 }
 
 TEST_F(SetPagesTest, IntersectionWithFlagsAndCategories)

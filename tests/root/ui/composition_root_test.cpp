@@ -805,6 +805,9 @@ INSTANTIATE_TEST_SUITE_P(
                       [](Choices &c) {
                           c.subs[0].checked = true;
                           c.subs[0].values = QStringLiteral("30");
+                          // 保留: the grid shows no draws yet, so 排除 would
+                          // reject nothing and be refused.
+                          c.subs[0].keep = true;
                           c.subs[0].tolerant = true;
                           c.category = 2;
                       }},
@@ -859,8 +862,10 @@ INSTANTIATE_TEST_SUITE_P(
                       }},
         RoundTripCase{ConditionKind::ReWenLeng, "Tj_Cmd_2_09",
                       [](Choices &c) {
+                          // Without draws every digit is 冷: 形态 b holds for
+                          // no number, so the row rejects some.
                           c.subs[1].checked = c.subs[1].boxes[0] = c.subs[1].tolerant = true;
-                          c.subs[3].checked = c.subs[3].boxes[0] = true;
+                          c.subs[3].checked = c.subs[3].boxes[1] = true;
                       }},
         RoundTripCase{ConditionKind::PairSums, "Tj_Cmd_3_01",
                       [](Choices &c) {
