@@ -62,15 +62,14 @@ std::vector<ConditionKind> schemeKinds(int which)
     return kinds;
 }
 
-// Times the backtest of rows over the real history; a first run checks
-// that it tests 1,000 draws (and, with the advice, tolerantRows rows
-// marked 容错) and gives the counters.
-void timeBacktests(benchmark::State &state, const ConditionList &rows, const Backtest::Options &options,
-                   int tolerantRows)
+// Times the backtest of rows over a history; a first run checks that it
+// tests the draws expected (and, with the advice, tolerantRows rows marked
+// 容错) and gives the counters.
+void timeBacktests(benchmark::State &state, const ConditionList &rows, const GridData &grid,
+                   const Backtest::Options &options, qsizetype draws, int tolerantRows)
 {
-    const GridData &grid = realGrid();
     const Result<Backtest::Report> first = Backtest::runBacktest(rows, grid, options);
-    if (!first || first->draws.size() != 1000 ||
+    if (!first || first->draws.size() != draws ||
         (options.advice && first->advice->tolerantRows != tolerantRows)) {
         state.SkipWithError(first ? "too few draws or tolerant rows" : qPrintable(first.error()));
         return;
@@ -92,7 +91,7 @@ void BM_BacktestThousandDraws(benchmark::State &state)
     Backtest::Options options;
     options.lastDraws = 1000;
     options.total = {true, 0, 6};
-    timeBacktests(state, rows, options, 0);
+    timeBacktests(state, rows, realGrid(), options, 1000, 0);
 }
 BENCHMARK(BM_BacktestThousandDraws)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -132,7 +131,7 @@ void BM_BacktestToleranceAdvice(benchmark::State &state)
     options.lastDraws = 1000;
     options.total = {true, 0, 2};
     options.advice = state.range(1) != 0;
-    timeBacktests(state, rows, options, options.advice ? 8 : 0);
+    timeBacktests(state, rows, realGrid(), options, 1000, options.advice ? 8 : 0);
 }
 BENCHMARK(BM_BacktestToleranceAdvice)
     ->Args({0, 0})
@@ -167,17 +166,7 @@ void BM_BacktestAdviceLongHistory(benchmark::State &state)
     options.lastDraws = tested;
     options.total = {true, 0, 2};
     options.advice = true;
-    const Result<Backtest::Report> first = Backtest::runBacktest(rows, grid, options);
-    if (!first || first->draws.size() != tested || first->advice->tolerantRows != 8) {
-        state.SkipWithError(first ? "too few draws or tolerant rows" : qPrintable(first.error()));
-        return;
-    }
-    for (auto _ : state) {
-        const Result<Backtest::Report> report = Backtest::runBacktest(rows, grid, options);
-        benchmark::DoNotOptimize(report->summary.kept);
-    }
-    state.counters["kept"] = first->summary.kept;
-    state.counters["mean_bets"] = first->summary.meanBets;
+    timeBacktests(state, rows, grid, options, tested, 8);
 }
 BENCHMARK(BM_BacktestAdviceLongHistory)
     ->Arg(1000)
