@@ -66,13 +66,18 @@ set(NUMYRA_INSTALL_CODE [[
   file(WRITE "${apps}/numyra.desktop.new" "[Desktop Entry]
 Type=Application
 Name=Numyra
-Comment=数字3 缩水工作台: 开奖号码、走势图表、遗漏统计与缩水过滤
+Name[zh_CN]=Numyra 数字3 缩水工作台
+GenericName=Lottery number workbench
+GenericName[zh_CN]=数字彩票缩水工作台
+Comment=Draw history, trend charts, missing-value statistics and number filtering for 3-digit lotteries
+Comment[zh_CN]=数字3 缩水工作台: 开奖号码、走势图表、遗漏统计与缩水过滤
 Exec=\"${CMAKE_INSTALL_PREFIX}/lib/numyra/Numyra\"
 Path=${CMAKE_INSTALL_PREFIX}/lib/numyra
 Icon=numyra
 Terminal=false
 Categories=Utility;
-Keywords=lottery;3D;彩票;缩水;走势图;
+Keywords=lottery;3D;pick3;trend;filter;
+Keywords[zh_CN]=彩票;福彩3D;排列3;排列5;缩水;走势图;遗漏;
 ")
   file(RENAME "${apps}/numyra.desktop.new" "${apps}/numyra.desktop")
   message(STATUS "Installing: ${apps}/numyra.desktop")

@@ -20,6 +20,13 @@ file(READ "${prefix}/share/applications/numyra.desktop" entry)
 if(NOT entry MATCHES "Exec=\"${prefix}/lib/numyra/Numyra\"")
   message(FATAL_ERROR "the desktop entry does not start the installed program:\n${entry}")
 endif()
+# Menus show the entry in the desktop's language: Chinese names and words
+# beside the ones every desktop reads.
+foreach(key "Name\\[zh_CN\\]=" "GenericName=" "GenericName\\[zh_CN\\]=" "Comment\\[zh_CN\\]=" "Keywords\\[zh_CN\\]=")
+  if(NOT entry MATCHES "\n${key}")
+    message(FATAL_ERROR "the desktop entry lacks ${key}:\n${entry}")
+  endif()
+endforeach()
 
 file(WRITE "${prefix}/lib/numyra/Data/MDB.db" "the user's draws")
 file(WRITE "${prefix}/lib/numyra/Sys_Set.ini" "the user's settings")
