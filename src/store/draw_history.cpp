@@ -43,12 +43,9 @@ DrawDetails DrawHistory::detailsOf(const QString &issue) const
 
 QStringList DrawHistory::statusTexts() const
 {
-    QString last = QStringLiteral("第") + lastIssue() + QStringLiteral("期 ") + lastNumber();
     const DrawDetails known = lastDetails();
-    if (!known.date.isEmpty())
-        last += QStringLiteral("  ") + known.date;
-    if (!known.testNumber.isEmpty())
-        last += QStringLiteral("  试机号 ") + known.testNumber;
+    const QString last = QStringLiteral("第") + lastIssue() + QStringLiteral("期 ") + lastNumber() +
+                         drawDetailsText(known.date, known.testNumber);
     return {lottery.name, last,
             QStringLiteral("共: ") + QString::number(draws.size()) + QStringLiteral(" 期")};
 }

@@ -288,6 +288,16 @@ Status checkListed(QSqlQuery &q, const LotteryInfo &info)
 
 } // namespace
 
+QString drawDetailsText(const QString &date, const QString &testNumber)
+{
+    QString text;
+    if (!date.isEmpty())
+        text += QStringLiteral("  ") + date;
+    if (!testNumber.isEmpty())
+        text += QStringLiteral("  试机号 ") + testNumber;
+    return text;
+}
+
 QString databaseReason(const QSqlError &error)
 {
     const QString text = error.text().trimmed();

@@ -45,6 +45,10 @@ struct DrawRecord
     bool operator==(const DrawRecord &) const = default;
 };
 
+// How a draw's date and test number follow it on a line, only the parts
+// known: "  2026-08-22  试机号 903".
+QString drawDetailsText(const QString &date, const QString &testNumber);
+
 // The local database of lotteries and their draws (SQLite, Data/MDB.db).
 //
 // Every statement binds its values, issue numbers included, and runs under

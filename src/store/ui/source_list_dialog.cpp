@@ -21,12 +21,7 @@ constexpr int kShownDraws = 10;
 
 QString drawLine(const DrawRecord &d)
 {
-    QString line = d.issue + QLatin1Char(' ') + d.number;
-    if (!d.date.isEmpty())
-        line += QStringLiteral("  ") + d.date;
-    if (!d.testNumber.isEmpty())
-        line += QStringLiteral("  试机号 ") + d.testNumber;
-    return line;
+    return d.issue + QLatin1Char(' ') + d.number + drawDetailsText(d.date, d.testNumber);
 }
 
 } // namespace
