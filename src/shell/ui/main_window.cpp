@@ -47,7 +47,9 @@ QString creditLine()
 }
 
 // The most room the refresh line claims for itself in the status bar.
-constexpr int kRefreshPanelMaxMinimum = 240;
+constexpr int kRefreshPanelMaxMinimum = 130;
+// The narrowest the last draw's panel is.
+constexpr int kDrawPanelWidth = 120;
 
 // A panel at least width wide that grows with its text: a five-digit
 // number or a long lottery name is never cut. Plain text: the panels show
@@ -253,7 +255,7 @@ void TF_Main::buildStatusBar()
     bar->setObjectName(QStringLiteral("Status_Bar"));
     bar->setSizeGripEnabled(false);
     bar->setFixedHeight(21);
-    const int widths[3] = {100, 120, 90};
+    const int widths[3] = {100, kDrawPanelWidth, 90};
     for (int i = 0; i < 3; ++i) {
         m_statusPanels[i] = statusPanel(bar, widths[i], QStringLiteral("Status_Panel_%1").arg(i));
         bar->addWidget(m_statusPanels[i]);
@@ -570,6 +572,10 @@ void TF_Main::setStatusTexts(const QStringList &texts)
 {
     for (int i = 0; i < 3; ++i)
         m_statusPanels[i]->setText(texts.value(i));
+    // The last draw with its date and test number is never cut: the
+    // refresh line gives way first.
+    m_statusPanels[1]->setMinimumWidth(
+        std::max(kDrawPanelWidth, m_statusPanels[1]->fontMetrics().horizontalAdvance(texts.value(1)) + 12));
 }
 
 bool TF_Main::Load_Lottery(const LotteryInfo &lottery)
