@@ -440,10 +440,10 @@ TEST_F(LotteryWindows, OnlineUpdateStoresOnlyNewDrawsAndSaysWhatHappened)
     // A copy that cannot be written is reported; the draws still arrive.
     server.setBody(QStringLiteral("down/体彩排列3.txt"), "2024002 456\r\n2024003 789\r\n");
     msgs.shown.clear();
-    TextFile::failWritesForTests(dir.file(QStringLiteral("~tmp_m.txt")));
+    TestSupport::failWrites(dir.file(QStringLiteral("~tmp_m.txt")));
     w.downloadNewDraws();
     const bool finished = done.wait(30000);
-    TextFile::failWritesForTests({});
+    TestSupport::failWrites({});
     ASSERT_TRUE(finished);
     ASSERT_EQ(msgs.shown.size(), 2) << msgs.texts().join(u'|').toStdString();
     EXPECT_TRUE(msgs.shown[0].text.startsWith(QStringLiteral("无法保存下载的开奖数据副本:")));
