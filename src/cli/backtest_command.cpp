@@ -40,6 +40,29 @@ const QString kUsage = QStringLiteral(
     "                  容错), by B then E: B-E TAB draws kept TAB draws tested TAB summed bets;\n"
     "                  then the same for the run without 总容错: none TAB …\n"
     "  --by-row        instead: one line per used row, alone: row TAB kept TAB tested TAB summed bets\n");
+const QString kUsageChinese = QStringLiteral(
+    "用法: numyra-cli backtest 方案.ag --draws 开奖.txt [--last N] [--bets 文件] [--digits d]\n"
+    "                          [--seeds 文件] [--total B-E] [--stake 元] [--prize 元]\n"
+    "                          [--by-tolerance | --by-row]\n"
+    "  方案.ag        条件文件 (过滤窗口保存的 .ag 文件)\n"
+    "  --draws        开奖历史 (每行 \"期号 号码\", 从旧到新)\n"
+    "  --last         回测最近多少期 (默认 100)\n"
+    "  --bets         底码, 号码文本文件; 不给时为 000-999 全部 1000 注\n"
+    "  --digits       开奖号码的位数, 3 或 5 (默认 3); 回测前三位\n"
+    "  --seeds        Vennor 种子号码, 每行一个; 不给时用自带的种子\n"
+    "  --total        按这个范围检查总容错 (各为 0-100); 不给时不检查\n"
+    "  --stake        每注金额, 元 (默认 2); --prize 直选奖金, 元 (默认 1040)\n"
+    "每一期都用它之前的开奖重建方案 (已出号码, 以及复隔中、邻孤传、热温冷和任意位合的码集)\n"
+    "再过滤。每期输出一行:\n"
+    "  期号 TAB 号码 TAB 1 保留 / 0 错杀 TAB 剩余注数 TAB 排除它的条件行, 以逗号连接\n"
+    "  (底码中没有它时先写 \"base\", 只因总容错的范围而错杀时写 \"total\")\n"
+    "最后是汇总: summary TAB tested=… TAB kept=… TAB keep_rate=… TAB mean_bets=… TAB lift=…\n"
+    "  TAB longest_miss_run=… TAB cost=… TAB winnings=… TAB net=… TAB chance=…; chance 是每期\n"
+    "  随机选与剩余注数同样多的号码时, 保留的期数不少于方案的机会 (0 到 1, 六位小数)\n"
+    "  --by-tolerance  改为每个总容错范围 B-E 一行 (0 <= B <= E <= 标记容错的使用条件数),\n"
+    "                  先按 B 再按 E: B-E TAB 保留期数 TAB 回测期数 TAB 注数合计;\n"
+    "                  然后是不用总容错的一行: none TAB …\n"
+    "  --by-row        改为每条使用的条件单独过滤一行: 行号 TAB 保留期数 TAB 回测期数 TAB 注数合计\n");
 
 QString droppedField(const Backtest::DrawResult &d)
 {
@@ -59,7 +82,7 @@ QString droppedField(const Backtest::DrawResult &d)
 
 const QString &backtestUsage()
 {
-    return kUsage;
+    return usageIn(kUsageChinese, kUsage);
 }
 
 int cmdBacktest(const Arguments &args)
@@ -67,19 +90,19 @@ int cmdBacktest(const Arguments &args)
     const bool byTolerance = args.flag(QStringLiteral("by-tolerance"));
     const bool byRow = args.flag(QStringLiteral("by-row"));
     if (byTolerance && byRow)
-        return fail(kUsage, QStringLiteral("--by-tolerance and --by-row cannot be given together"));
+        return fail(backtestUsage(), QStringLiteral("--by-tolerance and --by-row cannot be given together"));
     SchemeInputs in;
-    if (const int status = readSchemeInputs(args, kUsage, in))
+    if (const int status = readSchemeInputs(args, backtestUsage(), in))
         return status;
     const Result<std::optional<int>> last = lastOption(args);
     if (!last)
-        return fail(kUsage, last.error());
+        return fail(backtestUsage(), last.error());
     const Result<int> stake = intOption(args, QStringLiteral("stake"), 0, 1000000, 2);
     if (!stake)
-        return fail(kUsage, stake.error());
+        return fail(backtestUsage(), stake.error());
     const Result<int> prize = intOption(args, QStringLiteral("prize"), 0, 100000000, 1040);
     if (!prize)
-        return fail(kUsage, prize.error());
+        return fail(backtestUsage(), prize.error());
     Backtest::Options options;
     options.lastDraws = last->value_or(kDefaultLastDraws);
     options.stake = *stake;

@@ -23,18 +23,29 @@ const QString kUsage = QStringLiteral(
     "  --digits       the digit count of the draws, 3 or 5 (default 3)\n"
     "  --seeds        the Vennor seed numbers, one a line; the shipped ones when absent\n"
     "Prints the entries that pass, one per line, in list order.\n");
+const QString kUsageChinese = QStringLiteral(
+    "用法: numyra-cli filter 方案.ag [--bets 文件] [--total B-E] [--draws 开奖.txt] [--digits d]\n"
+    "                        [--seeds 文件]\n"
+    "  方案.ag        条件文件 (过滤窗口保存的 .ag 文件)\n"
+    "  --bets         投注列表, 号码文本文件; 不给时为 000-999 全部 1000 注\n"
+    "  --total        按这个范围检查总容错 (各为 0-100); 不给时不检查\n"
+    "  --draws        开奖历史 (每行 \"期号 号码\", 从旧到新), 已出号码条件读它的主表格;\n"
+    "                 不给时按没有开奖的彩种\n"
+    "  --digits       开奖号码的位数, 3 或 5 (默认 3)\n"
+    "  --seeds        Vennor 种子号码, 每行一个; 不给时用自带的种子\n"
+    "按列表顺序输出通过的号码, 每行一个。\n");
 
 } // namespace
 
 const QString &filterUsage()
 {
-    return kUsage;
+    return usageIn(kUsageChinese, kUsage);
 }
 
 int cmdFilter(const Arguments &args)
 {
     SchemeInputs in;
-    if (const int status = readSchemeInputs(args, kUsage, in))
+    if (const int status = readSchemeInputs(args, filterUsage(), in))
         return status;
     // The main grid as the main window shows it; without --draws, that of a
     // lottery without draws.

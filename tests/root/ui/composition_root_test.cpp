@@ -522,7 +522,10 @@ TEST_F(CompositionRootTest, ChartWordsOpenTheChartWindow)
     ASSERT_TRUE(stats.runQuery());
     ASSERT_EQ(chart.statistics().Stat_Results().size(), 1);
     EXPECT_EQ(chart.statistics().drawCount(), 2);
-    EXPECT_EQ(chart.statistics().Stat_Results()[0].values.size(), 2); // 1 and 4
+    // 1 and 4 came; the eight other digits follow, never seen.
+    ASSERT_EQ(chart.statistics().Stat_Results()[0].values.size(), 10);
+    EXPECT_EQ(chart.statistics().Stat_Results()[0].values[1].occurrences, 1);
+    EXPECT_EQ(chart.statistics().Stat_Results()[0].values[2].occurrences, 0);
     stats.locateButton->click();
     ASSERT_TRUE(r.quickLocate().isVisible());
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&r.quickLocate()));
