@@ -18,7 +18,7 @@ constexpr int kDefaultLastDraws = 100;
 const QString kUsage = QStringLiteral(
     "usage: numyra-cli backtest CONDITIONS.ag --draws DRAWS [--last N] [--bets FILE] [--digits d]\n"
     "                           [--seeds FILE] [--total BEG-END] [--stake YUAN] [--prize YUAN]\n"
-    "                           [--by-tolerance | --by-row]\n"
+    "                           [--lottery NAME] [--by-tolerance | --by-row]\n"
     "  CONDITIONS.ag  a condition file\n"
     "  --draws        the draw history (\"issue number\" lines, oldest first)\n"
     "  --last         how many of the newest draws to test (default 100)\n"
@@ -27,8 +27,11 @@ const QString kUsage = QStringLiteral(
     "  --seeds        the Vennor seed numbers, one a line; the shipped ones when absent\n"
     "  --total        check 总容错 with this range (0-100 each); unchecked when absent\n"
     "  --stake        yuan per bet (default 2); --prize yuan for a straight hit (default 1040)\n"
-    "For every tested draw, the scheme is made again from the draws before it (已出号码 and the\n"
-    "digit sets of 复隔中, 邻孤传, 热温冷 and 任意位合) and run. Prints one line per draw:\n"
+    "  --lottery      the lottery the draws are of: rows that follow the draws of another are\n"
+    "                 tested as written; when absent the draws are taken as every such row's\n"
+    "For every tested draw, the scheme is made again from the draws before it (已出号码, and the\n"
+    "digit sets of the 复隔中, 邻孤传, 热温冷 and 任意位合 rows that follow the latest draws; fixed\n"
+    "rows are tested as written) and run. Prints one line per draw:\n"
     "  issue TAB number TAB 1 kept / 0 dropped TAB surviving bets TAB the rows that dropped it,\n"
     "  comma-joined (\"base\" first when the base did not hold it, \"total\" when only the total\n"
     "  tolerance's range did)\n"
@@ -39,7 +42,10 @@ const QString kUsage = QStringLiteral(
     "  --by-tolerance  instead: one line per 总容错 range B-E (0 <= B <= E <= the used rows marked\n"
     "                  容错), by B then E: B-E TAB draws kept TAB draws tested TAB summed bets;\n"
     "                  then the same for the run without 总容错: none TAB …\n"
-    "  --by-row        instead: one line per used row, alone: row TAB kept TAB tested TAB summed bets\n");
+    "  --by-row        instead: one line per used row, alone: row TAB kept TAB tested TAB summed bets\n"
+    "Last, one line per used row that reads the draws: basis TAB row TAB rebuilt (made again per\n"
+    "draw) or fixed (tested as written) TAB its lottery TAB the issue its values were taken from\n"
+    "(both empty when the row recorded none).\n");
 
 QString droppedField(const Backtest::DrawResult &d)
 {
@@ -53,6 +59,17 @@ QString droppedField(const Backtest::DrawResult &d)
     if (parts.isEmpty())
         parts.append(QStringLiteral("total"));
     return parts.join(u',');
+}
+
+// How each row that reads the draws was tested.
+void writeBasisLines(const Backtest::Heading &heading)
+{
+    for (const Backtest::DrawRowTest &t : heading.drawRows)
+        writeOut(QStringList{QStringLiteral("basis"), QString::number(t.rowNumber),
+                             t.rebuilt ? QStringLiteral("rebuilt") : QStringLiteral("fixed"), t.basis.lottery,
+                             t.basis.issue}
+                     .join(u'\t') +
+                 u'\n');
 }
 
 } // namespace
@@ -85,6 +102,7 @@ int cmdBacktest(const Arguments &args)
     options.stake = *stake;
     options.prize = *prize;
     options.total = in.total;
+    options.lottery = in.lottery;
     if (in.betsGiven)
         options.base = numberSetOf(in.bets);
     options.advice = byTolerance || byRow;
@@ -94,6 +112,7 @@ int cmdBacktest(const Arguments &args)
     GridData grid;
     VennorResult vennor;
     buildDrawGrid(grid, in.draws, in.digitCount, in.seeds, vennor);
+    renewFollowingRows(in, grid);
     const Result<Backtest::Report> report = Backtest::runBacktest(in.rows, grid, options);
     if (!report)
         return failure(report.error());
@@ -118,6 +137,7 @@ int cmdBacktest(const Arguments &args)
             for (const Backtest::RowFigures &f : report->advice->rows)
                 line(QString::number(f.rowNumber), f.summary);
         }
+        writeBasisLines(report->heading);
         return 0;
     }
     for (const Backtest::DrawResult &d : report->draws) {
@@ -139,6 +159,7 @@ int cmdBacktest(const Arguments &args)
                          QStringLiteral("chance=%1").arg(s.chance, 0, 'f', 6)}
                  .join(u'\t') +
              u'\n');
+    writeBasisLines(report->heading);
     return 0;
 }
 

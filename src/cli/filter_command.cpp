@@ -14,7 +14,7 @@ namespace {
 
 const QString kUsage = QStringLiteral(
     "usage: numyra-cli filter CONDITIONS.ag [--bets FILE] [--total BEG-END] [--draws DRAWS] [--digits d]\n"
-    "                         [--seeds FILE]\n"
+    "                         [--seeds FILE] [--lottery NAME]\n"
     "  CONDITIONS.ag  a condition file\n"
     "  --bets         the bet list, a number text file; the 1000 numbers 000-999 when absent\n"
     "  --total        check 总容错 with this range (0-100 each); unchecked when absent\n"
@@ -22,7 +22,11 @@ const QString kUsage = QStringLiteral(
     "                 已出号码 conditions read; a lottery without draws when absent\n"
     "  --digits       the digit count of the draws, 3 or 5 (default 3)\n"
     "  --seeds        the Vennor seed numbers, one a line; the shipped ones when absent\n"
-    "Prints the entries that pass, one per line, in list order.\n");
+    "  --lottery      the lottery the draws are of: rows that follow the draws of another are\n"
+    "                 left as written; when absent the draws are taken as every such row's\n"
+    "Rows that follow the latest draws (随最新开奖更新) get their digit sets from the newest draws\n"
+    "first, as the filter window renews them. Prints the entries that pass, one per line, in\n"
+    "list order.\n");
 
 } // namespace
 
@@ -41,6 +45,7 @@ int cmdFilter(const Arguments &args)
     GridData grid;
     VennorResult vennor;
     buildDrawGrid(grid, in.draws, in.digitCount, in.seeds, vennor);
+    renewFollowingRows(in, grid);
 
     const FilterOutcome outcome = filterNumbers(in.rows, in.bets, in.total, grid);
     if (outcome.status != FilterOutcome::Status::Done)

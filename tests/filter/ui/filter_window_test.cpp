@@ -187,8 +187,9 @@ TEST_F(FilterWindowTest, LayoutAsDesigned)
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(ui.kindTabs->tabText(i), pages[i]);
 
-    ASSERT_EQ(ui.conditionList->columnCount(), 7);
+    ASSERT_EQ(ui.conditionList->columnCount(), 8);
     EXPECT_TRUE(ui.conditionList->isColumnHidden(Col::ColContent));
+    EXPECT_TRUE(ui.conditionList->isColumnHidden(Col::ColBasis)); // no row is marked
     EXPECT_EQ(ui.conditionList->headerItem()->text(Col::ColCounts), u"条件数|容错数|本级容错"_s);
     EXPECT_EQ(ui.betList->columnCount(), 2);
     EXPECT_EQ(ui.betList->columnWidth(0), 35);
