@@ -118,7 +118,7 @@ BasisMark basisMark(const ConditionRow &row, const QString &lottery, const QStri
         // 已出号码 reads the grid shown when it runs: nothing to say.
         if (!hasSetsPiece(*Kind_Of_Name(row.name)))
             return {};
-        return {QStringLiteral("未记录期号"),
+        return {QStringLiteral("未记录期号"), QStringLiteral("未记录"),
                 QStringLiteral("这一行的码集没有记录基于哪一期的开奖（较早版本保存的条件），"
                                "不随最新开奖更新：过滤和回测都按它所写的码集。\n"
                                "要改用最新开奖的码集，请修改这一行并勾选“随最新开奖更新”。")};
@@ -129,19 +129,22 @@ BasisMark basisMark(const ConditionRow &row, const QString &lottery, const QStri
         tip += hasSetsPiece(*Kind_Of_Name(row.name))
                    ? QStringLiteral("它的码集不随 %1 的开奖更新：过滤和回测都按它所写的码集。").arg(lottery)
                    : QStringLiteral("已出号码读的是当前彩种的开奖号码。");
-        return {QStringLiteral("来自") + b.lottery, tip};
+        return {QStringLiteral("来自") + b.lottery, b.lottery, tip};
     }
     if (newest.isEmpty() || b.issue == newest)
         return {};
     const QString text = QStringLiteral("基于 %1 期").arg(b.issue);
+    const QString cell = b.issue + u'期';
     if (b.follows)
-        return {text, QStringLiteral("这一行随最新开奖更新，但无法按第 %1 期的开奖算出它的码集，"
-                                     "仍用第 %2 期的码集。")
-                          .arg(newest, b.issue)};
-    return {text, QStringLiteral("固定条件：码集取自第 %1 期及以前的开奖，不随最新开奖（第 %2 期）更新，"
-                                 "过滤和回测都按它所写的码集。\n"
-                                 "要改用最新开奖的码集，请修改这一行并勾选“随最新开奖更新”。")
-                      .arg(b.issue, newest)};
+        return {text, cell,
+                QStringLiteral("这一行随最新开奖更新，但无法按第 %1 期的开奖算出它的码集，"
+                               "仍用第 %2 期的码集。")
+                    .arg(newest, b.issue)};
+    return {text, cell,
+            QStringLiteral("固定条件：码集取自第 %1 期及以前的开奖，不随最新开奖（第 %2 期）更新，"
+                           "过滤和回测都按它所写的码集。\n"
+                           "要改用最新开奖的码集，请修改这一行并勾选“随最新开奖更新”。")
+                .arg(b.issue, newest)};
 }
 
 } // namespace Builders

@@ -66,10 +66,12 @@ RowRenewal renewFollowingRows(ConditionList &rows, const QString &lottery, const
 // ("来自福彩3D"), a row on an older (or other) issue than the newest
 // ("基于 2026224 期": fixed, or following but not renewable), a digit-set
 // row that recorded no issue ("未记录期号"); text empty when there is
-// nothing to say. tip says what it means for the player.
+// nothing to say. cell is the same under the list's caption "基于"
+// ("2026224期", "福彩3D", "未记录"); tip says what it means for the player.
 struct BasisMark
 {
     QString text;
+    QString cell;
     QString tip;
 };
 BasisMark basisMark(const ConditionRow &row, const QString &lottery, const QString &newestIssue);

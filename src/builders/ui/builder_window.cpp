@@ -578,6 +578,8 @@ void BuilderWindow::prepareEdit(ConditionKind kind, const ConditionList &rows, i
     m_written.reset();
     setWindowTitle(kindName(kind));
     Setup_For_Kind(kind);
+    if (m_pages.contains(kind))
+        m_pages[kind].setsBasis.reset();
     if (row >= 0 && row < rows.size()) {
         Load_Condition(rows.at(row));
         showOwnSets(kind, rows.at(row));

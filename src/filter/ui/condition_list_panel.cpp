@@ -128,7 +128,7 @@ void ConditionListPanel::buildConditionList(QWidget *parent, const QPixmap *flag
     m_conditionList->setAllColumnsShowFocus(true);
     m_conditionList->setHeaderLabels({QStringLiteral("序号"), QStringLiteral("使用"),
                                       QStringLiteral("条件名"), QStringLiteral("条件数|容错数|本级容错"),
-                                      QStringLiteral("保留"), QStringLiteral("容错"), QStringLiteral("依据"),
+                                      QStringLiteral("保留"), QStringLiteral("容错"), QStringLiteral("基于"),
                                       QStringLiteral("条件内容")});
     QHeaderView *header = m_conditionList->header();
     header->setSectionsMovable(false);
@@ -139,7 +139,9 @@ void ConditionListPanel::buildConditionList(QWidget *parent, const QPixmap *flag
     m_conditionList->setColumnWidth(ColName, 64);
     m_conditionList->setColumnWidth(ColKeep, 32);
     m_conditionList->setColumnWidth(ColTolerant, 32);
-    m_conditionList->setColumnWidth(ColBasis, 96);
+    // Wide enough for a seven-digit issue ("2026224期").
+    m_conditionList->setColumnWidth(
+        ColBasis, m_conditionList->fontMetrics().horizontalAdvance(QStringLiteral("2026224期")) + 14);
     m_conditionList->hideColumn(ColBasis);
     m_conditionList->setColumnWidth(ColContent, 0);
     m_conditionList->hideColumn(ColContent);
@@ -281,9 +283,9 @@ void ConditionListPanel::syncConditionList()
             item->setText(c, cellText(m_rows[i], c));
         // The mark is shown beside the data, never in its cells.
         const Builders::BasisMark mark = Builders::basisMark(m_rows[i], m_lottery, newest);
-        item->setText(ColBasis, mark.text);
+        item->setText(ColBasis, mark.cell);
         for (int c : {int(ColName), int(ColBasis)}) {
-            item->setToolTip(c, mark.tip);
+            item->setToolTip(c, mark.text.isEmpty() ? QString() : mark.text + u'\n' + mark.tip);
             item->setForeground(c, mark.text.isEmpty() ? QBrush() : QBrush(QColor(192, 0, 0)));
         }
         marked = marked || !mark.text.isEmpty();

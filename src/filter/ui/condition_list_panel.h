@@ -36,7 +36,7 @@ class ConditionListPanel : public QWidget
 {
     Q_OBJECT
   public:
-    // List columns; 条件内容 is never shown. 依据 shows only while a row is
+    // List columns; 条件内容 is never shown. 基于 shows only while a row is
     // marked (Builders::basisMark): a row of another lottery, or one whose
     // draw-made values are not the newest draws'; it is no cell of the row.
     enum Column { ColNo, ColUse, ColName, ColCounts, ColKeep, ColTolerant, ColBasis, ColContent, ColCount };

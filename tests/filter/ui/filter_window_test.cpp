@@ -797,7 +797,8 @@ TEST_F(FilterWindowTest, NewDrawsRenewFollowingRowsAndMarkTheOthers)
         return out;
     };
     EXPECT_EQ(w->conditions(), built); // built on the newest draw: nothing to renew
-    EXPECT_EQ(marks(), (QStringList{QString(), QString(), u"来自排列5"_s, QString()}));
+    EXPECT_EQ(marks(), (QStringList{QString(), QString(), u"排列5"_s, QString()}));
+    EXPECT_EQ(ui.conditionList->headerItem()->text(Col::ColBasis), u"基于"_s);
     EXPECT_FALSE(ui.conditionList->isColumnHidden(Col::ColBasis));
 
     session.showDraws(draws + QStringList{u"2026225 135"_s}); // 新增奖号
@@ -810,10 +811,10 @@ TEST_F(FilterWindowTest, NewDrawsRenewFollowingRowsAndMarkTheOthers)
     ASSERT_TRUE(saved.ok());
     EXPECT_EQ(saved->rows, w->conditions());
 
-    EXPECT_EQ(marks(), (QStringList{QString(), u"基于 2026224 期"_s, u"来自排列5"_s, QString()}));
+    EXPECT_EQ(marks(), (QStringList{QString(), u"2026224期"_s, u"排列5"_s, QString()}));
     QTreeWidgetItem *fixed = ui.conditionList->topLevelItem(1);
     EXPECT_EQ(fixed->text(Col::ColName), u"复隔中"_s); // the data cells stay data
-    EXPECT_TRUE(fixed->toolTip(Col::ColName).contains(u"2026224"_s));
+    EXPECT_TRUE(fixed->toolTip(Col::ColName).startsWith(u"基于 2026224 期\n固定条件"_s));
     EXPECT_TRUE(ui.conditionList->topLevelItem(2)->toolTip(Col::ColBasis).contains(u"排列5"_s));
     EXPECT_TRUE(msgs.shown.isEmpty());
 }
