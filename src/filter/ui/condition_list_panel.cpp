@@ -338,6 +338,7 @@ void ConditionListPanel::conditionsChanged()
 void ConditionListPanel::setConditions(const ConditionList &rows)
 {
     m_rows = rows;
+    renewRows();
     conditionsChanged();
 }
 

@@ -67,7 +67,8 @@ class ConditionListPanel : public QWidget
     // The lottery shown and its main draw grid (nullptr while it is being
     // rebuilt): the rows that follow its draws are renewed from it
     // (Builders::renewFollowingRows), now and whenever rows come from a
-    // file, and the working copy is saved when any changed; the marks are
+    // file, setConditions or 撤销删除所有行, and the working copy is saved
+    // when any changed; the marks are
     // shown against it. The grid must outlive the panel or the next call.
     void setDraws(const QString &lottery, const GridData *drawGrid);
 
