@@ -6,6 +6,7 @@
 #include "common/text_file.h"
 #include "common/ui/msg.h"
 #include "common/ui/string_grid.h"
+#include "filter/number_sets.h"
 #include "session/session.h"
 
 #include <QComboBox>
@@ -477,7 +478,11 @@ void BacktestWindow::showReport(const Backtest::Report &report)
     m_report = report;
     if (m_report->heading.lottery.isEmpty())
         m_report->heading.lottery = m_runLottery;
-    summaryLabel->setText(Backtest::summaryLines(report.summary, report.stopped).join(u'\n'));
+    QStringList summary = Backtest::summaryLines(report.summary, report.stopped);
+    const int category = report.heading.category;
+    if (category > 0)
+        summary.prepend(Backtest::categoryLine(category));
+    summaryLabel->setText(summary.join(u'\n'));
     // The summary has grown to several lines: the table gets its final
     // height now, so that the newest row scrolled to below stays in view.
     layout()->activate();
@@ -491,14 +496,23 @@ void BacktestWindow::showReport(const Backtest::Report &report)
     for (int i = 0; i < report.draws.size(); ++i) {
         const Backtest::DrawResult &d = report.draws[i];
         data.setCell(i + 1, ColIssue, d.issue);
-        data.setCell(i + 1, ColNumber, d.number);
+        data.setCell(i + 1, ColNumber,
+                     category > 0 ? d.number + QStringLiteral("（") + d.tested + u'）' : d.number);
         data.setCell(i + 1, ColKept, keptText(d.kept));
         data.setCell(i + 1, ColBets, QString::number(d.bets));
         data.setCell(i + 1, ColReason, d.reason());
         bets.append(d.bets);
         missed.append(!d.kept);
     }
+    // In a Vennor scheme the number column shows the value tested beside
+    // the draw.
+    data.setCell(0, ColNumber,
+                 category > 0 ? QStringLiteral("开奖号码（") + categoryText(category) + QStringLiteral("值）")
+                              : QStringLiteral("开奖号码"));
+    const QFontMetrics fm(resultGrid->font());
+    resultGrid->setColWidth(ColNumber, fm.horizontalAdvance(data.cell(0, ColNumber)) + 16);
     resultGrid->dataChanged();
+    fitReasonColumn();
     if (!report.draws.isEmpty()) {
         resultGrid->scrollToRow(resultGrid->rowCount() - 1);
         betChart->setSeries(bets, missed, report.draws.first().issue, report.draws.last().issue);
