@@ -929,43 +929,94 @@ Status writeBacktestWorkbook(const QString &path, const Report &report)
         }
         if (!report.advice)
             return;
-        // A table of text cells, numbers written as numbers so that the
-        // sheet sorts and sums them.
-        const auto table = [&](const char *name, const QString &what, const QStringList &captions,
-                               const QList<QStringList> &rows, const QList<bool> &marked) {
+
+        // The tables' cells keep one type per column: counts and money as
+        // numbers, rates as numbers shown in percent, so that the sheet
+        // sorts, sums and charts them; names and issue lists as text.
+        struct Cell
+        {
+            enum Kind { Text, Count, Decimal1, Decimal2, Percent, None } kind;
+            double value = 0;
+            QString text;
+        };
+        const auto number = [](Cell::Kind kind, double value) { return Cell{kind, value, {}}; };
+        const auto text = [](const QString &t) { return Cell{Cell::Text, 0, t}; };
+        const auto numberFormat = [&](const char *pattern, bool red) {
+            lxw_format *f = workbook_add_format(book);
+            format_set_num_format(f, pattern);
+            if (red)
+                format_set_font_color(f, 0xC00000);
+            return f;
+        };
+        lxw_format *formats[2][Cell::None] = {};
+        for (int red = 0; red < 2; ++red) {
+            formats[red][Cell::Text] = red ? missed : nullptr;
+            formats[red][Cell::Count] = red ? missed : nullptr;
+            formats[red][Cell::Decimal1] = numberFormat("0.0", red != 0);
+            formats[red][Cell::Decimal2] = numberFormat("0.00", red != 0);
+            formats[red][Cell::Percent] = numberFormat("0.0%", red != 0);
+        }
+        const auto table = [&](const char *name, const QString &what, const QString &note,
+                               const QStringList &captions, const QList<QList<Cell>> &rows,
+                               const QList<bool> &marked) {
             lxw_worksheet *s = workbook_add_worksheet(book, utf8(QString::fromUtf8(name)).constData());
             worksheet_write_string(s, 0, 0, utf8(what).constData(), title);
+            if (!note.isEmpty())
+                worksheet_write_string(s, 1, 0, utf8(note).constData(), nullptr);
             worksheet_set_column(s, 0, lxw_col_t(captions.size() - 1), 12, nullptr);
             for (int c = 0; c < captions.size(); ++c)
                 worksheet_write_string(s, 2, lxw_col_t(c), utf8(captions.at(c)).constData(), caption);
             worksheet_freeze_panes(s, 3, 0);
             for (int i = 0; i < rows.size(); ++i) {
-                lxw_format *f = marked.value(i) ? missed : nullptr;
+                const int red = marked.value(i) ? 1 : 0;
                 for (int c = 0; c < rows.at(i).size(); ++c) {
-                    const QString &cell = rows.at(i).at(c);
-                    bool isNumber = false;
-                    const double v = cell.toDouble(&isNumber);
-                    if (isNumber && c > 0)
-                        worksheet_write_number(s, lxw_row_t(3 + i), lxw_col_t(c), v, f);
+                    const Cell &cell = rows.at(i).at(c);
+                    const lxw_row_t at = lxw_row_t(3 + i);
+                    if (cell.kind == Cell::None)
+                        continue;
+                    if (cell.kind == Cell::Text)
+                        worksheet_write_string(s, at, lxw_col_t(c), utf8(cell.text).constData(),
+                                               formats[red][Cell::Text]);
                     else
-                        worksheet_write_string(s, lxw_row_t(3 + i), lxw_col_t(c), utf8(cell).constData(), f);
+                        worksheet_write_number(s, at, lxw_col_t(c), cell.value, formats[red][cell.kind]);
                 }
             }
         };
         const Advice &a = *report.advice;
-        QList<QStringList> ranges;
+        const auto rangeCells = [&](const RangeFigures &f) {
+            const Summary &s = f.summary;
+            return QList<Cell>{text(rangeText(f.range)),
+                               number(Cell::Count, s.kept),
+                               number(Cell::Count, s.tested),
+                               number(Cell::Count, double(s.bets)),
+                               number(Cell::Percent, s.keepRate),
+                               number(Cell::Decimal1, s.meanBets),
+                               s.meanBets > 0 ? number(Cell::Decimal2, s.lift) : Cell{Cell::None, 0, {}},
+                               number(Cell::Percent, s.chance),
+                               number(Cell::Count, s.longestMissRun),
+                               number(Cell::Count, double(s.net()))};
+        };
+        QList<QList<Cell>> ranges;
         for (const RangeFigures &f : a.ranges)
-            ranges.append(rangeFields(f));
-        ranges.append(rangeFields(a.none));
-        table("容错分析", QStringLiteral("容错分析（标记容错的使用条件 %1 条）").arg(a.tolerantRows),
-              rangeCaptions(), ranges, {});
-        QList<QStringList> rows;
+            ranges.append(rangeCells(f));
+        ranges.append(rangeCells(a.none));
+        table(
+            "容错分析", QStringLiteral("容错分析（标记容错的使用条件 %1 条）").arg(a.tolerantRows),
+            QStringLiteral("随机机会：随机选同样多的号码保留同样多期的机会，高于 5% 即与随机选号无明显差别"),
+            rangeCaptions(), ranges, {});
+        QList<QList<Cell>> rows;
         QList<bool> worst(a.rows.size(), false);
-        for (const RowFigures &f : a.rows)
-            rows.append(rowFields(f));
+        for (const RowFigures &f : a.rows) {
+            const QStringList fields = rowFields(f);
+            rows.append({text(fields.at(0)), text(f.name), text(fields.at(2)),
+                         number(Cell::Count, f.summary.kept), number(Cell::Percent, f.summary.keepRate),
+                         number(Cell::Decimal1, f.summary.meanBets),
+                         number(Cell::Count, double(f.onlyCutIssues.size())), text(fields.at(7))});
+        }
         for (int i : worstRows(a))
             worst[i] = true;
-        table("条件分析", QStringLiteral("条件分析（每条条件单独使用）"), rowCaptions(), rows, worst);
+        table("条件分析", QStringLiteral("条件分析（每条条件单独使用）"), QString(), rowCaptions(), rows,
+              worst);
     });
 }
 

@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QMap>
+#include <QProcess>
 #include <QRegularExpression>
 #include <cmath>
 #include <random>
@@ -433,6 +435,52 @@ TEST(Backtest, ExportsTheWorkbookOnlyWhenItCanBeWritten)
     EXPECT_TRUE(failed.error().contains(u"无此目录/回测.xlsx"_s));
 }
 
+// One part of a workbook, read back with unzip (installed by the scripts
+// beside the build tools).
+QString workbookPart(const QString &xlsx, const QString &name)
+{
+    QProcess unzip;
+    unzip.start(u"unzip"_s, {u"-p"_s, xlsx, name});
+    if (!unzip.waitForFinished(30000) || unzip.exitCode() != 0)
+        return {};
+    return QString::fromUtf8(unzip.readAllStandardOutput());
+}
+
+struct SheetCell
+{
+    bool text = false;
+    QString value;     // the number, or the index of the shared string
+    QString numFormat; // the format code of its style, empty for none
+};
+
+// A sheet's cells by reference, each with its type and number format.
+QMap<QString, SheetCell> sheetCells(const QString &xlsx, int sheet)
+{
+    const QString styles = workbookPart(xlsx, u"xl/styles.xml"_s);
+    QMap<QString, QString> codes; // numFmtId → format code
+    static const QRegularExpression numFmt(u"<numFmt numFmtId=\"(\\d+)\" formatCode=\"([^\"]*)\""_s);
+    for (auto m = numFmt.globalMatch(styles); m.hasNext();) {
+        const QRegularExpressionMatch hit = m.next();
+        codes.insert(hit.captured(1), hit.captured(2));
+    }
+    QStringList xfFormats; // per cell style: its format code
+    const QString xfs = styles.section(u"<cellXfs"_s, 1).section(u"</cellXfs>"_s, 0, 0);
+    static const QRegularExpression xf(u"<xf numFmtId=\"(\\d+)\""_s);
+    for (auto m = xf.globalMatch(xfs); m.hasNext();)
+        xfFormats.append(codes.value(m.next().captured(1)));
+    QMap<QString, SheetCell> out;
+    static const QRegularExpression c(u"<c r=\"([A-Z]+[0-9]+)\"([^>]*)>(?:<v>([^<]*)</v>)?</c>"_s);
+    const QString xml = workbookPart(xlsx, u"xl/worksheets/sheet%1.xml"_s.arg(sheet));
+    for (auto m = c.globalMatch(xml); m.hasNext();) {
+        const QRegularExpressionMatch hit = m.next();
+        static const QRegularExpression style(u"s=\"(\\d+)\""_s);
+        const QRegularExpressionMatch s = style.match(hit.captured(2));
+        out.insert(hit.captured(1), {hit.captured(2).contains(u"t=\"s\""_s), hit.captured(3),
+                                     s.hasMatch() ? xfFormats.value(s.captured(1).toInt()) : QString()});
+    }
+    return out;
+}
+
 // Sums: A 0-13 (500 numbers), B 10-17 (560), C 14-27 (500), all marked 容错,
 // and D 0-26 (999, not marked). A number of sum 0-9 or 18-26 fails two of
 // A, B, C; one of sum 10-17 fails one; none fails all three or none. So
@@ -542,6 +590,59 @@ TEST(BacktestAdvice, GivesEveryRangeAndRowOfAHistoryWorkedByHand)
     EXPECT_TRUE(lines.contains(Backtest::rangeFields(a.ranges.at(1)).join(u'\t')));
     EXPECT_TRUE(lines.contains(Backtest::rowFields(a.rows.at(0)).join(u'\t')));
     EXPECT_EQ(lines.last(), Backtest::rowFields(a.rows.at(3)).join(u'\t'));
+}
+
+// In the workbook every column of 容错分析 and 条件分析 holds one type:
+// counts and money as numbers, rates as fractions shown in percent, the
+// issues an only row cut as text even when there is one ("2026004" is no
+// number to sum).
+TEST(BacktestAdvice, TheWorkbookKeepsOneTypePerColumn)
+{
+    Backtest::Options options;
+    options.advice = true;
+    options.total = {true, 1, 1};
+    const Result<Backtest::Report> report = Backtest::runBacktest(kSumScheme, gridOf(kHistory), options);
+    ASSERT_TRUE(report);
+    TestSupport::TempFolder folder;
+    const QString path = folder.file(u"回测.xlsx"_s);
+    ASSERT_TRUE(Backtest::writeBacktestWorkbook(path, *report));
+    const Backtest::Advice &a = *report->advice;
+
+    const QMap<QString, SheetCell> ranges = sheetCells(path, 2);
+    QList<Backtest::RangeFigures> all = a.ranges;
+    all.append(a.none);
+    for (int i = 0; i < all.size(); ++i) {
+        const QString r = QString::number(4 + i);
+        SCOPED_TRACE(r.toStdString());
+        const Backtest::Summary &s = all.at(i).summary;
+        EXPECT_TRUE(ranges.value(u"A"_s + r).text);
+        for (const char *col : {"B", "C", "D", "F", "I", "J"})
+            EXPECT_FALSE(ranges.value(QLatin1String(col) + r).text) << col;
+        const SheetCell keepRate = ranges.value(u"E"_s + r);
+        const SheetCell chance = ranges.value(u"H"_s + r);
+        EXPECT_FALSE(keepRate.text);
+        EXPECT_FALSE(chance.text);
+        EXPECT_EQ(keepRate.numFormat, u"0.0%"_s);
+        EXPECT_EQ(chance.numFormat, u"0.0%"_s);
+        EXPECT_DOUBLE_EQ(keepRate.value.toDouble(), s.keepRate);
+        EXPECT_NEAR(chance.value.toDouble(), s.chance, 1e-12);
+        EXPECT_EQ(ranges.value(u"F"_s + r).numFormat, u"0.0"_s);
+    }
+
+    const QMap<QString, SheetCell> rows = sheetCells(path, 3);
+    int listed = 0;
+    for (int i = 0; i < a.rows.size(); ++i) {
+        const QString r = QString::number(4 + i);
+        SCOPED_TRACE(r.toStdString());
+        EXPECT_FALSE(rows.value(u"D"_s + r).text);
+        EXPECT_EQ(rows.value(u"E"_s + r).numFormat, u"0.0%"_s);
+        EXPECT_FALSE(rows.value(u"G"_s + r).text);
+        if (!a.rows.at(i).onlyCutIssues.isEmpty()) {
+            EXPECT_TRUE(rows.value(u"H"_s + r).text);
+            ++listed;
+        }
+    }
+    EXPECT_GT(listed, 0);
 }
 
 // The chance of luck: small cases worked by hand, then a simulation.
