@@ -1,6 +1,7 @@
 #include "backtest/ui/tolerance_chart.h"
 
 #include <QFontMetrics>
+#include <QLineF>
 #include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
@@ -102,7 +103,14 @@ void ToleranceChart::paintEvent(QPaintEvent *)
         p.setPen(QPen(kFront, 2));
         p.drawPolyline(line);
     }
-    for (int i = 0; i < m_points.size(); ++i) {
+    // The edge's dots last, so that a range of the same figures off the
+    // edge does not hide one on it.
+    QList<int> order;
+    for (int i = 0; i < m_points.size(); ++i)
+        if (!m_front.contains(i))
+            order.append(i);
+    order += m_front;
+    for (int i : order) {
         const QPointF at = pointPosition(i);
         p.setPen(Qt::NoPen);
         p.setBrush(i == m_chosen ? kChosen : m_front.contains(i) ? kFront : kPoint);
@@ -148,8 +156,27 @@ QList<ToleranceChart::Label> ToleranceChart::labels() const
         taken.append(fm.boundingRect(word.box, word.flags, word.text));
     for (int i = 0; i < m_points.size(); ++i) {
         const QPointF at = pointPosition(i);
-        taken.append(QRectF(at.x() - kRadius, at.y() - kRadius, 2 * kRadius, 2 * kRadius));
+        const double r = i == m_current ? kRadius + 4 : kRadius; // the ring of the range in use
+        taken.append(QRectF(at.x() - r, at.y() - r, 2 * r, 2 * r));
     }
+    // The edge's line, which a name crosses only where it has no other
+    // place.
+    QList<QLineF> edge;
+    for (qsizetype k = 1; k < m_front.size(); ++k)
+        edge.append(QLineF(pointPosition(m_front.at(k - 1)), pointPosition(m_front.at(k))));
+    const auto crossesEdge = [&](const QRectF &box) {
+        const QLineF sides[] = {{box.topLeft(), box.topRight()},
+                                {box.topRight(), box.bottomRight()},
+                                {box.bottomRight(), box.bottomLeft()},
+                                {box.bottomLeft(), box.topLeft()}};
+        return std::any_of(edge.cbegin(), edge.cend(), [&](const QLineF &line) {
+            if (box.contains(line.p1()) || box.contains(line.p2()))
+                return true;
+            return std::any_of(std::begin(sides), std::end(sides), [&](const QLineF &side) {
+                return line.intersects(side, nullptr) == QLineF::BoundedIntersection;
+            });
+        });
+    };
     const QRectF inside = QRectF(rect()).adjusted(1, 1, -1, -1);
     QList<Label> out;
     // The edge's ranges are named: those are the ones to pick. A name goes
@@ -170,15 +197,21 @@ QList<ToleranceChart::Label> ToleranceChart::labels() const
             {at.x() - w / 2, at.y() - gap - h, w, h},   // above
             {at.x() - w / 2, at.y() + gap, w, h},       // below
         };
-        for (const QRectF &box : places) {
-            const bool free = inside.contains(box) &&
-                              std::none_of(taken.cbegin(), taken.cend(),
-                                           [&](const QRectF &other) { return other.intersects(box); });
-            if (free) {
-                out.append({i, box});
-                taken.append(box);
-                break;
+        bool placed = false;
+        for (const bool clearOfEdge : {true, false}) {
+            for (const QRectF &box : places) {
+                const bool free = inside.contains(box) && !(clearOfEdge && crossesEdge(box)) &&
+                                  std::none_of(taken.cbegin(), taken.cend(),
+                                               [&](const QRectF &other) { return other.intersects(box); });
+                if (free) {
+                    out.append({i, box});
+                    taken.append(box);
+                    placed = true;
+                    break;
+                }
             }
+            if (placed)
+                break;
         }
     }
     return out;
