@@ -672,7 +672,8 @@ TEST_F(BacktestWindowTest, TheOnlyCutIssuesShowInFull)
 
 // The summary's every line shows, the last (投入/回报/盈亏) included, in
 // the window's first size, a small one and a large one, with the Vennor
-// category's line above it too.
+// category's line above it too; a Vennor scheme's table shows the value
+// tested.
 TEST_F(BacktestWindowTest, TheWholeSummaryShowsAtEverySize)
 {
     for (const QString &category : {u"0"_s, u"2"_s}) {
@@ -684,6 +685,12 @@ TEST_F(BacktestWindowTest, TheWholeSummaryShowsAtEverySize)
         w->startButton->click();
         ASSERT_TRUE(finished(*w));
         EXPECT_EQ(w->summaryLabel->text().startsWith(u"回测类别：Vennor2"_s), category == u"2");
+        // The number column shows the value tested beside the draw.
+        const Backtest::DrawResult &last = w->report()->draws.last();
+        EXPECT_EQ(w->resultGrid->cell(0, BacktestWindow::ColNumber),
+                  category == u"2" ? u"开奖号码（Vennor2值）"_s : u"开奖号码"_s);
+        EXPECT_EQ(w->resultGrid->cell(w->resultGrid->rowCount() - 1, BacktestWindow::ColNumber),
+                  category == u"2" ? last.number + u"（"_s + last.tested + u"）"_s : last.number);
         for (const QSize size : {QSize(780, 640), QSize(700, 560), QSize(1900, 1000)}) {
             w->resize(size);
             QApplication::sendPostedEvents();
