@@ -377,38 +377,21 @@ Advice adviceOf(const std::vector<DrawTally> &tallies, const QList<DrawResult> &
     return advice;
 }
 
-} // namespace
-
-QString DrawResult::reason() const
+// The rows whose test is made again on each draw's eve, and which way each
+// used row that reads the draws is tested.
+struct EveRows
 {
-    if (kept)
-        return toleratedBy.isEmpty() ? QString() : QStringLiteral("容错: ") + rowsText(toleratedBy);
-    const QString byRows = droppedBy.isEmpty() ? QString() : rowsText(droppedBy);
-    if (!inBase)
-        return byRows.isEmpty() ? QStringLiteral("不在底码中") : QStringLiteral("不在底码中, ") + byRows;
-    return byRows.isEmpty() ? QStringLiteral("总容错范围") : byRows;
-}
+    std::vector<EveRow> rows;
+    bool readsGrid = false;      // a row reads the main grid (已出号码)
+    QList<DrawRowTest> drawRows; // as Heading::drawRows
+};
 
-Result<Report> runBacktest(const ConditionList &rows, const GridData &drawGrid, const Options &options,
-                           const Progress &progress)
+// Picks out of the prepared rows those that depend on the draws before the
+// one tested; a digit-set row gets its category's numbers.
+Result<EveRows> prepareEveRows(const ConditionList &rows, const GridData &drawGrid,
+                               const std::vector<RunCondition> &prepared, const QString &lottery)
 {
-    if (rows.isEmpty())
-        return Failure(QStringLiteral("没有可供过滤的条件"));
-    const int drawTotal = std::max(0, DrawGrid::drawCount(drawGrid));
-
-    // Every row is read once up front on the grid of the whole history, so
-    // that a row the filter cannot use stops the backtest before it starts.
-    QList<RowProblem> problems;
-    std::vector<RunCondition> prepared = prepareRunConditions(rows, drawGrid, problems);
-    if (!problems.isEmpty())
-        return Failure(badConditionsMessage(problems));
-    if (prepared.empty())
-        return Failure(QStringLiteral("请选择条件"));
-
-    Report report;
-    report.heading.lottery = options.lottery;
-    std::vector<EveRow> eveRows;
-    bool readsGrid = false;
+    EveRows eveRows;
     for (size_t k = 0; k < prepared.size(); ++k) {
         const ConditionRow &row = rows.at(prepared[k].rowNumber - 1);
         EveRow eve;
@@ -419,14 +402,14 @@ Result<Report> runBacktest(const ConditionList &rows, const GridData &drawGrid, 
         const ConditionKindFacts &facts = kindFacts(eve.kind);
         if (Builders::readsDraws(row)) {
             // 已出号码 reads the grid it runs on: it follows by nature.
-            const bool rebuilt = facts.readsDrawGrid || Builders::followsDrawsOf(row, options.lottery);
-            report.heading.drawRows.append({prepared[k].rowNumber, row.name, rebuilt, row.basis});
+            const bool rebuilt = facts.readsDrawGrid || Builders::followsDrawsOf(row, lottery);
+            eveRows.drawRows.append({prepared[k].rowNumber, row.name, rebuilt, row.basis});
             if (!rebuilt)
                 continue; // a fixed row is tested as it is bet
         }
         if (facts.readsDrawGrid) {
-            readsGrid = true;
-            eveRows.push_back(std::move(eve));
+            eveRows.readsGrid = true;
+            eveRows.rows.push_back(std::move(eve));
             continue;
         }
         // A 任意位合 row without a category has no sub-condition that reads
@@ -446,9 +429,26 @@ Result<Report> runBacktest(const ConditionList &rows, const GridData &drawGrid, 
         eve.series = std::move(*series);
         eve.reads = facts.setsLatest;
         eve.leastBefore = facts.setsLeastBefore;
-        eveRows.push_back(std::move(eve));
+        eveRows.rows.push_back(std::move(eve));
     }
+    return eveRows;
+}
 
+// The draws a run tests and what is tested of each.
+struct DrawsToTest
+{
+    int category = 0;    // the scheme's Vennor category, 0 on the draw numbers
+    QStringList numbers; // per draw of the grid: its number
+    QStringList values;  // per draw of the grid: what is tested of it
+    QList<int> chosen;   // the draws tested, by their index in the grid
+};
+
+// The last `requested` draws whose eve every row can be rebuilt on and
+// whose number can be tested.
+Result<DrawsToTest> chooseDraws(const ConditionList &rows, const GridData &drawGrid,
+                                const std::vector<EveRow> &eveRows, int requested)
+{
+    const int drawTotal = std::max(0, DrawGrid::drawCount(drawGrid));
     // What is tested of a draw: the number bet on for it. In a scheme of
     // Vennor category k that is the draw's Vennor-k value: the bets are
     // Vennor-k values turned into draw numbers by adding the eve's
@@ -484,101 +484,131 @@ Result<Report> runBacktest(const ConditionList &rows, const GridData &drawGrid, 
         if (ok)
             testable.append(i);
     }
-    const int requested = std::max(0, options.lastDraws);
-    const QList<int> chosen = testable.mid(std::max<qsizetype>(0, testable.size() - requested));
-    if (chosen.isEmpty())
+    DrawsToTest draws;
+    draws.chosen = testable.mid(std::max<qsizetype>(0, testable.size() - requested));
+    if (draws.chosen.isEmpty())
         return Failure(QStringLiteral("开奖号码太少，没有可以回测的期"));
+    draws.category = category->category;
+    draws.numbers = std::move(*numbers);
+    draws.values = std::move(*values);
+    return draws;
+}
 
-    report.heading.when = QDateTime::currentDateTime();
-    NumberSet base;
-    if (options.base)
-        base = *options.base;
-    else
-        base.set();
-    const int baseSize = int(base.count());
+// The eve rows made again for draw `i` from the draws before it.
+void renewEveRows(EveRows &eveRows, std::vector<RunCondition> &prepared, const ConditionList &rows,
+                  EveGrid &eveGrid, int i)
+{
+    for (EveRow &eve : eveRows.rows) {
+        const ConditionRow &row = rows.at(prepared[size_t(eve.preparedIndex)].rowNumber - 1);
+        QString content;
+        if (eve.hasSets) {
+            const QStringList latest = eve.series.mid(std::max(0, i - eve.reads), std::min(i, eve.reads));
+            const std::optional<Result<Builders::DigitSets>> sets =
+                Builders::computeSets(eve.setsKind, latest);
+            if (!sets || !*sets) // ruled out above; the row is kept as written
+                continue;
+            content = eve.head + (*sets)->joined() + eve.tail;
+            if (content == eve.lastContent)
+                continue;
+        } else {
+            content = row.content;
+        }
+        std::optional<PreparedCondition> test = PreparedCondition::prepare(
+            eve.kind, eve.rangeText, content, eveRows.readsGrid ? eveGrid.before(i) : noDrawsGrid());
+        if (test) // it was read on the whole grid; only its sets or draws changed
+            prepared[size_t(eve.preparedIndex)].test = std::move(*test);
+        eve.lastContent = std::move(content);
+    }
+}
+
+// One look at every row of a draw whose tested value is `number`: the
+// survivors by their count of tolerated misses, and each row alone.
+DrawTally tallyDraw(const std::vector<RunCondition> &prepared, const NumberSet &base, int tolerantRows,
+                    int number)
+{
+    DrawTally tally;
+    NumberSet strict = base;
+    std::vector<NumberSet> misses;
+    misses.reserve(size_t(tolerantRows));
+    tally.rowSurvivors.reserve(prepared.size());
+    tally.rowKeeps.reserve(prepared.size());
+    int numberMisses = 0;
+    bool numberStrict = base.test(size_t(number));
+    int failed = 0;
+    for (size_t k = 0; k < prepared.size(); ++k) {
+        const RunCondition &c = prepared[k];
+        const NumberSet pass = c.keep ? c.test.numbers() : ~c.test.numbers();
+        tally.rowSurvivors.push_back(int((pass & base).count()));
+        const bool holds = pass.test(size_t(number));
+        tally.rowKeeps.push_back(holds && base.test(size_t(number)));
+        if (!holds) {
+            ++failed;
+            tally.onlyCutBy = int(k);
+        }
+        if (c.tolerant) {
+            misses.push_back(~pass);
+            numberMisses += holds ? 0 : 1;
+        } else {
+            strict &= pass;
+            numberStrict = numberStrict && holds;
+        }
+    }
+    if (failed != 1 || !base.test(size_t(number)))
+        tally.onlyCutBy = -1;
+    const std::vector<NumberSet> digits = missCounts(misses);
+    tally.survivors.assign(size_t(tolerantRows) + 1, 0);
+    for (int v = 0; v <= tolerantRows; ++v) {
+        NumberSet equal = strict;
+        for (size_t k = 0; k < digits.size(); ++k)
+            equal &= (v >> k) & 1 ? digits[k] : ~digits[k];
+        if ((v >> digits.size()) == 0)
+            tally.survivors[size_t(v)] = int(equal.count());
+    }
+    tally.numberMisses = numberStrict ? numberMisses : -1;
+    return tally;
+}
+
+// What a run holds while it tests its draws.
+struct DrawLoop
+{
+    const ConditionList &rows;
+    const GridData &drawGrid;
+    const Options &options;
+    const Progress &progress;
+    std::vector<RunCondition> &prepared;
+    EveRows &eveRows;
+    const DrawsToTest &draws;
+    const NumberSet &base;
     int tolerantRows = 0;
-    for (const RunCondition &c : prepared)
-        tolerantRows += c.tolerant ? 1 : 0;
-    std::vector<DrawTally> tallies;
-    if (options.advice)
-        tallies.reserve(size_t(chosen.size()));
-    EveGrid eveGrid(drawGrid);
+};
+
+// Tests each chosen draw on its eve, in order, into report.draws (and the
+// advice's tallies when the options ask for it), until the progress
+// callback stops the run.
+void testDraws(const DrawLoop &loop, Report &report, std::vector<DrawTally> &tallies)
+{
+    const Options &options = loop.options;
+    const std::vector<RunCondition> &prepared = loop.prepared;
+    const QList<int> &chosen = loop.draws.chosen;
+    EveGrid eveGrid(loop.drawGrid);
     int done = 0;
     for (int i : chosen) {
-        for (EveRow &eve : eveRows) {
-            const ConditionRow &row = rows.at(prepared[size_t(eve.preparedIndex)].rowNumber - 1);
-            QString content;
-            if (eve.hasSets) {
-                const QStringList latest = eve.series.mid(std::max(0, i - eve.reads), std::min(i, eve.reads));
-                const std::optional<Result<Builders::DigitSets>> sets =
-                    Builders::computeSets(eve.setsKind, latest);
-                if (!sets || !*sets) // ruled out above; the row is kept as written
-                    continue;
-                content = eve.head + (*sets)->joined() + eve.tail;
-                if (content == eve.lastContent)
-                    continue;
-            } else {
-                content = row.content;
-            }
-            std::optional<PreparedCondition> test = PreparedCondition::prepare(
-                eve.kind, eve.rangeText, content, readsGrid ? eveGrid.before(i) : noDrawsGrid());
-            if (test) // it was read on the whole grid; only its sets or draws changed
-                prepared[size_t(eve.preparedIndex)].test = std::move(*test);
-            eve.lastContent = std::move(content);
-        }
+        renewEveRows(loop.eveRows, loop.prepared, loop.rows, eveGrid, i);
 
-        const int number = *numberOf(values->at(i));
+        const int number = *numberOf(loop.draws.values.at(i));
         DrawResult result;
-        result.issue = drawGrid.cell(DrawGrid::kHeaderRows + i, 0);
-        result.number = numbers->at(i);
-        result.tested = values->at(i);
+        result.issue = loop.drawGrid.cell(DrawGrid::kHeaderRows + i, 0);
+        result.number = loop.draws.numbers.at(i);
+        result.tested = loop.draws.values.at(i);
         if (options.advice) {
             // One look at every row gives the run as the options ask for it
             // and every range at once: the survivors by their count of
             // tolerated misses, summed over the range.
-            DrawTally tally;
-            NumberSet strict = base;
-            std::vector<NumberSet> misses;
-            misses.reserve(size_t(tolerantRows));
-            tally.rowSurvivors.reserve(prepared.size());
-            tally.rowKeeps.reserve(prepared.size());
-            int numberMisses = 0;
-            bool numberStrict = base.test(size_t(number));
-            int failed = 0;
-            for (size_t k = 0; k < prepared.size(); ++k) {
-                const RunCondition &c = prepared[k];
-                const NumberSet pass = c.keep ? c.test.numbers() : ~c.test.numbers();
-                tally.rowSurvivors.push_back(int((pass & base).count()));
-                const bool holds = pass.test(size_t(number));
-                tally.rowKeeps.push_back(holds && base.test(size_t(number)));
-                if (!holds) {
-                    ++failed;
-                    tally.onlyCutBy = int(k);
-                }
-                if (c.tolerant) {
-                    misses.push_back(~pass);
-                    numberMisses += holds ? 0 : 1;
-                } else {
-                    strict &= pass;
-                    numberStrict = numberStrict && holds;
-                }
-            }
-            if (failed != 1 || !base.test(size_t(number)))
-                tally.onlyCutBy = -1;
-            const std::vector<NumberSet> digits = missCounts(misses);
-            tally.survivors.assign(size_t(tolerantRows) + 1, 0);
-            for (int v = 0; v <= tolerantRows; ++v) {
-                NumberSet equal = strict;
-                for (size_t k = 0; k < digits.size(); ++k)
-                    equal &= (v >> k) & 1 ? digits[k] : ~digits[k];
-                if ((v >> digits.size()) == 0)
-                    tally.survivors[size_t(v)] = int(equal.count());
-            }
-            tally.numberMisses = numberStrict ? numberMisses : -1;
+            DrawTally tally = tallyDraw(prepared, loop.base, loop.tolerantRows, number);
             // The run asked for: with 总容错 off every miss rejects, which
             // is the range 0-0.
             const int beg = options.total.enabled ? std::max(options.total.beg, 0) : 0;
-            const int end = options.total.enabled ? std::min(options.total.end, tolerantRows) : 0;
+            const int end = options.total.enabled ? std::min(options.total.end, loop.tolerantRows) : 0;
             result.bets = 0;
             for (int v = beg; v <= end; ++v)
                 result.bets += tally.survivors[size_t(v)];
@@ -603,28 +633,85 @@ Result<Report> runBacktest(const ConditionList &rows, const GridData &drawGrid, 
         }
         report.draws.append(result);
         ++done;
-        if (progress && !progress(done, int(chosen.size())) && done < chosen.size()) {
+        if (loop.progress && !loop.progress(done, int(chosen.size())) && done < chosen.size()) {
             report.stopped = true;
             break;
         }
     }
+}
+
+} // namespace
+
+QString DrawResult::reason() const
+{
+    if (kept)
+        return toleratedBy.isEmpty() ? QString() : QStringLiteral("容错: ") + rowsText(toleratedBy);
+    const QString byRows = droppedBy.isEmpty() ? QString() : rowsText(droppedBy);
+    if (!inBase)
+        return byRows.isEmpty() ? QStringLiteral("不在底码中") : QStringLiteral("不在底码中, ") + byRows;
+    return byRows.isEmpty() ? QStringLiteral("总容错范围") : byRows;
+}
+
+Result<Report> runBacktest(const ConditionList &rows, const GridData &drawGrid, const Options &options,
+                           const Progress &progress)
+{
+    if (rows.isEmpty())
+        return Failure(QStringLiteral("没有可供过滤的条件"));
+
+    // Every row is read once up front on the grid of the whole history, so
+    // that a row the filter cannot use stops the backtest before it starts.
+    QList<RowProblem> problems;
+    std::vector<RunCondition> prepared = prepareRunConditions(rows, drawGrid, problems);
+    if (!problems.isEmpty())
+        return Failure(badConditionsMessage(problems));
+    if (prepared.empty())
+        return Failure(QStringLiteral("请选择条件"));
+
+    Report report;
+    report.heading.lottery = options.lottery;
+    Result<EveRows> eveRows = prepareEveRows(rows, drawGrid, prepared, options.lottery);
+    if (!eveRows)
+        return Failure(eveRows.error());
+    report.heading.drawRows = eveRows->drawRows;
+    const int requested = std::max(0, options.lastDraws);
+    const Result<DrawsToTest> draws = chooseDraws(rows, drawGrid, eveRows->rows, requested);
+    if (!draws)
+        return Failure(draws.error());
+    const int planned = int(draws->chosen.size());
+
+    report.heading.when = QDateTime::currentDateTime();
+    NumberSet base;
+    if (options.base)
+        base = *options.base;
+    else
+        base.set();
+    const int baseSize = int(base.count());
+    int tolerantRows = 0;
+    for (const RunCondition &c : prepared)
+        tolerantRows += c.tolerant ? 1 : 0;
+    std::vector<DrawTally> tallies;
+    if (options.advice)
+        tallies.reserve(size_t(planned));
+    testDraws({rows, drawGrid, options, progress, prepared, *eveRows, *draws, base, tolerantRows}, report,
+              tallies);
+
     report.summary = summarizeSeries(
         int(report.draws.size()), [&](int i) { return report.draws.at(i).kept; },
-        [&](int i) { return report.draws.at(i).bets; }, requested, int(chosen.size()), options.stake,
-        options.prize, baseSize, options.chances);
+        [&](int i) { return report.draws.at(i).bets; }, requested, planned, options.stake, options.prize,
+        baseSize, options.chances);
     report.heading.rows = int(rows.size());
     report.heading.usedRows = int(prepared.size());
     report.heading.total = options.total;
     report.heading.baseSize = baseSize;
     report.heading.baseIsBetList = options.base.has_value();
-    report.heading.category = category->category;
+    report.heading.category = draws->category;
     if (!report.draws.isEmpty()) {
         report.heading.firstIssue = report.draws.first().issue;
         report.heading.lastIssue = report.draws.last().issue;
     }
     if (options.advice)
-        report.advice = adviceOf(tallies, report.draws, prepared, rows, tolerantRows, requested,
-                                 int(chosen.size()), options, baseSize);
+        report.advice = adviceOf(tallies, report.draws, prepared, rows, tolerantRows, requested, planned,
+                                 options, baseSize);
     return report;
 }
 
