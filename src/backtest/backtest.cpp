@@ -982,121 +982,99 @@ QStringList reportLines(const Report &report)
     return lines;
 }
 
-Status writeBacktestWorkbook(const QString &path, const Report &report)
+namespace {
+
+QByteArray utf8(const QString &text)
 {
-    return writeWorkbookFile(path, QStringLiteral(".backtest"), [&](lxw_workbook *book) {
-        const auto utf8 = [](const QString &text) { return text.toUtf8(); };
-        lxw_worksheet *sheet = workbook_add_worksheet(book, utf8(QStringLiteral("方案回测")).constData());
-        lxw_format *title = workbook_add_format(book);
-        format_set_bold(title);
-        format_set_font_size(title, 14);
-        lxw_format *caption = workbook_add_format(book);
-        format_set_bold(caption);
-        format_set_bottom(caption, LXW_BORDER_THIN);
-        lxw_format *missed = workbook_add_format(book);
-        format_set_font_color(missed, 0xC00000);
-        const int category = report.heading.category;
-        const QStringList captions = drawCaptions(category);
-        const lxw_col_t last = lxw_col_t(captions.size() - 1);
-        worksheet_set_column(sheet, 0, 0, 12, nullptr);
-        worksheet_set_column(sheet, 1, last - 1, 10, nullptr);
-        worksheet_set_column(sheet, last, last, 24, nullptr);
+    return text.toUtf8();
+}
 
-        worksheet_write_string(sheet, 0, 0, utf8(QStringLiteral("方案回测")).constData(), title);
-        lxw_row_t r = 1;
-        for (const QString &line : headingLines(report.heading))
-            worksheet_write_string(sheet, r++, 0, utf8(line).constData(), nullptr);
-        ++r;
-        for (const QString &line : summaryLines(report.summary, report.stopped))
-            worksheet_write_string(sheet, r++, 0, utf8(line).constData(), nullptr);
-        ++r;
-        for (int c = 0; c < captions.size(); ++c)
-            worksheet_write_string(sheet, r, lxw_col_t(c), utf8(captions.at(c)).constData(), caption);
-        worksheet_freeze_panes(sheet, r + 1, 0);
-        ++r;
-        for (const DrawResult &d : report.draws) {
-            lxw_format *f = d.kept ? nullptr : missed;
-            const QStringList fields = drawFields(d, category);
-            const int betsCol = int(fields.size()) - 2;
-            // Numbers as text, "012" keeping its leading zero; the bets a
-            // number to sort and sum.
-            for (int c = 0; c < fields.size(); ++c) {
-                if (c == betsCol)
-                    worksheet_write_number(sheet, r, lxw_col_t(c), d.bets, f);
-                else
-                    worksheet_write_string(sheet, r, lxw_col_t(c), utf8(fields.at(c)).constData(), f);
-            }
-            ++r;
+// The formats every sheet of the workbook shares.
+struct SheetFormats
+{
+    lxw_format *title = nullptr;
+    lxw_format *caption = nullptr;
+    lxw_format *missed = nullptr;
+};
+
+// The sheet 方案回测: the heading, the summary and one row per draw.
+void writeDrawsSheet(lxw_worksheet *sheet, const SheetFormats &formats, const Report &report)
+{
+    const int category = report.heading.category;
+    const QStringList captions = drawCaptions(category);
+    const lxw_col_t last = lxw_col_t(captions.size() - 1);
+    worksheet_set_column(sheet, 0, 0, 12, nullptr);
+    worksheet_set_column(sheet, 1, last - 1, 10, nullptr);
+    worksheet_set_column(sheet, last, last, 24, nullptr);
+
+    worksheet_write_string(sheet, 0, 0, utf8(QStringLiteral("方案回测")).constData(), formats.title);
+    lxw_row_t r = 1;
+    for (const QString &line : headingLines(report.heading))
+        worksheet_write_string(sheet, r++, 0, utf8(line).constData(), nullptr);
+    ++r;
+    for (const QString &line : summaryLines(report.summary, report.stopped))
+        worksheet_write_string(sheet, r++, 0, utf8(line).constData(), nullptr);
+    ++r;
+    for (int c = 0; c < captions.size(); ++c)
+        worksheet_write_string(sheet, r, lxw_col_t(c), utf8(captions.at(c)).constData(), formats.caption);
+    worksheet_freeze_panes(sheet, r + 1, 0);
+    ++r;
+    for (const DrawResult &d : report.draws) {
+        lxw_format *f = d.kept ? nullptr : formats.missed;
+        const QStringList fields = drawFields(d, category);
+        const int betsCol = int(fields.size()) - 2;
+        // Numbers as text, "012" keeping its leading zero; the bets a
+        // number to sort and sum.
+        for (int c = 0; c < fields.size(); ++c) {
+            if (c == betsCol)
+                worksheet_write_number(sheet, r, lxw_col_t(c), d.bets, f);
+            else
+                worksheet_write_string(sheet, r, lxw_col_t(c), utf8(fields.at(c)).constData(), f);
         }
-        if (!report.advice)
-            return;
+        ++r;
+    }
+}
 
-        // The tables' cells keep one type per column: counts and money as
-        // numbers, rates as numbers shown in percent, so that the sheet
-        // sorts, sums and charts them; names and issue lists as text.
-        struct Cell
-        {
-            enum Kind { Text, Count, Decimal1, Decimal2, Percent, None } kind;
-            double value = 0;
-            QString text;
-        };
-        const auto number = [](Cell::Kind kind, double value) { return Cell{kind, value, {}}; };
-        const auto text = [](const QString &t) { return Cell{Cell::Text, 0, t}; };
-        const auto numberFormat = [&](const char *pattern, bool red) {
-            lxw_format *f = workbook_add_format(book);
-            format_set_num_format(f, pattern);
-            if (red)
-                format_set_font_color(f, 0xC00000);
-            return f;
-        };
-        lxw_format *formats[2][Cell::None] = {};
+// The tables' cells keep one type per column: counts and money as
+// numbers, rates as numbers shown in percent, so that the sheet
+// sorts, sums and charts them; names and issue lists as text.
+struct Cell
+{
+    enum Kind { Text, Count, Decimal1, Decimal2, Percent, None } kind;
+    double value = 0;
+    QString text;
+};
+
+Cell numberCell(Cell::Kind kind, double value)
+{
+    return Cell{kind, value, {}};
+}
+
+Cell textCell(const QString &t)
+{
+    return Cell{Cell::Text, 0, t};
+}
+
+// The advice's sheets: 容错分析 and 条件分析, each a table under its title
+// and note, the marked rows in red.
+class AdviceSheets
+{
+  public:
+    AdviceSheets(lxw_workbook *book, const SheetFormats &formats)
+        : m_book(book)
+        , m_formats(formats)
+    {
         for (int red = 0; red < 2; ++red) {
-            formats[red][Cell::Text] = red ? missed : nullptr;
-            formats[red][Cell::Count] = red ? missed : nullptr;
-            formats[red][Cell::Decimal1] = numberFormat("0.0", red != 0);
-            formats[red][Cell::Decimal2] = numberFormat("0.00", red != 0);
-            formats[red][Cell::Percent] = numberFormat("0.0%", red != 0);
+            m_cellFormats[red][Cell::Text] = red ? formats.missed : nullptr;
+            m_cellFormats[red][Cell::Count] = red ? formats.missed : nullptr;
+            m_cellFormats[red][Cell::Decimal1] = numberFormat("0.0", red != 0);
+            m_cellFormats[red][Cell::Decimal2] = numberFormat("0.00", red != 0);
+            m_cellFormats[red][Cell::Percent] = numberFormat("0.0%", red != 0);
         }
-        const auto table = [&](const char *name, const QString &what, const QString &note,
-                               const QStringList &captions, const QList<QList<Cell>> &rows,
-                               const QList<bool> &marked) {
-            lxw_worksheet *s = workbook_add_worksheet(book, utf8(QString::fromUtf8(name)).constData());
-            worksheet_write_string(s, 0, 0, utf8(what).constData(), title);
-            if (!note.isEmpty())
-                worksheet_write_string(s, 1, 0, utf8(note).constData(), nullptr);
-            worksheet_set_column(s, 0, lxw_col_t(captions.size() - 1), 12, nullptr);
-            for (int c = 0; c < captions.size(); ++c)
-                worksheet_write_string(s, 2, lxw_col_t(c), utf8(captions.at(c)).constData(), caption);
-            worksheet_freeze_panes(s, 3, 0);
-            for (int i = 0; i < rows.size(); ++i) {
-                const int red = marked.value(i) ? 1 : 0;
-                for (int c = 0; c < rows.at(i).size(); ++c) {
-                    const Cell &cell = rows.at(i).at(c);
-                    const lxw_row_t at = lxw_row_t(3 + i);
-                    if (cell.kind == Cell::None)
-                        continue;
-                    if (cell.kind == Cell::Text)
-                        worksheet_write_string(s, at, lxw_col_t(c), utf8(cell.text).constData(),
-                                               formats[red][Cell::Text]);
-                    else
-                        worksheet_write_number(s, at, lxw_col_t(c), cell.value, formats[red][cell.kind]);
-                }
-            }
-        };
-        const Advice &a = *report.advice;
-        const auto rangeCells = [&](const RangeFigures &f) {
-            const Summary &s = f.summary;
-            return QList<Cell>{text(rangeText(f.range)),
-                               number(Cell::Count, s.kept),
-                               number(Cell::Count, s.tested),
-                               number(Cell::Count, double(s.bets)),
-                               number(Cell::Percent, s.keepRate),
-                               number(Cell::Decimal1, s.meanBets),
-                               s.meanBets > 0 ? number(Cell::Decimal2, s.lift) : Cell{Cell::None, 0, {}},
-                               number(Cell::Percent, s.chance),
-                               number(Cell::Count, s.longestMissRun),
-                               number(Cell::Count, double(s.net()))};
-        };
+    }
+
+    void write(const Advice &a)
+    {
         QList<QList<Cell>> ranges;
         for (const RangeFigures &f : a.ranges)
             ranges.append(rangeCells(f));
@@ -1109,15 +1087,95 @@ Status writeBacktestWorkbook(const QString &path, const Report &report)
         QList<bool> worst(a.rows.size(), false);
         for (const RowFigures &f : a.rows) {
             const QStringList fields = rowFields(f);
-            rows.append({text(fields.at(0)), text(f.name), text(fields.at(2)),
-                         number(Cell::Count, f.summary.kept), number(Cell::Percent, f.summary.keepRate),
-                         number(Cell::Decimal1, f.summary.meanBets),
-                         number(Cell::Count, double(f.onlyCutIssues.size())), text(fields.at(7))});
+            rows.append({textCell(fields.at(0)), textCell(f.name), textCell(fields.at(2)),
+                         numberCell(Cell::Count, f.summary.kept),
+                         numberCell(Cell::Percent, f.summary.keepRate),
+                         numberCell(Cell::Decimal1, f.summary.meanBets),
+                         numberCell(Cell::Count, double(f.onlyCutIssues.size())), textCell(fields.at(7))});
         }
         for (int i : worstRows(a))
             worst[i] = true;
         table("条件分析", QStringLiteral("条件分析（每条条件单独使用）"), QString(), rowCaptions(), rows,
               worst);
+    }
+
+  private:
+    lxw_format *numberFormat(const char *pattern, bool red)
+    {
+        lxw_format *f = workbook_add_format(m_book);
+        format_set_num_format(f, pattern);
+        if (red)
+            format_set_font_color(f, 0xC00000);
+        return f;
+    }
+
+    static QList<Cell> rangeCells(const RangeFigures &f)
+    {
+        const Summary &s = f.summary;
+        return QList<Cell>{textCell(rangeText(f.range)),
+                           numberCell(Cell::Count, s.kept),
+                           numberCell(Cell::Count, s.tested),
+                           numberCell(Cell::Count, double(s.bets)),
+                           numberCell(Cell::Percent, s.keepRate),
+                           numberCell(Cell::Decimal1, s.meanBets),
+                           s.meanBets > 0 ? numberCell(Cell::Decimal2, s.lift) : Cell{Cell::None, 0, {}},
+                           numberCell(Cell::Percent, s.chance),
+                           numberCell(Cell::Count, s.longestMissRun),
+                           numberCell(Cell::Count, double(s.net()))};
+    }
+
+    void table(const char *name, const QString &what, const QString &note, const QStringList &captions,
+               const QList<QList<Cell>> &rows, const QList<bool> &marked)
+    {
+        lxw_worksheet *s = workbook_add_worksheet(m_book, utf8(QString::fromUtf8(name)).constData());
+        worksheet_write_string(s, 0, 0, utf8(what).constData(), m_formats.title);
+        if (!note.isEmpty())
+            worksheet_write_string(s, 1, 0, utf8(note).constData(), nullptr);
+        worksheet_set_column(s, 0, lxw_col_t(captions.size() - 1), 12, nullptr);
+        for (int c = 0; c < captions.size(); ++c)
+            worksheet_write_string(s, 2, lxw_col_t(c), utf8(captions.at(c)).constData(), m_formats.caption);
+        worksheet_freeze_panes(s, 3, 0);
+        for (int i = 0; i < rows.size(); ++i) {
+            const int red = marked.value(i) ? 1 : 0;
+            for (int c = 0; c < rows.at(i).size(); ++c) {
+                const Cell &cell = rows.at(i).at(c);
+                const lxw_row_t at = lxw_row_t(3 + i);
+                if (cell.kind == Cell::None)
+                    continue;
+                if (cell.kind == Cell::Text)
+                    worksheet_write_string(s, at, lxw_col_t(c), utf8(cell.text).constData(),
+                                           m_cellFormats[red][Cell::Text]);
+                else
+                    worksheet_write_number(s, at, lxw_col_t(c), cell.value, m_cellFormats[red][cell.kind]);
+            }
+        }
+    }
+
+    lxw_workbook *m_book;
+    SheetFormats m_formats;
+    lxw_format *m_cellFormats[2][Cell::None] = {};
+};
+
+} // namespace
+
+Status writeBacktestWorkbook(const QString &path, const Report &report)
+{
+    return writeWorkbookFile(path, QStringLiteral(".backtest"), [&](lxw_workbook *book) {
+        // The sheets and formats are made in the order they always were,
+        // so that the file's bytes stay as they were.
+        lxw_worksheet *sheet = workbook_add_worksheet(book, utf8(QStringLiteral("方案回测")).constData());
+        SheetFormats formats;
+        formats.title = workbook_add_format(book);
+        format_set_bold(formats.title);
+        format_set_font_size(formats.title, 14);
+        formats.caption = workbook_add_format(book);
+        format_set_bold(formats.caption);
+        format_set_bottom(formats.caption, LXW_BORDER_THIN);
+        formats.missed = workbook_add_format(book);
+        format_set_font_color(formats.missed, 0xC00000);
+        writeDrawsSheet(sheet, formats, report);
+        if (report.advice)
+            AdviceSheets(book, formats).write(*report.advice);
     });
 }
 
