@@ -9,6 +9,7 @@
 #include "cli/output.h"
 #include "cli/sets_command.h"
 #include "cli/stats_command.h"
+#include "cli/track_command.h"
 #include "cli/update_command.h"
 #include "cli/vennor_commands.h"
 #include "filter/number_sets.h"
@@ -73,7 +74,8 @@ struct Command
     const char *required; // those of them it cannot do without
     const QString &(*usage)();
     int (*run)(const Arguments &);
-    const char *flags = ""; // the options without a value it reads
+    const char *flags = "";   // the options without a value it reads
+    bool repeatsLast = false; // its last positional argument may come again
 };
 
 const std::vector<Command> &commands()
@@ -100,6 +102,15 @@ const std::vector<Command> &commands()
          backtestUsage,
          cmdBacktest,
          "by-tolerance by-row"},
+        {"track",
+         nullptr,
+         {conditions},
+         "draws last total digits seeds",
+         "draws",
+         trackUsage,
+         cmdTrack,
+         "",
+         true},
         {"stats", nullptr, {draws}, "items digits last", "items", statsUsage, cmdStats},
         {"sets", "intersect", {setList}, "tolerance", "", setsUsage, cmdSetsIntersect},
         {"sets", "union", {setList}, "", "", setsUsage, cmdSetsUnion},
@@ -126,6 +137,7 @@ QString usageText()
         {"whatif", "the forecast row after picking a digit in a Vennor group"},
         {"filter", "the numbers that pass a condition file"},
         {"backtest", "a condition file tested on the draws of a history, draw by draw"},
+        {"track", "the figures of tracked schemes on a history, one line per scheme"},
         {"stats", "the missing-value statistics of attribute items"},
         {"sets", "set statistics over a set-list file (.NMY)"},
         {"chart", "one chart of the chart window, every row TAB-separated"},
@@ -186,7 +198,7 @@ int dispatch(const QStringList &args)
         name += u' ' + QLatin1String(command->operation);
     const Result<Arguments> parsed =
         parseArguments(rest, {name, command->positionals, words(command->options), words(command->required),
-                              words(command->flags)});
+                              words(command->flags), command->repeatsLast});
     if (!parsed)
         return fail(command->usage(), parsed.error());
     return command->run(*parsed);
