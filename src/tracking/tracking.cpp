@@ -190,6 +190,14 @@ QString rateText(const Backtest::Summary &s)
     return QStringLiteral("%1/%2 %3").arg(s.kept).arg(s.tested).arg(percentText(s.keepRate));
 }
 
+QString chanceCell(double chance)
+{
+    // The percent as the backtest writes it, without its reading.
+    QString text = Backtest::chanceText(chance);
+    text.truncate(text.indexOf(QStringLiteral("（")));
+    return chance > 0.05 ? text : text + QStringLiteral(" 好于随机");
+}
+
 QStringList tableFields(const SchemeFigures &f)
 {
     QStringList fields(ColCount);
@@ -204,9 +212,9 @@ QStringList tableFields(const SchemeFigures &f)
     fields[ColLastResult] = last.issue + u' ' + last.number + u' ' + resultText(last);
     fields[ColRun] = runText(f);
     fields[ColShortRate] = rateText(f.shortSummary);
-    fields[ColShortChance] = Backtest::chanceText(f.shortSummary.chance);
+    fields[ColShortChance] = chanceCell(f.shortSummary.chance);
     fields[ColLongRate] = rateText(f.report.summary);
-    fields[ColLongChance] = Backtest::chanceText(f.report.summary.chance);
+    fields[ColLongChance] = chanceCell(f.report.summary.chance);
     fields[ColMeanBets] = c.toString(f.report.summary.meanBets, 'f', 1);
     fields[ColNextBets] = QString::number(f.nextBets);
     return fields;

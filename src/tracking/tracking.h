@@ -118,6 +118,9 @@ QString resultText(const Backtest::DrawResult &draw);
 QString runText(const SchemeFigures &figures);
 // "25/30 83.3%".
 QString rateText(const Backtest::Summary &summary);
+// A chance of luck in a cell: "42.2%", and "3.0% 好于随机" at 5 % or below
+// (Backtest::chanceReading's line); the window's tool tip reads it whole.
+QString chanceCell(double chance);
 
 // The newest draws of a scheme (at most kShortDraws, newest last), as the
 // window's lower table shows them: issue, number, 中/未中, bets, reason.

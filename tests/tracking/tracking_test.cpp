@@ -91,12 +91,14 @@ TEST(Tracking, GivesEveryFigureOfTwoSchemesWorkedByHand)
                      u"随机机会(2期)"_s, u"近4期保留"_s, u"随机机会(4期)"_s, u"平均注数"_s, u"下期注数"_s}));
     EXPECT_EQ(Tracking::tableFields(all.at(0)),
               (QStringList{u"容错方案"_s, u"780"_s, u"2026006 780 中（容错: 第2条）"_s, u"连中 2 期"_s,
-                           u"2/2 100.0%"_s, u"60.8%（与随机选号无明显差别）"_s, u"3/4 75.0%"_s,
-                           u"78.8%（与随机选号无明显差别）"_s, u"780.0"_s, u"780"_s}));
+                           u"2/2 100.0%"_s, u"60.8%"_s, u"3/4 75.0%"_s, u"78.8%"_s, u"780.0"_s, u"780"_s}));
     EXPECT_EQ(Tracking::tableFields(all.at(1)),
               (QStringList{u"复隔中方案"_s, u"343"_s, u"2026006 780 中"_s, u"连中 3 期"_s, u"2/2 100.0%"_s,
-                           u"11.8%（与随机选号无明显差别）"_s, u"3/4 75.0%"_s,
-                           u"12.0%（与随机选号无明显差别）"_s, u"343.0"_s, u"343"_s}));
+                           u"11.8%"_s, u"3/4 75.0%"_s, u"12.0%"_s, u"343.0"_s, u"343"_s}));
+    for (const auto &[chance, text] :
+         {std::pair{0.42, u"42.0%"_s}, std::pair{0.0502, u"5.0%"_s}, std::pair{0.05, u"5.0% 好于随机"_s},
+          std::pair{0.0004, u"<0.1% 好于随机"_s}})
+        EXPECT_EQ(Tracking::chanceCell(chance), text);
     EXPECT_NEAR(all.at(0).report.summary.chance, 4 * 0.78 * 0.78 * 0.78 * 0.22 + std::pow(0.78, 4), 1e-12);
     EXPECT_NEAR(all.at(0).shortSummary.chance, 0.78 * 0.78, 1e-12);
     EXPECT_NEAR(all.at(1).report.summary.chance, 4 * std::pow(0.343, 3) * 0.657 + std::pow(0.343, 4), 1e-12);

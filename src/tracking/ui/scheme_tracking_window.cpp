@@ -24,6 +24,7 @@ namespace {
 const QColor kMissedFill(255, 228, 228);
 const QColor kMissedText(200, 0, 0);
 const QColor kFailedText(150, 150, 150);
+const QColor kBetterText(0, 120, 0);
 
 QTableWidget *makeTable(const QString &objectName, const QStringList &captions, QWidget *parent)
 {
@@ -182,6 +183,13 @@ void SchemeTrackingWindow::showFigures()
             } else if (f && !f->lastDraw().kept && c == Tracking::ColLastResult) {
                 item->setBackground(kMissedFill);
                 item->setForeground(kMissedText);
+            } else if (f && (c == Tracking::ColShortChance || c == Tracking::ColLongChance)) {
+                const double chance =
+                    c == Tracking::ColShortChance ? f->shortSummary.chance : f->report.summary.chance;
+                item->setToolTip(QStringLiteral("随机选同样多的号码保留这么多期的机会 ") +
+                                 Backtest::chanceText(chance));
+                if (chance <= 0.05)
+                    item->setForeground(kBetterText);
             }
             schemeTable->setItem(i, c, item);
         }

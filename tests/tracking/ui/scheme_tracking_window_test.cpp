@@ -84,12 +84,10 @@ TEST_F(SchemeTrackingWindowTest, ShowsEveryFigureAndTheLastDrawsOfTheSchemeSelec
 
     EXPECT_EQ(rowTexts(*w.schemeTable, 0),
               (QStringList{u"容错方案"_s, u"780"_s, u"2026006 780 中（容错: 第2条）"_s, u"连中 2 期"_s,
-                           u"4/5 80.0%"_s, u"69.6%（与随机选号无明显差别）"_s, u"4/5 80.0%"_s,
-                           u"69.6%（与随机选号无明显差别）"_s, u"780.0"_s, u"780"_s}));
+                           u"4/5 80.0%"_s, u"69.6%"_s, u"4/5 80.0%"_s, u"69.6%"_s, u"780.0"_s, u"780"_s}));
     EXPECT_EQ(rowTexts(*w.schemeTable, 1),
               (QStringList{u"复隔中方案"_s, u"343"_s, u"2026006 780 中"_s, u"连中 3 期"_s, u"4/5 80.0%"_s,
-                           u"5.0%（与随机选号无明显差别）"_s, u"4/5 80.0%"_s,
-                           u"5.0%（与随机选号无明显差别）"_s, u"343.0"_s, u"343"_s}));
+                           u"5.0%"_s, u"4/5 80.0%"_s, u"5.0%"_s, u"343.0"_s, u"343"_s}));
     EXPECT_EQ(w.stateLabel->text(), u"方案跟踪: 2/2 个方案保留了 2026006 期"_s);
 
     w.selectScheme(1);
