@@ -32,7 +32,7 @@ QStringList orderedKeys(const QStringList &firstSeen)
 
 } // namespace
 
-bool writeTheoreticalCounts(const QString &programDir, QString *error)
+Status writeTheoreticalCounts(const QString &programDir)
 {
     QStringList lines;
     lines << QStringLiteral("; 每个统计项目的每个取值在 000-999 全部 1000 注直选号码中出现的注数")
@@ -54,32 +54,29 @@ bool writeTheoreticalCounts(const QString &programDir, QString *error)
         for (const QString &k : orderedKeys(firstSeen))
             lines << k + QLatin1Char('=') + QString::number(counts.value(k));
     }
-    return passOn(TextFile::writeLines(programDir + QStringLiteral("YiLouCanShu.ini"), lines), error);
+    return TextFile::writeLines(programDir + QStringLiteral("YiLouCanShu.ini"), lines);
 }
 
-bool writeHelp(const QString &programDir, const QString &dataDir, QString *error)
+Status writeHelp(const QString &programDir, const QString &dataDir)
 {
     if (dataDir.isEmpty())
-        return true;
+        return success();
     QFile source(dataDir + QStringLiteral("/help/Help.html"));
-    if (!source.open(QIODevice::ReadOnly)) {
-        if (error)
-            *error = QStringLiteral("无法读取 %1").arg(source.fileName());
-        return false;
-    }
+    if (!source.open(QIODevice::ReadOnly))
+        return Failure(QStringLiteral("无法读取 %1").arg(source.fileName()));
     const QByteArray bytes = source.readAll();
     const QString target = programDir + QStringLiteral("Help.html");
     QFile old(target);
     if (old.open(QIODevice::ReadOnly) && old.readAll() == bytes)
-        return true; // unchanged: the file keeps its time
-    return passOn(TextFile::writeBytes(target, bytes), error);
+        return success(); // unchanged: the file keeps its time
+    return TextFile::writeBytes(target, bytes);
 }
 
-bool writeDefaultSettings(const QString &programDir, QString *error)
+Status writeDefaultSettings(const QString &programDir)
 {
     const QString path = programDir + kSettingsFileName;
     if (QFileInfo::exists(path))
-        return true; // the user's settings are never replaced
+        return success(); // the user's settings are never replaced
     const auto section = [](const QString &name) { return QStringLiteral("[%1]").arg(name); };
     const auto entry = [](const QString &key, const QString &value) {
         return QStringLiteral("%1=%2").arg(key, value);
@@ -95,7 +92,7 @@ bool writeDefaultSettings(const QString &programDir, QString *error)
         entry(kReleasePageKey, QString()),
         entry(kUpdatePublicKeyKey, kDefaultUpdatePublicKey),
     };
-    return passOn(TextFile::writeLines(path, lines), error);
+    return TextFile::writeLines(path, lines);
 }
 
 } // namespace Gen

@@ -83,34 +83,28 @@ Status fill(DrawStore &store, const QString &dataDir)
 
 } // namespace
 
-bool writeDatabase(const QString &programDir, const QString &dataDir, QString *error)
+Status writeDatabase(const QString &programDir, const QString &dataDir)
 {
     const QString path = programDir + kDatabaseFileName;
     if (QFileInfo::exists(path))
-        return true; // the user's draws are never replaced by a rebuild
+        return success(); // the user's draws are never replaced by a rebuild
     QDir().mkpath(programDir + QStringLiteral("Data"));
     // Build beside the final name and rename at the end, so an interrupted
     // build never leaves a half-filled database that would then be kept.
     const QString temp = path + QStringLiteral(".new");
     QFile::remove(temp);
-    if (const Status created = DrawStore::createDatabase(temp); !created) {
-        if (error)
-            *error = created.error();
-        return false;
-    }
+    if (Status created = DrawStore::createDatabase(temp); !created)
+        return created;
     Status filled;
     {
         DrawStore store(temp);
         filled = fill(store, dataDir);
         store.closeThreadConnection();
     }
-    if (!filled || !QFile::rename(temp, path)) {
-        QFile::remove(temp);
-        if (error)
-            *error = filled.error().isEmpty() ? QStringLiteral("cannot write %1").arg(path) : filled.error();
-        return false;
-    }
-    return true;
+    if (filled && QFile::rename(temp, path))
+        return success();
+    QFile::remove(temp);
+    return filled ? Failure(QStringLiteral("无法写入 %1").arg(path)) : filled;
 }
 
 } // namespace Gen

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDir>
 #include <cstdio>
+#include <functional>
 
 // numyra-gen PROGRAM_DIR DATA_DIR
 // Writes every generated data file of the program folder. Files that hold
@@ -26,16 +27,23 @@ int main(int argc, char *argv[])
     const QString dir = QDir(args.at(1)).absolutePath() + QLatin1Char('/');
     QDir().mkpath(dir);
     const QString dataDir = args.size() > 2 ? args.at(2) : QString();
-    QString error;
-    const bool ok = Gen::writePictures(dir, &error) && Gen::writeArtwork(dir, &error) &&
-                    Gen::writeChartPictures(dir, &error) && Gen::writeTheoreticalCounts(dir, &error) &&
-                    Gen::writeDefaultSettings(dir, &error) && Gen::writeDatabase(dir, dataDir, &error) &&
-                    Gen::writeHelp(dir, dataDir, &error) &&
-                    // The manual's pictures go with the manual.
-                    (dataDir.isEmpty() || Gen::writeScreenshots(dir, &error));
-    if (!ok) {
-        std::fprintf(stderr, "numyra-gen: %s\n", qPrintable(error));
-        return 1;
+    // Each piece needs the ones before it; the first that fails ends the build.
+    const std::function<Status()> pieces[] = {
+        [&] { return Gen::writePictures(dir); },
+        [&] { return Gen::writeArtwork(dir); },
+        [&] { return Gen::writeChartPictures(dir); },
+        [&] { return Gen::writeTheoreticalCounts(dir); },
+        [&] { return Gen::writeDefaultSettings(dir); },
+        [&] { return Gen::writeDatabase(dir, dataDir); },
+        [&] { return Gen::writeHelp(dir, dataDir); },
+        // The manual's pictures go with the manual.
+        [&] { return dataDir.isEmpty() ? success() : Gen::writeScreenshots(dir); },
+    };
+    for (const auto &piece : pieces) {
+        if (const Status written = piece(); !written) {
+            std::fprintf(stderr, "numyra-gen: %s\n", qPrintable(written.error()));
+            return 1;
+        }
     }
     return 0;
 }

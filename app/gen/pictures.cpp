@@ -16,31 +16,26 @@
 
 namespace Gen {
 
-bool savePicture(const QImage &image, const QString &path, const char *format, QString *error, int quality)
+Status savePicture(const QImage &image, const QString &path, const char *format, int quality)
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     // The JPEG quality only matters for the artwork; BMP ignores it.
-    if (!image.save(&buffer, format, quality)) {
-        if (error)
-            *error = QStringLiteral("无法编码图片 %1").arg(path);
-        return false;
-    }
+    if (!image.save(&buffer, format, quality))
+        return Failure(QStringLiteral("无法编码图片 %1").arg(path));
     QFile old(path);
     if (old.open(QIODevice::ReadOnly) && old.readAll() == bytes)
-        return true;
+        return success();
     old.close();
-    return passOn(TextFile::writeBytes(path, bytes), error);
+    return TextFile::writeBytes(path, bytes);
 }
 
-bool makeFolder(const QString &path, QString *error)
+Status makeFolder(const QString &path)
 {
     if (QDir().mkpath(path))
-        return true;
-    if (error)
-        *error = QStringLiteral("无法创建文件夹 %1").arg(path);
-    return false;
+        return success();
+    return Failure(QStringLiteral("无法创建文件夹 %1").arg(path));
 }
 
 namespace {
@@ -243,32 +238,33 @@ QImage splitterArrow(bool up)
 // the spelling of every shared name ("Qin_5", never "qin_5"). Lowercase
 // marks lose to uppercase ones ("LanSe_A" stands for "LanSe_a") except
 // under "Qinx_", whose charts mark with a, b, c.
-bool writeChartBalls(const QString &dir, QString *error)
+Status writeChartBalls(const QString &dir)
 {
     QSet<QString> written;
     QSet<QString> folded;
-    auto write = [&](const QString &name, const QImage &image) {
+    auto write = [&](const QString &name, const QImage &image) -> Status {
         const QString key = name.toCaseFolded();
         if (folded.contains(key))
-            return true;
+            return success();
         folded.insert(key);
         written.insert(name);
-        return savePicture(image, dir + name + QLatin1String(".bmp"), "BMP", error);
+        return savePicture(image, dir + name + QLatin1String(".bmp"), "BMP");
     };
 
     for (const WordBall &w : wordBalls())
-        if (!write(w.name, chartBall(w.color, w.word)))
-            return false;
+        if (Status s = write(w.name, chartBall(w.color, w.word)); !s)
+            return s;
     for (const Family &family : chartFamilies()) {
         const bool lowerFirst = family.prefix == QLatin1String("Qinx_");
         for (const QString &mark : chartMarks(lowerFirst))
-            if (!write(family.prefix + mark, chartBall(family.color, mark)))
-                return false;
+            if (Status s = write(family.prefix + mark, chartBall(family.color, mark)); !s)
+                return s;
     }
-    if (!write(QStringLiteral("Line_Black"), dividerPicture()) ||
-        !write(QStringLiteral("Split_Top"), splitterArrow(true)) ||
-        !write(QStringLiteral("Split_Bom"), splitterArrow(false)))
-        return false;
+    for (const auto &[name, picture] : {std::pair{QStringLiteral("Line_Black"), dividerPicture()},
+                                        std::pair{QStringLiteral("Split_Top"), splitterArrow(true)},
+                                        std::pair{QStringLiteral("Split_Bom"), splitterArrow(false)}})
+        if (Status s = write(name, picture); !s)
+            return s;
 
     // An older build may have left a name in another spelling; it would
     // shadow or duplicate ours.
@@ -278,7 +274,7 @@ bool writeChartBalls(const QString &dir, QString *error)
         if (!written.contains(name) && folded.contains(name.toCaseFolded()))
             QFile::remove(dir + file);
     }
-    return true;
+    return success();
 }
 
 // Picture set 2: value cells of 22 × 20 and picker cells, drawn one pixel
@@ -303,17 +299,18 @@ QImage valuePicture(int value, bool chosen)
     return image;
 }
 
-bool writeValueCells(const QString &dir, QString *error)
+Status writeValueCells(const QString &dir)
 {
     for (int value = 0; value <= 99; ++value) {
         const QString number = QString::number(value);
-        if (!savePicture(valuePicture(value, true), dir + QLatin1Char('Y') + number + QLatin1String(".bmp"),
-                         "BMP", error) ||
-            !savePicture(valuePicture(value, false), dir + QLatin1Char('N') + number + QLatin1String(".bmp"),
-                         "BMP", error))
-            return false;
+        for (const bool chosen : {true, false}) {
+            const QString name =
+                (chosen ? QLatin1Char('Y') : QLatin1Char('N')) + number + QLatin1String(".bmp");
+            if (Status s = savePicture(valuePicture(value, chosen), dir + name, "BMP"); !s)
+                return s;
+        }
     }
-    return true;
+    return success();
 }
 
 // The list views' flag marks: an empty box and a ticked box.
@@ -473,35 +470,48 @@ QImage bannerPicture(int index, const QString &tip)
 
 } // namespace
 
-bool writePictures(const QString &programDir, QString *error)
+Status writePictures(const QString &programDir)
 {
     const QString qiu = programDir + QLatin1String("Qiu/");
     const QString guoLv = qiu + QLatin1String("GuoLv/");
-    return makeFolder(guoLv, error) && writeChartBalls(qiu, error) && writeValueCells(guoLv, error) &&
-           savePicture(checkMark(false), programDir + QLatin1String("0.bmp"), "BMP", error) &&
-           savePicture(checkMark(true), programDir + QLatin1String("1.bmp"), "BMP", error);
+    if (Status s = makeFolder(guoLv); !s)
+        return s;
+    if (Status s = writeChartBalls(qiu); !s)
+        return s;
+    if (Status s = writeValueCells(guoLv); !s)
+        return s;
+    for (const bool checked : {false, true})
+        if (Status s =
+                savePicture(checkMark(checked), programDir + QString::number(int(checked)) + u".bmp", "BMP");
+            !s)
+            return s;
+    return success();
 }
 
-bool writeArtwork(const QString &programDir, QString *error)
+Status writeArtwork(const QString &programDir)
 {
     const QString image = programDir + QLatin1String("Image/");
     const QString ad = image + QLatin1String("ad/");
-    if (!makeFolder(ad, error) ||
-        !savePicture(splashPicture(), image + QLatin1String("login.jpg"), "JPG", error) ||
-        !savePicture(iconPicture(128), image + QLatin1String("numyra.png"), "PNG", error))
-        return false;
+    if (Status s = makeFolder(ad); !s)
+        return s;
+    if (Status s = savePicture(splashPicture(), image + QLatin1String("login.jpg"), "JPG"); !s)
+        return s;
+    if (Status s = savePicture(iconPicture(128), image + QLatin1String("numyra.png"), "PNG"); !s)
+        return s;
     // The other sizes a desktop's menu asks for (the package's hicolor icons).
     for (const int pixels : {48, 256})
-        if (!savePicture(iconPicture(pixels), image + QStringLiteral("numyra-%1.png").arg(pixels), "PNG",
-                         error))
-            return false;
+        if (Status s =
+                savePicture(iconPicture(pixels), image + QStringLiteral("numyra-%1.png").arg(pixels), "PNG");
+            !s)
+            return s;
     const QStringList tips = {QStringLiteral("缩水过滤 · 容错 · 交集"), QStringLiteral("走势图表 · 遗漏统计"),
                               QStringLiteral("Vennor 差分分析 · 下期预测")};
     for (int i = 0; i < tips.size(); ++i)
-        if (!savePicture(bannerPicture(i, tips.at(i)), ad + QString::number(i + 1) + QLatin1String(".jpg"),
-                         "JPG", error))
-            return false;
-    return true;
+        if (Status s = savePicture(bannerPicture(i, tips.at(i)),
+                                   ad + QString::number(i + 1) + QLatin1String(".jpg"), "JPG");
+            !s)
+            return s;
+    return success();
 }
 
 } // namespace Gen

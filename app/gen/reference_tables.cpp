@@ -561,12 +561,13 @@ QImage introPicture()
 
 } // namespace
 
-bool writeChartPictures(const QString &programDir, QString *error)
+Status writeChartPictures(const QString &programDir)
 {
     const QString folder = programDir + QLatin1String("Image/");
-    if (!makeFolder(folder, error) ||
-        !savePicture(introPicture(), folder + QLatin1String("tubiao.JPG"), "JPG", error))
-        return false;
+    if (Status s = makeFolder(folder); !s)
+        return s;
+    if (Status s = savePicture(introPicture(), folder + QLatin1String("tubiao.JPG"), "JPG"); !s)
+        return s;
     const QList<Table> tables = {
         sumTable(),
         tailTable(),
@@ -589,15 +590,12 @@ bool writeChartPictures(const QString &programDir, QString *error)
     };
     // One picture per 固定图表 leaf, named by its caption.
     for (const Table &t : tables) {
-        if (!Charts::fixedPictureCaptions().contains(t.title)) {
-            if (error)
-                *error = QStringLiteral("没有这个固定图表: ") + t.title;
-            return false;
-        }
-        if (!savePicture(drawTable(t), folder + t.title + QLatin1String(".jpg"), "JPG", error))
-            return false;
+        if (!Charts::fixedPictureCaptions().contains(t.title))
+            return Failure(QStringLiteral("没有这个固定图表: ") + t.title);
+        if (Status s = savePicture(drawTable(t), folder + t.title + QLatin1String(".jpg"), "JPG"); !s)
+            return s;
     }
-    return true;
+    return success();
 }
 
 } // namespace Gen

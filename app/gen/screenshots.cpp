@@ -153,13 +153,6 @@ class PlatformNoticeFilter
     PlatformNoticeFilter &operator=(const PlatformNoticeFilter &) = delete;
 };
 
-bool fail(QString *error, const QString &message)
-{
-    if (error)
-        *error = message;
-    return false;
-}
-
 void settle()
 {
     for (int i = 0; i < 5; ++i) {
@@ -184,42 +177,42 @@ bool waitFor(const std::function<bool()> &done)
 // Copies what Numyra reads at start from the program folder: pictures,
 // the theoretical counts and the database. The settings are written fresh,
 // so the pictures do not depend on what a user set in the build's folder.
-bool copyProgramFolder(const QString &from, const QString &to, const QString &serverUrl, QString *error)
+Status copyProgramFolder(const QString &from, const QString &to, const QString &serverUrl)
 {
     for (const QString &dir : {QStringLiteral("Qiu"), QStringLiteral("Image")}) {
         QDirIterator it(from + dir, QDir::Files, QDirIterator::Subdirectories);
         while (it.hasNext()) {
             const QString source = it.next();
             const QString target = to + source.mid(from.size());
-            if (!makeFolder(QFileInfo(target).absolutePath(), error))
-                return false;
+            if (Status made = makeFolder(QFileInfo(target).absolutePath()); !made)
+                return made;
             if (!QFile::copy(source, target))
-                return fail(error, QStringLiteral("无法复制 %1").arg(source));
+                return Failure(QStringLiteral("无法复制 %1").arg(source));
         }
     }
-    if (!makeFolder(to + QStringLiteral("Data"), error))
-        return false;
+    if (Status made = makeFolder(to + QStringLiteral("Data")); !made)
+        return made;
     for (const QString &file : {QStringLiteral("YiLouCanShu.ini"), QStringLiteral("0.bmp"),
                                 QStringLiteral("1.bmp"), QStringLiteral("Data/MDB.db")}) {
         if (!QFile::copy(from + file, to + file))
-            return fail(error, QStringLiteral("无法复制 %1").arg(from + file));
+            return Failure(QStringLiteral("无法复制 %1").arg(from + file));
         QFile::setPermissions(to + file, QFile::ReadOwner | QFile::WriteOwner);
     }
-    if (!writeDefaultSettings(to, error))
-        return false;
+    if (Status written = writeDefaultSettings(to); !written)
+        return written;
     IniFile settings(to + kSettingsFileName);
-    if (const Status written = settings.writeString(kLotterySection, kLotteryKey, kLottery); !written)
-        return passOn(written, error);
+    if (Status written = settings.writeString(kLotterySection, kLotteryKey, kLottery); !written)
+        return written;
     // The public sources are never asked while the pictures are taken:
     // every lottery's draws come from the local server, which has none.
     for (const QString &lottery :
          {QStringLiteral("福彩3D"), QStringLiteral("体彩排列3"), QStringLiteral("体彩排列5")}) {
-        if (const Status written = settings.writeString(
-                kSourcesSection, lottery, sourceListText({dataServerSource(lottery, serverUrl)}));
+        if (Status written = settings.writeString(kSourcesSection, lottery,
+                                                  sourceListText({dataServerSource(lottery, serverUrl)}));
             !written)
-            return passOn(written, error);
+            return written;
     }
-    return passOn(settings.writeString(kServerSection, kDataServerKey, serverUrl), error);
+    return settings.writeString(kServerSection, kDataServerKey, serverUrl);
 }
 
 // The program as a user starts it, on the copy.
@@ -238,22 +231,20 @@ struct Program
 // Each brings its window into view and returns it, or says why it could
 // not.
 
-using Prepare = std::function<QWidget *(Program &, QString *error)>;
+using Prepare = std::function<Result<QWidget *>(Program &)>;
 
 // With a what-if pick in the forecast row, so it shows what it is for.
-QWidget *showMainWindow(Program &program, QString *error)
+Result<QWidget *> showMainWindow(Program &program)
 {
     const int digits[] = {3, 5, 8};
     for (int position = 0; position < 3; ++position) {
-        if (!program.session.pickForecast(Group_First_Col(1) + position, digits[position])) {
-            fail(error, QStringLiteral("预测行不接受选择"));
-            return nullptr;
-        }
+        if (!program.session.pickForecast(Group_First_Col(1) + position, digits[position]))
+            return Failure(QStringLiteral("预测行不接受选择"));
     }
     return &program.root.mainWindow();
 }
 
-QWidget *showChart(Program &program, QString *error, TF_TuBiao::Page page)
+Result<QWidget *> showChart(Program &program, TF_TuBiao::Page page)
 {
     TF_TuBiao &chart = program.root.chartWindow();
     chart.Open_Chart_Window(1, QStringLiteral("开奖号码"), program.session.history().lottery.name);
@@ -263,38 +254,32 @@ QWidget *showChart(Program &program, QString *error, TF_TuBiao::Page page)
     // The last 100 draws, chosen in 近 as a user does.
     auto *lastDraws = chart.findChild<QComboBox *>(QStringLiteral("Jin_Qshu"));
     const int hundred = int(Charts::lastDrawChoices().indexOf(QStringLiteral("100")));
-    if (!lastDraws || hundred < 0) {
-        fail(error, QStringLiteral("图表窗口没有 \"近\" 期数选择"));
-        return nullptr;
-    }
+    if (!lastDraws || hundred < 0)
+        return Failure(QStringLiteral("图表窗口没有 \"近\" 期数选择"));
     lastDraws->setCurrentIndex(hundred);
     emit lastDraws->activated(hundred);
     if (page == TF_TuBiao::Page::Charts) {
         chart.chooseCaption(QStringLiteral("常规参数"));
-        if (chart.Current_Chart() != 1) {
-            fail(error, QStringLiteral("图表窗口没有打开走势图 1 (常规参数)"));
-            return nullptr;
-        }
+        if (chart.Current_Chart() != 1)
+            return Failure(QStringLiteral("图表窗口没有打开走势图 1 (常规参数)"));
     } else {
         StatisticsPage &statistics = *chart.statisticsPage();
         for (const QString &item : {QStringLiteral("和值"), QStringLiteral("跨度")})
             statistics.setTicked(item, true);
-        if (!statistics.runQuery()) {
-            fail(error, QStringLiteral("遗漏查询没有运行"));
-            return nullptr;
-        }
+        if (!statistics.runQuery())
+            return Failure(QStringLiteral("遗漏查询没有运行"));
     }
     return &chart;
 }
 
-QWidget *showTrendChart(Program &program, QString *error)
+Result<QWidget *> showTrendChart(Program &program)
 {
-    return showChart(program, error, TF_TuBiao::Page::Charts);
+    return showChart(program, TF_TuBiao::Page::Charts);
 }
 
-QWidget *showMissingStatistics(Program &program, QString *error)
+Result<QWidget *> showMissingStatistics(Program &program)
 {
-    return showChart(program, error, TF_TuBiao::Page::Statistics);
+    return showChart(program, TF_TuBiao::Page::Statistics);
 }
 
 void leaveChartWindow(Program &program)
@@ -304,16 +289,17 @@ void leaveChartWindow(Program &program)
 
 // A small scheme: no leopards, sums 8 … 19, neither all small/big nor all
 // odd/even digits.
-std::optional<ConditionList> sampleScheme(QString *error)
+Result<ConditionList> sampleScheme()
 {
     using namespace Builders;
     ConditionList rows;
+    QString refused;
     const auto add = [&](ConditionKind kind, const std::function<void(Choices &)> &choose) {
         Choices choices = defaultChoices(kind);
         choose(choices);
         const Written written = writeRow({choices, Recount_Conditions(choices), kindName(kind), rows, -1});
         if (!written.row) {
-            fail(error, kindName(kind) + QStringLiteral(": ") + written.refusal.text);
+            refused = kindName(kind) + QStringLiteral(": ") + written.refusal.text;
             return false;
         }
         rows.append(*written.row);
@@ -338,15 +324,15 @@ std::optional<ConditionList> sampleScheme(QString *error)
                     add(ConditionKind::BigSmall, excludeExtremes) &&
                     add(ConditionKind::OddEven, excludeExtremes);
     if (!ok)
-        return std::nullopt;
+        return Failure(refused);
     return rows;
 }
 
-QWidget *showFilteredScheme(Program &program, QString *error)
+Result<QWidget *> showFilteredScheme(Program &program)
 {
-    const std::optional<ConditionList> scheme = sampleScheme(error);
+    const Result<ConditionList> scheme = sampleScheme();
     if (!scheme)
-        return nullptr;
+        return Failure(scheme.error());
     emit program.root.mainWindow().filterRequested();
     TF_ZuHaoSuoShui &filter = program.root.filterWindow();
     settle();
@@ -355,21 +341,17 @@ QWidget *showFilteredScheme(Program &program, QString *error)
     auto *allCombinations = filter.findChild<QRadioButton *>(QStringLiteral("Tz_L_3"));
     auto *bet = filter.findChild<QPushButton *>(QStringLiteral("Tou_Zhu_Btn"));
     auto *run = filter.findChild<QPushButton *>(QStringLiteral("Guo_Lv_Btn"));
-    if (!allCombinations || !bet || !run) {
-        fail(error, QStringLiteral("过滤窗口没有 \"所有组合\", \"投注\" 或 \"过滤\""));
-        return nullptr;
-    }
+    if (!allCombinations || !bet || !run)
+        return Failure(QStringLiteral("过滤窗口没有 \"所有组合\", \"投注\" 或 \"过滤\""));
     allCombinations->click();
     bet->click();
     run->click();
-    if (filter.betNumbers().isEmpty() || filter.betNumbers().size() >= 1000) {
-        fail(error, QStringLiteral("过滤没有缩减投注列表"));
-        return nullptr;
-    }
+    if (filter.betNumbers().isEmpty() || filter.betNumbers().size() >= 1000)
+        return Failure(QStringLiteral("过滤没有缩减投注列表"));
     return &filter;
 }
 
-QWidget *showSumBuilder(Program &program, QString *)
+Result<QWidget *> showSumBuilder(Program &program)
 {
     TF_GuoL_FuZhu &builder = program.root.commonBuilder();
     builder.prepareNew(ConditionKind::Sum, kindName(ConditionKind::Sum),
@@ -383,29 +365,25 @@ QWidget *showSumBuilder(Program &program, QString *)
 }
 
 // The filter's scheme tested on the last 300 draws, from 命令 → 方案回测.
-QWidget *showBacktest(Program &program, QString *error)
+Result<QWidget *> showBacktest(Program &program)
 {
     emit program.root.filterWindow().backtestRequested();
     BacktestWindow *window = program.root.backtestWindow();
-    if (!window) {
-        fail(error, QStringLiteral("方案回测窗口没有打开"));
-        return nullptr;
-    }
+    if (!window)
+        return Failure(QStringLiteral("方案回测窗口没有打开"));
     settle();
     window->drawCountSpin->setValue(300);
     window->startBacktest();
     if (!waitFor([window] { return !window->isRunning(); }) || !window->report() ||
-        window->report()->draws.size() != 300) {
-        fail(error, QStringLiteral("回测没有完成 300 期"));
-        return nullptr;
-    }
+        window->report()->draws.size() != 300)
+        return Failure(QStringLiteral("回测没有完成 300 期"));
     return window;
 }
 
 // 容错分析 of the same scheme with every row marked 容错 and 总容错 0-1, from
 // the same window: the ranges' table beside the chart, the range in use
 // chosen.
-QWidget *showToleranceAdvice(Program &program, QString *error)
+Result<QWidget *> showToleranceAdvice(Program &program)
 {
     TF_ZuHaoSuoShui &filter = program.root.filterWindow();
     ConditionList rows = filter.conditions();
@@ -413,14 +391,11 @@ QWidget *showToleranceAdvice(Program &program, QString *error)
         row.tolerant = QStringLiteral("1");
     filter.setConditions(rows);
     filter.setTotalTolerance({true, 0, 1});
-    QWidget *shown = showBacktest(program, error);
-    if (!shown)
-        return nullptr;
+    if (Result<QWidget *> shown = showBacktest(program); !shown)
+        return shown;
     BacktestWindow *window = program.root.backtestWindow();
-    if (!window->report()->advice || window->report()->advice->tolerantRows != rows.size()) {
-        fail(error, QStringLiteral("容错分析没有列出全部容错条件"));
-        return nullptr;
-    }
+    if (!window->report()->advice || window->report()->advice->tolerantRows != rows.size())
+        return Failure(QStringLiteral("容错分析没有列出全部容错条件"));
     window->pageTabs->setCurrentIndex(BacktestWindow::TolerancePage);
     window->chooseRange(1); // 0-1, the range in use
     return window;
@@ -429,21 +404,19 @@ QWidget *showToleranceAdvice(Program &program, QString *error)
 // 工具 → 方案跟踪 with three schemes tracked: the sample scheme, the same
 // with every row marked 容错 under 总容错 0-1, and one 复隔中 row (no digit
 // of the latest draw) whose sets follow the draws.
-QWidget *showSchemeTracking(Program &program, QString *error)
+Result<QWidget *> showSchemeTracking(Program &program)
 {
-    const std::optional<ConditionList> sample = sampleScheme(error);
+    const Result<ConditionList> sample = sampleScheme();
     if (!sample)
-        return nullptr;
+        return Failure(sample.error());
     ConditionList tolerant = *sample;
     for (ConditionRow &row : tolerant)
         row.tolerant = QStringLiteral("1");
     const Result<QStringList> series = Builders::drawSeries(program.session.drawGrid(), 0);
     const std::optional<Result<Builders::DigitSets>> sets =
         series ? Builders::computeSets(SetsKind::FuGeZhong, *series) : std::nullopt;
-    if (!sets || !*sets) {
-        fail(error, QStringLiteral("无法计算复隔中的号码集合"));
-        return nullptr;
-    }
+    if (!sets || !*sets)
+        return Failure(QStringLiteral("无法计算复隔中的号码集合"));
     const ConditionList digits = {
         {QStringLiteral("1"), QStringLiteral("复隔中"), QStringLiteral("1|0|无设置"), QStringLiteral("1"),
          QStringLiteral("0"), QStringLiteral("复码个数~0~1~0&") + (*sets)->joined() + QStringLiteral("%0")}};
@@ -459,27 +432,18 @@ QWidget *showSchemeTracking(Program &program, QString *error)
     SchemeTracker &tracker = program.root.schemeTracker();
     for (const auto &scheme : schemes) {
         const QString path = folder + scheme.name + QStringLiteral(".ag");
-        if (const Status written = writeConditionFile(path, scheme.rows); !written) {
-            fail(error, written.error());
-            return nullptr;
-        }
-        if (const Status added = tracker.add({scheme.name, path, scheme.total}); !added) {
-            fail(error, added.error());
-            return nullptr;
-        }
+        if (const Status written = writeConditionFile(path, scheme.rows); !written)
+            return Failure(written.error());
+        if (const Status added = tracker.add({scheme.name, path, scheme.total}); !added)
+            return Failure(added.error());
     }
     emit program.root.mainWindow().schemeTrackingRequested();
     SchemeTrackingWindow *window = program.root.schemeTrackingWindow();
-    if (!window || !waitFor([&] { return !tracker.isRenewing() && tracker.figures().size() == 3; })) {
-        fail(error, QStringLiteral("方案跟踪没有算完三个方案"));
-        return nullptr;
-    }
-    for (const Tracking::SchemeFigures &f : tracker.figures()) {
-        if (!f.ok()) {
-            fail(error, f.scheme.name + QStringLiteral(": ") + f.error);
-            return nullptr;
-        }
-    }
+    if (!window || !waitFor([&] { return !tracker.isRenewing() && tracker.figures().size() == 3; }))
+        return Failure(QStringLiteral("方案跟踪没有算完三个方案"));
+    for (const Tracking::SchemeFigures &f : tracker.figures())
+        if (!f.ok())
+            return Failure(f.scheme.name + QStringLiteral(": ") + f.error);
     window->selectScheme(1);
     return window;
 }
@@ -532,52 +496,50 @@ int distinctColours(const QImage &image)
     return int(colours.size());
 }
 
-bool takeShot(Program &program, const Shot &shot, const QString &target, const MessageCatcher &messages,
-              QString *error)
+Status takeShot(Program &program, const Shot &shot, const QString &target, const MessageCatcher &messages)
 {
     const QString name = QString::fromLatin1(shot.name);
-    QString why;
-    QWidget *window = shot.prepare(program, &why);
-    if (!window)
-        return fail(error, QStringLiteral("截图 %1: %2").arg(name, why));
+    const Result<QWidget *> prepared = shot.prepare(program);
+    if (!prepared)
+        return Failure(QStringLiteral("截图 %1: %2").arg(name, prepared.error()));
+    QWidget *window = *prepared;
     if (shot.size.isValid())
         window->resize(shot.size);
     window->show();
     settle();
     if (!messages.shown.isEmpty())
-        return fail(error,
-                    QStringLiteral("截图 %1 时程序显示了消息: %2").arg(name, messages.shown.join(u'\n')));
+        return Failure(QStringLiteral("截图 %1 时程序显示了消息: %2").arg(name, messages.shown.join(u'\n')));
     if (shot.size.isValid() && window->size() != shot.size)
-        return fail(error, QStringLiteral("截图 %1: 窗口大小是 %2×%3, 不是 %4×%5")
-                               .arg(name)
-                               .arg(window->width())
-                               .arg(window->height())
-                               .arg(shot.size.width())
-                               .arg(shot.size.height()));
+        return Failure(QStringLiteral("截图 %1: 窗口大小是 %2×%3, 不是 %4×%5")
+                           .arg(name)
+                           .arg(window->width())
+                           .arg(window->height())
+                           .arg(shot.size.width())
+                           .arg(shot.size.height()));
     const QImage image = window->grab().toImage();
     if (distinctColours(image) < kMinColours)
-        return fail(error, QStringLiteral("截图 %1 几乎是空白的, 窗口没有画出来").arg(name));
-    if (!savePicture(image, target, "PNG", error, -1))
-        return false;
+        return Failure(QStringLiteral("截图 %1 几乎是空白的, 窗口没有画出来").arg(name));
+    if (Status saved = savePicture(image, target, "PNG", -1); !saved)
+        return saved;
     if (shot.putAway)
         shot.putAway(program);
     settle();
-    return true;
+    return success();
 }
 
 } // namespace
 
-bool writeScreenshots(const QString &programDir, QString *error)
+Status writeScreenshots(const QString &programDir)
 {
     QTemporaryDir scratch;
     if (!scratch.isValid())
-        return fail(error, QStringLiteral("无法创建临时文件夹: %1").arg(scratch.errorString()));
+        return Failure(QStringLiteral("无法创建临时文件夹: %1").arg(scratch.errorString()));
     const QString folder = scratch.path() + QLatin1Char('/');
     OfflineServer server;
     if (!server.listen())
-        return fail(error, QStringLiteral("无法在 127.0.0.1 上开启本地服务"));
-    if (!copyProgramFolder(programDir, folder, server.baseUrl(), error))
-        return false;
+        return Failure(QStringLiteral("无法在 127.0.0.1 上开启本地服务"));
+    if (Status copied = copyProgramFolder(programDir, folder, server.baseUrl()); !copied)
+        return copied;
     {
         // The newest stored draw, which the refresh then finds again.
         DrawStore store(folder + kDatabaseFileName);
@@ -590,8 +552,8 @@ bool writeScreenshots(const QString &programDir, QString *error)
         }
         store.closeThreadConnection();
     }
-    if (!makeFolder(programDir + QStringLiteral("Help"), error))
-        return false;
+    if (Status made = makeFolder(programDir + QStringLiteral("Help")); !made)
+        return made;
     // Qt's own texts in Chinese, as the program shows them.
     (void)Translations::install(*QCoreApplication::instance());
     MessageCatcher messages;
@@ -599,7 +561,7 @@ bool writeScreenshots(const QString &programDir, QString *error)
     const bool quitOnClose = QApplication::quitOnLastWindowClosed();
     QApplication::setQuitOnLastWindowClosed(false);
 
-    bool ok = true;
+    Status taken;
     {
         Program program(folder);
         TF_Main &main = program.root.mainWindow();
@@ -611,15 +573,15 @@ bool writeScreenshots(const QString &programDir, QString *error)
                 return main.startStage() == TF_Main::StartStage::Running && !program.session.isRebuilding() &&
                        !program.root.refresher().isBusy();
             }))
-            ok = fail(error, QStringLiteral("截图: Numyra 没有在 %1 秒内启动完成").arg(kWaitMs / 1000));
+            taken = Failure(QStringLiteral("截图: Numyra 没有在 %1 秒内启动完成").arg(kWaitMs / 1000));
         else if (program.session.history().lottery.name != kLottery)
-            ok = fail(error, QStringLiteral("截图: 数据库中没有 %1 的开奖号码").arg(kLottery));
+            taken = Failure(QStringLiteral("截图: 数据库中没有 %1 的开奖号码").arg(kLottery));
         for (const Shot &shot : shots()) {
-            if (!ok)
+            if (!taken)
                 break;
-            ok = takeShot(program, shot,
-                          programDir + QStringLiteral("Help/%1.png").arg(QLatin1String(shot.name)), messages,
-                          error);
+            taken =
+                takeShot(program, shot,
+                         programDir + QStringLiteral("Help/%1.png").arg(QLatin1String(shot.name)), messages);
         }
         // The program's own shutdown, then the windows go before the session.
         main.close();
@@ -627,7 +589,7 @@ bool writeScreenshots(const QString &programDir, QString *error)
     }
     settle();
     QApplication::setQuitOnLastWindowClosed(quitOnClose);
-    return ok;
+    return taken;
 }
 
 } // namespace Gen

@@ -1,5 +1,6 @@
 #include "common/ini_file.h"
 
+#include "common/file_faults.h"
 #include "common/text_file.h"
 
 #include <QDir>
@@ -39,8 +40,6 @@ bool splitEntry(QStringView line, QStringView &key, QStringView &value)
     return true;
 }
 
-QString g_failingReads; // see IniFile::failReadsForTests
-
 QString unreadable(const QString &path, const QString &reason)
 {
     return QStringLiteral(
@@ -50,19 +49,14 @@ QString unreadable(const QString &path, const QString &reason)
 
 } // namespace
 
-void IniFile::failReadsForTests(const QString &path)
-{
-    g_failingReads = path;
-}
-
 IniFile::IniFile(QString path)
     : m_path(std::move(path))
 {}
 
 Result<QStringList> IniFile::load() const
 {
-    if (!g_failingReads.isEmpty() && g_failingReads == m_path)
-        return Failure(unreadable(m_path, QStringLiteral("输入/输出错误")));
+    if (const std::optional<QString> fault = FileFaults::readFault(m_path))
+        return Failure(unreadable(m_path, *fault));
     QFile file(m_path);
     if (!file.exists() && !QFileInfo(m_path).isSymLink())
         return QStringList(); // missing file: no lines, every key at its default

@@ -52,10 +52,6 @@ class IniFile
                           bool *found = nullptr);
     static void assign(QStringList &lines, const QString &section, const QString &key, const QString &value);
 
-    // Tests only: reads of the file at path fail as an I/O error would
-    // (tests run as root, who reads a file whatever its mode). Empty: none.
-    static void failReadsForTests(const QString &path);
-
   private:
     Result<QStringList> load() const;
     QString m_path;

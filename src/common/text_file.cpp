@@ -1,5 +1,7 @@
 #include "common/text_file.h"
 
+#include "common/file_faults.h"
+
 #include <algorithm>
 
 #include <QDir>
@@ -14,18 +16,12 @@ namespace TextFile {
 
 namespace {
 const char *const kGbk = "GBK";
-QString g_failingWrites; // see failWritesForTests
 
 QString cannotWrite(const QString &path, const QString &reason)
 {
     return QStringLiteral("无法写入文件 %1: %2").arg(path, reason);
 }
 } // namespace
-
-void failWritesForTests(const QString &path)
-{
-    g_failingWrites = path;
-}
 
 bool gbkAvailable()
 {
@@ -112,6 +108,8 @@ std::optional<QByteArray> readAllCapped(QFile &file, bool &tooLarge)
 
 Result<QString> readText(const QString &path)
 {
+    if (const std::optional<QString> fault = FileFaults::readFault(path))
+        return Failure(QStringLiteral("无法读取文件 %1: %2").arg(path, *fault));
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         return Failure(QStringLiteral("无法读取文件 %1: %2").arg(path, f.errorString()));
@@ -135,9 +133,8 @@ Result<QStringList> readLines(const QString &path)
 
 Status writeBytes(const QString &path, const QByteArray &bytes)
 {
-    if (!g_failingWrites.isEmpty() &&
-        QFileInfo(path).absoluteFilePath() == QFileInfo(g_failingWrites).absoluteFilePath())
-        return Failure(cannotWrite(path, writeFailureReason({}, 0, bytes.size())));
+    if (const std::optional<QString> fault = FileFaults::writeFault(path))
+        return Failure(cannotWrite(path, *fault));
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly))
         return Failure(cannotWrite(path, writeFailureReason(f.errorString(), path, bytes.size())));

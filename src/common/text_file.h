@@ -51,10 +51,6 @@ Status writeLines(const QString &path, const QStringList &lines);
 // Atomic write of raw bytes (used for non-text outputs too).
 Status writeBytes(const QString &path, const QByteArray &bytes);
 
-// Tests only: writes to path fail as they would on a full disk (tests run
-// as root, whom file modes do not stop). Empty: none.
-void failWritesForTests(const QString &path);
-
 // Ends every write through QSaveFile: the bytes must all have reached the
 // file before it replaces the old one. QSaveFile::commit alone is not
 // enough: when its last flush fails on a full disk it still renames the

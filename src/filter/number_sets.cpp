@@ -149,11 +149,6 @@ QStringList Numbers_Of_Memo(const QStringList &lines)
     return numbers;
 }
 
-bool Is_Number_In_List(const QStringList &list, const QString &number)
-{
-    return list.contains(number);
-}
-
 QStringList straightToGroup(const QStringList &words)
 {
     QStringList groups;

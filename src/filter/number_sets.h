@@ -80,7 +80,6 @@ QStringList Numbers_Of_Memo(const QStringList &lines);
 // Every blank-separated word of the lines, whatever its length: the result
 // import takes the memo as the user left it.
 QStringList wordsOfMemo(const QStringList &lines);
-bool Is_Number_In_List(const QStringList &list, const QString &number);
 
 // 单变组: each three-digit word with its digits sorted, first occurrences
 // only. Words that are not three decimal digits have no group form and are

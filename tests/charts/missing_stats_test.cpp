@@ -184,9 +184,9 @@ TEST(MissingStats, TheProgramFoldersTable)
     EXPECT_EQ(written->count(kSum, u"13"_s), 7);
 
     // Unchanged: the table read before, without reading the file.
-    IniFile::failReadsForTests(folder.file(u"YiLouCanShu.ini"_s));
+    TestSupport::failReads(folder.file(u"YiLouCanShu.ini"_s));
     const Result<TheoryCounts> again = TheoryCounts::ofProgramFolder(folder.path());
-    IniFile::failReadsForTests(QString());
+    TestSupport::failReads(QString());
     ASSERT_TRUE(again) << again.error().toStdString();
     EXPECT_EQ(again->count(kSum, u"13"_s), 7);
 
@@ -197,9 +197,9 @@ TEST(MissingStats, TheProgramFoldersTable)
 
     const TestSupport::TempFolder other;
     ASSERT_TRUE(other.write(u"YiLouCanShu.ini"_s, "[\xe5\x92\x8c\xe5\x80\xbc]\r\n13=5\r\n"));
-    IniFile::failReadsForTests(other.file(u"YiLouCanShu.ini"_s));
+    TestSupport::failReads(other.file(u"YiLouCanShu.ini"_s));
     const Result<TheoryCounts> unreadable = TheoryCounts::ofProgramFolder(other.path());
-    IniFile::failReadsForTests(QString());
+    TestSupport::failReads(QString());
     ASSERT_FALSE(unreadable);
     EXPECT_TRUE(unreadable.error().contains(u"YiLouCanShu.ini"_s)) << unreadable.error().toStdString();
     const Result<TheoryCounts> readable = TheoryCounts::ofProgramFolder(other.path());

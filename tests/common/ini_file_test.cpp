@@ -111,7 +111,7 @@ TEST(IniFile, UnreadableFileIsReportedAndNeverWritten)
         {"an I/O error while reading",
          [&content](TempFolder &dir, const QString &path) {
              ASSERT_TRUE(dir.write(QStringLiteral("Sys_Set.ini"), content));
-             IniFile::failReadsForTests(path);
+             TestSupport::failReads(path);
          }},
         {"far too large for a settings file",
          [](TempFolder &dir, const QString &) {
@@ -139,7 +139,7 @@ TEST(IniFile, UnreadableFileIsReportedAndNeverWritten)
         EXPECT_FALSE(written);
         EXPECT_EQ(written.error(), checked.error());
         EXPECT_FALSE(ini.writeInteger(QStringLiteral("a"), QStringLiteral("y"), 3));
-        IniFile::failReadsForTests({});
+        TestSupport::failReads({});
 
         // What was there before the refused writes is there still.
         if (QFileInfo(path).isDir()) {

@@ -125,10 +125,10 @@ TEST_F(RefreshTest, ACopyOfTheListThatCannotBeWrittenIsReported)
     QObject::connect(&refresher, &Auto_update_Data::storeFailed,
                      [&](const LotteryInfo &, const QString &message) { reported.append(message); });
     server.setBody(QStringLiteral("down/体彩排列3.txt"), "2024001 123\n2024002 456\n");
-    TextFile::failWritesForTests(dir.file(QStringLiteral("~tmp_m.txt")));
+    TestSupport::failWrites(dir.file(QStringLiteral("~tmp_m.txt")));
     refresher.start(request(kPl3, server.baseUrl()));
     waitFor(1);
-    TextFile::failWritesForTests({});
+    TestSupport::failWrites({});
     EXPECT_EQ(outcomes[0].report.added.size(), 1);
     ASSERT_EQ(reported.size(), 1);
     EXPECT_TRUE(reported[0].startsWith(QStringLiteral("无法保存下载的开奖数据副本")));

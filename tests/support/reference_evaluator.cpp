@@ -75,30 +75,55 @@ QString classCountedName(const QString &t, const ParsedCondition &pc)
     return countedName(c[0], c[1], c[2], str(letters.x), str(letters.y), str(letters.z));
 }
 
+// The classes by their members, as a player's table lists them (1 counts
+// as a prime digit here), rather than by the engine's comparisons.
+const char16_t *const kBigDigits = u"56789";
+const char16_t *const kOddDigits = u"13579";
+const char16_t *const kPrimeDigits = u"12357";
+
+bool isIn(const char16_t *members, int v)
+{
+    return QStringView(members).contains(QChar(u'0' + v));
+}
+
 QString valueToken(int v, int suffix)
 {
     switch (suffix) {
-    case Size: return v < 5 ? QStringLiteral("小数") : QStringLiteral("大数");
-    case Parity: return v % 2 != 0 ? QStringLiteral("奇数") : QStringLiteral("偶数");
-    case Prime:
-        return (v == 1 || v == 2 || v == 3 || v == 5 || v == 7) ? QStringLiteral("质数")
-                                                                : QStringLiteral("合数");
-    case Size3: return v >= 7 ? QStringLiteral("大") : v <= 2 ? QStringLiteral("小") : QStringLiteral("中");
-    case Road: return QString::number(v % 3) + u'路';
+    case Size: return isIn(kBigDigits, v) ? QStringLiteral("大数") : QStringLiteral("小数");
+    case Parity: return isIn(kOddDigits, v) ? QStringLiteral("奇数") : QStringLiteral("偶数");
+    case Prime: return isIn(kPrimeDigits, v) ? QStringLiteral("质数") : QStringLiteral("合数");
+    case Size3:
+        return isIn(u"789", v)   ? QStringLiteral("大")
+               : isIn(u"012", v) ? QStringLiteral("小")
+                                 : QStringLiteral("中");
+    case Road: return QString::number(v - v / 3 * 3) + u'路';
     default: return QString::number(v);
     }
 }
 
+// 大小/奇偶/质合 of the three digits in place ("大小大"), or counted: how
+// many of each, the more numerous class first ("2大1小", "3小").
 QString twoClassToken(const NumberFacts &f, int mode, bool counted)
 {
-    switch (mode) {
-    case 1:
-        return F::Get_Two_Class_Pattern(f.digits(), 1, QStringLiteral("大"), QStringLiteral("小"), counted);
-    case 2:
-        return F::Get_Two_Class_Pattern(f.digits(), 2, QStringLiteral("奇"), QStringLiteral("偶"), counted);
-    default:
-        return F::Get_Two_Class_Pattern(f.digits(), 3, QStringLiteral("质"), QStringLiteral("合"), counted);
+    const char16_t *members = mode == 1 ? kBigDigits : mode == 2 ? kOddDigits : kPrimeDigits;
+    const QString yes = mode == 1   ? QStringLiteral("大")
+                        : mode == 2 ? QStringLiteral("奇")
+                                    : QStringLiteral("质");
+    const QString no = mode == 1   ? QStringLiteral("小")
+                       : mode == 2 ? QStringLiteral("偶")
+                                   : QStringLiteral("合");
+    QString inPlace;
+    int yesCount = 0;
+    for (int i = 0; i < 3; ++i) {
+        const bool member = isIn(members, f.d[size_t(i)]);
+        yesCount += member ? 1 : 0;
+        inPlace += member ? yes : no;
     }
+    if (!counted)
+        return inPlace;
+    if (yesCount == 3 || yesCount == 0)
+        return u'3' + (yesCount == 3 ? yes : no);
+    return yesCount == 2 ? u'2' + yes + u'1' + no : u'2' + no + u'1' + yes;
 }
 
 QString size3CountsText(const NumberFacts &f)

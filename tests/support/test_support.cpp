@@ -1,5 +1,6 @@
 #include "support/test_support.h"
 
+#include "common/file_faults.h"
 #include "common/text_file.h"
 
 #include <QDir>
@@ -32,6 +33,52 @@ void keepNetworkLocal()
     // point a download at its local server cannot reach the public sites.
     qputenv("all_proxy", "http://127.0.0.1:9");
     qputenv("no_proxy", "127.0.0.1,localhost,::1");
+}
+
+namespace {
+
+// The files the tests made fail; installed as the seam's handler while any
+// is named.
+class FailingFiles : public FileFaults::Handler
+{
+  public:
+    std::optional<QString> readFault(const QString &absolutePath) override
+    {
+        if (absolutePath != reads)
+            return std::nullopt;
+        return QStringLiteral("输入/输出错误");
+    }
+    std::optional<QString> writeFault(const QString &absolutePath) override
+    {
+        if (absolutePath != writes)
+            return std::nullopt;
+        return QStringLiteral("磁盘空间不足");
+    }
+    void update() { FileFaults::setHandler(reads.isEmpty() && writes.isEmpty() ? nullptr : this); }
+
+    QString reads;
+    QString writes;
+};
+
+FailingFiles g_failing;
+
+QString absolute(const QString &path)
+{
+    return path.isEmpty() ? QString() : QFileInfo(path).absoluteFilePath();
+}
+
+} // namespace
+
+void failReads(const QString &path)
+{
+    g_failing.reads = absolute(path);
+    g_failing.update();
+}
+
+void failWrites(const QString &path)
+{
+    g_failing.writes = absolute(path);
+    g_failing.update();
 }
 
 TempFolder::TempFolder()

@@ -24,6 +24,12 @@ void keepNetworkLocal();
 // database would; the tests run as root, so file modes cannot do it).
 bool refuseNewRows(const QString &databasePath);
 
+// Reads (failReads) or writes (failWrites) of the file at path fail as an
+// I/O error or a full disk would, through the file helpers' fault seam (the
+// tests run as root, whom file modes do not stop). An empty path ends it.
+void failReads(const QString &path);
+void failWrites(const QString &path);
+
 // A fresh, empty temporary folder, removed when the object dies. path()
 // ends with '/', like App_Path.
 class TempFolder

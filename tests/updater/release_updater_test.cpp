@@ -715,10 +715,10 @@ TEST_F(ReleaseUpdaterTest, SettingsThatCannotBeWrittenAtTheEndAreReported)
         const Report r = run(50 * 1024 * 1024, [&](ReleaseUpdater &updater) {
             QObject::connect(&updater, &ReleaseUpdater::entryFinished, [&](int n, Entry) {
                 if (n == 2)
-                    IniFile::failReadsForTests(settingsPath);
+                    TestSupport::failReads(settingsPath);
             });
         });
-        IniFile::failReadsForTests({});
+        TestSupport::failReads({});
         ASSERT_TRUE(r.finished);
         EXPECT_EQ(r.outcome, Outcome::SettingsNotWritten);
         EXPECT_TRUE(r.errorText.startsWith(QString::fromUtf16(c.error))) << r.errorText.toStdString();

@@ -476,16 +476,6 @@ void ConditionListPanel::openConditionBuilder(ConditionKind kind)
 
 // --- flag cells ---------------------------------------------------------
 
-bool ConditionListPanel::Hover_Flag_Cell(const QPoint &pos)
-{
-    return m_conditionFlags->hover(pos);
-}
-
-bool ConditionListPanel::Toggle_Flag_Cell()
-{
-    return m_conditionFlags->toggle();
-}
-
 void ConditionListPanel::toggleConditionFlag(int row, int column)
 {
     if (row < 0 || row >= m_rows.size())

@@ -67,10 +67,6 @@ class ConditionListPanel : public QWidget
     // toggle enables the range boxes.
     void setTotalTolerance(const TotalTolerance &total);
 
-    // Flag cell rules of the list (viewport coordinates).
-    bool Hover_Flag_Cell(const QPoint &pos);
-    bool Toggle_Flag_Cell();
-
   signals:
     // A kind button: the builder of that kind, for a new row.
     void newConditionRequested(ConditionKind kind);

@@ -98,79 +98,79 @@ TF_print::TF_print(const Session &session, QWidget *parent)
     setModal(true);
     setFont(Fonts::song(12));
 
-    countLabel = new QLabel(QStringLiteral("打印注数："), this);
-    countLabel->setObjectName(QStringLiteral("Label4"));
-    countLabel->setFont(Fonts::song(12, true));
+    m_countLabel = new QLabel(QStringLiteral("打印注数："), this);
+    m_countLabel->setObjectName(QStringLiteral("Label4"));
+    m_countLabel->setFont(Fonts::song(12, true));
 
-    titleEdit = new QLineEdit(this);
-    titleEdit->setObjectName(QStringLiteral("Print_Title"));
-    auto *titleLimit = new TypedLengthValidator(kTitleMaxTyped, titleEdit);
+    m_titleEdit = new QLineEdit(this);
+    m_titleEdit->setObjectName(QStringLiteral("Print_Title"));
+    auto *titleLimit = new TypedLengthValidator(kTitleMaxTyped, m_titleEdit);
     m_titleLimit = titleLimit;
-    titleEdit->setValidator(titleLimit);
-    connect(titleEdit, &QLineEdit::textChanged, this,
+    m_titleEdit->setValidator(titleLimit);
+    connect(m_titleEdit, &QLineEdit::textChanged, this,
             [titleLimit](const QString &t) { titleLimit->follow(t); });
 
-    separatorCombo = combo("Cmd_txt_01", {QStringLiteral("-"), QStringLiteral(","), QStringLiteral(" ")},
-                           QStringLiteral(","), true, this);
-    separatorCombo->setItemDelegate(new SeparatorDelegate(separatorCombo));
+    m_separatorCombo = combo("Cmd_txt_01", {QStringLiteral("-"), QStringLiteral(","), QStringLiteral(" ")},
+                             QStringLiteral(","), true, this);
+    m_separatorCombo->setItemDelegate(new SeparatorDelegate(m_separatorCombo));
     // One character at most, whichever way it gets there (typing, paste,
     // input method); the key rule below keeps a typed one from replacing it.
-    separatorCombo->lineEdit()->setMaxLength(1);
-    separatorCombo->lineEdit()->installEventFilter(this);
+    m_separatorCombo->lineEdit()->setMaxLength(1);
+    m_separatorCombo->lineEdit()->installEventFilter(this);
 
     QStringList columns;
     for (int i = 1; i <= 10; ++i)
         columns.append(QString::number(i));
-    perLineCombo = combo("Cmd_txt_02", columns, QStringLiteral("6"), false, this);
+    m_perLineCombo = combo("Cmd_txt_02", columns, QStringLiteral("6"), false, this);
 
-    linesPerGroupCombo = combo("Cmd_txt_03",
-                               {QStringLiteral("5"), QStringLiteral("10"), QStringLiteral("15"),
-                                QStringLiteral("20"), QStringLiteral("1000")},
-                               QStringLiteral("5"), true, this);
+    m_linesPerGroupCombo = combo("Cmd_txt_03",
+                                 {QStringLiteral("5"), QStringLiteral("10"), QStringLiteral("15"),
+                                  QStringLiteral("20"), QStringLiteral("1000")},
+                                 QStringLiteral("5"), true, this);
     // Digits only; an empty field means no empty lines.
-    linesPerGroupCombo->setValidator(new QRegularExpressionValidator(
-        QRegularExpression(QStringLiteral("[0-9]{0,6}")), linesPerGroupCombo));
+    m_linesPerGroupCombo->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("[0-9]{0,6}")), m_linesPerGroupCombo));
 
-    numberingCheck = new QCheckBox(QStringLiteral("标记序号"), this);
-    numberingCheck->setObjectName(QStringLiteral("Xu_hao"));
-    connect(numberingCheck, &QCheckBox::toggled, this, [this](bool on) {
-        QFont f = numberingCheck->font();
+    m_numberingCheck = new QCheckBox(QStringLiteral("标记序号"), this);
+    m_numberingCheck->setObjectName(QStringLiteral("Xu_hao"));
+    connect(m_numberingCheck, &QCheckBox::toggled, this, [this](bool on) {
+        QFont f = m_numberingCheck->font();
         f.setBold(on);
-        numberingCheck->setFont(f);
+        m_numberingCheck->setFont(f);
     });
 
-    printButton = namedButton(QStringLiteral("打印"), "bsSkinSpeedButton2", this);
-    cancelButton = namedButton(QStringLiteral("取消"), "bsSkinSpeedButton1", this);
-    connect(printButton, &QPushButton::clicked, this, [this] { printClicked(); });
-    connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    m_printButton = namedButton(QStringLiteral("打印"), "bsSkinSpeedButton2", this);
+    m_cancelButton = namedButton(QStringLiteral("取消"), "bsSkinSpeedButton1", this);
+    connect(m_printButton, &QPushButton::clicked, this, [this] { printClicked(); });
+    connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
 
-    for (QComboBox *c : {separatorCombo, perLineCombo, linesPerGroupCombo})
+    for (QComboBox *c : {m_separatorCombo, m_perLineCombo, m_linesPerGroupCombo})
         c->setMinimumWidth(64);
 
     auto *grid = new QGridLayout;
     grid->setHorizontalSpacing(6);
     grid->setVerticalSpacing(8);
-    grid->addWidget(caption(QStringLiteral("标题："), titleEdit, this), 0, 0);
-    grid->addWidget(titleEdit, 0, 1, 1, 3);
-    grid->addWidget(caption(QStringLiteral("号码分隔符："), separatorCombo, this), 1, 0);
-    grid->addWidget(separatorCombo, 1, 1);
-    grid->addWidget(caption(QStringLiteral("列数："), perLineCombo, this), 1, 2);
-    grid->addWidget(perLineCombo, 1, 3);
-    grid->addWidget(caption(QStringLiteral("空行间隔："), linesPerGroupCombo, this), 2, 0);
-    grid->addWidget(linesPerGroupCombo, 2, 1);
-    grid->addWidget(numberingCheck, 2, 2, 1, 2, Qt::AlignCenter);
+    grid->addWidget(caption(QStringLiteral("标题："), m_titleEdit, this), 0, 0);
+    grid->addWidget(m_titleEdit, 0, 1, 1, 3);
+    grid->addWidget(caption(QStringLiteral("号码分隔符："), m_separatorCombo, this), 1, 0);
+    grid->addWidget(m_separatorCombo, 1, 1);
+    grid->addWidget(caption(QStringLiteral("列数："), m_perLineCombo, this), 1, 2);
+    grid->addWidget(m_perLineCombo, 1, 3);
+    grid->addWidget(caption(QStringLiteral("空行间隔："), m_linesPerGroupCombo, this), 2, 0);
+    grid->addWidget(m_linesPerGroupCombo, 2, 1);
+    grid->addWidget(m_numberingCheck, 2, 2, 1, 2, Qt::AlignCenter);
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(3, 1);
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
-    buttons->addWidget(printButton);
-    buttons->addWidget(cancelButton);
+    buttons->addWidget(m_printButton);
+    buttons->addWidget(m_cancelButton);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(14, 12, 14, 12);
     layout->setSpacing(10);
-    layout->addWidget(countLabel);
+    layout->addWidget(m_countLabel);
     layout->addLayout(grid);
     layout->addLayout(buttons);
     setFixedSize(sizeHint().expandedTo(QSize(320, 0)));
@@ -185,7 +185,7 @@ void TF_print::showEvent(QShowEvent *event)
 
 void TF_print::refreshCountAndTitle()
 {
-    countLabel->setText(QStringLiteral("共：") + QString::number(m_numbers.size()) + QStringLiteral("注"));
+    m_countLabel->setText(QStringLiteral("共：") + QString::number(m_numbers.size()) + QStringLiteral("注"));
     const GridData &grid = m_session.drawGrid();
     const QString issue = grid.cell(DrawGrid::newestDrawRow(grid), 0);
     setTitle(printTitle(m_session.history().lottery.name, issue));
@@ -194,17 +194,17 @@ void TF_print::refreshCountAndTitle()
 void TF_print::setTitle(const QString &title)
 {
     static_cast<TypedLengthValidator *>(m_titleLimit)->follow(title);
-    titleEdit->setText(title);
-    titleEdit->setCursorPosition(0);
+    m_titleEdit->setText(title);
+    m_titleEdit->setCursorPosition(0);
 }
 
 bool TF_print::printClicked()
 {
     const QStringList lines = layoutPrintLines(
-        m_numbers, separatorCombo->currentText(), printCountValue(perLineCombo->currentText()),
-        printCountValue(linesPerGroupCombo->currentText()), numberingCheck->isChecked());
+        m_numbers, m_separatorCombo->currentText(), printCountValue(m_perLineCombo->currentText()),
+        printCountValue(m_linesPerGroupCombo->currentText()), m_numberingCheck->isChecked());
     if (const Status written =
-            Write_Print_Data(m_session.dataFolder(), lines, titleEdit->text(), int(m_numbers.size()));
+            Write_Print_Data(m_session.dataFolder(), lines, m_titleEdit->text(), int(m_numbers.size()));
         !written) {
         Msg::critical(this, written.error());
         return false;
@@ -221,13 +221,13 @@ bool TF_print::printClicked()
 
 bool TF_print::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == separatorCombo->lineEdit() && event->type() == QEvent::KeyPress) {
+    if (watched == m_separatorCombo->lineEdit() && event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
         // Delete stays the way to clear the field; every other key that
         // types or erases a character waits until it is empty.
         const bool typesOrErases =
             key->key() == Qt::Key_Backspace || (!key->text().isEmpty() && key->text().front().isPrint());
-        if (key->key() != Qt::Key_Delete && typesOrErases && !separatorCombo->currentText().isEmpty())
+        if (key->key() != Qt::Key_Delete && typesOrErases && !m_separatorCombo->currentText().isEmpty())
             return true;
     }
     return QDialog::eventFilter(watched, event);

@@ -36,21 +36,20 @@ class TF_print : public QDialog
     // failure is shown and Print is not started; returns false then.
     bool printClicked();
 
-    QLabel *countLabel = nullptr; // 打印注数, then "共：N注"
-    QLineEdit *titleEdit = nullptr;
-    QComboBox *separatorCombo = nullptr;     // 号码分隔符
-    QComboBox *perLineCombo = nullptr;       // 列数: numbers per line
-    QComboBox *linesPerGroupCombo = nullptr; // 空行间隔: an empty line after so many
-    QCheckBox *numberingCheck = nullptr;     // 标记序号
-    QPushButton *printButton = nullptr;      // 打印
-    QPushButton *cancelButton = nullptr;     // 取消
-
   protected:
     void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
   private:
     void setTitle(const QString &title);
+    QLabel *m_countLabel = nullptr; // 打印注数, then "共：N注"
+    QLineEdit *m_titleEdit = nullptr;
+    QComboBox *m_separatorCombo = nullptr;     // 号码分隔符
+    QComboBox *m_perLineCombo = nullptr;       // 列数: numbers per line
+    QComboBox *m_linesPerGroupCombo = nullptr; // 空行间隔: an empty line after so many
+    QCheckBox *m_numberingCheck = nullptr;     // 标记序号
+    QPushButton *m_printButton = nullptr;      // 打印
+    QPushButton *m_cancelButton = nullptr;     // 取消
     const Session &m_session;
     QStringList m_numbers;
     QValidator *m_titleLimit = nullptr;

@@ -45,16 +45,17 @@ TF_DataGL::TF_DataGL(DrawStore *store, IniFile *settings, QWidget *parent)
     setObjectName(QStringLiteral("TF_DataGL"));
     setWindowTitle(QStringLiteral("数据管理"));
 
-    drawGrid = new StringGrid(this);
-    drawGrid->setObjectName(QStringLiteral("View_SG"));
-    drawGrid->setColCount(ColumnCount);
-    drawGrid->setRowCount(2);
-    drawGrid->setFixedRows(1);
-    drawGrid->setFixedCols(0);
-    drawGrid->setDefaultRowHeight(20);
-    drawGrid->setRowSelect(true);
-    drawGrid->setDefaultDrawing(false);
-    drawGrid->setDrawCell([this](QPainter &p, int row, int col, const QRect &r, StringGrid::CellState state) {
+    m_drawGrid = new StringGrid(this);
+    m_drawGrid->setObjectName(QStringLiteral("View_SG"));
+    m_drawGrid->setColCount(ColumnCount);
+    m_drawGrid->setRowCount(2);
+    m_drawGrid->setFixedRows(1);
+    m_drawGrid->setFixedCols(0);
+    m_drawGrid->setDefaultRowHeight(20);
+    m_drawGrid->setRowSelect(true);
+    m_drawGrid->setDefaultDrawing(false);
+    m_drawGrid->setDrawCell([this](QPainter &p, int row, int col, const QRect &r,
+                                   StringGrid::CellState state) {
         QFont f = font();
         f.setBold(true);
         p.setFont(f);
@@ -71,9 +72,9 @@ TF_DataGL::TF_DataGL(DrawStore *store, IniFile *settings, QWidget *parent)
         }
         p.setPen(Qt::black);
         p.drawText(r.adjusted(2, 0, -2, 0), Qt::AlignVCenter | (row == 0 ? Qt::AlignHCenter : Qt::AlignLeft),
-                   drawGrid->cell(row, col));
+                   m_drawGrid->cell(row, col));
     });
-    connect(drawGrid, &StringGrid::cellDoubleClicked, this, [this](int row, int) {
+    connect(m_drawGrid, &StringGrid::cellDoubleClicked, this, [this](int row, int) {
         if (row > 0)
             changeSelectedDraw();
     });
@@ -110,27 +111,29 @@ TF_DataGL::TF_DataGL(DrawStore *store, IniFile *settings, QWidget *parent)
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
     buttons->addWidget(close);
 
-    statusLabel = new QLabel(this);
-    statusLabel->setObjectName(QStringLiteral("Status_Label"));
-    progressBar = new QProgressBar(this);
-    progressBar->setRange(0, 100);
-    progressBar->hide();
-    waitLabel = new QLabel(QStringLiteral("请稍等......"), this);
+    m_statusLabel = new QLabel(this);
+    m_statusLabel->setObjectName(QStringLiteral("Status_Label"));
+    m_progressBar = new QProgressBar(this);
+    m_progressBar->setObjectName(QStringLiteral("Progress_Bar"));
+    m_progressBar->setRange(0, 100);
+    m_progressBar->hide();
+    m_waitLabel = new QLabel(QStringLiteral("请稍等......"), this);
+    m_waitLabel->setObjectName(QStringLiteral("Wait_Label"));
     // What an update is doing can name a long address: the label takes the
     // room there is and never widens the window.
-    waitLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    waitLabel->setMinimumWidth(0);
+    m_waitLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    m_waitLabel->setMinimumWidth(0);
     // It shows what the update is reading: sources' addresses from the
     // settings, as they stand.
-    waitLabel->setTextFormat(Qt::PlainText);
-    waitLabel->hide();
+    m_waitLabel->setTextFormat(Qt::PlainText);
+    m_waitLabel->hide();
     auto *status = new QHBoxLayout;
-    status->addWidget(statusLabel);
-    status->addWidget(progressBar, 1);
-    status->addWidget(waitLabel);
+    status->addWidget(m_statusLabel);
+    status->addWidget(m_progressBar, 1);
+    status->addWidget(m_waitLabel);
 
     auto *grid = new QGridLayout(this);
-    grid->addWidget(drawGrid, 0, 0);
+    grid->addWidget(m_drawGrid, 0, 0);
     grid->addLayout(buttons, 0, 1);
     grid->addLayout(status, 1, 0, 1, 2);
     fitColumns(0);
@@ -169,25 +172,25 @@ void TF_DataGL::fitColumns(qsizetype longestIssue)
     int total = 0;
     for (const auto &c : columns) {
         const int width = std::max(fm.horizontalAdvance(c.caption), fm.horizontalAdvance(c.widest)) + 4 + 8;
-        drawGrid->setColWidth(c.col, width);
-        total += width + drawGrid->gridLineWidth();
+        m_drawGrid->setColWidth(c.col, width);
+        total += width + m_drawGrid->gridLineWidth();
     }
-    drawGrid->setMinimumWidth(total + drawGrid->verticalScrollBar()->sizeHint().width() +
-                              2 * drawGrid->frameWidth());
+    m_drawGrid->setMinimumWidth(total + m_drawGrid->verticalScrollBar()->sizeHint().width() +
+                                2 * m_drawGrid->frameWidth());
 }
 
 void TF_DataGL::fill(const DrawHistory &history)
 {
     const QStringList &lines = history.draws;
     const int n = int(lines.size());
-    drawGrid->setRowCount(std::max(n, 1) + 1);
+    m_drawGrid->setRowCount(std::max(n, 1) + 1);
     // Issues grow with time; the first and the last are the longest there
     // are but for leading zeros.
     qsizetype longestIssue = 0;
     for (const QString &line : {lines.value(0), lines.value(n - 1)})
         longestIssue = std::max(longestIssue, DrawText::splitLine(line).issue.size());
     fitColumns(longestIssue);
-    GridData &d = drawGrid->data();
+    GridData &d = m_drawGrid->data();
     d.clearCells();
     d.setCell(0, IssueCol, QStringLiteral("期号"));
     d.setCell(0, NumberCol, QStringLiteral("开奖号码"));
@@ -205,49 +208,49 @@ void TF_DataGL::fill(const DrawHistory &history)
         if (!known.testNumber.isEmpty())
             d.setCell(i + 1, TestNumberCol, known.testNumber);
     }
-    drawGrid->dataChanged();
-    drawGrid->setCurrentCell(drawGrid->rowCount() - 1, 0);
-    drawGrid->scrollToRow(drawGrid->rowCount() - 1);
+    m_drawGrid->dataChanged();
+    m_drawGrid->setCurrentCell(m_drawGrid->rowCount() - 1, 0);
+    m_drawGrid->scrollToRow(m_drawGrid->rowCount() - 1);
     updateStatus();
 }
 
 bool TF_DataGL::isEmpty() const
 {
-    return drawGrid->rowCount() <= 2 && !drawGrid->hasText(1, 0);
+    return m_drawGrid->rowCount() <= 2 && !m_drawGrid->hasText(1, 0);
 }
 
 QString TF_DataGL::currentNumber() const
 {
-    return drawGrid->cell(drawGrid->row(), NumberCol);
+    return m_drawGrid->cell(m_drawGrid->row(), NumberCol);
 }
 
 int TF_DataGL::drawCount() const
 {
-    return isEmpty() ? 0 : drawGrid->rowCount() - 1;
+    return isEmpty() ? 0 : m_drawGrid->rowCount() - 1;
 }
 
 void TF_DataGL::updateStatus()
 {
-    statusLabel->setText(QStringLiteral("共: ") + QString::number(drawCount()) + QStringLiteral(" 期"));
+    m_statusLabel->setText(QStringLiteral("共: ") + QString::number(drawCount()) + QStringLiteral(" 期"));
 }
 
 QStringList TF_DataGL::drawLines() const
 {
     QStringList lines;
-    for (int r = 1; r < drawGrid->rowCount(); ++r)
-        if (drawGrid->hasText(r, IssueCol))
-            lines.append(drawGrid->cell(r, IssueCol) + QLatin1Char(' ') + drawGrid->cell(r, NumberCol));
+    for (int r = 1; r < m_drawGrid->rowCount(); ++r)
+        if (m_drawGrid->hasText(r, IssueCol))
+            lines.append(m_drawGrid->cell(r, IssueCol) + QLatin1Char(' ') + m_drawGrid->cell(r, NumberCol));
     return lines;
 }
 
 QHash<qint64, DrawDetails> TF_DataGL::shownDetails() const
 {
     QHash<qint64, DrawDetails> details;
-    for (int r = 1; r < drawGrid->rowCount(); ++r) {
-        if (!drawGrid->hasText(r, DateCol) && !drawGrid->hasText(r, TestNumberCol))
+    for (int r = 1; r < m_drawGrid->rowCount(); ++r) {
+        if (!m_drawGrid->hasText(r, DateCol) && !m_drawGrid->hasText(r, TestNumberCol))
             continue;
-        if (const Result<qint64> issue = DrawStore::parseIssue(drawGrid->cell(r, IssueCol)); issue)
-            details.insert(*issue, {drawGrid->cell(r, DateCol), drawGrid->cell(r, TestNumberCol)});
+        if (const Result<qint64> issue = DrawStore::parseIssue(m_drawGrid->cell(r, IssueCol)); issue)
+            details.insert(*issue, {m_drawGrid->cell(r, DateCol), m_drawGrid->cell(r, TestNumberCol)});
     }
     return details;
 }
@@ -261,8 +264,8 @@ void TF_DataGL::enterNewDraw()
 {
     TF_DataAdd dialog(m_store, m_lottery, TF_DataAdd::Mode::Add, this, this);
     if (!isEmpty()) {
-        const int last = drawGrid->rowCount() - 1;
-        dialog.prefill(offeredIssue(drawGrid->cell(last, IssueCol), drawGrid->cell(last, DateCol),
+        const int last = m_drawGrid->rowCount() - 1;
+        dialog.prefill(offeredIssue(m_drawGrid->cell(last, IssueCol), m_drawGrid->cell(last, DateCol),
                                     QDate::currentDate()));
     }
     dialog.exec();
@@ -270,24 +273,24 @@ void TF_DataGL::enterNewDraw()
 
 void TF_DataGL::changeSelectedDraw()
 {
-    const int row = drawGrid->row();
-    if (row < 1 || !drawGrid->hasText(row, IssueCol))
+    const int row = m_drawGrid->row();
+    if (row < 1 || !m_drawGrid->hasText(row, IssueCol))
         return;
     TF_DataAdd dialog(m_store, m_lottery, TF_DataAdd::Mode::Change, this, this);
-    dialog.prefill(drawGrid->cell(row, IssueCol), drawGrid->cell(row, NumberCol));
+    dialog.prefill(m_drawGrid->cell(row, IssueCol), m_drawGrid->cell(row, NumberCol));
     dialog.exec();
     updateStatus();
 }
 
 void TF_DataGL::entryStored(bool changeMode, const QString &issue, const QString &number)
 {
-    int row = drawGrid->row();
+    int row = m_drawGrid->row();
     if (!changeMode) {
         if (isEmpty()) {
             row = 1;
         } else {
-            drawGrid->setRowCount(drawGrid->rowCount() + 1);
-            row = drawGrid->rowCount() - 1;
+            m_drawGrid->setRowCount(m_drawGrid->rowCount() + 1);
+            row = m_drawGrid->rowCount() - 1;
         }
         m_changed = true;
     } else {
@@ -295,34 +298,34 @@ void TF_DataGL::entryStored(bool changeMode, const QString &issue, const QString
     }
     // A change keeps the draw's date and test number: only its number
     // changed in the store.
-    drawGrid->setCell(row, IssueCol, issue);
-    drawGrid->setCell(row, NumberCol, number);
-    drawGrid->setCurrentCell(row, 0);
-    drawGrid->scrollToRow(row);
+    m_drawGrid->setCell(row, IssueCol, issue);
+    m_drawGrid->setCell(row, NumberCol, number);
+    m_drawGrid->setCurrentCell(row, 0);
+    m_drawGrid->scrollToRow(row);
     updateStatus();
 }
 
 void TF_DataGL::deleteSelectedDraw()
 {
-    const int row = drawGrid->row();
+    const int row = m_drawGrid->row();
     if (isEmpty() || row < 1)
         return;
     if (const Status deleted =
-            m_store->deleteDraw(m_lottery, drawGrid->cell(row, IssueCol), drawGrid->cell(row, NumberCol));
+            m_store->deleteDraw(m_lottery, m_drawGrid->cell(row, IssueCol), m_drawGrid->cell(row, NumberCol));
         !deleted) {
         Msg::critical(this, deleted.error());
         return;
     }
-    GridData &d = drawGrid->data();
+    GridData &d = m_drawGrid->data();
     for (int r = row; r + 1 < d.rowCount(); ++r)
         for (int c = 0; c < ColumnCount; ++c)
             d.setCell(r, c, d.cell(r + 1, c));
     if (d.rowCount() > 2)
-        drawGrid->setRowCount(d.rowCount() - 1);
+        m_drawGrid->setRowCount(d.rowCount() - 1);
     else
         d.clearRow(1);
-    drawGrid->dataChanged();
-    drawGrid->setCurrentCell(std::min(row, drawGrid->rowCount() - 1), 0);
+    m_drawGrid->dataChanged();
+    m_drawGrid->setCurrentCell(std::min(row, m_drawGrid->rowCount() - 1), 0);
     updateStatus();
     m_changed = true;
 }
@@ -362,7 +365,7 @@ void TF_DataGL::importDraws()
         return;
     // Adding is the default: it keeps every stored draw, typed ones
     // included, and passes the checks of a download.
-    const QString newest = isEmpty() ? QString() : drawGrid->cell(drawGrid->rowCount() - 1, 0);
+    const QString newest = isEmpty() ? QString() : m_drawGrid->cell(m_drawGrid->rowCount() - 1, 0);
     // The box's default answer (Enter, or closing it) is "否": 追加.
     const QString replaceText =
         QStringLiteral("用文件中的开奖数据覆盖当前数据吗?\n\n选择「否」(默认) 则追加导入: 只加入文件中") +
@@ -371,14 +374,14 @@ void TF_DataGL::importDraws()
     if (!Msg::question(this, replaceText, QStringLiteral("导入"), Msg::Buttons::YesNo)) {
         // A long file takes a moment to check and store: the window says so
         // before it is busy.
-        progressBar->setRange(0, 0);
-        progressBar->show();
-        waitLabel->show();
+        m_progressBar->setRange(0, 0);
+        m_progressBar->show();
+        m_waitLabel->show();
         QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         const DrawUpdateReport report = appendDrawFile(m_lottery, m_store->path(), path);
-        progressBar->hide();
-        progressBar->setRange(0, 100);
-        waitLabel->hide();
+        m_progressBar->hide();
+        m_progressBar->setRange(0, 100);
+        m_waitLabel->hide();
         if (!report.added.isEmpty()) {
             reloadDraws();
             m_changed = true;
@@ -410,21 +413,21 @@ void TF_DataGL::importDraws()
 
 void TF_DataGL::importLines(const QStringList &lines, bool replace)
 {
-    progressBar->setValue(0);
-    progressBar->show();
-    waitLabel->show();
+    m_progressBar->setValue(0);
+    m_progressBar->show();
+    m_waitLabel->show();
     int step = 0;
     // The rows kept in front keep their dates and test numbers; the text
     // imported has none.
     const QHash<qint64, DrawDetails> kept = replace ? QHash<qint64, DrawDetails>() : shownDetails();
     const ImportResult r =
         importDrawLines(*m_store, m_lottery, lines, replace, drawLines(), [this, &step](int percent) {
-            progressBar->setValue(percent);
+            m_progressBar->setValue(percent);
             if (step++ % 20 == 0)
                 QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         });
-    progressBar->hide();
-    waitLabel->hide();
+    m_progressBar->hide();
+    m_waitLabel->hide();
     if (r.stored == 0) {
         // Nothing was stored (one transaction), nothing deleted: the grid
         // stays as it is.
@@ -454,7 +457,7 @@ void TF_DataGL::downloadNewDraws()
     }
     if (!m_update) {
         m_update = new DrawUpdate(this);
-        connect(m_update, &DrawUpdate::progress, waitLabel, &QLabel::setText);
+        connect(m_update, &DrawUpdate::progress, m_waitLabel, &QLabel::setText);
         connect(m_update, &DrawUpdate::finished, this, &TF_DataGL::onUpdateFinished);
     }
     setUpdating(true);
@@ -482,8 +485,8 @@ void TF_DataGL::setUpdating(bool updating)
     for (QPushButton *b : findChildren<QPushButton *>())
         b->setEnabled(!updating || b == m_stopButton);
     m_stopButton->setVisible(updating);
-    waitLabel->setText(QStringLiteral("请稍等......"));
-    waitLabel->setVisible(updating);
+    m_waitLabel->setText(QStringLiteral("请稍等......"));
+    m_waitLabel->setVisible(updating);
 }
 
 void TF_DataGL::onUpdateFinished(const DrawUpdateReport &report)
@@ -495,7 +498,8 @@ void TF_DataGL::onUpdateFinished(const DrawUpdateReport &report)
         emit onlineUpdateFinished();
         return;
     }
-    const QString shownNewest = isEmpty() ? QString() : drawGrid->cell(drawGrid->rowCount() - 1, IssueCol);
+    const QString shownNewest =
+        isEmpty() ? QString() : m_drawGrid->cell(m_drawGrid->rowCount() - 1, IssueCol);
     if (report.added.isEmpty() && !report.newest.issue.isEmpty() && report.newest.issue != shownNewest) {
         // Another update (the background refresh) stored the draws first.
         reloadDraws();
@@ -542,13 +546,13 @@ TF_DataAdd::TF_DataAdd(DrawStore *store, const LotteryInfo &lottery, Mode mode, 
 {
     setObjectName(QStringLiteral("TF_DataAdd"));
     setWindowTitle(mode == Mode::Change ? QStringLiteral("修改") : QStringLiteral("新增奖号"));
-    issueEdit = new QLineEdit(this);
-    issueEdit->setObjectName(QStringLiteral("Qhao"));
-    issueEdit->setEnabled(mode == Mode::Add);
-    numberEdit = new QLineEdit(this);
-    numberEdit->setObjectName(QStringLiteral("K_Haom"));
-    numberEdit->setMaxLength(5);
-    connect(numberEdit, &QLineEdit::returnPressed, this, &TF_DataAdd::storeDraw);
+    m_issueEdit = new QLineEdit(this);
+    m_issueEdit->setObjectName(QStringLiteral("Qhao"));
+    m_issueEdit->setEnabled(mode == Mode::Add);
+    m_numberEdit = new QLineEdit(this);
+    m_numberEdit->setObjectName(QStringLiteral("K_Haom"));
+    m_numberEdit->setMaxLength(5);
+    connect(m_numberEdit, &QLineEdit::returnPressed, this, &TF_DataAdd::storeDraw);
     auto *ok = namedButton(QStringLiteral("确定"), "Btn_Ok", this);
     auto *cancel = namedButton(QStringLiteral("取消"), "Btn_Cancel", this);
     connect(ok, &QPushButton::clicked, this, &TF_DataAdd::storeDraw);
@@ -556,12 +560,12 @@ TF_DataAdd::TF_DataAdd(DrawStore *store, const LotteryInfo &lottery, Mode mode, 
 
     auto *grid = new QGridLayout(this);
     grid->addWidget(new QLabel(QStringLiteral("期号："), this), 0, 0);
-    grid->addWidget(issueEdit, 0, 1);
+    grid->addWidget(m_issueEdit, 0, 1);
     grid->addWidget(new QLabel(QStringLiteral("开奖号码："), this), 1, 0);
-    grid->addWidget(numberEdit, 1, 1);
-    hintLabel = new QLabel(entryHint(lottery.digits), this);
-    hintLabel->setObjectName(QStringLiteral("Hint_Label"));
-    grid->addWidget(hintLabel, 2, 0, 1, 2);
+    grid->addWidget(m_numberEdit, 1, 1);
+    m_hintLabel = new QLabel(entryHint(lottery.digits), this);
+    m_hintLabel->setObjectName(QStringLiteral("Hint_Label"));
+    grid->addWidget(m_hintLabel, 2, 0, 1, 2);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(ok);
@@ -572,12 +576,12 @@ TF_DataAdd::TF_DataAdd(DrawStore *store, const LotteryInfo &lottery, Mode mode, 
 void TF_DataAdd::prefill(const QString &issue, const QString &number)
 {
     m_prefilled = !issue.isEmpty();
-    issueEdit->setText(issue);
-    numberEdit->setText(number);
+    m_issueEdit->setText(issue);
+    m_numberEdit->setText(number);
     if (m_mode == Mode::Add && m_prefilled)
         setWindowTitle(QStringLiteral("新增"));
     if (m_prefilled)
-        numberEdit->setFocus();
+        m_numberEdit->setFocus();
 }
 
 void TF_DataAdd::refuse(QLineEdit *field, const QString &message)
@@ -589,14 +593,14 @@ void TF_DataAdd::refuse(QLineEdit *field, const QString &message)
 
 void TF_DataAdd::storeDraw()
 {
-    const QString issue = issueEdit->text().trimmed();
-    const QString number = numberEdit->text().trimmed();
+    const QString issue = m_issueEdit->text().trimmed();
+    const QString number = m_numberEdit->text().trimmed();
     if (issue.isEmpty() || number.isEmpty()) {
-        refuse(issue.isEmpty() ? issueEdit : numberEdit, QStringLiteral("请正确输入!"));
+        refuse(issue.isEmpty() ? m_issueEdit : m_numberEdit, QStringLiteral("请正确输入!"));
         return;
     }
     if (!DrawText::isValidNumber(number, m_lottery.digits)) {
-        refuse(numberEdit, QStringLiteral("奖号位数不正确!"));
+        refuse(m_numberEdit, QStringLiteral("奖号位数不正确!"));
         return;
     }
     const Status stored =
@@ -606,7 +610,7 @@ void TF_DataAdd::storeDraw()
     if (!stored) {
         // A refused issue (not a whole number) or a database failure: the
         // entry stays in the dialog so nothing typed is lost.
-        refuse(DrawStore::parseIssue(issue) ? numberEdit : issueEdit, stored.error());
+        refuse(DrawStore::parseIssue(issue) ? m_numberEdit : m_issueEdit, stored.error());
         return;
     }
     m_stored = true;
@@ -619,9 +623,9 @@ void TF_DataAdd::storeDraw()
     m_owner->entryStored(m_mode == Mode::Change, issue, number);
     if (m_mode == Mode::Add && m_prefilled) {
         // Ready for the next draw without reopening.
-        issueEdit->setText(Next_Issue(issue));
-        numberEdit->clear();
-        numberEdit->setFocus();
+        m_issueEdit->setText(Next_Issue(issue));
+        m_numberEdit->clear();
+        m_numberEdit->setFocus();
         return;
     }
     accept();

@@ -38,11 +38,6 @@ class TF_DataGL : public QDialog
     DrawHistory drawHistory() const;
     const LotteryInfo &lottery() const { return m_lottery; }
 
-    StringGrid *drawGrid = nullptr;
-    QLabel *statusLabel = nullptr;
-    QProgressBar *progressBar = nullptr;
-    QLabel *waitLabel = nullptr;
-
     void enterNewDraw();
     void changeSelectedDraw();
     void deleteSelectedDraw();
@@ -69,6 +64,10 @@ class TF_DataGL : public QDialog
     void sourcesRequested(const LotteryInfo &lottery, const QString &dataServer);
 
   private:
+    StringGrid *m_drawGrid = nullptr;
+    QLabel *m_statusLabel = nullptr;
+    QProgressBar *m_progressBar = nullptr;
+    QLabel *m_waitLabel = nullptr;
     void fill(const DrawHistory &history);
     // Column widths that fit the captions and the widest contents (issues
     // as long as longestIssue).
@@ -112,12 +111,12 @@ class TF_DataAdd : public QDialog
     QString storedIssue() const { return m_issue; }
     QString storedNumber() const { return m_number; }
 
-    QLineEdit *issueEdit = nullptr;
-    QLineEdit *numberEdit = nullptr;
-    QLabel *hintLabel = nullptr; // an example number of the lottery's digit count
     void storeDraw();
 
   private:
+    QLineEdit *m_issueEdit = nullptr;
+    QLineEdit *m_numberEdit = nullptr;
+    QLabel *m_hintLabel = nullptr; // an example number of the lottery's digit count
     // Shows why the entry was refused, then hands the keyboard back to the
     // field to correct, its text selected.
     void refuse(QLineEdit *field, const QString &message);

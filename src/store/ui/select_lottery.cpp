@@ -44,23 +44,24 @@ TF_SelectCP::TF_SelectCP(DrawStore *store, QWidget *parent)
 {
     setObjectName(QStringLiteral("TF_SelectCP"));
     setWindowTitle(QStringLiteral("彩票选择"));
-    lotteryList = new QTreeWidget(this);
-    lotteryList->setObjectName(QStringLiteral("ListView_Tj"));
-    lotteryList->setRootIsDecorated(false);
-    lotteryList->setSelectionMode(QAbstractItemView::SingleSelection);
-    lotteryList->setSelectionBehavior(QAbstractItemView::SelectRows);
-    lotteryList->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    lotteryList->setHeaderLabels({QStringLiteral("序号"), QStringLiteral("彩票名称"), QStringLiteral("类别"),
-                                  QStringLiteral("唯1标识码"), QStringLiteral("号码个数")});
-    lotteryList->setItemDelegate(new CatalogueDelegate(lotteryList));
-    lotteryList->setColumnWidth(ColNumber, 40);
-    lotteryList->setColumnWidth(ColName, 180);
-    lotteryList->setColumnWidth(ColCategory, 60);
-    lotteryList->hideColumn(ColId);
-    lotteryList->hideColumn(ColDigits);
-    lotteryList->headerItem()->setTextAlignment(ColName, Qt::AlignCenter);
-    lotteryList->headerItem()->setTextAlignment(ColCategory, Qt::AlignCenter);
-    connect(lotteryList, &QTreeWidget::itemDoubleClicked, this, [this] { openSelectedLottery(); });
+    m_lotteryList = new QTreeWidget(this);
+    m_lotteryList->setObjectName(QStringLiteral("ListView_Tj"));
+    m_lotteryList->setRootIsDecorated(false);
+    m_lotteryList->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_lotteryList->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_lotteryList->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_lotteryList->setHeaderLabels({QStringLiteral("序号"), QStringLiteral("彩票名称"),
+                                    QStringLiteral("类别"), QStringLiteral("唯1标识码"),
+                                    QStringLiteral("号码个数")});
+    m_lotteryList->setItemDelegate(new CatalogueDelegate(m_lotteryList));
+    m_lotteryList->setColumnWidth(ColNumber, 40);
+    m_lotteryList->setColumnWidth(ColName, 180);
+    m_lotteryList->setColumnWidth(ColCategory, 60);
+    m_lotteryList->hideColumn(ColId);
+    m_lotteryList->hideColumn(ColDigits);
+    m_lotteryList->headerItem()->setTextAlignment(ColName, Qt::AlignCenter);
+    m_lotteryList->headerItem()->setTextAlignment(ColCategory, Qt::AlignCenter);
+    connect(m_lotteryList, &QTreeWidget::itemDoubleClicked, this, [this] { openSelectedLottery(); });
 
     auto *ok = namedButton(QStringLiteral("确认"), "Btn_Ok", this);
     auto *add = namedButton(QStringLiteral("新增"), "Btn_Add", this);
@@ -78,7 +79,7 @@ TF_SelectCP::TF_SelectCP(DrawStore *store, QWidget *parent)
     buttons->addStretch();
     buttons->addWidget(cancel);
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(lotteryList);
+    layout->addWidget(m_lotteryList);
     layout->addLayout(buttons);
     resize(340, 300);
 }
@@ -93,13 +94,13 @@ void TF_SelectCP::prepare(const QString &currentName)
 void TF_SelectCP::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    lotteryList->setFocus();
+    m_lotteryList->setFocus();
 }
 
 void TF_SelectCP::appendItem(const LotteryInfo &info, bool withDigits)
 {
-    auto *item = new QTreeWidgetItem(lotteryList);
-    item->setText(ColNumber, QString::number(lotteryList->topLevelItemCount()));
+    auto *item = new QTreeWidgetItem(m_lotteryList);
+    item->setText(ColNumber, QString::number(m_lotteryList->topLevelItemCount()));
     item->setText(ColName, info.name);
     item->setText(ColCategory, info.category);
     item->setText(ColId, QString::number(info.id));
@@ -111,7 +112,7 @@ void TF_SelectCP::appendItem(const LotteryInfo &info, bool withDigits)
 
 void TF_SelectCP::fillList()
 {
-    lotteryList->clear();
+    m_lotteryList->clear();
     const Result<QList<LotteryInfo>> rows = m_store->listCatalogue();
     if (!rows) {
         Msg::critical(this, rows.error());
@@ -119,9 +120,9 @@ void TF_SelectCP::fillList()
     }
     for (const LotteryInfo &row : *rows)
         appendItem(row, true);
-    for (int i = 0; i < lotteryList->topLevelItemCount(); ++i) {
-        if (lotteryList->topLevelItem(i)->text(ColName) == m_currentName) {
-            lotteryList->setCurrentItem(lotteryList->topLevelItem(i));
+    for (int i = 0; i < m_lotteryList->topLevelItemCount(); ++i) {
+        if (m_lotteryList->topLevelItem(i)->text(ColName) == m_currentName) {
+            m_lotteryList->setCurrentItem(m_lotteryList->topLevelItem(i));
             break;
         }
     }
@@ -129,7 +130,7 @@ void TF_SelectCP::fillList()
 
 void TF_SelectCP::openSelectedLottery()
 {
-    QTreeWidgetItem *item = lotteryList->currentItem();
+    QTreeWidgetItem *item = m_lotteryList->currentItem();
     if (!item || !item->isSelected()) {
         Msg::info(this, QStringLiteral("请选择 要调出的彩种!"));
         return;
@@ -152,13 +153,12 @@ void TF_SelectCP::askNewLottery()
 {
     if (!m_add)
         m_add = new TF_Cpadd(this);
-    m_add->nameEdit->clear();
-    m_add->exec();
+    m_add->askNew();
 }
 
 void TF_SelectCP::deleteSelectedLottery()
 {
-    QTreeWidgetItem *item = lotteryList->currentItem();
+    QTreeWidgetItem *item = m_lotteryList->currentItem();
     if (!item || !item->isSelected()) {
         Msg::info(this, QStringLiteral("没有选择任何 需要删除的数据"));
         return;
@@ -176,15 +176,15 @@ void TF_SelectCP::deleteSelectedLottery()
 
 bool TF_SelectCP::nameListed(const QString &name) const
 {
-    for (int i = 0; i < lotteryList->topLevelItemCount(); ++i)
-        if (lotteryList->topLevelItem(i)->text(ColName) == name)
+    for (int i = 0; i < m_lotteryList->topLevelItemCount(); ++i)
+        if (m_lotteryList->topLevelItem(i)->text(ColName) == name)
             return true;
     return false;
 }
 
 bool TF_SelectCP::addLottery(const QString &name, const QString &category)
 {
-    qint64 id = lotteryList->topLevelItemCount();
+    qint64 id = m_lotteryList->topLevelItemCount();
     for (;;) {
         const Result<bool> used = m_store->idExists(id);
         if (!used) {
@@ -209,19 +209,19 @@ TF_Cpadd::TF_Cpadd(TF_SelectCP *owner)
 {
     setObjectName(QStringLiteral("TF_Cpadd"));
     setWindowTitle(QStringLiteral("新增彩票"));
-    nameEdit = new QLineEdit(this);
-    nameEdit->setObjectName(QStringLiteral("Cp_Name"));
-    nameEdit->setMaxLength(20);
-    categoryCombo = new QComboBox(this);
-    categoryCombo->setObjectName(QStringLiteral("Cp_LeiBie"));
-    categoryCombo->addItems({QStringLiteral("体彩"), QStringLiteral("福彩")});
+    m_nameEdit = new QLineEdit(this);
+    m_nameEdit->setObjectName(QStringLiteral("Cp_Name"));
+    m_nameEdit->setMaxLength(20);
+    m_categoryCombo = new QComboBox(this);
+    m_categoryCombo->setObjectName(QStringLiteral("Cp_LeiBie"));
+    m_categoryCombo->addItems({QStringLiteral("体彩"), QStringLiteral("福彩")});
     auto *ok = namedButton(QStringLiteral("确定"), "Btn_Ok", this);
     auto *cancel = namedButton(QStringLiteral("取消"), "Btn_Cancel", this);
     connect(ok, &QPushButton::clicked, this, &TF_Cpadd::confirm);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     auto *form = new QFormLayout;
-    form->addRow(QStringLiteral("彩票名称："), nameEdit);
-    form->addRow(QStringLiteral("类别："), categoryCombo);
+    form->addRow(QStringLiteral("彩票名称："), m_nameEdit);
+    form->addRow(QStringLiteral("类别："), m_categoryCombo);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(ok);
@@ -231,9 +231,15 @@ TF_Cpadd::TF_Cpadd(TF_SelectCP *owner)
     layout->addLayout(buttons);
 }
 
+void TF_Cpadd::askNew()
+{
+    m_nameEdit->clear();
+    exec();
+}
+
 void TF_Cpadd::confirm()
 {
-    const QString name = nameEdit->text();
+    const QString name = m_nameEdit->text();
     if (name.isEmpty()) {
         Msg::info(this, QStringLiteral("请输入 彩票名称!"));
         return;
@@ -242,6 +248,6 @@ void TF_Cpadd::confirm()
         Msg::info(this, QStringLiteral("彩票名称 有重复!"), QStringLiteral("提醒"));
         return;
     }
-    if (m_owner->addLottery(name, categoryCombo->currentText()))
+    if (m_owner->addLottery(name, m_categoryCombo->currentText()))
         accept();
 }

@@ -25,8 +25,6 @@ class TF_SelectCP : public QDialog
     // The lottery the user chose to open (set when the dialog is accepted).
     const std::optional<LotteryInfo> &chosen() const { return m_chosen; }
 
-    QTreeWidget *lotteryList = nullptr;
-
     void openSelectedLottery();
     void askNewLottery();
     void deleteSelectedLottery();
@@ -38,6 +36,7 @@ class TF_SelectCP : public QDialog
     void showEvent(QShowEvent *event) override;
 
   private:
+    QTreeWidget *m_lotteryList = nullptr;
     void fillList();
     void appendItem(const LotteryInfo &info, bool withDigits);
     QString m_currentName;
@@ -52,10 +51,13 @@ class TF_Cpadd : public QDialog
     Q_OBJECT
   public:
     explicit TF_Cpadd(TF_SelectCP *owner);
-    QLineEdit *nameEdit = nullptr;
-    QComboBox *categoryCombo = nullptr;
+    // Asks for a new lottery, the name field empty; the owner's list gains
+    // it when the user confirms.
+    void askNew();
     void confirm();
 
   private:
+    QLineEdit *m_nameEdit = nullptr;
+    QComboBox *m_categoryCombo = nullptr;
     TF_SelectCP *m_owner;
 };

@@ -568,10 +568,10 @@ TEST_F(ChartWindowTest, StatisticsFollowTheRange)
 TEST_F(ChartWindowTest, AnUnreadableTableOfCountsIsShownAndCountedInstead)
 {
     ASSERT_TRUE(folder.write(u"YiLouCanShu.ini"_s, "[\xe5\x92\x8c\xe5\x80\xbc]\r\n13=7\r\n"));
-    IniFile::failReadsForTests(folder.file(u"YiLouCanShu.ini"_s));
+    TestSupport::failReads(folder.file(u"YiLouCanShu.ini"_s));
     TF_TuBiao &w = open(300);
     w.chooseLastDraws(int(lastDrawChoices().indexOf(u"20"_s)));
-    IniFile::failReadsForTests(QString());
+    TestSupport::failReads(QString());
     ASSERT_EQ(messages.shown.size(), 1) << messages.texts().join(u'|').toStdString();
     EXPECT_EQ(messages.shown[0].icon, Msg::Icon::Warning);
     EXPECT_TRUE(messages.shown[0].text.contains(u"YiLouCanShu.ini"_s))

@@ -4,6 +4,7 @@
 #include "common/ui/shell_open.h"
 #include "print/ui/print_window.h"
 #include "session/session.h"
+#include "support/controls.h"
 #include "support/modal.h"
 #include "support/print_to.h"
 #include "support/test_support.h"
@@ -22,6 +23,7 @@
 #include <memory>
 
 using namespace Qt::StringLiterals;
+using TestSupport::control;
 using TestSupport::TempFolder;
 
 namespace {
@@ -63,7 +65,7 @@ TEST_F(PrintWindow, ControlsStartWithTheirDefaults)
     TF_print w(env(nullptr));
     EXPECT_EQ(w.windowTitle(), u"数据打印"_s);
     EXPECT_TRUE(w.isModal());
-    EXPECT_EQ(w.countLabel->text(), u"打印注数："_s);
+    EXPECT_EQ(control<QLabel>(w, "Label4")->text(), u"打印注数："_s);
 
     const struct
     {
@@ -72,12 +74,12 @@ TEST_F(PrintWindow, ControlsStartWithTheirDefaults)
         QStringList items;
         QString current;
     } combos[] = {
-        {w.separatorCombo, true, {u"-"_s, u","_s, u" "_s}, u","_s},
-        {w.perLineCombo,
+        {control<QComboBox>(w, "Cmd_txt_01"), true, {u"-"_s, u","_s, u" "_s}, u","_s},
+        {control<QComboBox>(w, "Cmd_txt_02"),
          false,
          {u"1"_s, u"2"_s, u"3"_s, u"4"_s, u"5"_s, u"6"_s, u"7"_s, u"8"_s, u"9"_s, u"10"_s},
          u"6"_s},
-        {w.linesPerGroupCombo, true, {u"5"_s, u"10"_s, u"15"_s, u"20"_s, u"1000"_s}, u"5"_s},
+        {control<QComboBox>(w, "Cmd_txt_03"), true, {u"5"_s, u"10"_s, u"15"_s, u"20"_s, u"1000"_s}, u"5"_s},
     };
     for (const auto &c : combos) {
         QStringList items;
@@ -88,18 +90,16 @@ TEST_F(PrintWindow, ControlsStartWithTheirDefaults)
         EXPECT_EQ(c.combo->currentText(), c.current) << c.combo->objectName().toStdString();
     }
 
-    EXPECT_EQ(w.numberingCheck->text(), u"标记序号"_s);
-    EXPECT_FALSE(w.numberingCheck->isChecked());
-    EXPECT_FALSE(w.numberingCheck->font().bold());
-    w.numberingCheck->setChecked(true);
-    EXPECT_TRUE(w.numberingCheck->font().bold());
-    w.numberingCheck->setChecked(false);
-    EXPECT_FALSE(w.numberingCheck->font().bold());
+    EXPECT_EQ(control<QCheckBox>(w, "Xu_hao")->text(), u"标记序号"_s);
+    EXPECT_FALSE(control<QCheckBox>(w, "Xu_hao")->isChecked());
+    EXPECT_FALSE(control<QCheckBox>(w, "Xu_hao")->font().bold());
+    control<QCheckBox>(w, "Xu_hao")->setChecked(true);
+    EXPECT_TRUE(control<QCheckBox>(w, "Xu_hao")->font().bold());
+    control<QCheckBox>(w, "Xu_hao")->setChecked(false);
+    EXPECT_FALSE(control<QCheckBox>(w, "Xu_hao")->font().bold());
 
-    EXPECT_EQ(w.printButton->text(), u"打印"_s);
-    EXPECT_EQ(w.cancelButton->text(), u"取消"_s);
-    EXPECT_EQ(w.findChild<QPushButton *>(u"bsSkinSpeedButton2"_s), w.printButton);
-    EXPECT_EQ(w.findChild<QLineEdit *>(u"Print_Title"_s), w.titleEdit);
+    EXPECT_EQ(control<QPushButton>(w, "bsSkinSpeedButton2")->text(), u"打印"_s);
+    EXPECT_EQ(control<QPushButton>(w, "bsSkinSpeedButton1")->text(), u"取消"_s);
 }
 
 TEST_F(PrintWindow, ShowingSetsTheCountAndTheNextIssueTitle)
@@ -122,20 +122,20 @@ TEST_F(PrintWindow, ShowingSetsTheCountAndTheNextIssueTitle)
         TF_print w(env(c.grid));
         w.setNumbers(kSeven.mid(0, 3));
         w.show();
-        EXPECT_EQ(w.countLabel->text(), u"共：3注"_s) << c.what;
-        EXPECT_EQ(w.titleEdit->text(), c.title) << c.what;
+        EXPECT_EQ(control<QLabel>(w, "Label4")->text(), u"共：3注"_s) << c.what;
+        EXPECT_EQ(control<QLineEdit>(w, "Print_Title")->text(), c.title) << c.what;
     }
 
     // Every showing starts from the current list and draws.
     TF_print w(env(&numeric));
     w.show();
-    EXPECT_EQ(w.countLabel->text(), u"共：0注"_s);
+    EXPECT_EQ(control<QLabel>(w, "Label4")->text(), u"共：0注"_s);
     w.hide();
-    w.titleEdit->setText(u"改过的标题"_s);
+    control<QLineEdit>(w, "Print_Title")->setText(u"改过的标题"_s);
     w.setNumbers(kSeven);
     w.show();
-    EXPECT_EQ(w.countLabel->text(), u"共：7注"_s);
-    EXPECT_EQ(w.titleEdit->text(), u"福彩3D 第2024124 期投注结果"_s);
+    EXPECT_EQ(control<QLabel>(w, "Label4")->text(), u"共：7注"_s);
+    EXPECT_EQ(control<QLineEdit>(w, "Print_Title")->text(), u"福彩3D 第2024124 期投注结果"_s);
 }
 
 TEST_F(PrintWindow, TitleTakesTwentyTypedCharactersButKeepsALongerOwnTitle)
@@ -144,33 +144,33 @@ TEST_F(PrintWindow, TitleTakesTwentyTypedCharactersButKeepsALongerOwnTitle)
     TF_print w(env(&grid, u"排列3"_s));
     w.show();
     const QString title = u"排列3 第2024124 期投注结果"_s; // 18 characters
-    ASSERT_EQ(w.titleEdit->text(), title);
-    w.titleEdit->end(false);
-    QTest::keyClicks(w.titleEdit, u"abcd"_s);
-    EXPECT_EQ(w.titleEdit->text(), title + u"ab"_s);
+    ASSERT_EQ(control<QLineEdit>(w, "Print_Title")->text(), title);
+    control<QLineEdit>(w, "Print_Title")->end(false);
+    QTest::keyClicks(control<QLineEdit>(w, "Print_Title"), u"abcd"_s);
+    EXPECT_EQ(control<QLineEdit>(w, "Print_Title")->text(), title + u"ab"_s);
 
     const QString longName = u"某某省体育彩票排列三组选"_s;
     TF_print wide(env(&grid, longName));
     wide.show();
     const QString longTitle = longName + u" 第2024124 期投注结果"_s;
     ASSERT_GT(longTitle.size(), TF_print::kTitleMaxTyped);
-    EXPECT_EQ(wide.titleEdit->text(), longTitle);
-    wide.titleEdit->end(false);
-    QTest::keyClick(wide.titleEdit, Qt::Key_X);
-    EXPECT_EQ(wide.titleEdit->text(), longTitle);
-    QTest::keyClick(wide.titleEdit, Qt::Key_Backspace);
-    QTest::keyClick(wide.titleEdit, Qt::Key_X);
-    EXPECT_EQ(wide.titleEdit->text(), longTitle.chopped(1));
+    EXPECT_EQ(control<QLineEdit>(wide, "Print_Title")->text(), longTitle);
+    control<QLineEdit>(wide, "Print_Title")->end(false);
+    QTest::keyClick(control<QLineEdit>(wide, "Print_Title"), Qt::Key_X);
+    EXPECT_EQ(control<QLineEdit>(wide, "Print_Title")->text(), longTitle);
+    QTest::keyClick(control<QLineEdit>(wide, "Print_Title"), Qt::Key_Backspace);
+    QTest::keyClick(control<QLineEdit>(wide, "Print_Title"), Qt::Key_X);
+    EXPECT_EQ(control<QLineEdit>(wide, "Print_Title")->text(), longTitle.chopped(1));
 }
 
 TEST_F(PrintWindow, SeparatorTakesATypedCharacterOnlyWhenEmpty)
 {
     TF_print w(env(nullptr));
     w.show();
-    QLineEdit *edit = w.separatorCombo->lineEdit();
+    QLineEdit *edit = control<QComboBox>(w, "Cmd_txt_01")->lineEdit();
     edit->setFocus();
     edit->end(false);
-    ASSERT_EQ(w.separatorCombo->currentText(), u","_s);
+    ASSERT_EQ(control<QComboBox>(w, "Cmd_txt_01")->currentText(), u","_s);
 
     QTest::keyClick(edit, Qt::Key_Minus);
     EXPECT_EQ(edit->text(), u","_s) << "typing over a held character";
@@ -187,27 +187,27 @@ TEST_F(PrintWindow, SeparatorTakesATypedCharacterOnlyWhenEmpty)
     EXPECT_EQ(edit->text(), u"*"_s) << "one character when empty, no second";
 
     // Choosing from the list replaces it.
-    w.separatorCombo->showPopup();
-    QAbstractItemView *list = w.separatorCombo->view();
+    control<QComboBox>(w, "Cmd_txt_01")->showPopup();
+    QAbstractItemView *list = control<QComboBox>(w, "Cmd_txt_01")->view();
     list->setCurrentIndex(list->model()->index(2, 0));
     QTest::keyClick(list, Qt::Key_Return);
-    EXPECT_EQ(w.separatorCombo->currentText(), u" "_s);
+    EXPECT_EQ(control<QComboBox>(w, "Cmd_txt_01")->currentText(), u" "_s);
     QTest::keyClick(edit, Qt::Key_Up);
-    EXPECT_EQ(w.separatorCombo->currentText(), u","_s) << "arrow keys pick list items";
-    EXPECT_EQ(w.separatorCombo->count(), 3);
+    EXPECT_EQ(control<QComboBox>(w, "Cmd_txt_01")->currentText(), u","_s) << "arrow keys pick list items";
+    EXPECT_EQ(control<QComboBox>(w, "Cmd_txt_01")->count(), 3);
 }
 
 TEST_F(PrintWindow, GroupFieldTakesDigitsOnly)
 {
     TF_print w(env(nullptr));
     w.show();
-    QLineEdit *edit = w.linesPerGroupCombo->lineEdit();
+    QLineEdit *edit = control<QComboBox>(w, "Cmd_txt_03")->lineEdit();
     edit->setFocus();
     edit->clear();
     QTest::keyClicks(edit, u"a1-2."_s);
-    EXPECT_EQ(w.linesPerGroupCombo->currentText(), u"12"_s);
+    EXPECT_EQ(control<QComboBox>(w, "Cmd_txt_03")->currentText(), u"12"_s);
     QTest::keyClick(edit, Qt::Key_Return);
-    EXPECT_EQ(w.linesPerGroupCombo->count(), 5) << "Enter does not add to the list";
+    EXPECT_EQ(control<QComboBox>(w, "Cmd_txt_03")->count(), 5) << "Enter does not add to the list";
 }
 
 TEST_F(PrintWindow, PrintWritesTheLayoutAndSettingsThenStartsPrint)
@@ -217,9 +217,10 @@ TEST_F(PrintWindow, PrintWritesTheLayoutAndSettingsThenStartsPrint)
     TF_print w(env(&grid));
     w.setNumbers(kSeven);
     w.show();
-    w.perLineCombo->setCurrentIndex(w.perLineCombo->findText(u"3"_s));
-    w.linesPerGroupCombo->setEditText(u"2"_s);
-    QTest::mouseClick(w.printButton, Qt::LeftButton);
+    control<QComboBox>(w, "Cmd_txt_02")
+        ->setCurrentIndex(control<QComboBox>(w, "Cmd_txt_02")->findText(u"3"_s));
+    control<QComboBox>(w, "Cmd_txt_03")->setEditText(u"2"_s);
+    QTest::mouseClick(control<QPushButton>(w, "bsSkinSpeedButton2"), Qt::LeftButton);
 
     EXPECT_EQ(dir.read(u"print_data.txt"_s),
               QByteArray("   1,2,3   4,5,6   7,8,9\r\n   0,1,2   3,4,5   6,7,8\r\n\r\n   9,0,1\r\n"));
@@ -232,10 +233,10 @@ TEST_F(PrintWindow, PrintWritesTheLayoutAndSettingsThenStartsPrint)
     EXPECT_TRUE(msgs.shown.isEmpty());
 
     // Another layout, the edited title and numbering, printed again.
-    w.titleEdit->setText(u"我的号码"_s);
-    w.separatorCombo->setEditText(QString());
-    w.linesPerGroupCombo->setEditText(QString());
-    w.numberingCheck->setChecked(true);
+    control<QLineEdit>(w, "Print_Title")->setText(u"我的号码"_s);
+    control<QComboBox>(w, "Cmd_txt_01")->setEditText(QString());
+    control<QComboBox>(w, "Cmd_txt_03")->setEditText(QString());
+    control<QCheckBox>(w, "Xu_hao")->setChecked(true);
     w.setNumbers(kSeven.mid(0, 2));
     ASSERT_TRUE(w.printClicked());
     EXPECT_EQ(dir.read(u"print_data.txt"_s), QByteArray("     1: 123     2: 456\r\n"));
@@ -300,8 +301,8 @@ TEST_F(PrintWindow, BetListPrintNeedsNumbersMemoPrintDoesNot)
     QString label;
     onNextModal([&label, &w](QWidget *m) {
         EXPECT_EQ(m, &w);
-        label = w.countLabel->text();
-        QTest::mouseClick(w.cancelButton, Qt::LeftButton);
+        label = control<QLabel>(w, "Label4")->text();
+        QTest::mouseClick(control<QPushButton>(w, "bsSkinSpeedButton1"), Qt::LeftButton);
     });
     EXPECT_TRUE(Show_Print_Window(w, kSeven.mid(0, 2), nullptr));
     EXPECT_EQ(label, u"共：2注"_s);
@@ -309,7 +310,7 @@ TEST_F(PrintWindow, BetListPrintNeedsNumbersMemoPrintDoesNot)
     EXPECT_FALSE(w.isVisible());
 
     onNextModal([&label, &w](QWidget *) {
-        label = w.countLabel->text();
+        label = control<QLabel>(w, "Label4")->text();
         w.reject();
     });
     showPrintNumbers(w, {});

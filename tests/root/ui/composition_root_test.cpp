@@ -31,6 +31,7 @@
 #include "store/draw_sources.h"
 #include "store/ui/data_management.h"
 #include "store/ui/select_lottery.h"
+#include "support/controls.h"
 #include "support/http_test_server.h"
 #include "support/modal.h"
 #include "support/test_support.h"
@@ -74,6 +75,7 @@ constexpr int kWaitMs = 30000;
 const LotteryInfo kPl3{QStringLiteral("体彩排列3"), QStringLiteral("体彩"), 1, 3};
 const LotteryInfo kFc{QStringLiteral("福彩3D"), QStringLiteral("福彩"), 2, 3};
 
+using TestSupport::control;
 using TestSupport::onNextModal;
 
 class CompositionRootTest : public ::testing::Test
@@ -150,7 +152,8 @@ class CompositionRootTest : public ::testing::Test
         onNextModal([](QWidget *d) {
             auto *select = qobject_cast<TF_SelectCP *>(d);
             ASSERT_NE(select, nullptr);
-            select->lotteryList->setCurrentItem(select->lotteryList->topLevelItem(1));
+            control<QTreeWidget>(*select, "ListView_Tj")
+                ->setCurrentItem(control<QTreeWidget>(*select, "ListView_Tj")->topLevelItem(1));
             select->openSelectedLottery();
         });
         click("Select_Btn");
@@ -331,8 +334,8 @@ TEST_F(CompositionRootTest, NewDrawFromTheToolBarIsStoredAndShown)
     onNextModal([&](QWidget *d) {
         auto *entry = qobject_cast<TF_DataAdd *>(d);
         ASSERT_NE(entry, nullptr);
-        EXPECT_EQ(entry->issueEdit->text(), offered);
-        entry->numberEdit->setText(QStringLiteral("321"));
+        EXPECT_EQ(control<QLineEdit>(*entry, "Qhao")->text(), offered);
+        control<QLineEdit>(*entry, "K_Haom")->setText(QStringLiteral("321"));
         entry->storeDraw();
     });
     click("Add_Btn");
@@ -359,7 +362,8 @@ TEST_F(CompositionRootTest, ChangesInTheDrawManagementRebuildTheGrid)
     onNextModal([](QWidget *d) {
         auto *gl = qobject_cast<TF_DataGL *>(d);
         ASSERT_NE(gl, nullptr);
-        EXPECT_EQ(gl->drawGrid->cell(1, TF_DataGL::DateCol), QStringLiteral("2024-01-01"));
+        EXPECT_EQ(control<StringGrid>(*gl, "View_SG")->cell(1, TF_DataGL::DateCol),
+                  QStringLiteral("2024-01-01"));
         gl->deleteSelectedDraw(); // the last draw is current
         gl->accept();
     });

@@ -630,10 +630,10 @@ TEST_F(MainWindowTest, AnUpdateMarkThatCannotBeSavedKeepsTheWindowAndSaysWhy)
     Session s(f.path());
     TF_Main w(s);
     QObject::connect(&w, &TF_Main::startFinished, [&] { ++refreshes; });
-    TextFile::failWritesForTests(f.file(u"Sys_Set.ini"_s));
+    TestSupport::failWrites(f.file(u"Sys_Set.ini"_s));
     w.show();
     const bool started = QTest::qWaitFor([&] { return refreshes == 1; }, kWaitMs);
-    TextFile::failWritesForTests({});
+    TestSupport::failWrites({});
     ASSERT_TRUE(started);
     EXPECT_EQ(w.startStage(), Stage::Running);
     EXPECT_TRUE(w.isVisible());
@@ -812,12 +812,12 @@ TEST_F(MainWindowTest, AnOldDatabaseThatCannotBeUpgradedIsToldOnceAndShown)
 
 TEST_F(MainWindowTest, UnreadableSettingsAreReportedOnceAtStart)
 {
-    IniFile::failReadsForTests(folder.file(u"Sys_Set.ini"_s));
+    TestSupport::failReads(folder.file(u"Sys_Set.ini"_s));
     session = std::make_unique<Session>(folder.path());
     main = std::make_unique<TF_Main>(*session);
     main->show();
     EXPECT_TRUE(QTest::qWaitFor([&] { return main->startStage() != Stage::NotStarted; }, kWaitMs));
-    IniFile::failReadsForTests({});
+    TestSupport::failReads({});
 
     QStringList warnings;
     for (const Msg::Shown &shown : messages.shown)

@@ -7,6 +7,7 @@
 #include "store/source_answers.h"
 #include "store/ui/data_management.h"
 #include "store/ui/select_lottery.h"
+#include "support/controls.h"
 #include "support/http_test_server.h"
 #include "support/modal.h"
 #include "support/test_support.h"
@@ -27,6 +28,7 @@
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
+using TestSupport::control;
 
 namespace {
 
@@ -84,30 +86,32 @@ TEST_F(LotteryWindows, ARefusedEntryHandsTheKeyboardBackToItsField)
     {
         const char *issue;
         const char *number;
-        QLineEdit *TF_DataAdd::*field;
+        const char *field; // the refused field's objectName
     };
     const Case cases[] = {
-        {"", "123", &TF_DataAdd::issueEdit},
-        {"2024001", "", &TF_DataAdd::numberEdit},
-        {"2024001", "12", &TF_DataAdd::numberEdit},
-        {"20x4001", "123", &TF_DataAdd::issueEdit},
+        {"", "123", "Qhao"},
+        {"2024001", "", "K_Haom"},
+        {"2024001", "12", "K_Haom"},
+        {"20x4001", "123", "Qhao"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.issue) + " " + c.number);
         TF_DataAdd entry(&store, kPl3, TF_DataAdd::Mode::Add, nullptr, nullptr);
         entry.show();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&entry));
-        entry.issueEdit->setText(QString::fromUtf8(c.issue));
-        entry.numberEdit->setText(QString::fromUtf8(c.number));
+        control<QLineEdit>(entry, "Qhao")->setText(QString::fromUtf8(c.issue));
+        control<QLineEdit>(entry, "K_Haom")->setText(QString::fromUtf8(c.number));
         // The focus sits elsewhere when the user confirms.
-        QLineEdit *other = entry.*c.field == entry.issueEdit ? entry.numberEdit : entry.issueEdit;
+        QLineEdit *field = control<QLineEdit>(entry, c.field);
+        QLineEdit *other = field == control<QLineEdit>(entry, "Qhao") ? control<QLineEdit>(entry, "K_Haom")
+                                                                      : control<QLineEdit>(entry, "Qhao");
         other->setFocus();
         msgs.shown.clear();
         entry.storeDraw();
         ASSERT_EQ(msgs.shown.size(), 1);
         EXPECT_TRUE(stored(kPl3).isEmpty());
-        EXPECT_EQ(QApplication::focusWidget(), entry.*c.field);
-        EXPECT_EQ((entry.*c.field)->selectedText(), (entry.*c.field)->text());
+        EXPECT_EQ(QApplication::focusWidget(), field);
+        EXPECT_EQ(field->selectedText(), field->text());
     }
 }
 
@@ -115,13 +119,13 @@ TEST_F(LotteryWindows, SelectionOpensTheChosenLotteryOrAsksForOne)
 {
     TF_SelectCP w(&store);
     w.prepare(QStringLiteral("不存在"));
-    EXPECT_EQ(w.lotteryList->topLevelItemCount(), 6);
+    EXPECT_EQ(control<QTreeWidget>(w, "ListView_Tj")->topLevelItemCount(), 6);
     w.openSelectedLottery();
     EXPECT_EQ(msgs.texts(), QStringList{QStringLiteral("请选择 要调出的彩种!")});
     EXPECT_FALSE(w.chosen().has_value());
 
     w.prepare(kPl3.name);
-    ASSERT_NE(w.lotteryList->currentItem(), nullptr);
+    ASSERT_NE(control<QTreeWidget>(w, "ListView_Tj")->currentItem(), nullptr);
     w.openSelectedLottery();
     ASSERT_TRUE(w.chosen().has_value());
     EXPECT_EQ(w.chosen()->name, kPl3.name);
@@ -136,7 +140,7 @@ TEST_F(LotteryWindows, AddProbesForAFreeIdentifierAndRefusesDuplicates)
     // Ids 0 … 4 and 99 are used; with 3 items listed probing tries 3 and 4
     // (both taken) and settles on 5.
     for (int i = 0; i < 3; ++i)
-        delete w.lotteryList->topLevelItem(0);
+        delete control<QTreeWidget>(w, "ListView_Tj")->topLevelItem(0);
     ASSERT_TRUE(w.addLottery(QStringLiteral("新彩"), QStringLiteral("福彩")));
     const Result<std::optional<LotteryInfo>> info = store.lookupLottery(QStringLiteral("新彩"));
     ASSERT_TRUE(info);
@@ -148,9 +152,9 @@ TEST_F(LotteryWindows, AddProbesForAFreeIdentifierAndRefusesDuplicates)
         auto *add = qobject_cast<TF_Cpadd *>(d);
         ASSERT_NE(add, nullptr);
         add->confirm(); // empty name
-        add->nameEdit->setText(QStringLiteral("新彩"));
+        control<QLineEdit>(*add, "Cp_Name")->setText(QStringLiteral("新彩"));
         add->confirm(); // duplicate
-        add->nameEdit->setText(QStringLiteral("体彩排列3x"));
+        control<QLineEdit>(*add, "Cp_Name")->setText(QStringLiteral("体彩排列3x"));
         add->confirm();
     });
     w.askNewLottery();
@@ -162,7 +166,9 @@ TEST_F(LotteryWindows, AddProbesForAFreeIdentifierAndRefusesDuplicates)
     ASSERT_TRUE(added);
     EXPECT_TRUE(added->has_value());
     // An item added since the list was filled opens with the catalogue's digit count.
-    w.lotteryList->setCurrentItem(w.lotteryList->topLevelItem(w.lotteryList->topLevelItemCount() - 1));
+    control<QTreeWidget>(w, "ListView_Tj")
+        ->setCurrentItem(control<QTreeWidget>(w, "ListView_Tj")
+                             ->topLevelItem(control<QTreeWidget>(w, "ListView_Tj")->topLevelItemCount() - 1));
     w.openSelectedLottery();
     ASSERT_TRUE(w.chosen().has_value());
     EXPECT_EQ(w.chosen()->digits, 3);
@@ -177,11 +183,11 @@ TEST_F(LotteryWindows, DeleteAsksAndCancelChangesNothing)
     w.deleteSelectedLottery();
     ASSERT_FALSE(msgs.shown.isEmpty());
     EXPECT_EQ(msgs.shown.last().buttons, Msg::Buttons::OkCancel);
-    EXPECT_EQ(w.lotteryList->topLevelItemCount(), 6);
+    EXPECT_EQ(control<QTreeWidget>(w, "ListView_Tj")->topLevelItemCount(), 6);
     EXPECT_EQ(stored(kPl3).size(), 1);
     msgs.answers = {true};
     w.deleteSelectedLottery();
-    EXPECT_EQ(w.lotteryList->topLevelItemCount(), 5);
+    EXPECT_EQ(control<QTreeWidget>(w, "ListView_Tj")->topLevelItemCount(), 5);
     EXPECT_TRUE(stored(kPl3).isEmpty());
     const Result<std::optional<LotteryInfo>> info = store.lookupLottery(kPl3.name);
     ASSERT_TRUE(info);
@@ -196,16 +202,16 @@ TEST_F(LotteryWindows, EntryDialogAddsDrawsOneAfterAnother)
     onNextModal([&](QWidget *d) {
         auto *add = qobject_cast<TF_DataAdd *>(d);
         ASSERT_NE(add, nullptr);
-        EXPECT_EQ(add->issueEdit->text(), QStringLiteral("00100"));
-        add->numberEdit->setText(QStringLiteral("12"));
+        EXPECT_EQ(control<QLineEdit>(*add, "Qhao")->text(), QStringLiteral("00100"));
+        control<QLineEdit>(*add, "K_Haom")->setText(QStringLiteral("12"));
         add->storeDraw();
         EXPECT_EQ(msgs.texts().last(), QStringLiteral("奖号位数不正确!"));
-        add->numberEdit->setText(QStringLiteral("456"));
-        QTest::keyClick(add->numberEdit, Qt::Key_Return);
+        control<QLineEdit>(*add, "K_Haom")->setText(QStringLiteral("456"));
+        QTest::keyClick(control<QLineEdit>(*add, "K_Haom"), Qt::Key_Return);
         // Stays open, ready for the next issue.
-        EXPECT_EQ(add->issueEdit->text(), QStringLiteral("00101"));
-        EXPECT_TRUE(add->numberEdit->text().isEmpty());
-        add->numberEdit->setText(QStringLiteral("789"));
+        EXPECT_EQ(control<QLineEdit>(*add, "Qhao")->text(), QStringLiteral("00101"));
+        EXPECT_TRUE(control<QLineEdit>(*add, "K_Haom")->text().isEmpty());
+        control<QLineEdit>(*add, "K_Haom")->setText(QStringLiteral("789"));
         add->storeDraw();
         add->reject();
     });
@@ -214,7 +220,7 @@ TEST_F(LotteryWindows, EntryDialogAddsDrawsOneAfterAnother)
     EXPECT_EQ(w.drawLines(), (QStringList{QStringLiteral("0099 123"), QStringLiteral("00100 456"),
                                           QStringLiteral("00101 789")}));
     EXPECT_EQ(stored(kPl3).size(), 3);
-    EXPECT_EQ(w.statusLabel->text(), QStringLiteral("共: 3 期"));
+    EXPECT_EQ(control<QLabel>(w, "Status_Label")->text(), QStringLiteral("共: 3 期"));
 }
 
 TEST_F(LotteryWindows, DeletingTheOnlyDrawLeavesOneEmptyRow)
@@ -223,11 +229,11 @@ TEST_F(LotteryWindows, DeletingTheOnlyDrawLeavesOneEmptyRow)
     TF_DataGL w(&store, &settings);
     w.prepare({kPl3, {QStringLiteral("1 123")}}, dir.path(), QString());
     w.deleteSelectedDraw();
-    EXPECT_EQ(w.drawGrid->rowCount(), 2);
+    EXPECT_EQ(control<StringGrid>(w, "View_SG")->rowCount(), 2);
     EXPECT_TRUE(w.isEmpty());
     EXPECT_TRUE(stored(kPl3).isEmpty());
     EXPECT_TRUE(w.changed());
-    EXPECT_EQ(w.statusLabel->text(), QStringLiteral("共: 0 期"));
+    EXPECT_EQ(control<QLabel>(w, "Status_Label")->text(), QStringLiteral("共: 0 期"));
 }
 
 // 导入 覆盖 (yes to replacing, then to its confirmation) replaces the draws with every
@@ -402,7 +408,7 @@ TEST_F(LotteryWindows, ImportAppendsOnlyNewerDrawsAndKeepsTypedOnes)
 TEST_F(LotteryWindows, TheUpdatesProgressShowsAsItStands)
 {
     TF_DataGL w(&store, &settings);
-    EXPECT_EQ(w.waitLabel->textFormat(), Qt::PlainText);
+    EXPECT_EQ(control<QLabel>(w, "Wait_Label")->textFormat(), Qt::PlainText);
 }
 
 TEST_F(LotteryWindows, OnlineUpdateStoresOnlyNewDrawsAndSaysWhatHappened)
@@ -435,15 +441,15 @@ TEST_F(LotteryWindows, OnlineUpdateStoresOnlyNewDrawsAndSaysWhatHappened)
     EXPECT_EQ(stored(kPl3), w.drawLines());
     EXPECT_TRUE(w.changed());
     // The date of the draw shown stays beside it when new draws arrive.
-    EXPECT_EQ(w.drawGrid->cell(1, TF_DataGL::DateCol), QStringLiteral("2024-01-01"));
+    EXPECT_EQ(control<StringGrid>(w, "View_SG")->cell(1, TF_DataGL::DateCol), QStringLiteral("2024-01-01"));
 
     // A copy that cannot be written is reported; the draws still arrive.
     server.setBody(QStringLiteral("down/体彩排列3.txt"), "2024002 456\r\n2024003 789\r\n");
     msgs.shown.clear();
-    TextFile::failWritesForTests(dir.file(QStringLiteral("~tmp_m.txt")));
+    TestSupport::failWrites(dir.file(QStringLiteral("~tmp_m.txt")));
     w.downloadNewDraws();
     const bool finished = done.wait(30000);
-    TextFile::failWritesForTests({});
+    TestSupport::failWrites({});
     ASSERT_TRUE(finished);
     ASSERT_EQ(msgs.shown.size(), 2) << msgs.texts().join(u'|').toStdString();
     EXPECT_TRUE(msgs.shown[0].text.startsWith(QStringLiteral("无法保存下载的开奖数据副本:")));
@@ -485,26 +491,27 @@ TEST_F(LotteryWindows, TheGridShowsDatesAndTestNumbersAndKeepsThem)
     w.prepare(*history, dir.path(), QString());
     const QStringList captions = {u"期号"_s, u"开奖号码"_s, u"日期"_s, u"试机号"_s};
     for (int c = 0; c < TF_DataGL::ColumnCount; ++c)
-        EXPECT_EQ(w.drawGrid->cell(0, c), captions.at(c));
+        EXPECT_EQ(control<StringGrid>(w, "View_SG")->cell(0, c), captions.at(c));
     EXPECT_EQ(w.drawHistory().records(), store.loadDrawRecords(kPl3).valueOr({}));
-    EXPECT_TRUE(w.drawGrid->cell(2, TF_DataGL::DateCol).isEmpty());
+    EXPECT_TRUE(control<StringGrid>(w, "View_SG")->cell(2, TF_DataGL::DateCol).isEmpty());
 
     // The last draw is of 2020: 新增 offers the first issue of this year.
     onNextModal([](QWidget *d) {
         auto *add = qobject_cast<TF_DataAdd *>(d);
         ASSERT_NE(add, nullptr);
-        EXPECT_EQ(add->issueEdit->text(), QString::number(QDate::currentDate().year()) + u"001"_s);
+        EXPECT_EQ(control<QLineEdit>(*add, "Qhao")->text(),
+                  QString::number(QDate::currentDate().year()) + u"001"_s);
         add->reject();
     });
     w.enterNewDraw();
 
-    ASSERT_TRUE(w.drawGrid->setCurrentCell(2, 0));
+    ASSERT_TRUE(control<StringGrid>(w, "View_SG")->setCurrentCell(2, 0));
     w.deleteSelectedDraw();
-    ASSERT_TRUE(w.drawGrid->setCurrentCell(2, 0));
+    ASSERT_TRUE(control<StringGrid>(w, "View_SG")->setCurrentCell(2, 0));
     onNextModal([](QWidget *d) {
         auto *change = qobject_cast<TF_DataAdd *>(d);
         ASSERT_NE(change, nullptr);
-        change->numberEdit->setText(u"999"_s);
+        control<QLineEdit>(*change, "K_Haom")->setText(u"999"_s);
         change->storeDraw();
     });
     w.changeSelectedDraw();
@@ -535,17 +542,19 @@ TEST_F(LotteryWindows, TheGridsColumnsFitTheirTextsAtScalesOneAndTwo)
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
         QFont bold = w.font();
         bold.setBold(true);
-        const QPoint origin = w.drawGrid->viewport()->pos();
+        const QPoint origin = control<StringGrid>(w, "View_SG")->viewport()->pos();
         for (const qreal ratio : {1.0, 2.0}) {
-            QImage shot(w.drawGrid->size() * ratio, QImage::Format_ARGB32_Premultiplied);
+            QImage shot(control<StringGrid>(w, "View_SG")->size() * ratio,
+                        QImage::Format_ARGB32_Premultiplied);
             shot.setDevicePixelRatio(ratio);
             shot.fill(Qt::white);
-            w.drawGrid->render(&shot);
+            control<StringGrid>(w, "View_SG")->render(&shot);
             for (int row = 0; row < 2; ++row)
                 for (int col = 0; col < TF_DataGL::ColumnCount; ++col) {
-                    const QString text = w.drawGrid->cell(row, col);
+                    const QString text = control<StringGrid>(w, "View_SG")->cell(row, col);
                     ASSERT_FALSE(text.isEmpty()) << row << "," << col;
-                    const QRect cell = w.drawGrid->cellRect(row, col).translated(origin);
+                    const QRect cell =
+                        control<StringGrid>(w, "View_SG")->cellRect(row, col).translated(origin);
                     // Placed as in the cell (captions centred), in a box
                     // 200 pixels wider: whole, at the same fraction of a pixel.
                     QImage alone(QSize(cell.width() + 200, cell.height()) * ratio,
@@ -570,7 +579,7 @@ TEST_F(LotteryWindows, TheEntryHintShowsAsManyDigitsAsTheLotteryHas)
     for (const auto &[lottery, hint] : {std::pair(kPl3, u"格式: 123   (输入后 直接按 Enter)"_s),
                                         std::pair(kPl5, u"格式: 12345   (输入后 直接按 Enter)"_s)}) {
         TF_DataAdd entry(&store, lottery, TF_DataAdd::Mode::Add, nullptr, nullptr);
-        EXPECT_EQ(entry.hintLabel->text(), hint);
-        EXPECT_EQ(entry.findChild<QLabel *>(u"Hint_Label"_s), entry.hintLabel);
+        EXPECT_EQ(control<QLabel>(entry, "Hint_Label")->text(), hint);
+        EXPECT_EQ(entry.findChild<QLabel *>(u"Hint_Label"_s), control<QLabel>(entry, "Hint_Label"));
     }
 }

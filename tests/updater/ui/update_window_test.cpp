@@ -170,7 +170,7 @@ TEST_F(UpdateWindowTest, SettingsThatCannotBeWrittenAtTheEndAreAnErrorNotASucces
     w->updater()->setCaCertificates(UpdateTestServer::authority());
     // Unreadable, and so unwritable, once the file is installed.
     QObject::connect(w->updater(), &ReleaseUpdater::entryFinished,
-                     [this] { IniFile::failReadsForTests(settings.path()); });
+                     [this] { TestSupport::failReads(settings.path()); });
     w->setUrlOpener([this](const QUrl &url) {
         opened.append(url);
         return true;
@@ -179,7 +179,7 @@ TEST_F(UpdateWindowTest, SettingsThatCannotBeWrittenAtTheEndAreAnErrorNotASucces
     QSignalSpy done(w->updater(), &ReleaseUpdater::finished);
     w->startUpdate();
     EXPECT_TRUE(done.wait(20000));
-    IniFile::failReadsForTests({});
+    TestSupport::failReads({});
 
     ASSERT_EQ(messages.shown.size(), 1);
     EXPECT_EQ(messages.shown.first().icon, Msg::Icon::Critical);
