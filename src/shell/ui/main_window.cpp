@@ -279,11 +279,13 @@ void TF_Main::buildStatusBar()
     m_refreshPanel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     bar->addWidget(m_refreshPanel, 1);
 
-    // As wide as its line: it is short, and says what a player looks for
-    // first the morning after a draw.
+    // Shares the room the refresh line leaves beyond its own least width,
+    // cut when the window is narrow, its whole line in the tool tip.
     m_trackingPanel = statusPanel(bar, 0, QStringLiteral("Tracking_Panel"));
     m_trackingPanel->setMinimumWidth(0);
-    bar->addWidget(m_trackingPanel);
+    m_trackingPanel->setMaximumWidth(QWIDGETSIZE_MAX);
+    m_trackingPanel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    bar->addWidget(m_trackingPanel, 1);
     m_trackingPanel->hide();
 
     m_boardPanel = statusPanel(bar, 68, QStringLiteral("Board_Panel"));
@@ -580,7 +582,7 @@ QString TF_Main::refreshStatus() const
 void TF_Main::showTrackingNote(const QString &text)
 {
     m_trackingPanel->setText(text);
-    m_trackingPanel->setFixedWidth(m_trackingPanel->fontMetrics().horizontalAdvance(text) + 12);
+    m_trackingPanel->setToolTip(plainToolTip(text));
     m_trackingPanel->setVisible(!text.isEmpty());
 }
 
