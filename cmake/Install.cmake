@@ -34,7 +34,7 @@ install(FILES ${NUMYRA_PACKAGING_DIR}/bin/numyra ${NUMYRA_PACKAGING_DIR}/bin/num
 configure_file(${PROJECT_SOURCE_DIR}/packaging/org.numyra.Numyra.metainfo.xml
                ${NUMYRA_PACKAGING_DIR}/org.numyra.Numyra.metainfo.xml @ONLY)
 install(FILES ${NUMYRA_PACKAGING_DIR}/org.numyra.Numyra.metainfo.xml DESTINATION share/metainfo)
-foreach(page numyra.1 numyra-cli.1 changelog)
+foreach(page numyra.1 numyra-cli.1 zh_CN/numyra.1 zh_CN/numyra-cli.1 changelog)
   configure_file(${PROJECT_SOURCE_DIR}/packaging/${page} ${NUMYRA_PACKAGING_DIR}/${page} @ONLY)
   execute_process(COMMAND gzip -9nf -k ${NUMYRA_PACKAGING_DIR}/${page} RESULT_VARIABLE zipped)
   if(NOT zipped EQUAL 0)
@@ -42,6 +42,9 @@ foreach(page numyra.1 numyra-cli.1 changelog)
   endif()
 endforeach()
 install(FILES ${NUMYRA_PACKAGING_DIR}/numyra.1.gz ${NUMYRA_PACKAGING_DIR}/numyra-cli.1.gz DESTINATION share/man/man1)
+# The same pages in Chinese, which man shows under a Chinese locale.
+install(FILES ${NUMYRA_PACKAGING_DIR}/zh_CN/numyra.1.gz ${NUMYRA_PACKAGING_DIR}/zh_CN/numyra-cli.1.gz
+        DESTINATION share/man/zh_CN/man1)
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright ${NUMYRA_PACKAGING_DIR}/changelog.gz
         DESTINATION share/doc/numyra)
 

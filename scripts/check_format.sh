@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Checks, without changing anything, that the C++ files are laid out as
 # .clang-format says: every .cpp and .h under src, app, tests, bench and
-# fuzz, or only the files named. Lists each file that differs (with its
+# fuzz, or only the C++ files among those named (Markdown and scripts are
+# never handed to clang-format). Lists each file that differs (with its
 # first difference) and fails when there is one. clang-format 14 from
 # Debian 12 is the reference; other versions break some lines differently.
 source "$(dirname "$0")/common.sh"

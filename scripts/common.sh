@@ -47,11 +47,19 @@ numyra_cxx_files() {
   (cd "$NUMYRA_ROOT" && find src app tests bench fuzz -type f \( -name '*.cpp' -o -name '*.h' \) | sort)
 }
 
-# The files the layout scripts work on, one per line: those named, else
-# every C++ file with its whole path.
+# The files the layout scripts work on, one per line: the C++ files (.cpp,
+# .h) among those named, else every C++ file with its whole path. Any other
+# file named is left alone with a note on stderr: clang-format would take a
+# Markdown or shell file for C++ and break its lines.
 numyra_layout_files() {
   if [ $# -gt 0 ]; then
-    printf '%s\n' "$@"
+    local f
+    for f in "$@"; do
+      case "$f" in
+        *.cpp | *.h) printf '%s\n' "$f" ;;
+        *) echo "Not C++, left as it is: $f" >&2 ;;
+      esac
+    done
   else
     numyra_cxx_files | sed "s#^#$NUMYRA_ROOT/#"
   fi

@@ -1,6 +1,7 @@
 #include "backtest/ui/backtest_window.h"
 #include "builders/builder_choices.h"
 #include "builders/digit_sets.h"
+#include "builders/row_renewal.h"
 #include "builders/ui/common_builder.h"
 #include "charts/chart_grid.h"
 #include "charts/ui/chart_window.h"
@@ -417,9 +418,16 @@ Result<QWidget *> showSchemeTracking(Program &program)
         series ? Builders::computeSets(SetsKind::FuGeZhong, *series) : std::nullopt;
     if (!sets || !*sets)
         return Failure(QStringLiteral("无法计算复隔中的号码集合"));
-    const ConditionList digits = {
-        {QStringLiteral("1"), QStringLiteral("复隔中"), QStringLiteral("1|0|无设置"), QStringLiteral("1"),
-         QStringLiteral("0"), QStringLiteral("复码个数~0~1~0&") + (*sets)->joined() + QStringLiteral("%0")}};
+    // As the builder writes it today, following the draws of the lottery.
+    ConditionRow digit{QStringLiteral("1"),
+                       QStringLiteral("复隔中"),
+                       QStringLiteral("1|0|无设置"),
+                       QStringLiteral("1"),
+                       QStringLiteral("0"),
+                       QStringLiteral("复码个数~0~1~0&") + (*sets)->joined() + QStringLiteral("%0")};
+    digit.basis = {program.session.history().lottery.name, Builders::newestIssue(program.session.drawGrid()),
+                   true};
+    const ConditionList digits = {digit};
     const QString folder = program.session.dataFolder();
     const struct
     {

@@ -2,6 +2,7 @@
 
 #include "builders/builder_choices.h"
 #include "builders/digit_sets.h"
+#include "builders/row_renewal.h"
 #include "common/workbook_file.h"
 #include "session/draw_grid.h"
 
@@ -36,35 +37,6 @@ struct EveRow
 bool isCompleteNumber(const QString &text)
 {
     return numberOf(text).has_value();
-}
-
-// Splits a digit-set row's content at its sets piece (the last non-blank
-// "&" piece) and reads the category after its "%"; nothing for a content
-// without one.
-struct SetsPiece
-{
-    QString head;
-    QString tail;
-    std::optional<int> category;
-};
-
-SetsPiece splitSetsPiece(const QString &content)
-{
-    qsizetype end = content.size();
-    while (end > 0 && (content.at(end - 1) == u'&' || content.at(end - 1).isSpace()))
-        --end;
-    const qsizetype start = content.lastIndexOf(u'&', end - 1) + 1;
-    const QString piece = content.mid(start, end - start);
-    SetsPiece out;
-    out.head = content.left(start);
-    const qsizetype percent = piece.indexOf(u'%');
-    out.tail = (percent < 0 ? QString() : piece.mid(percent)) + content.mid(end);
-    if (percent >= 0) {
-        bool ok = false;
-        const int category = piece.mid(percent + 1).trimmed().toInt(&ok);
-        out.category = ok ? category : 0;
-    }
-    return out;
 }
 
 // The grid as it stood on the eve of draw `draws` (that many draw rows):
@@ -408,6 +380,8 @@ Result<Report> runBacktest(const ConditionList &rows, const GridData &drawGrid, 
     if (prepared.empty())
         return Failure(QStringLiteral("请选择条件"));
 
+    Report report;
+    report.heading.lottery = options.lottery;
     std::vector<EveRow> eveRows;
     bool readsGrid = false;
     for (size_t k = 0; k < prepared.size(); ++k) {
@@ -418,18 +392,23 @@ Result<Report> runBacktest(const ConditionList &rows, const GridData &drawGrid, 
         eve.kind = Kind_Of_Name(row.name).value_or(ConditionKind{});
         eve.rangeText = rangeTextOf(row);
         const ConditionKindFacts &facts = kindFacts(eve.kind);
+        if (Builders::readsDraws(row)) {
+            // 已出号码 reads the grid it runs on: it follows by nature.
+            const bool rebuilt = facts.readsDrawGrid || Builders::followsDrawsOf(row, options.lottery);
+            report.heading.drawRows.append({prepared[k].rowNumber, row.name, rebuilt, row.basis});
+            if (!rebuilt)
+                continue; // a fixed row is tested as it is bet
+        }
         if (facts.readsDrawGrid) {
             readsGrid = true;
             eveRows.push_back(std::move(eve));
             continue;
         }
-        if (!facts.hasSetsPiece())
-            continue;
-        SetsPiece piece = splitSetsPiece(row.content);
         // A 任意位合 row without a category has no sub-condition that reads
         // the sets: they stay as written.
-        if (facts.setsNeedCategory && !piece.category)
+        if (!Builders::readsDraws(row))
             continue;
+        Builders::SetsPiece piece = Builders::splitSetsPiece(row.content);
         const int category = piece.category.value_or(0);
         Result<QStringList> series = Builders::drawSeries(drawGrid, category);
         if (!series)
@@ -466,7 +445,6 @@ Result<Report> runBacktest(const ConditionList &rows, const GridData &drawGrid, 
     if (chosen.isEmpty())
         return Failure(QStringLiteral("开奖号码太少，没有可以回测的期"));
 
-    Report report;
     report.heading.when = QDateTime::currentDateTime();
     NumberSet base;
     if (options.base)
@@ -721,14 +699,50 @@ QStringList headingLines(const Heading &h)
                                          : QStringLiteral("全部 %1 注").arg(h.baseSize);
     const QString issues = h.firstIssue.isEmpty() ? QStringLiteral("（无）")
                                                   : h.firstIssue + QStringLiteral(" 至 ") + h.lastIssue;
-    return {
-        QStringLiteral("彩种：") + (h.lottery.isEmpty() ? QStringLiteral("（未选择）") : h.lottery),
-        QStringLiteral("条件：") + rows,
-        QStringLiteral("总容错：") + (h.total.enabled ? rangeText(h.total) : QStringLiteral("未使用")),
-        QStringLiteral("底码：") + base,
-        QStringLiteral("回测期号：") + issues,
-        QStringLiteral("回测时间：") + h.when.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
-    };
+    return QStringList{
+               QStringLiteral("彩种：") + (h.lottery.isEmpty() ? QStringLiteral("（未选择）") : h.lottery),
+               QStringLiteral("条件：") + rows,
+               QStringLiteral("总容错：") + (h.total.enabled ? rangeText(h.total) : QStringLiteral("未使用")),
+               QStringLiteral("底码：") + base,
+               QStringLiteral("回测期号：") + issues,
+               QStringLiteral("回测时间：") + h.when.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
+           } +
+           drawRowLines(h);
+}
+
+QString drawRowText(const DrawRowTest &t)
+{
+    QString text = QStringLiteral("第%1条 %2：").arg(t.rowNumber).arg(t.name);
+    const std::optional<ConditionKind> kind = Kind_Of_Name(t.name);
+    if (t.rebuilt)
+        return text + (kind && kindFacts(*kind).readsDrawGrid
+                           ? QStringLiteral("每期读该期之前的开奖号码")
+                           : QStringLiteral("随最新开奖更新，每期按该期之前的开奖重算码集"));
+    text += QStringLiteral("固定，按所写码集回测");
+    if (!t.basis.recorded())
+        return text + QStringLiteral("（未记录期号）");
+    return text + QStringLiteral("（基于 %1 第 %2 期）").arg(t.basis.lottery, t.basis.issue);
+}
+
+QStringList drawRowLines(const Heading &heading)
+{
+    QStringList lines;
+    for (const DrawRowTest &t : heading.drawRows)
+        lines.append(drawRowText(t));
+    return lines;
+}
+
+QString drawRowsBrief(const Heading &heading)
+{
+    QStringList rebuilt, fixed;
+    for (const DrawRowTest &t : heading.drawRows)
+        (t.rebuilt ? rebuilt : fixed).append(QString::number(t.rowNumber));
+    QStringList parts;
+    if (!rebuilt.isEmpty())
+        parts.append(QStringLiteral("第%1条每期按之前的开奖重算").arg(rebuilt.join(u',')));
+    if (!fixed.isEmpty())
+        parts.append(QStringLiteral("第%1条固定，按所写码集").arg(fixed.join(u',')));
+    return parts.join(QStringLiteral("；"));
 }
 
 QStringList rangeCaptions()

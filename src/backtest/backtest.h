@@ -51,6 +51,11 @@ struct Options
     // (Summary::chance); off when nothing shows it, as numyra-cli's
     // --by-tolerance and --by-row.
     bool chances = true;
+    // The lottery of the draw grid. Digit-set rows that follow the draws of
+    // this lottery (Builders::followsDrawsOf; empty: of any) are made again
+    // on every eve; fixed rows and rows of another lottery are tested as
+    // written, as they are bet.
+    QString lottery = {};
 };
 
 struct DrawResult
@@ -132,8 +137,19 @@ struct Advice
     int rowOf(const TotalTolerance &total) const;
 };
 
+// How a used row that reads the draws was tested.
+struct DrawRowTest
+{
+    int rowNumber = 0; // 1-based
+    QString name;
+    // Made again from the draws before each tested draw (已出号码, and the
+    // digit-set rows that follow the draws); else tested as written.
+    bool rebuilt = false;
+    RowBasis basis; // as the row records it
+};
+
 // What was tested, for the head of the exports. The run fills what it
-// knows; the window adds the lottery.
+// knows; the window adds the lottery when the options named none.
 struct Heading
 {
     QString lottery;
@@ -145,7 +161,8 @@ struct Heading
     bool baseIsBetList = false;
     QString firstIssue;
     QString lastIssue;
-    QDateTime when; // the start of the run
+    QDateTime when;              // the start of the run
+    QList<DrawRowTest> drawRows; // the used rows that read the draws, in list order
 };
 
 struct Report
@@ -205,8 +222,16 @@ QString rangeText(const TotalTolerance &range);
 QStringList summaryLines(const Summary &summary, bool stopped);
 
 // What was tested, one line each: lottery, conditions, 总容错, base, the
-// issues tested and the date of the run.
+// issues tested and the date of the run, then drawRowLines.
 QStringList headingLines(const Heading &heading);
+// One line per used row that reads the draws, saying how it was tested:
+// "第2条 复隔中：随最新开奖更新，每期按该期之前的开奖重算码集", "第3条 热温冷：
+// 固定，按所写码集回测（基于 福彩3D 第 2026224 期）".
+QStringList drawRowLines(const Heading &heading);
+QString drawRowText(const DrawRowTest &test);
+// The same in one short line for the window's summary; empty when no used
+// row reads the draws.
+QString drawRowsBrief(const Heading &heading);
 
 // 容错分析 and 条件分析 as the tables show them: captions, and one row's
 // texts in their order.

@@ -398,6 +398,30 @@ Tj_Inf Compute_Item(int type, const QList<int> &numbers, const TheoryCounts &the
     // Most frequent first; ties keep the newest-first order.
     std::stable_sort(item.values.begin(), item.values.end(),
                      [](const ValueStats &a, const ValueStats &b) { return a.occurrences > b.occurrences; });
+
+    // The values that never came in the range are the coldest a player
+    // looks for: every value some straight number has follows, in the
+    // item's own order, missing for the whole range. A range without draws
+    // has no value to show.
+    for (qsizetype id = 0; id < t.words.size() && n > 0; ++id) {
+        if (slotOf[size_t(id)] >= 0)
+            continue;
+        ValueStats v;
+        v.value = t.words.at(id);
+        const qint64 l = theory.count(type, v.value);
+        if (l <= 0)
+            continue;
+        v.probability = QStringLiteral("0%");
+        v.theoreticalProbability = F(l, 10) + QLatin1Char('%');
+        v.deviation = F(-l * n, qint64(n) * 10) + QLatin1Char('%');
+        v.theoreticalPeriod = F(1000, l);
+        v.averagePeriod = kNeverPeriod;
+        v.largestMissing = n;
+        v.currentMissing = n;
+        v.investmentValue = F(qint64(n) * l, 1000);
+        v.straightCount = int(l);
+        item.values.append(v);
+    }
     return item;
 }
 

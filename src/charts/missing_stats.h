@@ -80,7 +80,8 @@ const QStringList &headerTexts();
 QString F(qint64 p, qint64 q);
 
 // What "∞" stands for in the theoretical period of a value no straight
-// number has (L = 0); its investment value is then 0.
+// number has (L = 0), whose investment value is then 0, and in the average
+// period of a value that never came in the range.
 inline const QString kNeverPeriod = QStringLiteral("∞");
 
 // Builds every item's table of values anew without keeping it, as the
@@ -93,7 +94,10 @@ QStringList itemWords(int type, int number);
 
 // The statistics of an item over the range's numbers (first three digits
 // as 0 … 999, oldest first; -1 for a draw whose number cannot be read,
-// which has no value).
+// which has no value): the values that came, most frequent first and ties
+// newest first, then every value with a theoretical count that never came
+// (0 occurrences, missing for the whole range), in the item's value order.
+// A range without draws has no values.
 Tj_Inf Compute_Item(int type, const QList<int> &numbers, const TheoryCounts &theory);
 
 // Non-matching draws directly before the k-th most recent hit; hits are

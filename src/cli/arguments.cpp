@@ -4,6 +4,9 @@
 #include "common/text_file.h"
 #include "store/draw_text.h"
 
+#include <QByteArray>
+#include <QtGlobal>
+
 #include <cstdio>
 
 namespace Cli {
@@ -12,6 +15,32 @@ void writeErr(const QString &text)
 {
     const QByteArray bytes = text.toUtf8();
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);
+}
+
+bool isEnglishLocale(const QString &name)
+{
+    // The language part: before the codeset and the modifier.
+    const QString language = name.section(u'.', 0, 0).section(u'@', 0, 0);
+    return language == QLatin1String("C") || language == QLatin1String("POSIX") ||
+           language == QLatin1String("en") || language.startsWith(QLatin1String("en_"));
+}
+
+bool usageInEnglish()
+{
+    static const bool english = [] {
+        for (const char *variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+            const QByteArray value = qgetenv(variable);
+            if (!value.isEmpty())
+                return isEnglishLocale(QString::fromLocal8Bit(value));
+        }
+        return true;
+    }();
+    return english;
+}
+
+const QString &usageIn(const QString &chinese, const QString &english)
+{
+    return usageInEnglish() ? english : chinese;
 }
 
 int fail(const QString &usage, const QString &message)

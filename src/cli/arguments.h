@@ -14,6 +14,17 @@
 namespace Cli {
 
 void writeErr(const QString &text);
+
+// Whether a locale name ("zh_CN.UTF-8", "C", "en_GB.UTF-8@euro") asks for
+// English: C, POSIX and the English locales do.
+bool isEnglishLocale(const QString &name);
+// Whether the usage texts are English: the locale the environment names
+// for messages (LC_ALL, else LC_MESSAGES, else LANG) asks for English, or
+// none is named, which is the C locale. Read once per process.
+bool usageInEnglish();
+// The usage text in the language usageInEnglish() chooses.
+const QString &usageIn(const QString &chinese, const QString &english);
+
 // "numyra-cli: message" and the usage on stderr; returns exit status 2.
 int fail(const QString &usage, const QString &message);
 // "numyra-cli: message" alone, for a refusal that is not about usage.

@@ -15,17 +15,23 @@
 #include "filter/number_sets.h"
 
 #include <QCoreApplication>
+#include <QList>
 #include <vector>
 
 namespace Cli {
 
 namespace {
 
-const QString kAttrUsage = QStringLiteral("usage: numyra-cli attr\n");
+const QString kAttrUsage =
+    QStringLiteral("usage: numyra-cli attr\n"
+                   "Prints every number 000-999 with its attributes, one TAB-separated line each.\n");
+const QString kAttrUsageChinese =
+    QStringLiteral("用法: numyra-cli attr\n"
+                   "输出每个号码 000-999 及其全部属性, 每个号码一行, 以 TAB 分隔。\n");
 
 const QString &attrUsage()
 {
-    return kAttrUsage;
+    return usageIn(kAttrUsageChinese, kAttrUsage);
 }
 
 // Every attribute of every number 000 … 999, one TAB-joined line each.
@@ -93,11 +99,17 @@ const std::vector<Command> &commands()
          "group pos digit",
          whatIfUsage,
          cmdWhatIf},
-        {"filter", nullptr, {conditions}, "bets total draws digits seeds", "", filterUsage, cmdFilter},
+        {"filter",
+         nullptr,
+         {conditions},
+         "bets total draws digits seeds lottery",
+         "",
+         filterUsage,
+         cmdFilter},
         {"backtest",
          nullptr,
          {conditions},
-         "draws last bets total digits seeds stake prize",
+         "draws last bets total digits seeds stake prize lottery",
          "draws",
          backtestUsage,
          cmdBacktest,
@@ -105,7 +117,7 @@ const std::vector<Command> &commands()
         {"track",
          nullptr,
          {conditions},
-         "draws last total digits seeds",
+         "draws last total digits seeds lottery",
          "draws",
          trackUsage,
          cmdTrack,
@@ -127,33 +139,77 @@ QStringList words(const char *text)
     return QString::fromLatin1(text).split(u' ', Qt::SkipEmptyParts);
 }
 
-// The list of commands: asked for (--help, -h) it goes to stdout with status
-// 0, after a wrong command line to stderr with status 2.
-QString usageText()
+// The list of commands, in the language of the locale. Asked for (--help,
+// -h) it goes to stdout with status 0 and is followed by every command's
+// usage; after a wrong command line it goes alone to stderr with status 2.
+QString usageText(bool withEveryCommand)
 {
-    static const std::pair<const char *, const char *> help[] = {
-        {"attr", "attributes of every number 000-999, TAB-separated"},
-        {"grid", "the main draw grid with its Vennor analysis"},
-        {"whatif", "the forecast row after picking a digit in a Vennor group"},
-        {"filter", "the numbers that pass a condition file"},
-        {"backtest", "a condition file tested on the draws of a history, draw by draw"},
-        {"track", "the figures of tracked schemes on a history, one line per scheme"},
-        {"stats", "the missing-value statistics of attribute items"},
-        {"sets", "set statistics over a set-list file (.NMY)"},
-        {"chart", "one chart of the chart window, every row TAB-separated"},
-        {"draws", "the draws stored in Numyra's database, with their dates and test numbers"},
-        {"update", "fetches the newest draws from the public sources into Numyra's database"},
+    static const struct
+    {
+        const char *name, *english, *chinese;
+    } help[] = {
+        {"attr", "attributes of every number 000-999, TAB-separated",
+         "每个号码 000-999 的全部属性, 以 TAB 分隔"},
+        {"grid", "the main draw grid with its Vennor analysis", "主表格及其 Vennor 分析"},
+        {"whatif", "the forecast row after picking a digit in a Vennor group",
+         "在某个 Vennor 组选定一位数字后的预测行"},
+        {"filter", "the numbers that pass a condition file", "通过条件文件的号码"},
+        {"backtest", "a condition file tested on the draws of a history, draw by draw",
+         "条件文件在开奖历史上逐期回测"},
+        {"track", "the figures of tracked schemes on a history, one line per scheme",
+         "方案跟踪: 每个方案在开奖历史上的各项数字, 每个方案一行"},
+        {"stats", "the missing-value statistics of attribute items", "属性项目的遗漏统计 (遗漏查询)"},
+        {"sets", "set statistics over a set-list file (.NMY)", "集合列表文件 (.NMY) 的集合统计"},
+        {"chart", "one chart of the chart window, every row TAB-separated",
+         "图表窗口中的一个图表, 每行以 TAB 分隔"},
+        {"draws", "the draws stored in Numyra's database, with their dates and test numbers",
+         "Numyra 数据库中保存的开奖号码及其日期和试机号"},
+        {"update", "fetches the newest draws from the public sources into Numyra's database",
+         "从公开的数据源取得最新的开奖号码, 存入 Numyra 的数据库"},
     };
-    QString text = QStringLiteral("usage: numyra-cli COMMAND [ARGS]\n"
-                                  "       numyra-cli --help | -h | --version\n\ncommands:\n");
-    for (const auto &[name, what] : help)
-        text += QStringLiteral("  %1  %2\n").arg(QLatin1String(name), -8).arg(QLatin1String(what));
+    const bool english = usageInEnglish();
+    QString text = english ? QStringLiteral("usage: numyra-cli COMMAND [ARGS]\n"
+                                            "       numyra-cli COMMAND --help\n"
+                                            "       numyra-cli --help | -h | --version\n\ncommands:\n")
+                           : QStringLiteral("用法: numyra-cli 命令 [参数]\n"
+                                            "      numyra-cli 命令 --help\n"
+                                            "      numyra-cli --help | -h | --version\n\n命令:\n");
+    for (const auto &c : help)
+        text += QStringLiteral("  %1  %2\n")
+                    .arg(QLatin1String(c.name), -8)
+                    .arg(english ? QString::fromUtf8(c.english) : QString::fromUtf8(c.chinese));
+    if (!withEveryCommand)
+        return text + (english
+                           ? QStringLiteral("\n'numyra-cli --help' lists the arguments and options of each "
+                                            "command.\n")
+                           : QStringLiteral("\nnumyra-cli --help 列出各命令的参数和选项。\n"));
+    text += english ? QStringLiteral("\nThe arguments and options of each command:\n")
+                    : QStringLiteral("\n各命令的参数和选项:\n");
+    // Once per command: the operations of sets share their usage.
+    QList<const QString *> shown;
+    for (const Command &c : commands()) {
+        const QString &usage = c.usage();
+        if (shown.contains(&usage))
+            continue;
+        shown.append(&usage);
+        text += u'\n' + usage;
+    }
     return text;
+}
+
+// --help anywhere after the command, or -h as its first argument (or the
+// first after the operation of a command with operations): a file is never
+// named "--help", since every argument starting with "--" is an option.
+bool asksForHelp(const QStringList &rest, bool hasOperations)
+{
+    const QString shortHelp = QStringLiteral("-h");
+    return rest.contains(QStringLiteral("--help")) || rest.value(0) == shortHelp ||
+           (hasOperations && rest.value(1) == shortHelp);
 }
 
 int usage()
 {
-    writeErr(usageText());
+    writeErr(usageText(false));
     return 2;
 }
 
@@ -165,7 +221,7 @@ int dispatch(const QStringList &args)
         return usage();
     if (args.size() == 1 &&
         (args.first() == QLatin1String("--help") || args.first() == QLatin1String("-h"))) {
-        writeOut(usageText());
+        writeOut(usageText(true));
         return 0;
     }
     if (args.size() == 1 && args.first() == QLatin1String("--version")) {
@@ -182,6 +238,10 @@ int dispatch(const QStringList &args)
     }
     const Command *command = rows.front();
     QStringList rest = args.mid(1);
+    if (asksForHelp(rest, command->operation != nullptr)) {
+        writeOut(command->usage());
+        return 0;
+    }
     if (command->operation) {
         if (rest.isEmpty())
             return fail(command->usage(), QStringLiteral("missing operation"));

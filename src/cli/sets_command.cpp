@@ -17,6 +17,14 @@ const QString kUsage = QStringLiteral(
     "  --tolerance  check 容错 with this range (0-100 each); unchecked when absent\n"
     "  union        every number of the sets in use once, in order of first appearance (并集)\n"
     "  find         the sets in use that hold NUMBER\n");
+const QString kUsageChinese =
+    QStringLiteral("用法: numyra-cli sets intersect 集合.NMY [--tolerance B-E]\n"
+                   "      numyra-cli sets union 集合.NMY\n"
+                   "      numyra-cli sets find 集合.NMY 号码\n"
+                   "  intersect    使用中的集合放过的号码 000-999 (交集), 从小到大\n"
+                   "  --tolerance  按这个范围检查容错 (各为 0-100); 不给时不检查\n"
+                   "  union        使用中的集合的每个号码各一次, 按第一次出现的顺序 (并集)\n"
+                   "  find         含有这个号码的使用中的集合\n");
 
 void printLines(const QStringList &lines)
 {
@@ -28,7 +36,7 @@ void printLines(const QStringList &lines)
 
 const QString &setsUsage()
 {
-    return kUsage;
+    return usageIn(kUsageChinese, kUsage);
 }
 
 int cmdSetsIntersect(const Arguments &args)
@@ -38,7 +46,8 @@ int cmdSetsIntersect(const Arguments &args)
         const std::optional<std::pair<int, int>> range =
             toleranceRange(args.value(QStringLiteral("tolerance")));
         if (!range)
-            return fail(kUsage, QStringLiteral("--tolerance must be two whole numbers 0-100 joined by '-'"));
+            return fail(setsUsage(),
+                        QStringLiteral("--tolerance must be two whole numbers 0-100 joined by '-'"));
         tolerance = SetTolerance{true, range->first, range->second};
     }
     const Result<SetCollection> sets = loadSetList(args.file());

@@ -18,12 +18,19 @@ const QString kUsage =
                    "  --lottery  the lottery's name (default: the current one of the settings)\n"
                    "  prints each added draw on stdout (issue TAB date TAB number TAB test number) and\n"
                    "  on stderr what happened: the source, any gap, conflict or failed source\n");
+const QString kUsageChinese =
+    QStringLiteral("用法: numyra-cli update [--lottery 彩种]\n"
+                   "  从彩种的数据源 (Sys_Set.ini 的 [数据源], 没有时用自带的数据源) 取得比已存的最新一期\n"
+                   "  更新的开奖号码, 存入数据文件夹的数据库 (同 网上更新)\n"
+                   "  --lottery  彩种名称 (默认: 设置中的当前彩种)\n"
+                   "  每个新增的期写到标准输出 (期号 TAB 日期 TAB 号码 TAB 试机号), 经过 (数据源、\n"
+                   "  缺期、不一致或失败的数据源) 写到标准错误输出\n");
 
 } // namespace
 
 const QString &updateUsage()
 {
-    return kUsage;
+    return usageIn(kUsageChinese, kUsage);
 }
 
 int cmdUpdate(const Arguments &args)
@@ -34,7 +41,7 @@ int cmdUpdate(const Arguments &args)
     const Result<LotteryInfo> lottery = chosenLottery(*data, args.value(QStringLiteral("lottery")));
     if (!lottery) {
         data->store.closeThreadConnection();
-        return fail(kUsage, lottery.error());
+        return fail(updateUsage(), lottery.error());
     }
     const Result<QList<DrawSource>> sources =
         sourcesFor(data->settings, lottery->name, dataServerBaseUrl(data->settings));

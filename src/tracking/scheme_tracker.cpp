@@ -6,10 +6,12 @@
 
 using Tracking::SchemeFigures;
 
-SchemeTracker::SchemeTracker(QString listPath, std::function<GridData()> grid, QObject *parent)
+SchemeTracker::SchemeTracker(QString listPath, std::function<GridData()> grid,
+                             std::function<QString()> lottery, QObject *parent)
     : QObject(parent)
     , m_listPath(std::move(listPath))
     , m_grid(std::move(grid))
+    , m_lottery(std::move(lottery))
 {}
 
 SchemeTracker::~SchemeTracker()
@@ -96,14 +98,17 @@ void SchemeTracker::renew()
     }
     const QList<Tracking::TrackedScheme> schemes = m_schemes;
     const GridData grid = m_grid ? m_grid() : GridData();
+    Tracking::Options options;
+    options.lottery = m_lottery ? m_lottery() : QString();
     if (schemes.size() <= kInlineSchemes) {
-        m_figures = Tracking::figuresOfAll(schemes, grid);
+        m_figures = Tracking::figuresOfAll(schemes, grid, options);
         emit figuresChanged();
         return;
     }
     auto out = std::make_shared<QList<SchemeFigures>>();
     m_workerOut = out;
-    m_worker = QThread::create([out, schemes, grid] { *out = Tracking::figuresOfAll(schemes, grid); });
+    m_worker = QThread::create(
+        [out, schemes, grid, options] { *out = Tracking::figuresOfAll(schemes, grid, options); });
     connect(m_worker, &QThread::finished, this, &SchemeTracker::workerFinished);
     m_worker->start();
 }

@@ -31,8 +31,10 @@ class SchemeTracker : public QObject
     static constexpr int kInlineSchemes = 2;
 
     // listPath: the list file. grid: the main draw grid of the whole
-    // history when a renewal starts.
-    SchemeTracker(QString listPath, std::function<GridData()> grid, QObject *parent = nullptr);
+    // history when a renewal starts; lottery: the lottery it shows (the
+    // draws the following rows follow).
+    SchemeTracker(QString listPath, std::function<GridData()> grid, std::function<QString()> lottery = {},
+                  QObject *parent = nullptr);
     ~SchemeTracker() override;
 
     const QString &listPath() const { return m_listPath; }
@@ -70,6 +72,7 @@ class SchemeTracker : public QObject
 
     QString m_listPath;
     std::function<GridData()> m_grid;
+    std::function<QString()> m_lottery;
     bool m_loaded = false;
     QList<Tracking::TrackedScheme> m_schemes;
     QString m_listError;

@@ -1,5 +1,6 @@
 #include "tracking/tracking.h"
 
+#include "builders/row_renewal.h"
 #include "common/text_file.h"
 #include "filter/condition_file.h"
 #include "filter/number_sets.h"
@@ -112,6 +113,7 @@ SchemeFigures figuresOfRows(const TrackedScheme &scheme, const ConditionList &ro
     Backtest::Options run;
     run.lastDraws = options.longDraws;
     run.total = scheme.total;
+    run.lottery = options.lottery;
     Result<Backtest::Report> report = Backtest::runBacktest(rows, drawGrid, run);
     if (!report) {
         f.error = report.error();
@@ -125,8 +127,11 @@ SchemeFigures figuresOfRows(const TrackedScheme &scheme, const ConditionList &ro
     for (qsizetype i = draws.size() - 1; i >= 0 && draws.at(i).kept == draws.last().kept; --i)
         ++(draws.last().kept ? f.keptRun : f.missedRun);
     // The next draw's eve is the whole history: the filter window's own
-    // run over 000 … 999.
-    const FilterOutcome next = filterNumbers(rows, allNumberTexts(), scheme.total, drawGrid);
+    // run over 000 … 999, its following rows renewed from the newest draws
+    // as the window renews them (one that cannot be stays as written).
+    ConditionList renewed = rows;
+    (void)Builders::renewFollowingRows(renewed, options.lottery, drawGrid);
+    const FilterOutcome next = filterNumbers(renewed, allNumberTexts(), scheme.total, drawGrid);
     if (next.status != FilterOutcome::Status::Done) {
         f.error = next.message();
         return f;

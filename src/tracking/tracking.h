@@ -15,7 +15,9 @@
 // missed draws, its keep rate over the last 30 and the last 100 draws with
 // the chance that random lists of the same sizes keep as many
 // (Backtest::keepChance), its mean bets, and the bets it gives for the next
-// draw (the filter run over the whole history).
+// draw (the filter run over the whole history, with the rows that follow
+// the draws renewed from the newest ones, as the filter window renews
+// them).
 namespace Tracking {
 
 // The list file in the data folder.
@@ -81,6 +83,11 @@ struct Options
 {
     int longDraws = kLongDraws;
     int shortDraws = kShortDraws;
+    // The lottery of the draw grid: the rows that follow its draws are
+    // made again on every eve and renewed from the newest draws for the
+    // next one (Builders::followsDrawsOf; empty: of any lottery); fixed
+    // rows are tested and bet as written.
+    QString lottery = {};
 };
 
 // The figures of one scheme over drawGrid, the main draw grid of the whole

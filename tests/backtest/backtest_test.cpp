@@ -20,10 +20,14 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// Rows that read the draws follow them, as the builders write them.
 ConditionRow row(const QString &name, const QString &content, const QString &use = u"1"_s,
                  const QString &keep = u"1"_s, const QString &tol = u"0"_s)
 {
-    return {use, name, u"1|0|无设置"_s, keep, tol, content};
+    ConditionRow r{use, name, u"1|0|无设置"_s, keep, tol, content};
+    if (kindFacts(Kind_Of_Name(name).value_or(ConditionKind{})).carriesCategory())
+        r.basis = {u"福彩3D"_s, u"2026001"_s, true};
+    return r;
 }
 
 GridData gridOf(const QStringList &draws, int digits = 3, const QStringList &seeds = {})
@@ -193,6 +197,65 @@ TEST(Backtest, AgreesWithBuildingTheGridFromTheEarlierDraws)
             EXPECT_EQ(d.bets, out.kept.size());
             EXPECT_EQ(d.kept, out.kept.contains(d.number));
         }
+    }
+}
+
+// A following row is made again on every eve; a fixed row, a row of another
+// lottery and a row that recorded nothing are tested as written, as they
+// are bet, and the report says which way each was tested.
+TEST(Backtest, TestsFixedRowsAsWrittenAndRebuildsFollowingOnes)
+{
+    // 复码个数 0 with 复 = 9: the written sets keep the 729 numbers without a
+    // 9 on every draw; rebuilt, the numbers without a digit of the eve's
+    // latest draw.
+    const ConditionRow following = row(u"复隔中"_s, u"复码个数~0~1~0&9^8^01234567%0"_s);
+    ConditionRow fixed = following;
+    fixed.basis = {u"福彩3D"_s, u"2026001"_s, false};
+    ConditionRow otherLottery = following;
+    otherLottery.basis.lottery = u"排列5"_s;
+    ConditionRow unrecorded = following;
+    unrecorded.basis = {};
+    Backtest::Options options;
+    options.lottery = u"福彩3D"_s;
+    const GridData grid = gridOf(kHistory);
+
+    const Result<Backtest::Report> rebuilt = Backtest::runBacktest({following}, grid, options);
+    ASSERT_TRUE(rebuilt);
+    ASSERT_EQ(rebuilt->draws.size(), 5);
+    // The eves' latest draws 123, 456, 456, 789, 135: 7^3 numbers each.
+    for (const Backtest::DrawResult &d : rebuilt->draws)
+        EXPECT_EQ(d.bets, 343) << d.issue.toStdString();
+    ASSERT_EQ(rebuilt->heading.drawRows.size(), 1);
+    EXPECT_TRUE(rebuilt->heading.drawRows.first().rebuilt);
+    EXPECT_EQ(Backtest::drawRowLines(rebuilt->heading),
+              QStringList{u"第1条 复隔中：随最新开奖更新，每期按该期之前的开奖重算码集"_s});
+
+    const struct
+    {
+        const char *what;
+        ConditionRow row;
+        QString line;
+    } cases[] = {
+        {"fixed", fixed, u"第1条 复隔中：固定，按所写码集回测（基于 福彩3D 第 2026001 期）"_s},
+        {"of another lottery", otherLottery,
+         u"第1条 复隔中：固定，按所写码集回测（基于 排列5 第 2026001 期）"_s},
+        {"recorded nothing", unrecorded, u"第1条 复隔中：固定，按所写码集回测（未记录期号）"_s},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const Result<Backtest::Report> report = Backtest::runBacktest({c.row}, grid, options);
+        ASSERT_TRUE(report);
+        // Nothing to make on an eve: every draw after the first is tested.
+        ASSERT_EQ(report->draws.size(), 5);
+        for (const Backtest::DrawResult &d : report->draws) {
+            EXPECT_EQ(d.bets, 729) << d.issue.toStdString();
+            EXPECT_EQ(d.kept, !d.number.contains(u'9'));
+        }
+        ASSERT_EQ(report->heading.drawRows.size(), 1);
+        EXPECT_FALSE(report->heading.drawRows.first().rebuilt);
+        EXPECT_EQ(Backtest::drawRowLines(report->heading), QStringList{c.line});
+        EXPECT_TRUE(Backtest::headingLines(report->heading).contains(c.line));
+        EXPECT_EQ(Backtest::drawRowsBrief(report->heading), u"第1条固定，按所写码集"_s);
     }
 }
 

@@ -84,14 +84,26 @@ TEST(MissingStats, MissingCountsAndRunsOfOneValue)
     EXPECT_EQ(e->missingBeforePrevious, 0);
 }
 
-TEST(MissingStats, ValuesAreMostFrequentFirstThenNewestFirst)
+TEST(MissingStats, ValuesAreMostFrequentFirstThenNewestFirstThenThoseThatNeverCame)
 {
-    // 和值 of 001 … : 1, 2, 1, 3 — 1 twice, then 3 (newest) before 2.
+    // 和值 of 001 … : 1, 2, 1, 3 — 1 twice, then 3 (newest) before 2; then
+    // every other 和值 in its own order, 27 (only 999) last.
     const Tj_Inf item = Compute_Item(kSum, {1, 2, 10, 3}, TheoryCounts::counted());
     QStringList values;
     for (const ValueStats &v : item.values)
         values.append(v.value);
-    EXPECT_EQ(values, (QStringList{u"1"_s, u"3"_s, u"2"_s}));
+    QStringList expected = {u"1"_s, u"3"_s, u"2"_s, u"0"_s};
+    for (int sum = 4; sum <= 27; ++sum)
+        expected.append(QString::number(sum));
+    EXPECT_EQ(values, expected);
+    // Never seen: missing for the whole range of 4 draws, no average period.
+    EXPECT_EQ(item.values.last().cells(),
+              (QStringList{u"27"_s, u"0"_s, u"0%"_s, u"0.1%"_s, u"-0.1%"_s, u"1000"_s, kNeverPeriod, u"4"_s,
+                           u"4"_s, u"0"_s, u"0"_s, u"0"_s, u"0"_s, u"0"_s, u"1注"_s}));
+    EXPECT_EQ(find(item, u"13"_s)->investmentValue, u"0.3"_s); // 4 × 75 ÷ 1000
+
+    // A range without draws shows no value at all.
+    EXPECT_TRUE(Compute_Item(kSum, {}, TheoryCounts::counted()).values.isEmpty());
 }
 
 TEST(MissingStats, MultiValuedItems)
@@ -100,10 +112,15 @@ TEST(MissingStats, MultiValuedItems)
               (QStringList{u"0123"_s, u"1234"_s, u"1235"_s, u"1236"_s, u"1237"_s, u"1238"_s, u"1239"_s}));
     EXPECT_TRUE(itemWords(kGroup6of4, 113).isEmpty());
     // A draw of another shape is a miss for every 组六 combination.
+    // The 7 combinations that came lead the 210 of the item.
     const Tj_Inf g6 = Compute_Item(kGroup6of4, {123, 113}, TheoryCounts::counted());
-    ASSERT_EQ(g6.values.size(), 7);
+    ASSERT_EQ(g6.values.size(), 210);
     EXPECT_EQ(g6.values.first().currentMissing, 1);
     EXPECT_EQ(g6.values.first().straightCount, 24);
+    EXPECT_EQ(g6.values[6].occurrences, 1);
+    EXPECT_EQ(g6.values[7].value, u"0124"_s);
+    EXPECT_EQ(g6.values[7].occurrences, 0);
+    EXPECT_EQ(g6.values[7].currentMissing, 2);
 
     // 任意二码 of 557 is "55 57 57": 57 counts once for that draw.
     const Tj_Inf pairs = Compute_Item(kAnyPair, {557, 570}, TheoryCounts::counted());
@@ -135,7 +152,10 @@ TEST(MissingStats, TheCodeItemsCountTheNumbersThatHaveTheValue)
 // one): its theoretical period is "∞" and its investment value 0.
 TEST(MissingStats, AValueWithoutTheoreticalCountDividesByNothing)
 {
+    // The values that never came have no theoretical count either: they
+    // are left out.
     const Tj_Inf item = Compute_Item(kSum, {139, 0}, TheoryCounts());
+    EXPECT_EQ(item.values.size(), 2);
     const ValueStats *v = find(item, u"13"_s);
     ASSERT_NE(v, nullptr);
     EXPECT_EQ(v->straightCount, 0);
@@ -216,12 +236,14 @@ TEST(MissingStats, SortingABlockByAHeader)
             s += v.value.left(1);
         return s;
     };
+    // The values that never came sort among the others.
     sortBlock(item, 0, true);
-    EXPECT_EQ(firstChars(), u"9810"_s);
+    EXPECT_EQ(firstChars(), u"9876543210"_s);
     sortBlock(item, 0, false);
-    EXPECT_EQ(firstChars(), u"0189"_s);
+    EXPECT_EQ(firstChars(), u"0123456789"_s);
     sortBlock(item, 1, true); // 9.奇点组三 came twice; the rest keep their order
     EXPECT_EQ(item.values.first().occurrences, 2);
+    EXPECT_EQ(item.values.last().occurrences, 0);
 
     // Values that are not numbers do not sort; every other column does.
     for (const int type : {7, 8, 12, 20, 21, 39, 41})
@@ -240,17 +262,18 @@ TEST(MissingStats, QueriesNumberTheirBlocksAndReuseResultsOfTheRange)
     ASSERT_TRUE(stats.query({kSum, kShape, kSum}));
     const QList<Tj_Inf> &r = stats.Stat_Results();
     ASSERT_EQ(r.size(), 3);
-    ASSERT_EQ(r[0].values.size(), 3); // once each, newest first: 13, 17, 6
+    ASSERT_EQ(r[0].values.size(), 28); // once each, newest first: 13, 17, 6; then 25 never seen
     EXPECT_EQ(r[0].firstRow, 0);
-    EXPECT_EQ(r[0].lastRow, 4);
-    EXPECT_EQ(r[1].firstRow, 5);
+    EXPECT_EQ(r[0].lastRow, 29);
+    EXPECT_EQ(r[1].firstRow, 30);
     EXPECT_EQ(r[2].firstRow, r[1].lastRow + 1);
     EXPECT_EQ(stats.rowCount(), r[2].lastRow + 1);
     EXPECT_TRUE(stats.isCached(kShape));
     EXPECT_EQ(Render_Block(r[0]).first(), headerTexts());
-    EXPECT_EQ(Render_Block(r[0]).last().first(), u"6"_s);
-    EXPECT_EQ(Render_Block(r[0]).last().last(), u"28注"_s);
-    EXPECT_EQ(Render_Block(r[0], true).size(), 3);
+    EXPECT_EQ(Render_Block(r[0])[3].first(), u"6"_s);
+    EXPECT_EQ(Render_Block(r[0])[3].last(), u"28注"_s);
+    EXPECT_EQ(Render_Block(r[0]).last().first(), u"27"_s);
+    EXPECT_EQ(Render_Block(r[0], true).size(), 28);
 
     // A stopped query keeps the results it replaces.
     EXPECT_FALSE(stats.query({kAnyPair, kGroup6of4}, [](int percent) { return percent < 50; }));

@@ -18,10 +18,14 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// Rows that read the draws follow them, as the builders write them.
 ConditionRow row(const QString &name, const QString &content, const QString &keep = u"1"_s,
                  const QString &tol = u"0"_s, const QString &counts = u"1|0|无设置"_s)
 {
-    return {u"1"_s, name, counts, keep, tol, content};
+    ConditionRow r{u"1"_s, name, counts, keep, tol, content};
+    if (kindFacts(Kind_Of_Name(name).value_or(ConditionKind{})).carriesCategory())
+        r.basis = {u"福彩3D"_s, u"2004001"_s, true};
+    return r;
 }
 
 struct Scheme
@@ -146,7 +150,17 @@ TEST(BacktestCli, AgreesWithAPlainComputationOnTheRealHistory)
             args += {u"--bets"_s, dir.file(u"evens.txt"_s)};
         const CliRun r = runCli(args);
         ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
-        const QStringList out = r.out.split(u'\n', Qt::SkipEmptyParts);
+        QStringList out = r.out.split(u'\n', Qt::SkipEmptyParts);
+        // Last, how each row that reads the draws was tested: all made
+        // again per draw, on the newest issue they were renewed to.
+        QStringList basis;
+        for (qsizetype k = 0; k < scheme.rows.size(); ++k)
+            if (scheme.rows.at(k).basis.recorded())
+                basis.append(
+                    u"basis\t%1\trebuilt\t福彩3D\t%2"_s.arg(k + 1).arg(draws.last().section(u' ', 0, 0)));
+        ASSERT_GE(out.size(), basis.size());
+        EXPECT_EQ(out.mid(out.size() - basis.size()), basis);
+        out.resize(out.size() - basis.size());
         ASSERT_EQ(out.size(), kTested + 1);
         int kept = 0;
         for (int t = 0; t < kTested; ++t) {

@@ -35,6 +35,19 @@ inline CliRun finishCli(QProcess &p)
     return r;
 }
 
+// The environment of a run: the test's own, with the messages' locale
+// named by LANG alone (English unless a test asks for another), so that
+// the usage texts do not follow the machine the tests run on.
+inline QProcessEnvironment cliEnvironment(const QString &lang = QStringLiteral("C.UTF-8"))
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char *variable : {"LC_ALL", "LC_MESSAGES", "LANG", "LANGUAGE"})
+        environment.remove(QString::fromLatin1(variable));
+    if (!lang.isNull())
+        environment.insert(QStringLiteral("LANG"), lang);
+    return environment;
+}
+
 // stdoutFile, when given, takes the program's standard output instead of
 // the test (/dev/full: every write fails); inChild runs in the child just
 // before the program starts, to set up what QProcess cannot.
@@ -42,6 +55,7 @@ inline CliRun runCli(const QStringList &args, const QString &stdoutFile = QStrin
                      const std::function<void()> &inChild = {})
 {
     QProcess p;
+    p.setProcessEnvironment(cliEnvironment());
     if (!stdoutFile.isEmpty())
         p.setStandardOutputFile(stdoutFile);
     if (inChild)
@@ -57,6 +71,7 @@ inline QList<CliRun> runClis(const QList<QStringList> &argsList)
     std::vector<std::unique_ptr<QProcess>> processes;
     for (const QStringList &args : argsList) {
         processes.push_back(std::make_unique<QProcess>());
+        processes.back()->setProcessEnvironment(cliEnvironment());
         processes.back()->start(TestSupport::builtProgramFolder() + QStringLiteral("numyra-cli"), args);
     }
     QList<CliRun> runs;
@@ -76,7 +91,7 @@ inline bool copyCliInto(const QString &programFolder)
 }
 
 inline CliRun runCliIn(const QString &programFolder, const QStringList &args,
-                       const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment())
+                       const QProcessEnvironment &environment = cliEnvironment())
 {
     QProcess p;
     p.setProcessEnvironment(environment);

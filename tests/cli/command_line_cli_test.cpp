@@ -4,6 +4,9 @@
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -159,11 +162,105 @@ TEST(CliCommandLine, HelpAndVersionFollowTheUsualConventions)
         }
     }
 
+    // A command's own help, on stdout with status 0, wherever --help stands.
+    const struct
+    {
+        QStringList args;
+        const char *start;
+    } commandHelp[] = {
+        {{u"chart"_s, u"--help"_s}, "usage: numyra-cli chart DRAWS"},
+        {{u"chart"_s, u"-h"_s}, "usage: numyra-cli chart DRAWS"},
+        {{u"stats"_s, u"draws.txt"_s, u"--items"_s, u"和值"_s, u"--help"_s}, "usage: numyra-cli stats DRAWS"},
+        {{u"sets"_s, u"--help"_s}, "usage: numyra-cli sets intersect"},
+        {{u"sets"_s, u"find"_s, u"-h"_s}, "usage: numyra-cli sets intersect"},
+        {{u"attr"_s, u"--help"_s}, "usage: numyra-cli attr\n"},
+    };
+    for (const auto &c : commandHelp) {
+        const CliRun r = runCli(c.args);
+        EXPECT_EQ(r.exitCode, 0) << c.args.join(u' ').toStdString();
+        EXPECT_TRUE(r.out.startsWith(QString::fromUtf8(c.start))) << r.out.toStdString();
+        EXPECT_TRUE(r.err.isEmpty()) << r.err.toStdString();
+    }
+
     const CliRun version = runCli({u"--version"_s});
     EXPECT_EQ(version.exitCode, 0);
     EXPECT_TRUE(version.err.isEmpty());
     EXPECT_TRUE(QRegularExpression(u"^numyra-cli \\d+\\.\\d+(\\.\\d+)?\\n$"_s).match(version.out).hasMatch())
         << version.out.toStdString();
+}
+
+// The usage texts are Chinese, English where the locale that names the
+// messages (LC_ALL, else LC_MESSAGES, else LANG) is C, POSIX or English or
+// none is named.
+TEST(CliCommandLine, UsageSpeaksTheLanguageOfTheLocale)
+{
+    const struct
+    {
+        std::vector<std::pair<const char *, const char *>> variables;
+        bool english;
+    } cases[] = {
+        {{{"LANG", "zh_CN.UTF-8"}}, false},
+        {{{"LANG", "zh_TW.UTF-8"}}, false},
+        {{{"LANG", "de_DE.UTF-8"}}, false},
+        {{{"LANG", "C"}}, true},
+        {{{"LANG", "C.UTF-8"}}, true},
+        {{{"LANG", "POSIX"}}, true},
+        {{{"LANG", "en_US.UTF-8"}}, true},
+        {{{"LANG", "en_GB.UTF-8@euro"}}, true},
+        {{}, true},
+        {{{"LANG", "zh_CN.UTF-8"}, {"LC_ALL", "C"}}, true},
+        {{{"LANG", "C"}, {"LC_ALL", "zh_CN.UTF-8"}}, false},
+        {{{"LANG", "zh_CN.UTF-8"}, {"LC_MESSAGES", "en_US.UTF-8"}}, true},
+        {{{"LANG", "en_US.UTF-8"}, {"LC_MESSAGES", "zh_CN.UTF-8"}, {"LC_ALL", ""}}, false},
+    };
+    for (const auto &c : cases) {
+        QProcessEnvironment environment = cliEnvironment(QString());
+        QString what;
+        for (const auto &[name, value] : c.variables) {
+            environment.insert(QString::fromLatin1(name), QString::fromLatin1(value));
+            what += QStringLiteral("%1=%2 ").arg(QLatin1String(name), QLatin1String(value));
+        }
+        const CliRun help = runCliIn(TestSupport::builtProgramFolder(), {u"--help"_s}, environment);
+        EXPECT_EQ(help.exitCode, 0) << what.toStdString();
+        EXPECT_TRUE(
+            help.out.startsWith(c.english ? u"usage: numyra-cli COMMAND"_s : u"用法: numyra-cli 命令"_s))
+            << what.toStdString() << help.out.left(40).toStdString();
+        const CliRun wrong = runCliIn(TestSupport::builtProgramFolder(), {u"chart"_s}, environment);
+        EXPECT_EQ(wrong.exitCode, 2);
+        EXPECT_TRUE(
+            wrong.err.contains(c.english ? u"\nusage: numyra-cli chart"_s : u"\n用法: numyra-cli chart"_s))
+            << what.toStdString() << wrong.err.toStdString();
+    }
+}
+
+// numyra-cli --help holds every command's usage, in both languages, and a
+// command's usage names every option the command takes: the list of the
+// refusal of an option it does not take.
+TEST(CliCommandLine, TheHelpNamesEveryCommandsOptions)
+{
+    const QStringList commands = {u"attr"_s,  u"grid"_s, u"whatif"_s, u"filter"_s, u"backtest"_s,
+                                  u"stats"_s, u"sets"_s, u"chart"_s,  u"draws"_s,  u"update"_s};
+    const QRegularExpression takes(u"\\(it takes (--[^)]*)\\)"_s);
+    for (const QString &lang : {u"C.UTF-8"_s, u"zh_CN.UTF-8"_s}) {
+        const QProcessEnvironment environment = cliEnvironment(lang);
+        const QString folder = TestSupport::builtProgramFolder();
+        const CliRun all = runCliIn(folder, {u"--help"_s}, environment);
+        for (const QString &command : commands) {
+            const CliRun own = runCliIn(folder, {command, u"--help"_s}, environment);
+            ASSERT_EQ(own.exitCode, 0) << command.toStdString();
+            EXPECT_TRUE(all.out.contains(own.out)) << lang.toStdString() << " " << command.toStdString();
+            QStringList refused = {command};
+            if (command == u"sets"_s)
+                refused.append(u"intersect"_s);
+            const CliRun wrong = runCliIn(folder, refused + QStringList{u"--frobnicate"_s}, cliEnvironment());
+            const QRegularExpressionMatch listed = takes.match(wrong.err);
+            ASSERT_TRUE(listed.hasMatch() || wrong.err.contains(u"it takes no options"_s))
+                << wrong.err.toStdString();
+            for (const QString &option : listed.captured(1).split(u", "_s, Qt::SkipEmptyParts))
+                EXPECT_TRUE(own.out.contains(option))
+                    << lang.toStdString() << " " << command.toStdString() << " " << option.toStdString();
+        }
+    }
 }
 
 } // namespace

@@ -23,8 +23,11 @@ TEST(CliTrack, PrintsTheFiguresOfEverySchemeOnALine)
                                              "和值~10 11 12 13 14 15 16 17~1~0\r\nEnd_Tianjiao\r\n"
                                              "Begin_Tianjiao\r\n1~和值~1|0|无设置~1~1\r\n"
                                              "和值~0 1 2 3 4 5 6 7 8 9 10 11 12 13~1~0\r\nEnd_Tianjiao\r\n"));
-    ASSERT_TRUE(dir.write(u"digits.ag"_s, "Begin_Tianjiao\r\n1~复隔中~1|0|无设置~1~0\r\n复码个数~0~1~0\r\n"
-                                          "078^135^2469%0\r\nEnd_Tianjiao\r\n"));
+    // A row that follows the draws of 福彩3D, its sets stale (复 12): made
+    // again on every eve, and renewed from 780 for the next draw.
+    ASSERT_TRUE(dir.write(u"digits.ag"_s,
+                          "Begin_Tianjiao\r\n1~复隔中~1|0|无设置~1~0~福彩3D~2026005~1\r\n复码个数~0~1~0\r\n"
+                          "12^3^0456789%0\r\nEnd_Tianjiao\r\n"));
     const QString draws = dir.file(u"draws.txt"_s), tolerance = dir.file(u"tolerance.ag"_s),
                   digits = dir.file(u"digits.ag"_s);
 
@@ -53,6 +56,14 @@ TEST(CliTrack, PrintsTheFiguresOfEverySchemeOnALine)
         EXPECT_TRUE(r.err.isEmpty()) << r.err.toStdString();
         EXPECT_EQ(r.out, c.lines.join(u'\n') + u'\n');
     }
+
+    // The draws of another lottery: the row is bet and tested as written,
+    // 复 12 every draw (512 bets, 135 missed).
+    const CliRun other = runCli(
+        {u"track"_s, digits, u"--draws"_s, draws, u"--lottery"_s, u"体彩排列3"_s, u"--last"_s, u"4"_s});
+    EXPECT_EQ(other.exitCode, 0) << other.err.toStdString();
+    EXPECT_EQ(other.out,
+              digits + u"\t2026006\t780\t512\t1\t\t+1\t3\t4\t0.330712\t3\t4\t0.330712\t512.00\t512\n"_s);
 
     // A scheme that cannot be read is told on stderr; the others print.
     const CliRun missing =

@@ -46,7 +46,8 @@ for f in /usr/lib/numyra/Numyra /usr/lib/numyra/numyra-cli /usr/lib/numyra/Print
   /usr/share/icons/hicolor/48x48/apps/numyra.png /usr/share/icons/hicolor/128x128/apps/numyra.png \
   /usr/share/icons/hicolor/256x256/apps/numyra.png /usr/share/icons/hicolor/scalable/apps/numyra.svg \
   /usr/share/metainfo/org.numyra.Numyra.metainfo.xml /usr/share/man/man1/numyra-cli.1.gz \
-  /usr/share/man/man1/numyra.1.gz /usr/share/doc/numyra/copyright /usr/share/doc/numyra/changelog.gz; do
+  /usr/share/man/man1/numyra.1.gz /usr/share/man/zh_CN/man1/numyra-cli.1.gz \
+  /usr/share/man/zh_CN/man1/numyra.1.gz /usr/share/doc/numyra/copyright /usr/share/doc/numyra/changelog.gz; do
   check "contains $f" grep -qxF "$f" "$work/contents"
 done
 check "the updater is there" grep -qxF /usr/lib/numyra/Update "$work/contents"
@@ -72,7 +73,9 @@ dpkg-deb -x "$deb" "$work/root"
 check "desktop-file-validate" desktop-file-validate "$work/root/usr/share/applications/numyra.desktop"
 check "appstreamcli validate" appstreamcli validate --no-net \
   "$work/root/usr/share/metainfo/org.numyra.Numyra.metainfo.xml"
-check "the manual page reads" bash -c "man -l '$work/root/usr/share/man/man1/numyra-cli.1.gz' 2>&1 >/dev/null | (! grep .)"
+for page in man1/numyra-cli.1.gz man1/numyra.1.gz zh_CN/man1/numyra-cli.1.gz zh_CN/man1/numyra.1.gz; do
+  check "the manual page $page reads" bash -c "man -l '$work/root/usr/share/man/$page' 2>&1 >/dev/null | (! grep .)"
+done
 lintian --tag-display-limit 0 "$deb" >"$work/lintian" 2>&1 || true
 cat "$work/lintian"
 check "lintian reports no error" bash -c "! grep -q '^E:' '$work/lintian'"

@@ -704,7 +704,7 @@ namespace {
 // --- statistics items ----------------------------------------------------
 
 // L of a value: how many of 000 … 999 have it among their words.
-int straightCount(int type, const QString &value)
+const QHash<QString, int> &straightCounts(int type)
 {
     static std::array<std::optional<QHash<QString, int>>, StatItems::kItemCount + 1> counts;
     std::optional<QHash<QString, int>> &table = counts[size_t(type)];
@@ -716,7 +716,12 @@ int straightCount(int type, const QString &value)
                 ++(*table)[w];
         }
     }
-    return table->value(value);
+    return *table;
+}
+
+int straightCount(int type, const QString &value)
+{
+    return straightCounts(type).value(value);
 }
 
 // F's text: the shortest form of a number rounded to two decimals.
@@ -774,11 +779,14 @@ QString checkItem(const MissingStats::Tj_Inf &item, int type, const QList<int> &
     for (int i = 0; i < n; ++i)
         for (const QString &w : MissingStats::itemWords(type, numbers[i]))
             hits[w].append(i);
-    if (item.values.size() != hits.size())
-        return QStringLiteral("%1 has %2 values, the draws %3")
+    // Every value some straight number has: those that came first, then
+    // those that never did.
+    const qsizetype values = n > 0 ? straightCounts(type).size() : 0;
+    if (item.values.size() != values)
+        return QStringLiteral("%1 has %2 values, the numbers %3")
             .arg(what)
             .arg(item.values.size())
-            .arg(hits.size());
+            .arg(values);
     QSet<QString> seen;
     for (qsizetype k = 0; k < item.values.size(); ++k) {
         const MissingStats::ValueStats &v = item.values[k];
@@ -787,8 +795,33 @@ QString checkItem(const MissingStats::Tj_Inf &item, int type, const QList<int> &
             return where + QStringLiteral("shown twice");
         seen.insert(v.value);
         const QList<int> h = hits.value(v.value);
-        if (h.isEmpty())
-            return where + QStringLiteral("no draw has it");
+        if (h.isEmpty() != (k >= hits.size()))
+            return where + QStringLiteral("a value that came is not before those that never did");
+        if (h.isEmpty()) {
+            const int l = straightCount(type, v.value);
+            const QStringList expected = {v.value,
+                                          QStringLiteral("0"),
+                                          QStringLiteral("0%"),
+                                          v.theoreticalProbability,
+                                          v.deviation,
+                                          v.theoreticalPeriod,
+                                          MissingStats::kNeverPeriod,
+                                          QString::number(n),
+                                          QString::number(n),
+                                          QStringLiteral("0"),
+                                          QStringLiteral("0"),
+                                          QStringLiteral("0"),
+                                          QStringLiteral("0"),
+                                          v.investmentValue,
+                                          QString::number(l) + QStringLiteral("注")};
+            if (v.cells() != expected || l < 1 ||
+                !isRoundedTo(percentless(v.theoreticalProbability), l / 10.0) ||
+                !isRoundedTo(percentless(v.deviation), -l / 10.0) ||
+                !isRoundedTo(v.theoreticalPeriod, 1000.0 / l) ||
+                !isRoundedTo(v.investmentValue, double(n) * l / 1000))
+                return where + QStringLiteral("a value that never came is shown as ") + v.cells().join(u' ');
+            continue;
+        }
         if (v.occurrences != h.size() || v.currentMissing != n - 1 - h.last())
             return where + QStringLiteral("wrong count or current missing");
         int largestGap = h.first(), run = 1, longest = 1;

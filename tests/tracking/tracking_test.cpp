@@ -43,10 +43,18 @@ const ConditionList kToleranceRows = {
     row(u"和值"_s, u"和值~10 11 12 13 14 15 16 17~1~0&"_s, u"1"_s),
     row(u"和值"_s, u"和值~0 1 2 3 4 5 6 7 8 9 10 11 12 13~1~0&"_s, u"1"_s),
 };
-// No digit of the latest draw (复码个数 0): the 343 numbers of the other
-// seven digits. Its sets are those of the whole history, as the builder
-// writes them today (复 780, 隔 135).
-const ConditionList kDigitSetRows = {row(u"复隔中"_s, u"复码个数~0~1~0&078^135^2469%0"_s, u"0"_s)};
+// No digit of the latest draw (复码个数 0), a row that follows the draws:
+// made again on every eve, the 343 numbers of the seven digits outside the
+// eve's 复. Its sets are stale on purpose (复 12, as no draw had it): the
+// next draw's bets come from the sets renewed from 780, 343 again, not the
+// 512 numbers without 1 and 2 the row as written would give.
+ConditionRow followingRow()
+{
+    ConditionRow r = row(u"复隔中"_s, u"复码个数~0~1~0&12^3^0456789%0"_s, u"0"_s);
+    r.basis = {u"福彩3D"_s, u"2026005"_s, true};
+    return r;
+}
+const ConditionList kDigitSetRows = {followingRow()};
 
 // Counts the tracker's renewals.
 struct Renewals
@@ -114,6 +122,22 @@ TEST(Tracking, GivesEveryFigureOfTwoSchemesWorkedByHand)
               (QList<QStringList>{{u"2026005"_s, u"135"_s, u"中"_s, u"343"_s, QString()},
                                   {u"2026006"_s, u"780"_s, u"中"_s, u"343"_s, QString()}}));
     EXPECT_EQ(Tracking::noteText(all), u"方案跟踪: 2/2 个方案保留了 2026006 期"_s);
+
+    // The same row fixed is tested and bet as written, 复 12 every draw:
+    // 512 bets, and 135 is missed.
+    ConditionList fixedRows = kDigitSetRows;
+    fixedRows[0].basis.follows = false;
+    const SchemeFigures fixed =
+        Tracking::figuresOfRows({u"固定方案"_s, f.digitSet.path, {}}, fixedRows, gridOf(kHistory), options);
+    EXPECT_EQ(Tracking::tableFields(fixed),
+              (QStringList{u"固定方案"_s, u"512"_s, u"2026006 780 中"_s, u"连中 1 期"_s, u"1/2 50.0%"_s,
+                           u"76.2%"_s, u"3/4 75.0%"_s, u"33.1%"_s, u"512.0"_s, u"512"_s}));
+    // A following row of another lottery than the grid's is fixed too.
+    Tracking::Options other = options;
+    other.lottery = u"体彩排列3"_s;
+    EXPECT_EQ(Tracking::tableFields(Tracking::figuresOfRows({u"固定方案"_s, f.digitSet.path, {}},
+                                                            kDigitSetRows, gridOf(kHistory), other)),
+              Tracking::tableFields(fixed));
 
     // The exports are the backtest's, headed by the scheme and the lottery.
     const QStringList lines = Backtest::reportLines(Tracking::exportReport(all.at(1), u"福彩3D"_s));

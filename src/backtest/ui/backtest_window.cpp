@@ -380,6 +380,7 @@ void BacktestWindow::startBacktest()
     const ConditionList rows = m_sources.conditions ? m_sources.conditions() : ConditionList();
     const GridData grid = m_session.drawGrid();
     m_runLottery = m_session.history().lottery.name;
+    options.lottery = m_runLottery;
 
     auto run = std::make_shared<Run>();
     m_run = run;
@@ -477,7 +478,12 @@ void BacktestWindow::showReport(const Backtest::Report &report)
     m_report = report;
     if (m_report->heading.lottery.isEmpty())
         m_report->heading.lottery = m_runLottery;
-    summaryLabel->setText(Backtest::summaryLines(report.summary, report.stopped).join(u'\n'));
+    QStringList summary = Backtest::summaryLines(report.summary, report.stopped);
+    // Which rows were made again per draw and which were tested as written.
+    if (const QString brief = Backtest::drawRowsBrief(report.heading); !brief.isEmpty())
+        summary.append(brief);
+    summaryLabel->setText(summary.join(u'\n'));
+    summaryLabel->setToolTip(Backtest::drawRowLines(report.heading).join(u'\n'));
     // The summary has grown to several lines: the table gets its final
     // height now, so that the newest row scrolled to below stays in view.
     layout()->activate();

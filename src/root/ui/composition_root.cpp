@@ -175,6 +175,7 @@ void CompositionRoot::openBuilder(ConditionKind kind, int row)
         return;
     TF_ZuHaoSuoShui &filter = filterWindow();
     const ConditionList rows = filter.conditions();
+    builder->setLottery(m_session.history().lottery.name);
     if (row < 0)
         builder->prepareNew(kind, kindName(kind), rows);
     else if (row < rows.size())
@@ -403,7 +404,7 @@ void CompositionRoot::connectTracking()
 {
     m_tracker = new SchemeTracker(
         QDir(m_session.dataFolder()).filePath(QString::fromUtf16(Tracking::kListFileName)),
-        [this] { return m_session.drawGrid(); }, this);
+        [this] { return m_session.drawGrid(); }, [this] { return m_session.history().lottery.name; }, this);
     connect(m_main.get(), &TF_Main::schemeTrackingRequested, this, &CompositionRoot::showSchemeTracking);
     connect(m_tracker, &SchemeTracker::figuresChanged, m_main.get(),
             [this] { m_main->showTrackingNote(m_tracker->note()); });

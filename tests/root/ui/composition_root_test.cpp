@@ -526,7 +526,10 @@ TEST_F(CompositionRootTest, ChartWordsOpenTheChartWindow)
     ASSERT_TRUE(stats.runQuery());
     ASSERT_EQ(chart.statistics().Stat_Results().size(), 1);
     EXPECT_EQ(chart.statistics().drawCount(), 2);
-    EXPECT_EQ(chart.statistics().Stat_Results()[0].values.size(), 2); // 1 and 4
+    // 1 and 4 came; the eight other digits follow, never seen.
+    ASSERT_EQ(chart.statistics().Stat_Results()[0].values.size(), 10);
+    EXPECT_EQ(chart.statistics().Stat_Results()[0].values[1].occurrences, 1);
+    EXPECT_EQ(chart.statistics().Stat_Results()[0].values[2].occurrences, 0);
     stats.locateButton->click();
     ASSERT_TRUE(r.quickLocate().isVisible());
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&r.quickLocate()));
@@ -1028,7 +1031,7 @@ TEST_F(CompositionRootTest, TheStakePlanIsModalAndKept)
     onNextModal([&](QWidget *dialog) {
         seen = qobject_cast<StakePlanWindow *>(dialog);
         ASSERT_NE(seen, nullptr);
-        seen->issuesEdit->setText(QStringLiteral("7"));
+        control<QLineEdit>(*seen, "Cmd_2")->setText(QStringLiteral("7"));
         EXPECT_EQ(seen->reportTitle(), QStringLiteral("体彩排列3 倍投计划表"));
         dialog->close();
     });
@@ -1039,7 +1042,7 @@ TEST_F(CompositionRootTest, TheStakePlanIsModalAndKept)
     ASSERT_EQ(session->history().lottery.name, kFc.name);
     onNextModal([&](QWidget *dialog) {
         EXPECT_EQ(dialog, seen);
-        EXPECT_EQ(seen->issuesEdit->text(), QStringLiteral("7"));
+        EXPECT_EQ(control<QLineEdit>(*seen, "Cmd_2")->text(), QStringLiteral("7"));
         EXPECT_EQ(seen->reportTitle(), QStringLiteral("福彩3D 倍投计划表"));
         dialog->close();
     });

@@ -35,7 +35,14 @@ const ConditionList kToleranceRows = {
     row(u"和值"_s, u"和值~10 11 12 13 14 15 16 17~1~0&"_s, u"1"_s),
     row(u"和值"_s, u"和值~0 1 2 3 4 5 6 7 8 9 10 11 12 13~1~0&"_s, u"1"_s),
 };
-const ConditionList kDigitSetRows = {row(u"复隔中"_s, u"复码个数~0~1~0&078^135^2469%0"_s, u"0"_s)};
+// A row that follows the draws, its sets written stale (复 12).
+ConditionRow followingRow()
+{
+    ConditionRow r = row(u"复隔中"_s, u"复码个数~0~1~0&12^3^0456789%0"_s, u"0"_s);
+    r.basis = {u"福彩3D"_s, u"2026005"_s, true};
+    return r;
+}
+const ConditionList kDigitSetRows = {followingRow()};
 
 QStringList rowTexts(const QTableWidget &table, int r)
 {
