@@ -50,6 +50,10 @@ ConditionList schemeOf(unsigned seed)
         const qsizetype percent = r.content.lastIndexOf(u'%');
         if (percent >= 0)
             r.content = r.content.left(percent + 1) + QString::number(r.content.mid(percent + 1).toInt() % 7);
+        // Rows that read the draws follow them, as the builders write them:
+        // made again for every draw, and renewed for the next one.
+        if (kindFacts(kind).carriesCategory())
+            r.basis = {QStringLiteral("福彩3D"), QStringLiteral("2004001"), true};
         rows.append(r);
     }
     return rows;
@@ -57,7 +61,8 @@ ConditionList schemeOf(unsigned seed)
 
 // What a renewal after a new draw does for ten tracked 25-row schemes over
 // the real history: each file read, backtested over its last 100 draws
-// (the 30-draw figures from the same run) and filtered for the next draw.
+// (the 30-draw figures from the same run, its following rows made again on
+// every eve) and filtered for the next draw with them renewed.
 // Meant to stay well under a second.
 void BM_TrackTenSchemes(benchmark::State &state)
 {
@@ -71,7 +76,9 @@ void BM_TrackTenSchemes(benchmark::State &state)
         }
         schemes.append({QStringLiteral("方案%1").arg(i), path, {true, 0, 6}});
     }
-    const QList<Tracking::SchemeFigures> first = Tracking::figuresOfAll(schemes, realGrid());
+    Tracking::Options options;
+    options.lottery = QStringLiteral("福彩3D");
+    const QList<Tracking::SchemeFigures> first = Tracking::figuresOfAll(schemes, realGrid(), options);
     for (const Tracking::SchemeFigures &f : first) {
         if (!f.ok() || f.report.summary.tested != Tracking::kLongDraws) {
             state.SkipWithError(f.ok() ? "too few draws" : qPrintable(f.error));
@@ -79,7 +86,7 @@ void BM_TrackTenSchemes(benchmark::State &state)
         }
     }
     for (auto _ : state) {
-        const QList<Tracking::SchemeFigures> figures = Tracking::figuresOfAll(schemes, realGrid());
+        const QList<Tracking::SchemeFigures> figures = Tracking::figuresOfAll(schemes, realGrid(), options);
         benchmark::DoNotOptimize(figures.last().nextBets);
     }
     double kept = 0;
