@@ -63,6 +63,8 @@ TF_ZuHaoSuoShui::TF_ZuHaoSuoShui(Session &session, const Get_Bmp_Inf &valuePictu
     connect(m_conditions, &ConditionListPanel::editConditionRequested, this,
             &TF_ZuHaoSuoShui::editConditionRequested);
     connect(m_conditions, &ConditionListPanel::backtestRequested, this, &TF_ZuHaoSuoShui::backtestRequested);
+    connect(m_conditions, &ConditionListPanel::trackRequested, this,
+            [this](const QString &path) { emit trackSchemeRequested(path, totalTolerance()); });
     connect(m_conditions, &ConditionListPanel::filterRequested, this, &TF_ZuHaoSuoShui::runFilter);
     connect(m_betList, &BetListPanel::betCountChanged, this, &TF_ZuHaoSuoShui::showBetCount);
     connect(m_betList, &BetListPanel::addToIntersectionRequested, this,

@@ -85,6 +85,8 @@ class TF_ZuHaoSuoShui : public QWidget
     void printRequested(const QStringList &numbers, bool betList);
     // "方案回测" in the 命令 menu: the backtest of the current scheme.
     void backtestRequested();
+    // "跟踪此方案": the list, saved at path, to be tracked with this 总容错.
+    void trackSchemeRequested(const QString &path, const TotalTolerance &total);
 
   protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

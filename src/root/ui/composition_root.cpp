@@ -26,8 +26,11 @@
 #include "store/ui/source_list_dialog.h"
 #include "tools/ui/set_statistics_window.h"
 #include "tools/ui/stake_plan_window.h"
+#include "tracking/scheme_tracker.h"
+#include "tracking/ui/scheme_tracking_window.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QScreen>
 #include <QSpinBox>
 
@@ -46,6 +49,7 @@ CompositionRoot::CompositionRoot(Session &session)
 
     connectLotteryWindows();
     connectTools();
+    connectTracking();
     connectShutdown();
 }
 
@@ -101,6 +105,15 @@ TF_ZuHaoSuoShui &CompositionRoot::filterWindow()
                 [this](ConditionKind kind) { openBuilder(kind, -1); });
         connect(m_filter, &TF_ZuHaoSuoShui::editConditionRequested, this, &CompositionRoot::openBuilder);
         connect(m_filter, &TF_ZuHaoSuoShui::backtestRequested, this, &CompositionRoot::showBacktest);
+        connect(m_filter, &TF_ZuHaoSuoShui::trackSchemeRequested, this,
+                [this](const QString &path, const TotalTolerance &total) {
+                    if (const Status added = m_tracker->add({Tracking::schemeNameOf(path), path, total});
+                        !added) {
+                        Msg::warning(m_filter, added.error());
+                        return;
+                    }
+                    showSchemeTracking();
+                });
         // The draw-number generator, opened from the bet list.
         m_filter->sets().setDrawNumberDialog([this]() -> TF_VennorConvert & { return drawNumberDialog(); });
     }
@@ -382,6 +395,71 @@ void CompositionRoot::showBacktest()
     m_backtest->show();
     m_backtest->raise();
     m_backtest->activateWindow();
+}
+
+// ---------------------------------------------------------------------
+// 方案跟踪
+
+void CompositionRoot::connectTracking()
+{
+    m_tracker = new SchemeTracker(
+        QDir(m_session.dataFolder()).filePath(QString::fromUtf16(Tracking::kListFileName)),
+        [this] { return m_session.drawGrid(); }, [this] { return m_session.history().lottery.name; }, this);
+    connect(m_main.get(), &TF_Main::schemeTrackingRequested, this, &CompositionRoot::showSchemeTracking);
+    connect(m_tracker, &SchemeTracker::figuresChanged, m_main.get(),
+            [this] { m_main->showTrackingNote(m_tracker->note()); });
+    // The start's own draws wait for the end of the start, which nothing
+    // else may hold up; from then on every new set of draws renews them.
+    connect(m_main.get(), &TF_Main::startFinished, this, [this] {
+        m_trackingStarted = true;
+        m_tracker->renew();
+    });
+    connect(&m_session, &Session::drawsChanged, this, [this] {
+        if (m_trackingStarted || m_tracking)
+            m_tracker->renew();
+    });
+}
+
+SchemeTrackingWindow *CompositionRoot::schemeTrackingWindow() const
+{
+    return m_tracking;
+}
+
+void CompositionRoot::showSchemeTracking()
+{
+    if (!m_tracking) {
+        m_tracking = new SchemeTrackingWindow(m_session, *m_tracker, m_main.get());
+        connect(m_tracking, &SchemeTrackingWindow::betRequested, this,
+                [this](const Tracking::TrackedScheme &scheme) {
+                    if (loadTrackedScheme(scheme))
+                        showFilterWindow();
+                });
+        connect(m_tracking, &SchemeTrackingWindow::backtestRequested, this,
+                [this](const Tracking::TrackedScheme &scheme) {
+                    if (!loadTrackedScheme(scheme))
+                        return;
+                    showFilterWindow();
+                    showBacktest();
+                    m_backtest->startBacktest();
+                });
+        centreOver(m_tracking, m_main.get());
+        // Figures not made yet (a window opened during the start, a list
+        // never renewed) are made now.
+        if (m_tracker->figures().size() != m_tracker->schemes().size() || m_tracker->schemes().isEmpty())
+            m_tracker->renew();
+    }
+    m_tracking->show();
+    m_tracking->raise();
+    m_tracking->activateWindow();
+}
+
+bool CompositionRoot::loadTrackedScheme(const Tracking::TrackedScheme &scheme)
+{
+    TF_ZuHaoSuoShui &filter = filterWindow();
+    if (!filter.Load_Condition_File(scheme.path))
+        return false;
+    filter.setTotalTolerance(scheme.total);
+    return true;
 }
 
 TF_Jhentool *CompositionRoot::setStatisticsWindow() const

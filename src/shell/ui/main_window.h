@@ -84,6 +84,10 @@ class TF_Main : public QMainWindow
     // story shows as its tool tip.
     void showRefreshStatus(const QString &text, const QString &details);
     QString refreshStatus() const;
+    // What the tracked schemes did on the newest draw ("方案跟踪: 3/5 个方案
+    // 保留了 2027003 期"), in a panel of its own; hidden while empty.
+    void showTrackingNote(const QString &text);
+    QString trackingNote() const;
 
     // --- operations ----------------------------------------------------
     // Loads a lottery into the session and remembers it as the current
@@ -118,6 +122,7 @@ class TF_Main : public QMainWindow
     void addDrawRequested();                                   // "新增奖号"
     void setStatisticsRequested();                             // "集合统计"
     void stakePlanRequested();                                 // "倍投计算"
+    void schemeTrackingRequested();                            // "方案跟踪"
     void chartRequested(const TF_Main::ChartRequest &request); // chart words of the grid
     // The window is closing: the program's shutdown steps are connected
     // here, in the order they must run (receivers run in connection order).
@@ -193,6 +198,7 @@ class TF_Main : public QMainWindow
     QLabel *m_statusPanels[3] = {};
     QProgressBar *m_gauge = nullptr;
     QLabel *m_refreshPanel = nullptr;
+    QLabel *m_trackingPanel = nullptr;
     QLabel *m_boardPanel = nullptr;
     QLabel *m_creditPanel = nullptr;
     QLabel *m_adPicture = nullptr;
