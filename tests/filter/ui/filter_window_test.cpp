@@ -125,7 +125,8 @@ class FilterWindowTest : public ::testing::Test
     // The window as the program makes it: created, then shown.
     std::unique_ptr<TF_ZuHaoSuoShui> open()
     {
-        auto w = std::make_unique<TF_ZuHaoSuoShui>(session, TestSupport::valuePictures(), base);
+        auto w = std::make_unique<TF_ZuHaoSuoShui>(session, TestSupport::valuePictures(), base,
+                                                   [this]() -> TF_VennorConvert & { return generator; });
         w->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(w.get()));
         return w;
@@ -167,6 +168,7 @@ class FilterWindowTest : public ::testing::Test
     TestSupport::TempFolder folder;
     Session session{folder.path()};
     TF_Jiaoji_Frm base;
+    TF_VennorConvert generator;
     Msg::Recorder msgs;
     Dialogs::Recorder dialogs;
     InputBox::Recorder input;
