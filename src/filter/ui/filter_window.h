@@ -52,11 +52,6 @@ class TF_ZuHaoSuoShui : public QWidget
                     std::function<TF_VennorConvert &()> drawNumberDialog, QWidget *parent = nullptr);
     ~TF_ZuHaoSuoShui() override;
 
-    // The panels.
-    DigitSelectionPanel &digitSelection() { return *m_selection; }
-    ConditionListPanel &conditionPanel() { return *m_conditions; }
-    BetListPanel &betListPanel() { return *m_betList; }
-
     // --- condition list ----------------------------------------------
     QString workingCopyPath() const;
     const ConditionList &conditions() const;

@@ -527,6 +527,18 @@ TEST_F(SetPagesTest, DrawNumberGenerator)
     EXPECT_EQ(ui->drawNumberMemo->toPlainText(), u"000 159 659 "_s);
     EXPECT_EQ(pageTabs()->currentIndex(), 3);
     EXPECT_EQ(ui->drawNumberGroup->title(), u"开奖号码 (共:3注)"_s);
+
+    // The draw numbers join the staging area under the name given.
+    QString title;
+    whenShown<TF_Jiaoji_Frm>([&](TF_Jiaoji_Frm &d) {
+        title = d.windowTitle();
+        BaseDialog(d).ok->click();
+    });
+    ui->drawNumberStageButton->click();
+    EXPECT_EQ(title, u"转入暂存区"_s);
+    EXPECT_EQ(pageTabs()->currentIndex(), 2);
+    ASSERT_EQ(ui->stagedList->topLevelItemCount(), 1);
+    EXPECT_EQ(rowTexts(ui->stagedList, 0), (QStringList{u"1"_s, u"1"_s, u"奖号大底1"_s, u"3"_s}));
 }
 
 TEST_F(SetPagesTest, DrawNumberMemoCommands)

@@ -441,7 +441,7 @@ TEST_F(CompositionRootTest, WindowsMadeOnFirstUseComeAfterThoseTheyRelyOn)
         shown = qobject_cast<TF_VennorConvert *>(d);
         d->close();
     });
-    emit filter.betListPanel().drawNumbersRequested();
+    TestSupport::control<QPushButton>(filter, "bsSkinSpeedButton1")->click();
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(shown, &r.drawNumberDialog());
     EXPECT_EQ(shown->parent(), &main);
@@ -594,7 +594,7 @@ TEST_F(CompositionRootTest, ShutdownSavesTheConditionsThenReleases)
                             QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("和值~6~1~0&")});
     filter.setBetNumbers({QStringLiteral("123")});
     onNextModal([](QWidget *d) { TestSupport::control<QPushButton>(*d, "Btn_Ok")->click(); });
-    emit filter.betListPanel().addToIntersectionRequested();
+    TestSupport::control<QPushButton>(filter, "Tou_zhu_Cmd_D0")->click();
     QTreeWidget *bases = TestSupport::control<QTreeWidget>(filter, "Jiao_Ji_ListView");
     ASSERT_EQ(bases->topLevelItemCount(), 1);
     QFile::remove(folder.file(QStringLiteral("~tmp_tj.ag")));
