@@ -30,7 +30,6 @@ class TF_Jiaoji_Frm : public QDialog
     // Shows the dialog modally over the window that asks; true when the
     // user confirmed a name.
     bool ask(QWidget *over = nullptr);
-    bool confirmed() const { return m_confirmed; }
     // The confirmed name, trimmed.
     const QString &name() const { return m_name; }
     QString categoryText() const;
