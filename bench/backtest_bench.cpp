@@ -42,6 +42,10 @@ ConditionList schemeOf(const std::vector<ConditionKind> &kinds)
         const qsizetype percent = r.content.lastIndexOf(u'%');
         if (percent >= 0)
             r.content = r.content.left(percent + 1) + QString::number(r.content.mid(percent + 1).toInt() % 7);
+        // Rows that read the draws follow them, as the builders write them,
+        // so that they are made again for every draw.
+        if (kindFacts(kind).carriesCategory())
+            r.basis = {QStringLiteral("福彩3D"), QStringLiteral("2004001"), true};
         rows.append(r);
     }
     return rows;

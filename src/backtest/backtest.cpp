@@ -2,7 +2,9 @@
 
 #include "builders/builder_choices.h"
 #include "builders/digit_sets.h"
+#include "builders/row_renewal.h"
 #include "common/workbook_file.h"
+#include "filter/number_sets.h"
 #include "session/draw_grid.h"
 
 #include <QLocale>
@@ -38,33 +40,28 @@ bool isCompleteNumber(const QString &text)
     return numberOf(text).has_value();
 }
 
-// Splits a digit-set row's content at its sets piece (the last non-blank
-// "&" piece) and reads the category after its "%"; nothing for a content
-// without one.
-struct SetsPiece
+// The Vennor category of the list's rows that carry one (0 when none
+// does), switched off or not, as the builders hold the list to one: the
+// player filters that category's values and bets them converted by the
+// eve's forecast. Rows of two categories make no one bet list.
+Result<VennorCategoryHit> schemeCategory(const ConditionList &rows)
 {
-    QString head;
-    QString tail;
-    std::optional<int> category;
-};
-
-SetsPiece splitSetsPiece(const QString &content)
-{
-    qsizetype end = content.size();
-    while (end > 0 && (content.at(end - 1) == u'&' || content.at(end - 1).isSpace()))
-        --end;
-    const qsizetype start = content.lastIndexOf(u'&', end - 1) + 1;
-    const QString piece = content.mid(start, end - start);
-    SetsPiece out;
-    out.head = content.left(start);
-    const qsizetype percent = piece.indexOf(u'%');
-    out.tail = (percent < 0 ? QString() : piece.mid(percent)) + content.mid(end);
-    if (percent >= 0) {
-        bool ok = false;
-        const int category = piece.mid(percent + 1).trimmed().toInt(&ok);
-        out.category = ok ? category : 0;
+    VennorCategoryHit scheme{0, 0};
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        const VennorCategoryHit hit = Find_Vennor_Category({rows.at(i)}, -1);
+        if (hit.category < 0)
+            continue;
+        if (scheme.rowNumber == 0) {
+            scheme = {hit.category, int(i) + 1};
+        } else if (hit.category != scheme.category) {
+            return Failure(QStringLiteral("第%1条条件为%2，第%3条条件为%4：条件区不允许有不同的Vennor参数")
+                               .arg(scheme.rowNumber)
+                               .arg(categoryText(scheme.category))
+                               .arg(i + 1)
+                               .arg(categoryText(hit.category)));
+        }
     }
-    return out;
+    return scheme;
 }
 
 // The grid as it stood on the eve of draw `draws` (that many draw rows):
@@ -408,6 +405,8 @@ Result<Report> runBacktest(const ConditionList &rows, const GridData &drawGrid, 
     if (prepared.empty())
         return Failure(QStringLiteral("请选择条件"));
 
+    Report report;
+    report.heading.lottery = options.lottery;
     std::vector<EveRow> eveRows;
     bool readsGrid = false;
     for (size_t k = 0; k < prepared.size(); ++k) {
@@ -418,18 +417,23 @@ Result<Report> runBacktest(const ConditionList &rows, const GridData &drawGrid, 
         eve.kind = Kind_Of_Name(row.name).value_or(ConditionKind{});
         eve.rangeText = rangeTextOf(row);
         const ConditionKindFacts &facts = kindFacts(eve.kind);
+        if (Builders::readsDraws(row)) {
+            // 已出号码 reads the grid it runs on: it follows by nature.
+            const bool rebuilt = facts.readsDrawGrid || Builders::followsDrawsOf(row, options.lottery);
+            report.heading.drawRows.append({prepared[k].rowNumber, row.name, rebuilt, row.basis});
+            if (!rebuilt)
+                continue; // a fixed row is tested as it is bet
+        }
         if (facts.readsDrawGrid) {
             readsGrid = true;
             eveRows.push_back(std::move(eve));
             continue;
         }
-        if (!facts.hasSetsPiece())
-            continue;
-        SetsPiece piece = splitSetsPiece(row.content);
         // A 任意位合 row without a category has no sub-condition that reads
         // the sets: they stay as written.
-        if (facts.setsNeedCategory && !piece.category)
+        if (!Builders::readsDraws(row))
             continue;
+        Builders::SetsPiece piece = Builders::splitSetsPiece(row.content);
         const int category = piece.category.value_or(0);
         Result<QStringList> series = Builders::drawSeries(drawGrid, category);
         if (!series)
@@ -445,12 +449,31 @@ Result<Report> runBacktest(const ConditionList &rows, const GridData &drawGrid, 
         eveRows.push_back(std::move(eve));
     }
 
+    // What is tested of a draw: the number bet on for it. In a scheme of
+    // Vennor category k that is the draw's Vennor-k value: the bets are
+    // Vennor-k values turned into draw numbers by adding the eve's
+    // forecast, and a draw is the forecast plus its own Vennor-k value.
+    const Result<VennorCategoryHit> category = schemeCategory(rows);
+    if (!category)
+        return Failure(category.error());
+    Result<QStringList> numbers = Builders::drawSeries(drawGrid, 0);
+    Result<QStringList> values = numbers;
+    if (category->category > 0) {
+        values = Builders::drawSeries(drawGrid, category->category);
+        if (!values)
+            return Failure(QStringLiteral("第") + QString::number(category->rowNumber) +
+                           QStringLiteral("条条件：") + values.error());
+    }
+
     // The draws whose eve every row can be rebuilt on, and whose number
     // can be tested.
-    Result<QStringList> numbers = Builders::drawSeries(drawGrid, 0);
+    // A Vennor scheme starts at the third draw: the table puts the last
+    // seed in place of the first draw, so on the eve of the second the
+    // forecast (from the first draw) and the second's Vennor values (from
+    // the seed) do not add up to it.
     QList<int> testable;
-    for (int i = 1; numbers && i < drawTotal; ++i) {
-        bool ok = isCompleteNumber(numbers->at(i));
+    for (int i = category->category > 0 ? 2 : 1; numbers && i < drawTotal; ++i) {
+        bool ok = isCompleteNumber(numbers->at(i)) && isCompleteNumber(values->at(i));
         for (const EveRow &eve : eveRows) {
             if (!ok || !eve.hasSets)
                 continue;
@@ -466,7 +489,6 @@ Result<Report> runBacktest(const ConditionList &rows, const GridData &drawGrid, 
     if (chosen.isEmpty())
         return Failure(QStringLiteral("开奖号码太少，没有可以回测的期"));
 
-    Report report;
     report.heading.when = QDateTime::currentDateTime();
     NumberSet base;
     if (options.base)
@@ -505,10 +527,11 @@ Result<Report> runBacktest(const ConditionList &rows, const GridData &drawGrid, 
             eve.lastContent = std::move(content);
         }
 
-        const int number = *numberOf(numbers->at(i));
+        const int number = *numberOf(values->at(i));
         DrawResult result;
         result.issue = drawGrid.cell(DrawGrid::kHeaderRows + i, 0);
         result.number = numbers->at(i);
+        result.tested = values->at(i);
         if (options.advice) {
             // One look at every row gives the run as the options ask for it
             // and every range at once: the survivors by their count of
@@ -594,6 +617,7 @@ Result<Report> runBacktest(const ConditionList &rows, const GridData &drawGrid, 
     report.heading.total = options.total;
     report.heading.baseSize = baseSize;
     report.heading.baseIsBetList = options.base.has_value();
+    report.heading.category = category->category;
     if (!report.draws.isEmpty()) {
         report.heading.firstIssue = report.draws.first().issue;
         report.heading.lastIssue = report.draws.last().issue;
@@ -712,6 +736,35 @@ QStringList summaryLines(const Summary &s, bool stopped)
     };
 }
 
+QString categoryLine(int category)
+{
+    const QString name = categoryText(category);
+    return QStringLiteral("回测类别：") + name + QStringLiteral("（检验每期开奖号码的") + name +
+           QStringLiteral("值，即按上期预测换算后投注的号码）");
+}
+
+namespace {
+
+QStringList drawCaptions(int category)
+{
+    QStringList captions = {QStringLiteral("期号"), QStringLiteral("开奖号码"), QStringLiteral("保留"),
+                            QStringLiteral("注数"), QStringLiteral("错杀原因")};
+    if (category > 0)
+        captions.insert(2, categoryText(category) + QStringLiteral("值"));
+    return captions;
+}
+
+QStringList drawFields(const DrawResult &d, int category)
+{
+    QStringList fields = {d.issue, d.number, d.kept ? QStringLiteral("中") : QStringLiteral("未中"),
+                          QString::number(d.bets), d.reason()};
+    if (category > 0)
+        fields.insert(2, d.tested);
+    return fields;
+}
+
+} // namespace
+
 QStringList headingLines(const Heading &h)
 {
     QString rows = QStringLiteral("共 %1 条，使用 %2 条").arg(h.rows).arg(h.usedRows);
@@ -721,14 +774,55 @@ QStringList headingLines(const Heading &h)
                                          : QStringLiteral("全部 %1 注").arg(h.baseSize);
     const QString issues = h.firstIssue.isEmpty() ? QStringLiteral("（无）")
                                                   : h.firstIssue + QStringLiteral(" 至 ") + h.lastIssue;
-    return {
+    QStringList lines = {
         QStringLiteral("彩种：") + (h.lottery.isEmpty() ? QStringLiteral("（未选择）") : h.lottery),
         QStringLiteral("条件：") + rows,
-        QStringLiteral("总容错：") + (h.total.enabled ? rangeText(h.total) : QStringLiteral("未使用")),
-        QStringLiteral("底码：") + base,
-        QStringLiteral("回测期号：") + issues,
-        QStringLiteral("回测时间：") + h.when.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
     };
+    if (h.category > 0)
+        lines.append(categoryLine(h.category));
+    return lines +
+           QStringList{
+               QStringLiteral("总容错：") + (h.total.enabled ? rangeText(h.total) : QStringLiteral("未使用")),
+               QStringLiteral("底码：") + base,
+               QStringLiteral("回测期号：") + issues,
+               QStringLiteral("回测时间：") + h.when.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
+           } +
+           drawRowLines(h);
+}
+
+QString drawRowText(const DrawRowTest &t)
+{
+    QString text = QStringLiteral("第%1条 %2：").arg(t.rowNumber).arg(t.name);
+    const std::optional<ConditionKind> kind = Kind_Of_Name(t.name);
+    if (t.rebuilt)
+        return text + (kind && kindFacts(*kind).readsDrawGrid
+                           ? QStringLiteral("每期读该期之前的开奖号码")
+                           : QStringLiteral("随最新开奖更新，每期按该期之前的开奖重算码集"));
+    text += QStringLiteral("固定，按所写码集回测");
+    if (!t.basis.recorded())
+        return text + QStringLiteral("（未记录期号）");
+    return text + QStringLiteral("（基于 %1 第 %2 期）").arg(t.basis.lottery, t.basis.issue);
+}
+
+QStringList drawRowLines(const Heading &heading)
+{
+    QStringList lines;
+    for (const DrawRowTest &t : heading.drawRows)
+        lines.append(drawRowText(t));
+    return lines;
+}
+
+QString drawRowsBrief(const Heading &heading)
+{
+    QStringList rebuilt, fixed;
+    for (const DrawRowTest &t : heading.drawRows)
+        (t.rebuilt ? rebuilt : fixed).append(QString::number(t.rowNumber));
+    QStringList parts;
+    if (!rebuilt.isEmpty())
+        parts.append(QStringLiteral("第%1条每期按之前的开奖重算").arg(rebuilt.join(u',')));
+    if (!fixed.isEmpty())
+        parts.append(QStringLiteral("第%1条固定，按所写码集").arg(fixed.join(u',')));
+    return parts.join(QStringLiteral("；"));
 }
 
 QStringList rangeCaptions()
@@ -780,11 +874,10 @@ QStringList reportLines(const Report &report)
     lines.append(QString());
     lines += summaryLines(report.summary, report.stopped);
     lines.append(QString());
-    lines.append(QStringLiteral("期号\t开奖号码\t保留\t注数\t错杀原因"));
+    const int category = report.heading.category;
+    lines.append(drawCaptions(category).join(u'\t'));
     for (const DrawResult &d : report.draws)
-        lines.append(QStringList{d.issue, d.number, d.kept ? QStringLiteral("中") : QStringLiteral("未中"),
-                                 QString::number(d.bets), d.reason()}
-                         .join(u'\t'));
+        lines.append(drawFields(d, category).join(u'\t'));
     if (report.advice) {
         const Advice &a = *report.advice;
         lines.append(QString());
@@ -815,9 +908,12 @@ Status writeBacktestWorkbook(const QString &path, const Report &report)
         format_set_bottom(caption, LXW_BORDER_THIN);
         lxw_format *missed = workbook_add_format(book);
         format_set_font_color(missed, 0xC00000);
+        const int category = report.heading.category;
+        const QStringList captions = drawCaptions(category);
+        const lxw_col_t last = lxw_col_t(captions.size() - 1);
         worksheet_set_column(sheet, 0, 0, 12, nullptr);
-        worksheet_set_column(sheet, 1, 3, 10, nullptr);
-        worksheet_set_column(sheet, 4, 4, 24, nullptr);
+        worksheet_set_column(sheet, 1, last - 1, 10, nullptr);
+        worksheet_set_column(sheet, last, last, 24, nullptr);
 
         worksheet_write_string(sheet, 0, 0, utf8(QStringLiteral("方案回测")).constData(), title);
         lxw_row_t r = 1;
@@ -827,63 +923,114 @@ Status writeBacktestWorkbook(const QString &path, const Report &report)
         for (const QString &line : summaryLines(report.summary, report.stopped))
             worksheet_write_string(sheet, r++, 0, utf8(line).constData(), nullptr);
         ++r;
-        const QStringList captions = {QStringLiteral("期号"), QStringLiteral("开奖号码"),
-                                      QStringLiteral("保留"), QStringLiteral("注数"),
-                                      QStringLiteral("错杀原因")};
         for (int c = 0; c < captions.size(); ++c)
             worksheet_write_string(sheet, r, lxw_col_t(c), utf8(captions.at(c)).constData(), caption);
         worksheet_freeze_panes(sheet, r + 1, 0);
         ++r;
         for (const DrawResult &d : report.draws) {
             lxw_format *f = d.kept ? nullptr : missed;
-            worksheet_write_string(sheet, r, 0, utf8(d.issue).constData(), f);
-            // The number as text: "012" must keep its leading zero.
-            worksheet_write_string(sheet, r, 1, utf8(d.number).constData(), f);
-            worksheet_write_string(
-                sheet, r, 2, utf8(d.kept ? QStringLiteral("中") : QStringLiteral("未中")).constData(), f);
-            worksheet_write_number(sheet, r, 3, d.bets, f);
-            worksheet_write_string(sheet, r, 4, utf8(d.reason()).constData(), f);
+            const QStringList fields = drawFields(d, category);
+            const int betsCol = int(fields.size()) - 2;
+            // Numbers as text, "012" keeping its leading zero; the bets a
+            // number to sort and sum.
+            for (int c = 0; c < fields.size(); ++c) {
+                if (c == betsCol)
+                    worksheet_write_number(sheet, r, lxw_col_t(c), d.bets, f);
+                else
+                    worksheet_write_string(sheet, r, lxw_col_t(c), utf8(fields.at(c)).constData(), f);
+            }
             ++r;
         }
         if (!report.advice)
             return;
-        // A table of text cells, numbers written as numbers so that the
-        // sheet sorts and sums them.
-        const auto table = [&](const char *name, const QString &what, const QStringList &captions,
-                               const QList<QStringList> &rows, const QList<bool> &marked) {
+
+        // The tables' cells keep one type per column: counts and money as
+        // numbers, rates as numbers shown in percent, so that the sheet
+        // sorts, sums and charts them; names and issue lists as text.
+        struct Cell
+        {
+            enum Kind { Text, Count, Decimal1, Decimal2, Percent, None } kind;
+            double value = 0;
+            QString text;
+        };
+        const auto number = [](Cell::Kind kind, double value) { return Cell{kind, value, {}}; };
+        const auto text = [](const QString &t) { return Cell{Cell::Text, 0, t}; };
+        const auto numberFormat = [&](const char *pattern, bool red) {
+            lxw_format *f = workbook_add_format(book);
+            format_set_num_format(f, pattern);
+            if (red)
+                format_set_font_color(f, 0xC00000);
+            return f;
+        };
+        lxw_format *formats[2][Cell::None] = {};
+        for (int red = 0; red < 2; ++red) {
+            formats[red][Cell::Text] = red ? missed : nullptr;
+            formats[red][Cell::Count] = red ? missed : nullptr;
+            formats[red][Cell::Decimal1] = numberFormat("0.0", red != 0);
+            formats[red][Cell::Decimal2] = numberFormat("0.00", red != 0);
+            formats[red][Cell::Percent] = numberFormat("0.0%", red != 0);
+        }
+        const auto table = [&](const char *name, const QString &what, const QString &note,
+                               const QStringList &captions, const QList<QList<Cell>> &rows,
+                               const QList<bool> &marked) {
             lxw_worksheet *s = workbook_add_worksheet(book, utf8(QString::fromUtf8(name)).constData());
             worksheet_write_string(s, 0, 0, utf8(what).constData(), title);
+            if (!note.isEmpty())
+                worksheet_write_string(s, 1, 0, utf8(note).constData(), nullptr);
             worksheet_set_column(s, 0, lxw_col_t(captions.size() - 1), 12, nullptr);
             for (int c = 0; c < captions.size(); ++c)
                 worksheet_write_string(s, 2, lxw_col_t(c), utf8(captions.at(c)).constData(), caption);
             worksheet_freeze_panes(s, 3, 0);
             for (int i = 0; i < rows.size(); ++i) {
-                lxw_format *f = marked.value(i) ? missed : nullptr;
+                const int red = marked.value(i) ? 1 : 0;
                 for (int c = 0; c < rows.at(i).size(); ++c) {
-                    const QString &cell = rows.at(i).at(c);
-                    bool isNumber = false;
-                    const double v = cell.toDouble(&isNumber);
-                    if (isNumber && c > 0)
-                        worksheet_write_number(s, lxw_row_t(3 + i), lxw_col_t(c), v, f);
+                    const Cell &cell = rows.at(i).at(c);
+                    const lxw_row_t at = lxw_row_t(3 + i);
+                    if (cell.kind == Cell::None)
+                        continue;
+                    if (cell.kind == Cell::Text)
+                        worksheet_write_string(s, at, lxw_col_t(c), utf8(cell.text).constData(),
+                                               formats[red][Cell::Text]);
                     else
-                        worksheet_write_string(s, lxw_row_t(3 + i), lxw_col_t(c), utf8(cell).constData(), f);
+                        worksheet_write_number(s, at, lxw_col_t(c), cell.value, formats[red][cell.kind]);
                 }
             }
         };
         const Advice &a = *report.advice;
-        QList<QStringList> ranges;
+        const auto rangeCells = [&](const RangeFigures &f) {
+            const Summary &s = f.summary;
+            return QList<Cell>{text(rangeText(f.range)),
+                               number(Cell::Count, s.kept),
+                               number(Cell::Count, s.tested),
+                               number(Cell::Count, double(s.bets)),
+                               number(Cell::Percent, s.keepRate),
+                               number(Cell::Decimal1, s.meanBets),
+                               s.meanBets > 0 ? number(Cell::Decimal2, s.lift) : Cell{Cell::None, 0, {}},
+                               number(Cell::Percent, s.chance),
+                               number(Cell::Count, s.longestMissRun),
+                               number(Cell::Count, double(s.net()))};
+        };
+        QList<QList<Cell>> ranges;
         for (const RangeFigures &f : a.ranges)
-            ranges.append(rangeFields(f));
-        ranges.append(rangeFields(a.none));
-        table("容错分析", QStringLiteral("容错分析（标记容错的使用条件 %1 条）").arg(a.tolerantRows),
-              rangeCaptions(), ranges, {});
-        QList<QStringList> rows;
+            ranges.append(rangeCells(f));
+        ranges.append(rangeCells(a.none));
+        table(
+            "容错分析", QStringLiteral("容错分析（标记容错的使用条件 %1 条）").arg(a.tolerantRows),
+            QStringLiteral("随机机会：随机选同样多的号码保留同样多期的机会，高于 5% 即与随机选号无明显差别"),
+            rangeCaptions(), ranges, {});
+        QList<QList<Cell>> rows;
         QList<bool> worst(a.rows.size(), false);
-        for (const RowFigures &f : a.rows)
-            rows.append(rowFields(f));
+        for (const RowFigures &f : a.rows) {
+            const QStringList fields = rowFields(f);
+            rows.append({text(fields.at(0)), text(f.name), text(fields.at(2)),
+                         number(Cell::Count, f.summary.kept), number(Cell::Percent, f.summary.keepRate),
+                         number(Cell::Decimal1, f.summary.meanBets),
+                         number(Cell::Count, double(f.onlyCutIssues.size())), text(fields.at(7))});
+        }
         for (int i : worstRows(a))
             worst[i] = true;
-        table("条件分析", QStringLiteral("条件分析（每条条件单独使用）"), rowCaptions(), rows, worst);
+        table("条件分析", QStringLiteral("条件分析（每条条件单独使用）"), QString(), rowCaptions(), rows,
+              worst);
     });
 }
 

@@ -1,6 +1,7 @@
 #include "builders/builder_choices.h"
 
 #include "attributes/get_fun_class.h"
+#include "builders/row_renewal.h"
 #include "builders/value_chooser.h"
 #include "filter/filter_run.h"
 
@@ -602,6 +603,14 @@ Written writeRow(const WriteRequest &request)
         content += u'%' + QString::number(choices.category);
 
     ConditionRow row;
+    if (carriesCategory(*spec, choices)) {
+        const bool follows = kindFacts(choices.kind).readsDrawGrid || choices.follows;
+        const QString issue = request.drawGrid ? newestIssue(*request.drawGrid) : QString();
+        if (!follows && choices.setsBasis)
+            row.basis = *choices.setsBasis;
+        else if (!request.lottery.isEmpty() && !issue.isEmpty())
+            row.basis = {request.lottery, issue, follows};
+    }
     row.use = QStringLiteral("1");
     row.name = request.caption;
     QString range = kNoRange;
@@ -621,11 +630,24 @@ Written writeRow(const WriteRequest &request)
     return {row, {}};
 }
 
+std::optional<DigitSets> setsOf(const ConditionRow &row)
+{
+    const SetsPiece split = splitSetsPiece(row.content);
+    QString piece = row.content.mid(split.head.size());
+    piece.truncate(piece.size() - split.tail.size());
+    const QStringList sets = Fun::Split_Str(QStringLiteral("^"), piece, true);
+    if (sets.size() != 3)
+        return std::nullopt;
+    return DigitSets{sets.at(0).trimmed(), sets.at(1).trimmed(), sets.at(2).trimmed()};
+}
+
 void loadChoices(Choices &choices, const ConditionRow &row)
 {
     const KindSpec *spec = kindSpec(choices.kind);
     if (!spec)
         return;
+    choices.follows = row.basis.follows;
+    choices.setsBasis.reset();
     while (choices.subs.size() < spec->subs.size())
         choices.subs.append(defaultChoices(choices.kind).subs.at(choices.subs.size()));
 

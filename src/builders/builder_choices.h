@@ -118,6 +118,13 @@ struct Choices
     int rangeEnd = 0;
     int category = 0; // kinds that carry a category: the Vennor category index
     DigitSets sets;   // digit-set kinds: the sets shown on the page
+    // Digit-set kinds: 随最新开奖更新, the row follows the latest draws.
+    bool follows = true;
+    // The basis of the sets shown when they are not the newest draws' (a
+    // fixed row's own, loaded to be edited), written with them; it may
+    // record nothing (a row of an older file). Nothing: the sets are those
+    // of the newest draws of the lottery shown.
+    std::optional<RowBasis> setsBasis;
 };
 
 // The choices a new window starts with (组选类型: the nested boxes as
@@ -192,6 +199,10 @@ struct WriteRequest
     // whose group it does not show is refused, and so is a row that rejects
     // nothing of it. Without it neither is checked for those rows.
     const GridData *drawGrid = nullptr;
+    // The lottery drawGrid shows: rows that read the draws record it and
+    // the newest issue of drawGrid as their basis (RowBasis); without
+    // either they record none.
+    QString lottery = {};
 };
 
 struct Written
@@ -202,7 +213,10 @@ struct Written
 
 // The row "加入列表"/"保存修改" writes, or why it is refused. A row that,
 // run alone as 过滤 runs it, keeps all of 000 … 999 is refused with
-// "此条件不会过滤任何号码".
+// "此条件不会过滤任何号码". A row that reads the draws records its basis:
+// 已出号码 always follows them (it reads the grid when it runs), a
+// digit-set row as choices.follows says, a fixed one with the basis of
+// the sets it is written with.
 Written writeRow(const WriteRequest &request);
 
 // The value a sub-condition writes (before trailing blanks are removed).
@@ -211,7 +225,12 @@ QString subValue(const SubSpec &spec, const SubChoice &sub, int category);
 // Loads a stored row into choices of the same kind. What the content does
 // not mention keeps its old state (grids of absent sub-conditions keep
 // their marks). Content that does not follow the condition syntax sets
-// what it can; loading never fails.
+// what it can; loading never fails. follows is the row's own (a row
+// without a basis is fixed); the sets are not read back (see setsOf).
 void loadChoices(Choices &choices, const ConditionRow &row);
+
+// The three sets of a digit-set row's content ("268^49^01357", before any
+// "%"); nothing when its sets piece is not three "^"-joined sets.
+std::optional<DigitSets> setsOf(const ConditionRow &row);
 
 } // namespace Builders

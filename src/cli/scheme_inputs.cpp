@@ -2,6 +2,7 @@
 
 #include "cli/arguments.h"
 
+#include "builders/row_renewal.h"
 #include "common/text_file.h"
 #include "filter/condition_file.h"
 #include "filter/number_file.h"
@@ -62,7 +63,14 @@ int readSchemeInputs(const Arguments &args, const QString &usage, SchemeInputs &
             return failure(draws.error());
         in.draws = std::move(*draws);
     }
+    in.lottery = args.value(QStringLiteral("lottery")).trimmed();
     return 0;
+}
+
+void renewFollowingRows(SchemeInputs &in, const GridData &drawGrid)
+{
+    for (const QString &message : Builders::renewFollowingRows(in.rows, in.lottery, drawGrid).unrenewed)
+        writeErr(QStringLiteral("numyra-cli: ") + message + QStringLiteral("（按所写码集）\n"));
 }
 
 } // namespace Cli

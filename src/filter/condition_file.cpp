@@ -9,6 +9,22 @@ namespace {
 const QString kBegin = QStringLiteral("Begin_Tianjiao");
 const QString kEnd = QStringLiteral("End_Tianjiao");
 
+// The basis fields cannot hold the separator or be blank: the reader
+// splits the line at every "~" and drops blank fields.
+bool storable(const QString &field)
+{
+    return !field.trimmed().isEmpty() && !field.contains(u'~');
+}
+
+QString headerLine(const ConditionRow &row)
+{
+    QStringList cells{row.use, row.name, row.counts, row.keep, row.tolerant};
+    const RowBasis &b = row.basis;
+    if (b.recorded() && storable(b.lottery) && storable(b.issue))
+        cells << b.lottery << b.issue << (b.follows ? QStringLiteral("1") : QStringLiteral("0"));
+    return cells.join(u'~');
+}
+
 } // namespace
 
 QStringList conditionFileLines(const ConditionList &rows)
@@ -16,7 +32,7 @@ QStringList conditionFileLines(const ConditionList &rows)
     QStringList lines;
     for (const ConditionRow &row : rows) {
         lines.append(kBegin);
-        lines.append(QStringList{row.use, row.name, row.counts, row.keep, row.tolerant}.join(u'~'));
+        lines.append(headerLine(row));
         lines.append(Get_Fun_Class::Split_Str(QStringLiteral("&"), row.content));
         lines.append(kEnd);
     }
@@ -50,6 +66,8 @@ ConditionList parseConditionLines(const QStringList &lines, ConditionFileReport 
             row.counts = cells.at(2);
             row.keep = cells.at(3);
             row.tolerant = cells.at(4);
+            if (cells.size() >= 8)
+                row.basis = {cells.at(5), cells.at(6), cells.at(7) == u"1"};
             row.content = lines.mid(i + 2, end - (i + 2)).join(u'&');
             rows.append(row);
         }

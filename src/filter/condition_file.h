@@ -11,9 +11,16 @@
 // condition list as blocks of lines:
 //
 //   Begin_Tianjiao
-//   使用~条件名~条件数|容错数|本级容错~保留~容错
+//   使用~条件名~条件数|容错数|本级容错~保留~容错[~彩种~期号~随最新开奖更新]
 //   one line per "&" piece of the content
 //   End_Tianjiao
+//
+// The three bracketed fields are the row's basis (RowBasis: the lottery,
+// the issue of the newest draw its values were taken from, "1" when they
+// follow the latest draws, else "0"), written only for a row that records
+// one, so the files of rows without one read as they always did, and a
+// reader that takes five fields reads the rows of any file. A header with
+// fewer than eight fields gives a row without a basis.
 //
 // The content's final "&" is not stored; readers of content treat a
 // content with or without it alike.

@@ -63,6 +63,46 @@ TEST(FilterCli, PrintsWhatTheRunKeeps)
 
 // --seeds changes the Vennor groups, which an 已出号码 row of a Vennor
 // category reads; --digits reads five-digit draws.
+// The rows that follow the draws bet on the newest draw's sets, as the
+// filter window renews them; fixed rows and, with --lottery, rows of
+// another lottery bet on the sets they were written with.
+TEST(FilterCli, FollowingRowsTakeTheNewestDraws)
+{
+    // 复码个数 0 built when 112 was the latest draw: 512 numbers without a 1
+    // or a 2; after 135, the 343 without a 1, 3 or 5.
+    ConditionRow row{u"1"_s,
+                     u"复隔中"_s,
+                     u"1|0|无设置"_s,
+                     u"1"_s,
+                     u"0"_s,
+                     u"复码个数~0~1~0&12^468^03579%0"_s,
+                     {u"福彩3D"_s, u"2026224"_s, true}};
+    TestSupport::TempFolder dir;
+    ASSERT_TRUE(dir.write(u"draws.txt"_s, "2026223 468\r\n2026224 112\r\n2026225 135\r\n"));
+    const QStringList draws = {u"--draws"_s, dir.file(u"draws.txt"_s)};
+    const struct
+    {
+        const char *what;
+        bool follows;
+        QStringList more;
+        qsizetype kept;
+    } cases[] = {
+        {"following", true, {}, 343},
+        {"following, of this lottery", true, {u"--lottery"_s, u"福彩3D"_s}, 343},
+        {"of another lottery", true, {u"--lottery"_s, u"排列5"_s}, 512},
+        {"fixed", false, {}, 512},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        row.basis.follows = c.follows;
+        ASSERT_TRUE(writeConditionFile(dir.file(u"plan.ag"_s), {row}));
+        const CliRun r = runFilterCli(QStringList{dir.file(u"plan.ag"_s)} + draws + c.more);
+        ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+        EXPECT_EQ(r.out.count(u'\n'), c.kept);
+        EXPECT_EQ(r.out.contains(u"123"_s), false);
+    }
+}
+
 TEST(FilterCli, SeedsAndDigitsShapeTheGrid)
 {
     TestSupport::TempFolder dir;

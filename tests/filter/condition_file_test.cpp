@@ -5,6 +5,7 @@
 #include "support/print_to.h"
 #include "support/test_support.h"
 
+#include <QFile>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -163,6 +164,59 @@ TEST(ConditionFile, FilesFromOtherEditorsAndFailures)
         const Result<ConditionFileContents> refused = readConditionFile(path);
         EXPECT_FALSE(refused.ok()) << path.toStdString();
         EXPECT_TRUE(refused.error().contains(path)) << refused.error().toStdString();
+    }
+}
+
+// A row's basis travels as three fields after the five cells, only for rows
+// that record one: the files of rows without one (every file written before
+// rows recorded it) read as fixed rows and are written back byte for byte,
+// and a reader that takes five cells still reads every row of a new file.
+TEST(ConditionFile, TheBasisTravelsAfterTheFiveCellsOfRowsThatRecordOne)
+{
+    TestSupport::TempFolder dir;
+    for (const char *name : {"builders-16.ag", "builders-21.ag", "kinds.ag", "mixed.ag"}) {
+        SCOPED_TRACE(name);
+        const QString path = TestSupport::sourceFolder() + u"fuzz/corpus/conditions/"_s + QLatin1String(name);
+        const Result<ConditionFileContents> old = readConditionFile(path);
+        ASSERT_TRUE(old.ok());
+        ASSERT_FALSE(old->rows.isEmpty());
+        for (const ConditionRow &r : old->rows) {
+            EXPECT_FALSE(r.basis.recorded());
+            EXPECT_FALSE(r.basis.follows);
+        }
+        ASSERT_TRUE(writeConditionFile(dir.file(u"again.ag"_s), old->rows));
+        QFile original(path);
+        ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+        EXPECT_EQ(dir.read(u"again.ag"_s), original.readAll());
+    }
+
+    ConditionList rows = {
+        row(u"复隔中"_s, u"复码个数~0~1~0&268^49^01357%0"_s),
+        row(u"热温冷"_s, u"冷码个数~1~1~0&0^1^23456789%0"_s),
+        row(u"已出号码"_s, u"已出号码~10^0~0~0&%0"_s),
+        row(u"和值"_s, u"和值~9~1~0"_s),
+    };
+    rows[0].basis = {u"福彩3D"_s, u"2026224"_s, true};
+    rows[1].basis = {u"排列5"_s, u"2026001"_s, false};
+    rows[2].basis = {u"福彩3D"_s, u"2026224"_s, true};
+    const QStringList lines = conditionFileLines(rows);
+    QStringList headers;
+    for (qsizetype i = 1; i < lines.size(); ++i)
+        if (lines.at(i - 1) == u"Begin_Tianjiao")
+            headers.append(lines.at(i));
+    EXPECT_EQ(headers,
+              (QStringList{u"1~复隔中~1|0|无设置~1~0~福彩3D~2026224~1"_s,
+                           u"1~热温冷~1|0|无设置~1~0~排列5~2026001~0"_s,
+                           u"1~已出号码~1|0|无设置~1~0~福彩3D~2026224~1"_s, u"1~和值~1|0|无设置~1~0"_s}));
+    const ConditionList back = parseConditionLines(lines);
+    ASSERT_EQ(back.size(), rows.size());
+    for (qsizetype i = 0; i < rows.size(); ++i)
+        EXPECT_EQ(back.at(i), rows.at(i)) << i;
+    // The five cells of a new file read as before.
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        const QStringList cells = headers.at(i).split(u'~').mid(0, 5);
+        EXPECT_EQ(cells,
+                  (QStringList{rows[i].use, rows[i].name, rows[i].counts, rows[i].keep, rows[i].tolerant}));
     }
 }
 

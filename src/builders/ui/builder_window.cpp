@@ -1,6 +1,7 @@
 #include "builders/ui/builder_window.h"
 
 #include "builders/digit_sets.h"
+#include "builders/row_renewal.h"
 #include "builders/ui/value_chooser_window.h"
 #include "common/ui/grid_drawing.h"
 #include "common/ui/msg.h"
@@ -313,6 +314,63 @@ void BuilderWindow::addSetsPanel(ConditionKind kind, QBoxLayout *into, const QSt
     line->addStretch(1);
     into->addLayout(line);
     connect(combo, &QComboBox::currentIndexChanged, this, [this, kind] { recomputeSets(kind); });
+
+    auto *basisLine = new QHBoxLayout;
+    auto *follow = new QCheckBox(QStringLiteral("随最新开奖更新"), sheet);
+    follow->setObjectName(QStringLiteral("Follow_Draws_") + QString::number(kindNumber(kind)));
+    follow->setChecked(true);
+    follow->setToolTip(
+        QStringLiteral("勾选：每次有新的开奖，这一行的码集按最新开奖重新计算，回测也按每期前的开奖重算。\n"
+                       "不勾选：这一行固定用现在的码集，过滤和回测都按所写的码集。"));
+    auto *basis = new QLabel(sheet);
+    basis->setObjectName(QStringLiteral("Sets_Basis_") + QString::number(kindNumber(kind)));
+    basis->setStyleSheet(QStringLiteral("color: rgb(22, 77, 137);"));
+    basisLine->addWidget(follow);
+    basisLine->addSpacing(12);
+    basisLine->addWidget(basis);
+    basisLine->addStretch(1);
+    into->addLayout(basisLine);
+    m_pages[kind].follow = follow;
+    m_pages[kind].basisLabel = basis;
+    // Following means the newest draws' sets; unticked, the sets shown
+    // stay as they are.
+    connect(follow, &QCheckBox::toggled, this, [this, kind](bool on) {
+        if (on)
+            recomputeSets(kind);
+        showSetsBasis(kind);
+    });
+}
+
+void BuilderWindow::showSetsBasis(ConditionKind kind)
+{
+    const KindPage &page = m_pages[kind];
+    if (!page.basisLabel)
+        return;
+    QString text;
+    if (page.setsBasis)
+        text =
+            page.setsBasis->recorded()
+                ? QStringLiteral("码集基于 %1 第 %2 期").arg(page.setsBasis->lottery, page.setsBasis->issue)
+                : QStringLiteral("码集为原条件所写，未记录期号");
+    else if (m_drawGrid && !newestIssue(*m_drawGrid).isEmpty())
+        text = QStringLiteral("码集基于第 %1 期").arg(newestIssue(*m_drawGrid));
+    page.basisLabel->setText(text);
+}
+
+void BuilderWindow::showOwnSets(ConditionKind kind, const ConditionRow &row)
+{
+    KindPage &page = m_pages[kind];
+    if (!page.follow || page.follow->isChecked() || page.setEdits.size() < 3)
+        return;
+    const std::optional<DigitSets> own = setsOf(row);
+    const std::optional<int> category = splitSetsPiece(row.content).category;
+    if (!own || (category && *category != page.setsCategory))
+        return;
+    page.setEdits.at(0)->setText(own->first);
+    page.setEdits.at(1)->setText(own->second);
+    page.setEdits.at(2)->setText(own->third);
+    page.setsBasis = row.basis;
+    showSetsBasis(kind);
 }
 
 void BuilderWindow::recomputeSets(ConditionKind kind)
@@ -349,6 +407,8 @@ void BuilderWindow::recomputeSets(ConditionKind kind)
     page.setEdits.at(1)->setText(sets->value().second);
     page.setEdits.at(2)->setText(sets->value().third);
     page.setsCategory = category;
+    page.setsBasis.reset();
+    showSetsBasis(kind);
 }
 
 void BuilderWindow::watchChooserEdit(QLineEdit *edit, ConditionKind kind, int index)
@@ -501,6 +561,13 @@ void BuilderWindow::prepareNew(ConditionKind kind, const QString &caption, const
     m_written.reset();
     setWindowTitle(caption);
     Setup_For_Kind(kind);
+    // A new row is built from the offered sets and follows the draws.
+    if (QCheckBox *follow = m_pages[kind].follow)
+        follow->setChecked(true);
+    if (m_pages.contains(kind)) {
+        m_pages[kind].setsBasis.reset();
+        showSetsBasis(kind);
+    }
     addButton->setText(QString::fromUtf8(kAddCaption));
 }
 
@@ -511,8 +578,12 @@ void BuilderWindow::prepareEdit(ConditionKind kind, const ConditionList &rows, i
     m_written.reset();
     setWindowTitle(kindName(kind));
     Setup_For_Kind(kind);
-    if (row >= 0 && row < rows.size())
+    if (m_pages.contains(kind))
+        m_pages[kind].setsBasis.reset();
+    if (row >= 0 && row < rows.size()) {
         Load_Condition(rows.at(row));
+        showOwnSets(kind, rows.at(row));
+    }
     addButton->setText(QString::fromUtf8(kSaveCaption));
 }
 
@@ -621,6 +692,9 @@ Choices BuilderWindow::choices() const
         c.sets = {page.setEdits.at(0)->text(), page.setEdits.at(1)->text(), page.setEdits.at(2)->text()};
     if (page.category)
         c.category = page.category->currentIndex();
+    if (page.follow)
+        c.follows = page.follow->isChecked();
+    c.setsBasis = page.setsBasis;
     c.rangeOn = rangeCheck->isChecked();
     c.rangeBeg = rangeBeg->value();
     c.rangeEnd = rangeEnd->value();
@@ -658,6 +732,8 @@ void BuilderWindow::showChoices(const Choices &c)
     }
     if (page.category && c.category >= 0 && c.category < page.category->count())
         page.category->setCurrentIndex(c.category);
+    if (page.follow)
+        page.follow->setChecked(c.follows);
     if (kindSpec(m_kind) && kindSpec(m_kind)->hasRange()) {
         rangeCheck->setChecked(c.rangeOn);
         rangeBeg->setValue(c.rangeBeg);
@@ -689,7 +765,8 @@ void BuilderWindow::Btn_Add_TjClick()
     // The panels are what the user sees, so they are what is written.
     const Counts counts{countFromStatusText(conditionStatus->text()),
                         countFromStatusText(toleranceStatus->text())};
-    const Written w = writeRow({c, counts, windowTitle(), m_rows, editing() ? m_editRow : -1, m_drawGrid});
+    const Written w =
+        writeRow({c, counts, windowTitle(), m_rows, editing() ? m_editRow : -1, m_drawGrid, m_lottery});
     if (!w.row) {
         Msg::info(this, w.refusal.text, w.refusal.caption);
         return;

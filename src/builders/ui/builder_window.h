@@ -98,6 +98,14 @@ class BuilderWindow : public QDialog
     // sets stay as they were.
     void recomputeSets(ConditionKind kind);
     QList<QLineEdit *> setEdits(ConditionKind kind) const { return m_pages.value(kind).setEdits; }
+    // 随最新开奖更新 of a digit-set kind ("Follow_Draws_<kind number>"), and
+    // the line beside it that says which draw the sets shown are of
+    // ("Sets_Basis_<kind number>").
+    QCheckBox *followCheck(ConditionKind kind) const { return m_pages.value(kind).follow; }
+    QLabel *basisLabel(ConditionKind kind) const { return m_pages.value(kind).basisLabel; }
+    // The lottery the draw grid shows, recorded in the rows that read the
+    // draws; set before every opening.
+    void setLottery(const QString &lottery) { m_lottery = lottery; }
     QComboBox *categoryCombo(ConditionKind kind) const { return m_pages.value(kind).category; }
 
     // Controls of a sub-condition (kind, page order), for tests.
@@ -125,6 +133,11 @@ class BuilderWindow : public QDialog
         QComboBox *category = nullptr; // kinds that carry a category
         QList<QLineEdit *> setEdits;   // digit-set kinds: the three sets
         int setsCategory = 0;          // the category the sets shown are of
+        QCheckBox *follow = nullptr;   // 随最新开奖更新
+        QLabel *basisLabel = nullptr;
+        // The basis of the sets shown when they are an edited fixed row's
+        // own; nothing while they are the newest draws'.
+        std::optional<RowBasis> setsBasis;
         // 本级容错 of the kind while another kind's page shows: the range
         // controls are shared, what they hold is each kind's own.
         bool rangeOn = false;
@@ -190,6 +203,10 @@ class BuilderWindow : public QDialog
 
   private:
     void FormResize();
+    void showSetsBasis(ConditionKind kind);
+    // An edited fixed row shows the sets it was written with, as long as
+    // its category is the one shown.
+    void showOwnSets(ConditionKind kind, const ConditionRow &row);
     void drawValueCell(StringGrid *grid, QPainter &painter, int row, int col, const QRect &rect);
 
     const Get_Bmp_Inf &m_pictures;
@@ -201,6 +218,7 @@ class BuilderWindow : public QDialog
     QMap<ConditionKind, KindPage> m_pages;
     ConditionKind m_kind{};
     ConditionList m_rows;
+    QString m_lottery;
     int m_editRow = -1;
     std::optional<ConditionRow> m_written;
 };

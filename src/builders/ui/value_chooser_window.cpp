@@ -40,54 +40,54 @@ TF_TjcanShu::TF_TjcanShu(QWidget *parent)
 
     auto *group = new QGroupBox(QStringLiteral("选择号码"), this);
     group->setObjectName(QStringLiteral("GroupBox1"));
-    valueList = new QListWidget(group);
-    valueList->setObjectName(QStringLiteral("M_List"));
+    m_valueList = new QListWidget(group);
+    m_valueList->setObjectName(QStringLiteral("M_List"));
     // Eight columns of check boxes, filled row by row.
-    valueList->setViewMode(QListView::ListMode);
-    valueList->setFlow(QListView::LeftToRight);
-    valueList->setWrapping(true);
-    valueList->setResizeMode(QListView::Adjust);
-    valueList->setGridSize(QSize(kItemWidth, kItemHeight));
+    m_valueList->setViewMode(QListView::ListMode);
+    m_valueList->setFlow(QListView::LeftToRight);
+    m_valueList->setWrapping(true);
+    m_valueList->setResizeMode(QListView::Adjust);
+    m_valueList->setGridSize(QSize(kItemWidth, kItemHeight));
     // Each item sized by its own text: with one size for all, Qt elides
     // the wider signed values ("-9") to nothing.
-    valueList->setUniformItemSizes(false);
-    valueList->setSelectionMode(QAbstractItemView::NoSelection);
-    valueList->setFixedSize(kColumns * kItemWidth + 24, 13 * kItemHeight + 6);
+    m_valueList->setUniformItemSizes(false);
+    m_valueList->setSelectionMode(QAbstractItemView::NoSelection);
+    m_valueList->setFixedSize(kColumns * kItemWidth + 24, 13 * kItemHeight + 6);
     auto *gv = new QVBoxLayout(group);
-    gv->addWidget(valueList);
+    gv->addWidget(m_valueList);
 
-    selectAllButton = button(QStringLiteral("全选"), "Btn_01", this);
-    selectNoneButton = button(QStringLiteral("全不选"), "Btn_03", this);
-    invertButton = button(QStringLiteral("反选"), "Btn_02", this);
-    okButton = button(QStringLiteral("确定"), "Btn_Ok", this);
-    cancelButton = button(QStringLiteral("取消"), "Btn_Close", this);
+    m_selectAllButton = button(QStringLiteral("全选"), "Btn_01", this);
+    m_selectNoneButton = button(QStringLiteral("全不选"), "Btn_03", this);
+    m_invertButton = button(QStringLiteral("反选"), "Btn_02", this);
+    m_okButton = button(QStringLiteral("确定"), "Btn_Ok", this);
+    m_cancelButton = button(QStringLiteral("取消"), "Btn_Close", this);
 
     auto *rangePanel = new QWidget(this);
     rangePanel->setObjectName(QStringLiteral("Panel1"));
     auto *rh = new QHBoxLayout(rangePanel);
     rh->setContentsMargins(0, 0, 0, 0);
     rh->addWidget(new QLabel(QStringLiteral("范围："), rangePanel));
-    rangeStart = new QComboBox(rangePanel);
-    rangeStart->setObjectName(QStringLiteral("box_Beg_M"));
-    rangeEnd = new QComboBox(rangePanel);
-    rangeEnd->setObjectName(QStringLiteral("box_End_m"));
-    for (QComboBox *box : {rangeStart, rangeEnd})
+    m_rangeStart = new QComboBox(rangePanel);
+    m_rangeStart->setObjectName(QStringLiteral("box_Beg_M"));
+    m_rangeEnd = new QComboBox(rangePanel);
+    m_rangeEnd->setObjectName(QStringLiteral("box_End_m"));
+    for (QComboBox *box : {m_rangeStart, m_rangeEnd})
         box->setMinimumWidth(64);
-    rh->addWidget(rangeStart);
+    rh->addWidget(m_rangeStart);
     rh->addWidget(new QLabel(QStringLiteral("至"), rangePanel));
-    rh->addWidget(rangeEnd);
-    countLabel = new QLabel(QStringLiteral("0 条"), rangePanel);
-    countLabel->setObjectName(QStringLiteral("Label3"));
+    rh->addWidget(m_rangeEnd);
+    m_countLabel = new QLabel(QStringLiteral("0 条"), rangePanel);
+    m_countLabel->setObjectName(QStringLiteral("Label3"));
     rh->addSpacing(12);
-    rh->addWidget(countLabel);
+    rh->addWidget(m_countLabel);
     rh->addStretch(1);
 
     auto *buttons = new QHBoxLayout;
-    for (QPushButton *b : {selectAllButton, selectNoneButton, invertButton})
+    for (QPushButton *b : {m_selectAllButton, m_selectNoneButton, m_invertButton})
         buttons->addWidget(b);
     buttons->addStretch(1);
-    buttons->addWidget(okButton);
-    buttons->addWidget(cancelButton);
+    buttons->addWidget(m_okButton);
+    buttons->addWidget(m_cancelButton);
 
     auto *v = new QVBoxLayout(this);
     v->addWidget(group);
@@ -95,14 +95,14 @@ TF_TjcanShu::TF_TjcanShu(QWidget *parent)
     v->addLayout(buttons);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 
-    connect(selectAllButton, &QPushButton::clicked, this, [this] { setAllTicks(true); });
-    connect(selectNoneButton, &QPushButton::clicked, this, [this] { setAllTicks(false); });
-    connect(invertButton, &QPushButton::clicked, this, &TF_TjcanShu::invertTicks);
-    connect(okButton, &QPushButton::clicked, this, &TF_TjcanShu::confirm);
-    connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
-    connect(rangeStart, &QComboBox::currentIndexChanged, this, &TF_TjcanShu::tickRange);
-    connect(rangeEnd, &QComboBox::currentIndexChanged, this, &TF_TjcanShu::tickRange);
-    connect(valueList, &QListWidget::itemChanged, this, &TF_TjcanShu::updateCount);
+    connect(m_selectAllButton, &QPushButton::clicked, this, [this] { setAllTicks(true); });
+    connect(m_selectNoneButton, &QPushButton::clicked, this, [this] { setAllTicks(false); });
+    connect(m_invertButton, &QPushButton::clicked, this, &TF_TjcanShu::invertTicks);
+    connect(m_okButton, &QPushButton::clicked, this, &TF_TjcanShu::confirm);
+    connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_rangeStart, &QComboBox::currentIndexChanged, this, &TF_TjcanShu::tickRange);
+    connect(m_rangeEnd, &QComboBox::currentIndexChanged, this, &TF_TjcanShu::tickRange);
+    connect(m_valueList, &QListWidget::itemChanged, this, &TF_TjcanShu::updateCount);
 }
 
 void TF_TjcanShu::Fill_Chooser(int start, int end, const QString &list, bool pad, const QString &current)
@@ -110,16 +110,16 @@ void TF_TjcanShu::Fill_Chooser(int start, int end, const QString &list, bool pad
     const QStringList values = Builders::chooserItems(start, end, list, pad);
     const QList<bool> ticks = Builders::chooserTicks(values, current);
     {
-        const QSignalBlocker blockList(valueList);
-        const QSignalBlocker blockStart(rangeStart);
-        const QSignalBlocker blockEnd(rangeEnd);
-        valueList->clear();
+        const QSignalBlocker blockList(m_valueList);
+        const QSignalBlocker blockStart(m_rangeStart);
+        const QSignalBlocker blockEnd(m_rangeEnd);
+        m_valueList->clear();
         for (int i = 0; i < values.size(); ++i) {
-            auto *item = new QListWidgetItem(values.at(i), valueList);
+            auto *item = new QListWidgetItem(values.at(i), m_valueList);
             item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
             item->setCheckState(ticks.at(i) ? Qt::Checked : Qt::Unchecked);
         }
-        for (QComboBox *box : {rangeStart, rangeEnd}) {
+        for (QComboBox *box : {m_rangeStart, m_rangeEnd}) {
             box->clear();
             box->addItems(values);
             // No range chosen yet: the ticks of current stay.
@@ -139,33 +139,33 @@ QString TF_TjcanShu::choose(int start, int end, const QString &list, bool pad, c
 QStringList TF_TjcanShu::items() const
 {
     QStringList out;
-    for (int i = 0; i < valueList->count(); ++i)
-        out.append(valueList->item(i)->text());
+    for (int i = 0; i < m_valueList->count(); ++i)
+        out.append(m_valueList->item(i)->text());
     return out;
 }
 
 QStringList TF_TjcanShu::tickedItems() const
 {
     QStringList out;
-    for (int i = 0; i < valueList->count(); ++i)
-        if (valueList->item(i)->checkState() == Qt::Checked)
-            out.append(valueList->item(i)->text());
+    for (int i = 0; i < m_valueList->count(); ++i)
+        if (m_valueList->item(i)->checkState() == Qt::Checked)
+            out.append(m_valueList->item(i)->text());
     return out;
 }
 
 void TF_TjcanShu::setAllTicks(bool ticked)
 {
-    const QSignalBlocker block(valueList);
-    for (int i = 0; i < valueList->count(); ++i)
-        valueList->item(i)->setCheckState(ticked ? Qt::Checked : Qt::Unchecked);
+    const QSignalBlocker block(m_valueList);
+    for (int i = 0; i < m_valueList->count(); ++i)
+        m_valueList->item(i)->setCheckState(ticked ? Qt::Checked : Qt::Unchecked);
     updateCount();
 }
 
 void TF_TjcanShu::invertTicks()
 {
-    const QSignalBlocker block(valueList);
-    for (int i = 0; i < valueList->count(); ++i) {
-        QListWidgetItem *item = valueList->item(i);
+    const QSignalBlocker block(m_valueList);
+    for (int i = 0; i < m_valueList->count(); ++i) {
+        QListWidgetItem *item = m_valueList->item(i);
         item->setCheckState(item->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
     }
     updateCount();
@@ -173,13 +173,13 @@ void TF_TjcanShu::invertTicks()
 
 void TF_TjcanShu::tickRange()
 {
-    const int from = rangeStart->currentIndex();
-    const int to = rangeEnd->currentIndex();
+    const int from = m_rangeStart->currentIndex();
+    const int to = m_rangeEnd->currentIndex();
     if (from < 0 || to < 0)
         return;
-    const QSignalBlocker block(valueList);
-    for (int i = 0; i < valueList->count(); ++i)
-        valueList->item(i)->setCheckState(i >= from && i <= to ? Qt::Checked : Qt::Unchecked);
+    const QSignalBlocker block(m_valueList);
+    for (int i = 0; i < m_valueList->count(); ++i)
+        m_valueList->item(i)->setCheckState(i >= from && i <= to ? Qt::Checked : Qt::Unchecked);
     updateCount();
 }
 
@@ -196,7 +196,7 @@ void TF_TjcanShu::confirm()
 
 void TF_TjcanShu::updateCount()
 {
-    countLabel->setText(QString::number(tickedItems().size()) + QStringLiteral(" 条"));
+    m_countLabel->setText(QString::number(tickedItems().size()) + QStringLiteral(" 条"));
 }
 
 void TF_TjcanShu::showEvent(QShowEvent *event)

@@ -35,16 +35,6 @@ class TF_TjcanShu : public QDialog
     QStringList items() const;
     QStringList tickedItems() const;
 
-    QListWidget *valueList = nullptr;
-    QPushButton *selectAllButton = nullptr;
-    QPushButton *selectNoneButton = nullptr;
-    QPushButton *invertButton = nullptr;
-    QPushButton *okButton = nullptr;
-    QPushButton *cancelButton = nullptr;
-    QComboBox *rangeStart = nullptr;
-    QComboBox *rangeEnd = nullptr;
-    QLabel *countLabel = nullptr;
-
   protected:
     void showEvent(QShowEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
@@ -52,4 +42,13 @@ class TF_TjcanShu : public QDialog
   private:
     void updateCount();
     QString m_result;
+    QListWidget *m_valueList = nullptr;
+    QPushButton *m_selectAllButton = nullptr;
+    QPushButton *m_selectNoneButton = nullptr;
+    QPushButton *m_invertButton = nullptr;
+    QPushButton *m_okButton = nullptr;
+    QPushButton *m_cancelButton = nullptr;
+    QComboBox *m_rangeStart = nullptr;
+    QComboBox *m_rangeEnd = nullptr;
+    QLabel *m_countLabel = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "filter/ui/condition_list_panel.h"
 
+#include "builders/row_renewal.h"
 #include "common/ui/flag_columns.h"
 #include "common/ui/msg.h"
 #include "common/ui/named_button.h"
@@ -127,7 +128,7 @@ void ConditionListPanel::buildConditionList(QWidget *parent, const QPixmap *flag
     m_conditionList->setAllColumnsShowFocus(true);
     m_conditionList->setHeaderLabels({QStringLiteral("序号"), QStringLiteral("使用"),
                                       QStringLiteral("条件名"), QStringLiteral("条件数|容错数|本级容错"),
-                                      QStringLiteral("保留"), QStringLiteral("容错"),
+                                      QStringLiteral("保留"), QStringLiteral("容错"), QStringLiteral("基于"),
                                       QStringLiteral("条件内容")});
     QHeaderView *header = m_conditionList->header();
     header->setSectionsMovable(false);
@@ -138,6 +139,10 @@ void ConditionListPanel::buildConditionList(QWidget *parent, const QPixmap *flag
     m_conditionList->setColumnWidth(ColName, 64);
     m_conditionList->setColumnWidth(ColKeep, 32);
     m_conditionList->setColumnWidth(ColTolerant, 32);
+    // Wide enough for a seven-digit issue ("2026224期").
+    m_conditionList->setColumnWidth(
+        ColBasis, m_conditionList->fontMetrics().horizontalAdvance(QStringLiteral("2026224期")) + 14);
+    m_conditionList->hideColumn(ColBasis);
     m_conditionList->setColumnWidth(ColContent, 0);
     m_conditionList->hideColumn(ColContent);
     // The counts column takes what the others leave of the list's width,
@@ -195,7 +200,10 @@ void ConditionListPanel::loadWorkingCopy()
         return;
     }
     m_rows = std::move(loaded->rows);
+    const bool renewed = renewRows();
     syncConditionList();
+    if (renewed)
+        saveWorkingCopy();
     reportSkippedBlocks(loaded->report);
     if (!loaded->setAsidePath.isEmpty()) {
         Msg::warning(window(), QStringLiteral("无法读取上次的条件工作文件 %1 (%2)。\n"
@@ -266,12 +274,42 @@ void ConditionListPanel::syncConditionList()
             item->setTextAlignment(c, Qt::AlignCenter);
         m_conditionList->addTopLevelItem(item);
     }
+    const QString newest = m_drawGrid ? Builders::newestIssue(*m_drawGrid) : QString();
+    bool marked = false;
     for (int i = 0; i < m_rows.size(); ++i) {
         QTreeWidgetItem *item = m_conditionList->topLevelItem(i);
         item->setText(ColNo, QString::number(i + 1));
         for (int c = ColUse; c < ColCount; ++c)
             item->setText(c, cellText(m_rows[i], c));
+        // The mark is shown beside the data, never in its cells.
+        const Builders::BasisMark mark = Builders::basisMark(m_rows[i], m_lottery, newest);
+        item->setText(ColBasis, mark.cell);
+        for (int c : {int(ColName), int(ColBasis)}) {
+            item->setToolTip(c, mark.text.isEmpty() ? QString() : mark.text + u'\n' + mark.tip);
+            item->setForeground(c, mark.text.isEmpty() ? QBrush() : QBrush(QColor(192, 0, 0)));
+        }
+        marked = marked || !mark.text.isEmpty();
     }
+    m_conditionList->setColumnHidden(ColBasis, !marked);
+}
+
+bool ConditionListPanel::renewRows()
+{
+    if (!m_drawGrid || m_lottery.isEmpty())
+        return false;
+    return !Builders::renewFollowingRows(m_rows, m_lottery, *m_drawGrid).changed.isEmpty();
+}
+
+void ConditionListPanel::setDraws(const QString &lottery, const GridData *drawGrid)
+{
+    m_lottery = lottery;
+    m_drawGrid = drawGrid;
+    const bool changed = renewRows();
+    syncConditionList();
+    // Renewed rows are saved as after any change; the chance to undo
+    // 删除所有行 stays (its rows are renewed when they come back).
+    if (changed && !m_released)
+        saveWorkingCopy();
 }
 
 void ConditionListPanel::saveWorkingCopy()
@@ -300,6 +338,7 @@ void ConditionListPanel::conditionsChanged()
 void ConditionListPanel::setConditions(const ConditionList &rows)
 {
     m_rows = rows;
+    renewRows();
     conditionsChanged();
 }
 
@@ -346,6 +385,7 @@ bool ConditionListPanel::Load_Condition_File(const QString &path)
         return false;
     }
     m_rows = std::move(read->rows);
+    renewRows();
     conditionsChanged();
     reportSkippedBlocks(read->report);
     return true;
@@ -406,6 +446,7 @@ void ConditionListPanel::undoDeleteAll()
         return;
     ConditionList restored = std::move(*m_deletedRows);
     m_rows = std::move(restored);
+    renewRows();
     conditionsChanged(); // the working copy holds them again
 }
 

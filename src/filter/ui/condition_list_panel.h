@@ -16,6 +16,7 @@ class QSpinBox;
 class QTabWidget;
 class QTreeWidget;
 class FlagColumns;
+class GridData;
 struct ConditionFileReport;
 
 // The filter window's page "条件过滤": the kind buttons, the condition list
@@ -35,8 +36,10 @@ class ConditionListPanel : public QWidget
 {
     Q_OBJECT
   public:
-    // List columns; 条件内容 is never shown.
-    enum Column { ColNo, ColUse, ColName, ColCounts, ColKeep, ColTolerant, ColContent, ColCount };
+    // List columns; 条件内容 is never shown. 基于 shows only while a row is
+    // marked (Builders::basisMark): a row of another lottery, or one whose
+    // draw-made values are not the newest draws'; it is no cell of the row.
+    enum Column { ColNo, ColUse, ColName, ColCounts, ColKeep, ColTolerant, ColBasis, ColContent, ColCount };
 
     // workingCopy: the file every change is written to. flagOn, flagOff:
     // the flag pictures, owned by the window (released at shutdown).
@@ -60,6 +63,14 @@ class ConditionListPanel : public QWidget
     bool Load_Condition_File(const QString &path);
     // Shutdown, after saving: no change is written any more.
     void release() { m_released = true; }
+
+    // The lottery shown and its main draw grid (nullptr while it is being
+    // rebuilt): the rows that follow its draws are renewed from it
+    // (Builders::renewFollowingRows), now and whenever rows come from a
+    // file, setConditions or 撤销删除所有行, and the working copy is saved
+    // when any changed; the marks are
+    // shown against it. The grid must outlive the panel or the next call.
+    void setDraws(const QString &lottery, const GridData *drawGrid);
 
     // 总容错 as the run reads it: off, or on with its range.
     TotalTolerance totalTolerance() const;
@@ -88,6 +99,9 @@ class ConditionListPanel : public QWidget
     void conditionsChanged();
     void syncConditionList();
     void saveWorkingCopy();
+    // The rows that follow the shown draws made from them; true when any
+    // changed.
+    bool renewRows();
     void toggleConditionFlag(int row, int column);
     QString cellText(const ConditionRow &row, int column) const;
     void setCellText(ConditionRow &row, int column, const QString &value);
@@ -111,6 +125,8 @@ class ConditionListPanel : public QWidget
 
     QString m_workingCopy;
     ConditionList m_rows;
+    QString m_lottery;
+    const GridData *m_drawGrid = nullptr;
     QTabWidget *m_kindTabs = nullptr;
     QTreeWidget *m_conditionList = nullptr;
     FlagColumns *m_conditionFlags = nullptr;

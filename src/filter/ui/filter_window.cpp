@@ -103,6 +103,15 @@ TF_ZuHaoSuoShui::TF_ZuHaoSuoShui(Session &session, const Get_Bmp_Inf &valuePictu
     m_splitter->setSizes({kPageControlWidth, kWidth - kPageControlWidth});
     placeStepLabels();
 
+    // Rows that follow the draws are renewed from the session's grid; while
+    // it is rebuilt (the lottery may already be the next one) there is none.
+    const auto showDraws = [this] {
+        m_conditions->setDraws(m_session.history().lottery.name,
+                               m_session.isRebuilding() ? nullptr : &m_session.drawGrid());
+    };
+    connect(&m_session, &Session::rebuildStarted, this, showDraws);
+    connect(&m_session, &Session::drawsChanged, this, showDraws);
+    showDraws();
     m_conditions->loadWorkingCopy();
 }
 

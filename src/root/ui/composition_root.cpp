@@ -162,6 +162,7 @@ void CompositionRoot::openBuilder(ConditionKind kind, int row)
         return;
     TF_ZuHaoSuoShui &filter = filterWindow();
     const ConditionList rows = filter.conditions();
+    builder->setLottery(m_session.history().lottery.name);
     if (row < 0)
         builder->prepareNew(kind, kindName(kind), rows);
     else if (row < rows.size())

@@ -90,32 +90,32 @@ MultipleDialog::MultipleDialog(QWidget *parent)
     auto *v = new QVBoxLayout(this);
     auto *row = new QHBoxLayout;
     row->addWidget(new QLabel(QStringLiteral("请输入倍数："), this));
-    multipleCombo = new QComboBox(this);
-    multipleCombo->setObjectName(QStringLiteral("Bei_s"));
-    multipleCombo->setEditable(true);
-    multipleCombo->setInsertPolicy(QComboBox::NoInsert);
+    m_multipleCombo = new QComboBox(this);
+    m_multipleCombo->setObjectName(QStringLiteral("Bei_s"));
+    m_multipleCombo->setEditable(true);
+    m_multipleCombo->setInsertPolicy(QComboBox::NoInsert);
     for (int m = 10; m <= 100; m += 10)
-        multipleCombo->addItem(QString::number(m));
+        m_multipleCombo->addItem(QString::number(m));
     // Digits only, and no more than a multiple any plan can use.
-    multipleCombo->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,9}")), multipleCombo));
-    row->addWidget(multipleCombo);
+    m_multipleCombo->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,9}")), m_multipleCombo));
+    row->addWidget(m_multipleCombo);
     v->addLayout(row);
     auto *buttons = new QHBoxLayout;
-    okButton = button(QStringLiteral("确定"), "Btn_Ok", this);
-    cancelButton = button(QStringLiteral("取消"), "Btn_Cancel", this);
-    okButton->setDefault(true);
+    m_okButton = button(QStringLiteral("确定"), "Btn_Ok", this);
+    m_cancelButton = button(QStringLiteral("取消"), "Btn_Cancel", this);
+    m_okButton->setDefault(true);
     buttons->addStretch();
-    buttons->addWidget(okButton);
-    buttons->addWidget(cancelButton);
+    buttons->addWidget(m_okButton);
+    buttons->addWidget(m_cancelButton);
     v->addLayout(buttons);
-    connect(okButton, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_okButton, &QPushButton::clicked, this, &QDialog::accept);
+    connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 qint64 MultipleDialog::multiple() const
 {
-    return multipleCombo->currentText().toLongLong();
+    return m_multipleCombo->currentText().toLongLong();
 }
 
 StakePlanWindow::CellStyle StakePlanWindow::cellStyle(int column, bool lastRow, bool negativeProfit,
@@ -163,29 +163,29 @@ StakePlanWindow::StakePlanWindow(std::function<QString()> lotteryName, const QSt
     auto *left = new QVBoxLayout;
     auto *settings = new QGroupBox(QStringLiteral("倍投方案设置"), this);
     auto *grid = new QGridLayout(settings);
-    costCombo = editableCombo("Cmd_0",
-                              {QStringLiteral("2"), QStringLiteral("4"), QStringLiteral("8"),
-                               QStringLiteral("12"), QStringLiteral("16"), QStringLiteral("24"),
-                               QStringLiteral("100"), QStringLiteral("200")},
-                              QStringLiteral("2"), settings);
-    prizeCombo =
+    m_costCombo = editableCombo("Cmd_0",
+                                {QStringLiteral("2"), QStringLiteral("4"), QStringLiteral("8"),
+                                 QStringLiteral("12"), QStringLiteral("16"), QStringLiteral("24"),
+                                 QStringLiteral("100"), QStringLiteral("200")},
+                                QStringLiteral("2"), settings);
+    m_prizeCombo =
         editableCombo("Cmd_1", {QStringLiteral("160"), QStringLiteral("320"), QStringLiteral("1000")},
                       QStringLiteral("160"), settings);
-    startCombo = editableCombo("Bei",
-                               {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("4"),
-                                QStringLiteral("6"), QStringLiteral("8"), QStringLiteral("10")},
-                               QStringLiteral("1"), settings);
-    issuesEdit = new QLineEdit(QStringLiteral("15"), settings);
-    issuesEdit->setObjectName(QStringLiteral("Cmd_2"));
-    issuesEdit->setFixedWidth(90);
+    m_startCombo = editableCombo("Bei",
+                                 {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("4"),
+                                  QStringLiteral("6"), QStringLiteral("8"), QStringLiteral("10")},
+                                 QStringLiteral("1"), settings);
+    m_issuesEdit = new QLineEdit(QStringLiteral("15"), settings);
+    m_issuesEdit->setObjectName(QStringLiteral("Cmd_2"));
+    m_issuesEdit->setFixedWidth(90);
     QStringList rates;
     for (int r = 10; r <= 100; r += 10)
         rates.append(QString::number(r));
-    rateCombo = editableCombo("Bfb", rates, QStringLiteral("10"), settings);
+    m_rateCombo = editableCombo("Bfb", rates, QStringLiteral("10"), settings);
     const QList<std::pair<QString, QWidget *>> rows = {
-        {QStringLiteral("1.当期投入："), costCombo},     {QStringLiteral("2.中奖奖金："), prizeCombo},
-        {QStringLiteral("3. 起始倍数："), startCombo},   {QStringLiteral("4. 倍投期数："), issuesEdit},
-        {QStringLiteral("5.中奖利润率>=："), rateCombo},
+        {QStringLiteral("1.当期投入："), m_costCombo},     {QStringLiteral("2.中奖奖金："), m_prizeCombo},
+        {QStringLiteral("3. 起始倍数："), m_startCombo},   {QStringLiteral("4. 倍投期数："), m_issuesEdit},
+        {QStringLiteral("5.中奖利润率>=："), m_rateCombo},
     };
     for (int i = 0; i < rows.size(); ++i) {
         grid->addWidget(new QLabel(rows[i].first, settings), i, 0);
@@ -194,48 +194,48 @@ StakePlanWindow::StakePlanWindow(std::function<QString()> lotteryName, const QSt
             grid->addWidget(new QLabel(QStringLiteral("元"), settings), i, 2);
     }
     left->addWidget(settings);
-    queryButton = button(QStringLiteral("查询"), "Btn_Query", this);
-    stopButton = button(QStringLiteral("请稍候单击停止.."), "Btn_Stop", this);
-    stopButton->setVisible(false);
-    reportButton = button(QStringLiteral("将结果导入Excel 进行打印"), "Btn_Excel", this);
-    closeButton = button(QStringLiteral("关闭"), "Btn_Close", this);
-    for (QPushButton *b : {queryButton, stopButton, reportButton, closeButton})
+    m_queryButton = button(QStringLiteral("查询"), "Btn_Query", this);
+    m_stopButton = button(QStringLiteral("请稍候单击停止.."), "Btn_Stop", this);
+    m_stopButton->setVisible(false);
+    m_reportButton = button(QStringLiteral("将结果导入Excel 进行打印"), "Btn_Excel", this);
+    m_closeButton = button(QStringLiteral("关闭"), "Btn_Close", this);
+    for (QPushButton *b : {m_queryButton, m_stopButton, m_reportButton, m_closeButton})
         left->addWidget(b);
     left->addStretch();
     h->addLayout(left);
 
-    planBox = new QGroupBox(QStringLiteral("显示方案信息  双击修改当期投入倍数"), this);
-    auto *pv = new QVBoxLayout(planBox);
-    planList = new QTreeWidget(planBox);
-    planList->setObjectName(QStringLiteral("Lv_gxr"));
-    planList->setRootIsDecorated(false);
-    planList->setUniformRowHeights(true);
-    planList->setSelectionMode(QAbstractItemView::SingleSelection);
-    planList->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    planList->setAllColumnsShowFocus(true);
-    planList->setHeaderLabels({QStringLiteral("期数"), QStringLiteral("倍数"), QStringLiteral("当期投入"),
-                               QStringLiteral("累计投入"), QStringLiteral("中奖奖金"), QStringLiteral("利润"),
-                               QStringLiteral("利润率")});
-    planList->header()->setSectionsMovable(false);
-    planList->header()->setDefaultAlignment(Qt::AlignCenter);
+    m_planBox = new QGroupBox(QStringLiteral("显示方案信息  双击修改当期投入倍数"), this);
+    auto *pv = new QVBoxLayout(m_planBox);
+    m_planList = new QTreeWidget(m_planBox);
+    m_planList->setObjectName(QStringLiteral("Lv_gxr"));
+    m_planList->setRootIsDecorated(false);
+    m_planList->setUniformRowHeights(true);
+    m_planList->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_planList->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_planList->setAllColumnsShowFocus(true);
+    m_planList->setHeaderLabels({QStringLiteral("期数"), QStringLiteral("倍数"), QStringLiteral("当期投入"),
+                                 QStringLiteral("累计投入"), QStringLiteral("中奖奖金"),
+                                 QStringLiteral("利润"), QStringLiteral("利润率")});
+    m_planList->header()->setSectionsMovable(false);
+    m_planList->header()->setDefaultAlignment(Qt::AlignCenter);
     const int widths[ColumnCount] = {46, 76, 80, 96, 96, 90, 80};
     for (int c = 0; c < ColumnCount; ++c)
-        planList->setColumnWidth(c, widths[c]);
-    planList->setItemDelegate(new PlanRowDelegate(planList));
-    pv->addWidget(planList);
-    h->addWidget(planBox, 1);
+        m_planList->setColumnWidth(c, widths[c]);
+    m_planList->setItemDelegate(new PlanRowDelegate(m_planList));
+    pv->addWidget(m_planList);
+    h->addWidget(m_planBox, 1);
     // Room for every column with the widest plans' numbers.
-    planList->setMinimumWidth(590);
+    m_planList->setMinimumWidth(590);
     resize(900, 500);
 
     m_timer.setInterval(0);
     connect(&m_timer, &QTimer::timeout, this, &StakePlanWindow::runSlice);
-    connect(queryButton, &QPushButton::clicked, this, [this] { query(); });
-    connect(stopButton, &QPushButton::clicked, this, &StakePlanWindow::stop);
-    connect(reportButton, &QPushButton::clicked, this, &StakePlanWindow::exportReport);
-    connect(closeButton, &QPushButton::clicked, this, &QDialog::accept);
-    connect(planList, &QTreeWidget::itemDoubleClicked, this,
-            [this](QTreeWidgetItem *item) { changeMultiple(planList->indexOfTopLevelItem(item)); });
+    connect(m_queryButton, &QPushButton::clicked, this, [this] { query(); });
+    connect(m_stopButton, &QPushButton::clicked, this, &StakePlanWindow::stop);
+    connect(m_reportButton, &QPushButton::clicked, this, &StakePlanWindow::exportReport);
+    connect(m_closeButton, &QPushButton::clicked, this, &QDialog::accept);
+    connect(m_planList, &QTreeWidget::itemDoubleClicked, this,
+            [this](QTreeWidgetItem *item) { changeMultiple(m_planList->indexOfTopLevelItem(item)); });
 }
 
 StakePlanWindow::~StakePlanWindow() = default;
@@ -253,8 +253,8 @@ QString StakePlanWindow::reportTitle() const
 std::optional<StakeSettings> StakePlanWindow::checkedSettings()
 {
     const StakeSettingsCheck check =
-        checkStakeSettings(costCombo->currentText(), prizeCombo->currentText(), startCombo->currentText(),
-                           issuesEdit->text(), rateCombo->currentText());
+        checkStakeSettings(m_costCombo->currentText(), m_prizeCombo->currentText(),
+                           m_startCombo->currentText(), m_issuesEdit->text(), m_rateCombo->currentText());
     if (check.ok())
         return check.settings;
     if (check.icon == StakeSettingsCheck::Icon::Error)
@@ -262,10 +262,10 @@ std::optional<StakeSettings> StakePlanWindow::checkedSettings()
     else
         Msg::plain(this, check.message);
     switch (check.focus) {
-    case StakeSettingsCheck::Field::Cost: costCombo->setFocus(); break;
-    case StakeSettingsCheck::Field::Prize: prizeCombo->setFocus(); break;
-    case StakeSettingsCheck::Field::Issues: issuesEdit->setFocus(); break;
-    case StakeSettingsCheck::Field::Rate: rateCombo->setFocus(); break;
+    case StakeSettingsCheck::Field::Cost: m_costCombo->setFocus(); break;
+    case StakeSettingsCheck::Field::Prize: m_prizeCombo->setFocus(); break;
+    case StakeSettingsCheck::Field::Issues: m_issuesEdit->setFocus(); break;
+    case StakeSettingsCheck::Field::Rate: m_rateCombo->setFocus(); break;
     case StakeSettingsCheck::Field::None: break;
     }
     return std::nullopt;
@@ -281,17 +281,17 @@ bool StakePlanWindow::query()
     m_settings = *settings;
     m_plan.emplace(m_settings);
     m_rows.clear();
-    planList->clear();
+    m_planList->clear();
     startLoop(QStringLiteral("正确处理如果时间过长请单击停止..."));
     return true;
 }
 
 void StakePlanWindow::startLoop(const QString &caption)
 {
-    closeButton->setVisible(false);
-    queryButton->setEnabled(false);
-    reportButton->setEnabled(false);
-    stopButton->setVisible(true);
+    m_closeButton->setVisible(false);
+    m_queryButton->setEnabled(false);
+    m_reportButton->setEnabled(false);
+    m_stopButton->setVisible(true);
     setWindowTitle(caption);
     m_timer.start();
 }
@@ -300,10 +300,10 @@ void StakePlanWindow::endLoop()
 {
     m_timer.stop();
     setWindowTitle(QStringLiteral("投注方案"));
-    stopButton->setVisible(false);
-    closeButton->setVisible(true);
-    queryButton->setEnabled(true);
-    reportButton->setEnabled(true);
+    m_stopButton->setVisible(false);
+    m_closeButton->setVisible(true);
+    m_queryButton->setEnabled(true);
+    m_reportButton->setEnabled(true);
 }
 
 void StakePlanWindow::runSlice()
@@ -342,16 +342,16 @@ void StakePlanWindow::done(int result)
 void StakePlanWindow::appendRow(const StakeRow &row)
 {
     m_rows.append(row);
-    auto *item = new QTreeWidgetItem(planList);
+    auto *item = new QTreeWidgetItem(m_planList);
     Q_UNUSED(item);
     setRowTexts(int(m_rows.size()) - 1, row);
     // The row before was the last one and is drawn so no longer.
-    planList->viewport()->update();
+    m_planList->viewport()->update();
 }
 
 void StakePlanWindow::setRowTexts(int index, const StakeRow &row)
 {
-    QTreeWidgetItem *item = planList->topLevelItem(index);
+    QTreeWidgetItem *item = m_planList->topLevelItem(index);
     const QStringList cells = row.cells();
     for (int c = 0; c < ColumnCount; ++c)
         item->setText(c, cells[c]);
@@ -361,11 +361,11 @@ void StakePlanWindow::changeMultiple(int row)
 {
     if (isComputing() || row < 0 || row >= m_rows.size())
         return;
-    if (!multipleDialog)
-        multipleDialog = new MultipleDialog(this);
-    if (multipleDialog->exec() != QDialog::Accepted)
+    if (!m_multipleDialog)
+        m_multipleDialog = new MultipleDialog(this);
+    if (m_multipleDialog->exec() != QDialog::Accepted)
         return;
-    const qint64 v = multipleDialog->multiple();
+    const qint64 v = m_multipleDialog->multiple();
     if (v <= 0)
         return;
     const std::optional<StakeSettings> settings = checkedSettings();
@@ -380,8 +380,8 @@ void StakePlanWindow::changeMultiple(int row)
     m_settings = *settings;
     m_rows[row] = *changed;
     m_rows.erase(m_rows.begin() + row + 1, m_rows.end());
-    while (planList->topLevelItemCount() > row + 1)
-        delete planList->takeTopLevelItem(planList->topLevelItemCount() - 1);
+    while (m_planList->topLevelItemCount() > row + 1)
+        delete m_planList->takeTopLevelItem(m_planList->topLevelItemCount() - 1);
     setRowTexts(row, *changed);
     m_plan.emplace(m_settings);
     m_plan->resume(changed->issue + 1, changed->total, v);

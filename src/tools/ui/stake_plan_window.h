@@ -25,9 +25,10 @@ class MultipleDialog : public QDialog
     // The typed multiple; 0 for an empty text.
     qint64 multiple() const;
 
-    QComboBox *multipleCombo = nullptr; // Bei_s
-    QPushButton *okButton = nullptr;
-    QPushButton *cancelButton = nullptr;
+  private:
+    QComboBox *m_multipleCombo = nullptr; // Bei_s
+    QPushButton *m_okButton = nullptr;
+    QPushButton *m_cancelButton = nullptr;
 };
 
 // "倍投方案": the plan of the stake plan logic on a list, computed in
@@ -72,19 +73,6 @@ class StakePlanWindow : public QDialog
     // 将结果导入Excel 进行打印.
     void exportReport();
 
-    QComboBox *costCombo = nullptr;     // Cmd_0
-    QComboBox *prizeCombo = nullptr;    // Cmd_1
-    QComboBox *startCombo = nullptr;    // Bei
-    QLineEdit *issuesEdit = nullptr;    // Cmd_2
-    QComboBox *rateCombo = nullptr;     // Bfb
-    QPushButton *queryButton = nullptr; // 查询
-    QPushButton *stopButton = nullptr;  // 请稍候单击停止..
-    QPushButton *reportButton = nullptr;
-    QPushButton *closeButton = nullptr;
-    QTreeWidget *planList = nullptr; // Lv_gxr
-    QGroupBox *planBox = nullptr;
-    MultipleDialog *multipleDialog = nullptr; // made on first use
-
     // Closing in any way (关闭, Esc, the title bar) stops a running plan.
     void done(int result) override;
 
@@ -104,4 +92,16 @@ class StakePlanWindow : public QDialog
     QTimer m_timer;
     std::function<QString()> m_lotteryName;
     QString m_dataFolder;
+    QComboBox *m_costCombo = nullptr;     // Cmd_0
+    QComboBox *m_prizeCombo = nullptr;    // Cmd_1
+    QComboBox *m_startCombo = nullptr;    // Bei
+    QLineEdit *m_issuesEdit = nullptr;    // Cmd_2
+    QComboBox *m_rateCombo = nullptr;     // Bfb
+    QPushButton *m_queryButton = nullptr; // 查询
+    QPushButton *m_stopButton = nullptr;  // 请稍候单击停止..
+    QPushButton *m_reportButton = nullptr;
+    QPushButton *m_closeButton = nullptr;
+    QTreeWidget *m_planList = nullptr; // Lv_gxr
+    QGroupBox *m_planBox = nullptr;
+    MultipleDialog *m_multipleDialog = nullptr; // made on first use
 };

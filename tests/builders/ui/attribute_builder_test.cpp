@@ -172,15 +172,66 @@ TEST_F(AttributeBuilderTest, ARowIsWrittenFromTheControls)
     EXPECT_EQ(written->tolerant, u"1"_s);
 }
 
-TEST_F(AttributeBuilderTest, EditingTakesTheCategoryNotTheStoredSets)
+// A new row follows the draws and records the lottery and the newest issue;
+// an edited following row takes the newest sets of its category, an edited
+// fixed row (one of an older file too) keeps the sets it was written with
+// and its basis until 随最新开奖更新 is ticked.
+TEST_F(AttributeBuilderTest, RowsRecordTheirBasisAndFixedRowsKeepTheirSets)
 {
-    const ConditionList rows = {row(u"复隔中"_s, u"0"_s, u"形态~a~1~0&999^888^777%3"_s)};
-    builder->prepareEdit(ConditionKind::FuGeZhong, rows, 0);
-    EXPECT_EQ(builder->addButton->text(), u"保存修改"_s);
-    EXPECT_EQ(builder->categoryCombo(ConditionKind::FuGeZhong)->currentText(), u"Vennor3"_s);
-    EXPECT_EQ(sets(ConditionKind::FuGeZhong), listOf(fuGeZhong(*drawSeries(grid, 3))));
-    EXPECT_TRUE(builder->sub(ConditionKind::FuGeZhong, 3).main->isChecked());
-    EXPECT_TRUE(builder->sub(ConditionKind::FuGeZhong, 3).boxes[0]->isChecked());
+    const ConditionKind kind = ConditionKind::FuGeZhong;
+    builder->setLottery(u"福彩3D"_s);
+    const QStringList newest = listOf(fuGeZhong(*drawSeries(grid, 3)));
+    QCheckBox *follow = builder->followCheck(kind);
+    ASSERT_NE(follow, nullptr);
+    EXPECT_EQ(follow->objectName(), u"Follow_Draws_16"_s);
+    EXPECT_EQ(follow->text(), u"随最新开奖更新"_s);
+
+    builder->prepareNew(kind, kindName(kind), {});
+    EXPECT_TRUE(follow->isChecked());
+    builder->sub(kind, 3).main->click();
+    builder->sub(kind, 3).boxes[0]->click();
+    std::optional<ConditionRow> written = add();
+    ASSERT_TRUE(written);
+    EXPECT_EQ(written->basis, (RowBasis{u"福彩3D"_s, u"2024003"_s, true}));
+
+    const RowBasis old{u"福彩3D"_s, u"2024001"_s, false};
+    const struct
+    {
+        const char *what;
+        RowBasis basis;
+        QStringList shown;
+        RowBasis writtenBasis;
+    } cases[] = {
+        {"following", {u"福彩3D"_s, u"2024001"_s, true}, newest, {u"福彩3D"_s, u"2024003"_s, true}},
+        {"fixed", old, {u"999"_s, u"888"_s, u"777"_s}, old},
+        {"of an older file", {}, {u"999"_s, u"888"_s, u"777"_s}, {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        ConditionRow stored = row(u"复隔中"_s, u"0"_s, u"形态~a~1~0&999^888^777%3"_s);
+        stored.basis = c.basis;
+        builder->prepareEdit(kind, {stored}, 0);
+        EXPECT_EQ(builder->addButton->text(), u"保存修改"_s);
+        EXPECT_EQ(builder->categoryCombo(kind)->currentText(), u"Vennor3"_s);
+        EXPECT_EQ(follow->isChecked(), c.basis.follows);
+        EXPECT_EQ(sets(kind), c.shown);
+        EXPECT_TRUE(builder->sub(kind, 3).main->isChecked());
+        written = add();
+        ASSERT_TRUE(written);
+        EXPECT_EQ(written->basis, c.writtenBasis);
+        EXPECT_EQ(written->content.section(u'&', -1), c.shown.join(u'^') + u"%3"_s);
+    }
+    // Ticked, the fixed row takes the newest sets and follows from now on.
+    ConditionRow stored = row(u"复隔中"_s, u"0"_s, u"形态~a~1~0&999^888^777%3"_s);
+    stored.basis = old;
+    builder->prepareEdit(kind, {stored}, 0);
+    EXPECT_TRUE(builder->basisLabel(kind)->text().contains(u"2024001"_s));
+    follow->click();
+    EXPECT_EQ(sets(kind), newest);
+    EXPECT_TRUE(builder->basisLabel(kind)->text().contains(u"2024003"_s));
+    written = add();
+    ASSERT_TRUE(written);
+    EXPECT_EQ(written->basis, (RowBasis{u"福彩3D"_s, u"2024003"_s, true}));
 }
 
 TEST_F(AttributeBuilderTest, EditingSetsOnlyTheLoadedSubConditionsFlags)

@@ -4,6 +4,7 @@
 // of a builder's chooser edits.
 
 #include "builders/ui/value_chooser_window.h"
+#include "support/controls.h"
 #include "support/modal.h"
 
 #include <QApplication>
@@ -33,8 +34,8 @@ inline void enterChooserEdit(QLineEdit *edit, TF_TjcanShu &chooser, int tick)
     onNextModal([&](QWidget *w) {
         handled = true;
         opened = w == &chooser;
-        chooser.valueList->item(tick)->setCheckState(Qt::Checked);
-        chooser.okButton->click();
+        control<QListWidget>(chooser, "M_List")->item(tick)->setCheckState(Qt::Checked);
+        control<QPushButton>(chooser, "Btn_Ok")->click();
     });
     EXPECT_TRUE(QTest::qWaitFor([&] { return handled; }, kModalWaitMs));
     EXPECT_TRUE(opened);

@@ -8,6 +8,7 @@
 #include "common/ui/picture_sets.h"
 #include "common/ui/string_grid.h"
 #include "session/draw_grid.h"
+#include "support/controls.h"
 #include "support/modal.h"
 #include "support/print_to.h"
 #include "support/test_support.h"
@@ -35,6 +36,7 @@ using namespace Builders;
 
 namespace {
 
+using TestSupport::control;
 using TestSupport::onNextModal;
 
 class CommonBuilderTest : public ::testing::Test
@@ -376,8 +378,8 @@ TEST_F(CommonBuilderTest, TwoDigitEditsAreFilledByTheChooser)
         ASSERT_EQ(w, &chooser);
         EXPECT_EQ(chooser.items().size(), 55);
         EXPECT_EQ(chooser.tickedItems(), QStringList{u"12"_s});
-        chooser.valueList->item(1)->setCheckState(Qt::Checked); // "01"
-        chooser.okButton->click();
+        control<QListWidget>(chooser, "M_List")->item(1)->setCheckState(Qt::Checked); // "01"
+        control<QPushButton>(chooser, "Btn_Ok")->click();
     });
     builder->chooseValues(ConditionKind::TwoDigitCodes, 3);
     EXPECT_EQ(edit->text(), u"01 12"_s);
@@ -385,7 +387,7 @@ TEST_F(CommonBuilderTest, TwoDigitEditsAreFilledByTheChooser)
     // 取消 leaves the text as it was.
     onNextModal([&](QWidget *) {
         EXPECT_EQ(chooser.items().size(), 100);
-        chooser.cancelButton->click();
+        control<QPushButton>(chooser, "Btn_Close")->click();
     });
     child<QCheckBox>(u"PCTj_Cmd_1_10_01"_s)->click();
     child<QLineEdit>(u"PCTj_Cmd_1_10_01_1"_s)->setText(u"07"_s);

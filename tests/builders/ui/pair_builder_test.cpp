@@ -5,6 +5,7 @@
 #include "common/ui/msg.h"
 #include "common/ui/picture_sets.h"
 #include "session/draw_grid.h"
+#include "support/controls.h"
 #include "support/modal.h"
 #include "support/print_to.h"
 #include "support/test_support.h"
@@ -29,6 +30,7 @@ using namespace Builders;
 
 namespace {
 
+using TestSupport::control;
 using TestSupport::onNextModal;
 
 class PairBuilderTest : public ::testing::Test
@@ -101,7 +103,7 @@ TEST_F(PairBuilderTest, ValueEditsOfferTheirRanges)
             ASSERT_EQ(items.size(), r.count) << r.kind << "/" << r.sub;
             EXPECT_EQ(items.first(), QLatin1String(r.first));
             EXPECT_EQ(items.last(), QLatin1String(r.last));
-            chooser.cancelButton->click();
+            control<QPushButton>(chooser, "Btn_Close")->click();
         });
         builder->chooseValues(ConditionKind(r.kind), r.sub);
     }
@@ -111,8 +113,8 @@ TEST_F(PairBuilderTest, ValueEditsOfferTheirRanges)
     edit->setText(u"-3 3"_s);
     onNextModal([&](QWidget *) {
         EXPECT_EQ(chooser.tickedItems(), (QStringList{u"-3"_s, u"3"_s}));
-        chooser.valueList->item(9)->setCheckState(Qt::Checked); // "0"
-        chooser.okButton->click();
+        control<QListWidget>(chooser, "M_List")->item(9)->setCheckState(Qt::Checked); // "0"
+        control<QPushButton>(chooser, "Btn_Ok")->click();
     });
     builder->chooseValues(ConditionKind::PairDifferences, 1);
     EXPECT_EQ(edit->text(), u"-3 0 3"_s);

@@ -1,6 +1,7 @@
 #include "builders/ui/value_chooser_window.h"
 
 #include "common/ui/msg.h"
+#include "support/controls.h"
 #include "support/modal.h"
 #include "support/print_to.h"
 
@@ -17,34 +18,35 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+using TestSupport::control;
 using TestSupport::onNextModal;
 
 TEST(ValueChooserWindowTest, PreTicksCountsAndTicksARange)
 {
     TF_TjcanShu chooser;
     chooser.Fill_Chooser(0, 99, {}, true, u"07 13"_s);
-    ASSERT_EQ(chooser.valueList->count(), 100);
+    ASSERT_EQ(control<QListWidget>(chooser, "M_List")->count(), 100);
     EXPECT_EQ(chooser.items().first(), u"00"_s);
     EXPECT_EQ(chooser.tickedItems(), (QStringList{u"07"_s, u"13"_s}));
-    EXPECT_EQ(chooser.countLabel->text(), u"2 条"_s);
-    EXPECT_EQ(chooser.rangeStart->count(), 100);
+    EXPECT_EQ(control<QLabel>(chooser, "Label3")->text(), u"2 条"_s);
+    EXPECT_EQ(control<QComboBox>(chooser, "box_Beg_M")->count(), 100);
 
-    chooser.rangeStart->setCurrentText(u"03"_s);
+    control<QComboBox>(chooser, "box_Beg_M")->setCurrentText(u"03"_s);
     EXPECT_EQ(chooser.tickedItems(), (QStringList{u"07"_s, u"13"_s})); // one combo alone changes nothing
-    chooser.rangeEnd->setCurrentText(u"05"_s);
+    control<QComboBox>(chooser, "box_End_m")->setCurrentText(u"05"_s);
     EXPECT_EQ(chooser.tickedItems(), (QStringList{u"03"_s, u"04"_s, u"05"_s}));
-    EXPECT_EQ(chooser.countLabel->text(), u"3 条"_s);
+    EXPECT_EQ(control<QLabel>(chooser, "Label3")->text(), u"3 条"_s);
 
-    chooser.invertButton->click();
+    control<QPushButton>(chooser, "Btn_02")->click();
     EXPECT_EQ(chooser.tickedItems().size(), 97);
-    chooser.selectNoneButton->click();
-    EXPECT_EQ(chooser.countLabel->text(), u"0 条"_s);
-    chooser.selectAllButton->click();
-    EXPECT_EQ(chooser.countLabel->text(), u"100 条"_s);
+    control<QPushButton>(chooser, "Btn_03")->click();
+    EXPECT_EQ(control<QLabel>(chooser, "Label3")->text(), u"0 条"_s);
+    control<QPushButton>(chooser, "Btn_01")->click();
+    EXPECT_EQ(control<QLabel>(chooser, "Label3")->text(), u"100 条"_s);
 
     // Ticking by hand counts too.
-    chooser.valueList->item(0)->setCheckState(Qt::Unchecked);
-    EXPECT_EQ(chooser.countLabel->text(), u"99 条"_s);
+    control<QListWidget>(chooser, "M_List")->item(0)->setCheckState(Qt::Unchecked);
+    EXPECT_EQ(control<QLabel>(chooser, "Label3")->text(), u"99 条"_s);
 }
 
 // Every box shows its value beside it, the signed differences -9 … 9 too.
@@ -54,14 +56,14 @@ TEST(ValueChooserWindowTest, EveryBoxShowsItsValue)
     chooser.Fill_Chooser(-9, 9, {}, false, u"-3"_s);
     chooser.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&chooser));
-    const QImage shot = chooser.valueList->viewport()->grab().toImage();
+    const QImage shot = control<QListWidget>(chooser, "M_List")->viewport()->grab().toImage();
     if (qEnvironmentVariableIsSet("NUMYRA_SHOT"))
         shot.save(qEnvironmentVariable("NUMYRA_SHOT"));
-    const QFontMetrics fm(chooser.valueList->font());
-    ASSERT_EQ(chooser.valueList->count(), 19);
-    for (int i = 0; i < chooser.valueList->count(); ++i) {
-        QListWidgetItem *item = chooser.valueList->item(i);
-        const QRect cell = chooser.valueList->visualItemRect(item);
+    const QFontMetrics fm(control<QListWidget>(chooser, "M_List")->font());
+    ASSERT_EQ(control<QListWidget>(chooser, "M_List")->count(), 19);
+    for (int i = 0; i < control<QListWidget>(chooser, "M_List")->count(); ++i) {
+        QListWidgetItem *item = control<QListWidget>(chooser, "M_List")->item(i);
+        const QRect cell = control<QListWidget>(chooser, "M_List")->visualItemRect(item);
         ASSERT_FALSE(cell.isEmpty()) << i;
         // The text beside the box: dark pixels about as wide as the value's
         // text (the box itself is drawn light).
@@ -84,17 +86,17 @@ TEST(ValueChooserWindowTest, ConfirmCancelAndCtrlQ)
     // Nothing ticked: refused, the window stays; then ticked and confirmed.
     onNextModal([&](QWidget *w) {
         ASSERT_EQ(w, &chooser);
-        chooser.okButton->click();
+        control<QPushButton>(chooser, "Btn_Ok")->click();
         EXPECT_TRUE(chooser.isVisible());
-        chooser.valueList->item(12)->setCheckState(Qt::Checked); // "3"
-        chooser.valueList->item(6)->setCheckState(Qt::Checked);  // "-3"
-        chooser.okButton->click();
+        control<QListWidget>(chooser, "M_List")->item(12)->setCheckState(Qt::Checked); // "3"
+        control<QListWidget>(chooser, "M_List")->item(6)->setCheckState(Qt::Checked);  // "-3"
+        control<QPushButton>(chooser, "Btn_Ok")->click();
     });
     EXPECT_EQ(chooser.choose(-9, 9, {}, false, {}), u"-3 3"_s);
     EXPECT_EQ(messages.texts(), QStringList{u"请选择值!"_s});
     EXPECT_EQ(messages.shown.first().caption, u"提示"_s);
 
-    onNextModal([&](QWidget *) { chooser.cancelButton->click(); });
+    onNextModal([&](QWidget *) { control<QPushButton>(chooser, "Btn_Close")->click(); });
     EXPECT_EQ(chooser.choose(0, 9, {}, false, u"1 2"_s), QString());
 
     onNextModal([&](QWidget *) { QTest::keyClick(&chooser, Qt::Key_Q, Qt::ControlModifier); });

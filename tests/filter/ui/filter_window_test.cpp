@@ -56,6 +56,14 @@ const QByteArray kScheme = TextFile::encodeGbk(u"Begin_Tianjiao\r\n"
                                                u"百位~1 2 3~1~0\r\n"
                                                u"End_Tianjiao\r\n"_s);
 
+// The rows as a condition file gives them back: without a final "&".
+ConditionList conditionsWithoutFinalAmpersand(ConditionList rows)
+{
+    for (ConditionRow &r : rows)
+        r.content.chop(r.content.endsWith(u'&') ? 1 : 0);
+    return rows;
+}
+
 ConditionRow sumRow(const QString &sums, const QString &use = u"1"_s)
 {
     return {use, u"和值"_s, u"1|0|无设置"_s, u"1"_s, u"0"_s, u"和值~"_s + sums + u"~1~0&"_s};
@@ -196,8 +204,9 @@ TEST_F(FilterWindowTest, LayoutAsDesigned)
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(ui.kindTabs->tabText(i), pages[i]);
 
-    ASSERT_EQ(ui.conditionList->columnCount(), 7);
+    ASSERT_EQ(ui.conditionList->columnCount(), 8);
     EXPECT_TRUE(ui.conditionList->isColumnHidden(Col::ColContent));
+    EXPECT_TRUE(ui.conditionList->isColumnHidden(Col::ColBasis)); // no row is marked
     EXPECT_EQ(ui.conditionList->headerItem()->text(Col::ColCounts), u"条件数|容错数|本级容错"_s);
     EXPECT_EQ(ui.betList->columnCount(), 2);
     EXPECT_EQ(ui.betList->columnWidth(0), 35);
@@ -766,6 +775,56 @@ TEST_F(FilterWindowTest, WorkingCopySurvivesRestartAndCrash)
     ASSERT_EQ(w->conditions().size(), 2);
     EXPECT_EQ(w->conditions()[0].name, u"定位号码"_s);
     EXPECT_EQ(w->conditions()[0].use, u"0"_s);
+    EXPECT_TRUE(msgs.shown.isEmpty());
+}
+
+// New draws renew the rows that follow them and the working copy is saved;
+// a fixed row and a row of another lottery stay as they are, marked beside
+// their cells, with a tooltip that says what the mark means.
+TEST_F(FilterWindowTest, NewDrawsRenewFollowingRowsAndMarkTheOthers)
+{
+    const QStringList draws = {u"2026223 468"_s, u"2026224 112"_s};
+    session.showHistory({{u"福彩3D"_s, u"福彩"_s, 1, 3}, draws});
+    const auto setsRow = [](const QString &lottery, bool follows) {
+        return ConditionRow{u"1"_s,
+                            u"复隔中"_s,
+                            u"1|0|无设置"_s,
+                            u"1"_s,
+                            u"0"_s,
+                            u"复码个数~0~1~0&12^468^03579%0"_s,
+                            {lottery, u"2026224"_s, follows}};
+    };
+    const ConditionList built = conditionsWithoutFinalAmpersand(
+        {setsRow(u"福彩3D"_s, true), setsRow(u"福彩3D"_s, false), setsRow(u"排列5"_s, true), sumRow(u"6"_s)});
+    ASSERT_TRUE(writeConditionFile(folder.file(u"~tmp_tj.ag"_s), built));
+    auto w = open();
+    const Controls ui(*w);
+    const auto marks = [&] {
+        QStringList out;
+        for (int i = 0; i < ui.conditionList->topLevelItemCount(); ++i)
+            out.append(ui.conditionList->topLevelItem(i)->text(Col::ColBasis));
+        return out;
+    };
+    EXPECT_EQ(w->conditions(), built); // built on the newest draw: nothing to renew
+    EXPECT_EQ(marks(), (QStringList{QString(), QString(), u"排列5"_s, QString()}));
+    EXPECT_EQ(ui.conditionList->headerItem()->text(Col::ColBasis), u"基于"_s);
+    EXPECT_FALSE(ui.conditionList->isColumnHidden(Col::ColBasis));
+
+    session.showDraws(draws + QStringList{u"2026225 135"_s}); // 新增奖号
+    ASSERT_EQ(w->conditions().size(), 4);
+    EXPECT_EQ(w->conditions()[0].content, u"复码个数~0~1~0&135^2^046789%0"_s);
+    EXPECT_EQ(w->conditions()[0].basis, (RowBasis{u"福彩3D"_s, u"2026225"_s, true}));
+    for (int i : {1, 2, 3})
+        EXPECT_EQ(w->conditions()[i], built[i]) << i;
+    const Result<ConditionFileContents> saved = readConditionFile(w->workingCopyPath());
+    ASSERT_TRUE(saved.ok());
+    EXPECT_EQ(saved->rows, w->conditions());
+
+    EXPECT_EQ(marks(), (QStringList{QString(), u"2026224期"_s, u"排列5"_s, QString()}));
+    QTreeWidgetItem *fixed = ui.conditionList->topLevelItem(1);
+    EXPECT_EQ(fixed->text(Col::ColName), u"复隔中"_s); // the data cells stay data
+    EXPECT_TRUE(fixed->toolTip(Col::ColName).startsWith(u"基于 2026224 期\n固定条件"_s));
+    EXPECT_TRUE(ui.conditionList->topLevelItem(2)->toolTip(Col::ColBasis).contains(u"排列5"_s));
     EXPECT_TRUE(msgs.shown.isEmpty());
 }
 

@@ -1029,7 +1029,7 @@ TEST_F(CompositionRootTest, TheStakePlanIsModalAndKept)
     onNextModal([&](QWidget *dialog) {
         seen = qobject_cast<StakePlanWindow *>(dialog);
         ASSERT_NE(seen, nullptr);
-        seen->issuesEdit->setText(QStringLiteral("7"));
+        control<QLineEdit>(*seen, "Cmd_2")->setText(QStringLiteral("7"));
         EXPECT_EQ(seen->reportTitle(), QStringLiteral("体彩排列3 倍投计划表"));
         dialog->close();
     });
@@ -1040,7 +1040,7 @@ TEST_F(CompositionRootTest, TheStakePlanIsModalAndKept)
     ASSERT_EQ(session->history().lottery.name, kFc.name);
     onNextModal([&](QWidget *dialog) {
         EXPECT_EQ(dialog, seen);
-        EXPECT_EQ(seen->issuesEdit->text(), QStringLiteral("7"));
+        EXPECT_EQ(control<QLineEdit>(*seen, "Cmd_2")->text(), QStringLiteral("7"));
         EXPECT_EQ(seen->reportTitle(), QStringLiteral("福彩3D 倍投计划表"));
         dialog->close();
     });

@@ -1,6 +1,7 @@
 #include "common/file_names.h"
 #include "common/ui/msg.h"
 #include "common/ui/shell_open.h"
+#include "support/controls.h"
 #include "support/modal.h"
 #include "support/test_support.h"
 #include "tools/ui/stake_plan_window.h"
@@ -16,6 +17,7 @@
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
+using TestSupport::control;
 using TestSupport::onNextModal;
 
 namespace {
@@ -34,10 +36,10 @@ class StakePlanWindowTest : public ::testing::Test
     }
     void settings(const QString &cost, const QString &prize, const QString &issues, const QString &rate)
     {
-        w->costCombo->setCurrentText(cost);
-        w->prizeCombo->setCurrentText(prize);
-        w->issuesEdit->setText(issues);
-        w->rateCombo->setCurrentText(rate);
+        control<QComboBox>(*w, "Cmd_0")->setCurrentText(cost);
+        control<QComboBox>(*w, "Cmd_1")->setCurrentText(prize);
+        control<QLineEdit>(*w, "Cmd_2")->setText(issues);
+        control<QComboBox>(*w, "Bfb")->setCurrentText(rate);
     }
     bool finished()
     {
@@ -47,7 +49,7 @@ class StakePlanWindowTest : public ::testing::Test
     {
         QStringList out;
         for (int c = 0; c < StakePlanWindow::ColumnCount; ++c)
-            out.append(w->planList->topLevelItem(row)->text(c));
+            out.append(control<QTreeWidget>(*w, "Lv_gxr")->topLevelItem(row)->text(c));
         return out;
     }
     // Double-clicks a row and answers the multiple dialog.
@@ -57,8 +59,8 @@ class StakePlanWindowTest : public ::testing::Test
             auto *form = qobject_cast<MultipleDialog *>(dialog);
             ASSERT_NE(form, nullptr);
             EXPECT_EQ(form->windowTitle(), u"请输入倍数"_s);
-            form->multipleCombo->setCurrentText(answer);
-            (ok ? form->okButton : form->cancelButton)->click();
+            control<QComboBox>(*form, "Bei_s")->setCurrentText(answer);
+            (ok ? control<QPushButton>(*form, "Btn_Ok") : control<QPushButton>(*form, "Btn_Cancel"))->click();
         });
         w->changeMultiple(row);
     }
@@ -72,30 +74,31 @@ class StakePlanWindowTest : public ::testing::Test
 TEST_F(StakePlanWindowTest, RefusedSettingsFocusTheirControl)
 {
     settings(u"2"_s, QString(), u"15"_s, u"10"_s);
-    w->queryButton->click();
+    control<QPushButton>(*w, "Btn_Query")->click();
     settings(u"2"_s, u"160"_s, u"15"_s, u"1o"_s);
-    w->queryButton->click();
+    control<QPushButton>(*w, "Btn_Query")->click();
     ASSERT_EQ(msgs.shown.size(), 2);
     EXPECT_EQ(msgs.shown[0].text, u"请正确输入不能为空!"_s);
     EXPECT_EQ(msgs.shown[0].icon, Msg::Icon::None);
     EXPECT_EQ(msgs.shown[1].text, u"百分比设置有错!"_s);
     EXPECT_EQ(msgs.shown[1].icon, Msg::Icon::Critical);
     EXPECT_EQ(msgs.shown[1].caption, u"提示"_s);
-    EXPECT_TRUE(w->focusWidget() == w->rateCombo || w->focusWidget() == w->rateCombo->lineEdit());
-    EXPECT_EQ(w->planList->topLevelItemCount(), 0);
+    EXPECT_TRUE(w->focusWidget() == control<QComboBox>(*w, "Bfb") ||
+                w->focusWidget() == control<QComboBox>(*w, "Bfb")->lineEdit());
+    EXPECT_EQ(control<QTreeWidget>(*w, "Lv_gxr")->topLevelItemCount(), 0);
 }
 
 TEST_F(StakePlanWindowTest, QueryListsThePlan)
 {
     settings(u"2"_s, u"160"_s, u"3"_s, u"10"_s);
-    w->queryButton->click();
+    control<QPushButton>(*w, "Btn_Query")->click();
     ASSERT_TRUE(finished());
-    ASSERT_EQ(w->planList->topLevelItemCount(), 3);
+    ASSERT_EQ(control<QTreeWidget>(*w, "Lv_gxr")->topLevelItemCount(), 3);
     EXPECT_EQ(listRow(0), (QStringList{u"1"_s, u"1"_s, u"2"_s, u"2"_s, u"160"_s, u"158"_s, u"7900%"_s}));
     EXPECT_EQ(listRow(2), (QStringList{u"3"_s, u"1"_s, u"2"_s, u"6"_s, u"160"_s, u"154"_s, u"2567%"_s}));
     EXPECT_EQ(w->windowTitle(), u"投注方案"_s);
-    EXPECT_FALSE(w->stopButton->isVisible());
-    EXPECT_TRUE(w->closeButton->isVisible());
+    EXPECT_FALSE(control<QPushButton>(*w, "Btn_Stop")->isVisible());
+    EXPECT_TRUE(control<QPushButton>(*w, "Btn_Close")->isVisible());
 }
 
 TEST_F(StakePlanWindowTest, StopKeepsTheRowsSoFarAndTheWindowAnswers)
@@ -103,27 +106,28 @@ TEST_F(StakePlanWindowTest, StopKeepsTheRowsSoFarAndTheWindowAnswers)
     // Every issue needs about 200 times the multiple of the one before, one
     // attempt per multiple: the fifth would take minutes.
     settings(u"2"_s, u"3"_s, u"5"_s, u"50"_s);
-    w->queryButton->click();
+    control<QPushButton>(*w, "Btn_Query")->click();
     EXPECT_EQ(w->windowTitle(), u"正确处理如果时间过长请单击停止..."_s);
-    EXPECT_TRUE(w->stopButton->isVisible());
-    EXPECT_FALSE(w->closeButton->isVisible());
+    EXPECT_TRUE(control<QPushButton>(*w, "Btn_Stop")->isVisible());
+    EXPECT_FALSE(control<QPushButton>(*w, "Btn_Close")->isVisible());
     // The event loop runs while it computes: rows arrive between slices.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return w->planList->topLevelItemCount() >= 2; }, kWaitMs));
-    ASSERT_GE(w->planList->topLevelItemCount(), 2);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return control<QTreeWidget>(*w, "Lv_gxr")->topLevelItemCount() >= 2; },
+                                kWaitMs));
+    ASSERT_GE(control<QTreeWidget>(*w, "Lv_gxr")->topLevelItemCount(), 2);
     ASSERT_TRUE(w->isComputing());
-    w->stopButton->click();
-    const int rows = w->planList->topLevelItemCount();
+    control<QPushButton>(*w, "Btn_Stop")->click();
+    const int rows = control<QTreeWidget>(*w, "Lv_gxr")->topLevelItemCount();
     EXPECT_FALSE(w->isComputing());
     EXPECT_EQ(w->windowTitle(), u"投注方案"_s);
-    EXPECT_FALSE(w->stopButton->isVisible());
-    EXPECT_TRUE(w->closeButton->isVisible());
+    EXPECT_FALSE(control<QPushButton>(*w, "Btn_Stop")->isVisible());
+    EXPECT_TRUE(control<QPushButton>(*w, "Btn_Close")->isVisible());
     QTest::qWait(50);
-    EXPECT_EQ(w->planList->topLevelItemCount(), rows);
+    EXPECT_EQ(control<QTreeWidget>(*w, "Lv_gxr")->topLevelItemCount(), rows);
     EXPECT_EQ(w->rows().size(), rows);
     EXPECT_TRUE(msgs.shown.isEmpty());
 
     // Esc while it computes stops the plan with the window.
-    w->queryButton->click();
+    control<QPushButton>(*w, "Btn_Query")->click();
     ASSERT_TRUE(w->isComputing());
     QTest::keyClick(w.get(), Qt::Key_Escape);
     EXPECT_FALSE(w->isVisible());
@@ -133,18 +137,18 @@ TEST_F(StakePlanWindowTest, StopKeepsTheRowsSoFarAndTheWindowAnswers)
 TEST_F(StakePlanWindowTest, AnOverflowStopsWithTheMessage)
 {
     settings(u"100000000000000000"_s, u"300000000000000000"_s, u"99"_s, u"10"_s);
-    w->queryButton->click();
+    control<QPushButton>(*w, "Btn_Query")->click();
     ASSERT_TRUE(finished());
     EXPECT_EQ(msgs.texts(), QStringList{u"分析自动停止!"_s});
-    EXPECT_GT(w->planList->topLevelItemCount(), 0);
-    EXPECT_LT(w->planList->topLevelItemCount(), 99);
+    EXPECT_GT(control<QTreeWidget>(*w, "Lv_gxr")->topLevelItemCount(), 0);
+    EXPECT_LT(control<QTreeWidget>(*w, "Lv_gxr")->topLevelItemCount(), 99);
     EXPECT_EQ(w->windowTitle(), u"投注方案"_s);
 }
 
 TEST_F(StakePlanWindowTest, ChangingIssueTwoToTwentyRecomputesFromThere)
 {
     settings(u"2"_s, u"160"_s, u"5"_s, u"10"_s);
-    w->queryButton->click();
+    control<QPushButton>(*w, "Btn_Query")->click();
     ASSERT_TRUE(finished());
     const QStringList before = listRow(1);
 
@@ -156,7 +160,7 @@ TEST_F(StakePlanWindowTest, ChangingIssueTwoToTwentyRecomputesFromThere)
     changeRow(1, u"20"_s);
     EXPECT_EQ(w->windowTitle(), u"正在分析请稍等一下"_s);
     ASSERT_TRUE(finished());
-    ASSERT_EQ(w->planList->topLevelItemCount(), 5);
+    ASSERT_EQ(control<QTreeWidget>(*w, "Lv_gxr")->topLevelItemCount(), 5);
     EXPECT_EQ(listRow(1), (QStringList{u"2"_s, u"20"_s, u"40"_s, u"42"_s, u"3200"_s, u"3158"_s, u"7519%"_s}));
     EXPECT_EQ(listRow(2), (QStringList{u"3"_s, u"20"_s, u"40"_s, u"82"_s, u"3200"_s, u"3118"_s, u"3802%"_s}));
     EXPECT_EQ(listRow(4)[3], u"162"_s);
@@ -204,10 +208,10 @@ TEST_F(StakePlanWindowTest, TheReportIsWrittenAndHandedToTheDesktop)
     TestSupport::TempFolder dir;
     ShellOpen::Recorder shell;
     settings(u"2"_s, u"160"_s, u"3"_s, u"10"_s);
-    w->queryButton->click();
+    control<QPushButton>(*w, "Btn_Query")->click();
     ASSERT_TRUE(finished());
     dialogs.saveAnswers = {dir.file(u"plan"_s), dir.file(u"plan2.xlsx"_s)};
-    w->reportButton->click();
+    control<QPushButton>(*w, "Btn_Excel")->click();
     // Offered where files stay, not in the temporary folder.
     ASSERT_EQ(dialogs.offered.size(), 1);
     EXPECT_EQ(dialogs.offered[0], QDir(savingFolder(kDataFolder)).filePath(u"倍投计划表.xlsx"_s));
@@ -218,7 +222,7 @@ TEST_F(StakePlanWindowTest, TheReportIsWrittenAndHandedToTheDesktop)
 
     // Nothing can open it: the message, and the file stays.
     shell.fails = true;
-    w->reportButton->click();
+    control<QPushButton>(*w, "Btn_Excel")->click();
     EXPECT_EQ(msgs.texts(),
               QStringList{u"没有找到可以打开此文件的程序。文件保存在：\n"_s +
                           QDir::toNativeSeparators(dir.file(u"plan2.xlsx"_s)) +
