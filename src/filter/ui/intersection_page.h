@@ -37,7 +37,8 @@ class IntersectionPage : public QWidget
     void release();
 
   signals:
-    // A base joined: the page wants to be shown.
+    // Bases joined from elsewhere (加入交集区, 转入交集区): the page wants
+    // to be shown.
     void showRequested();
     // 转入暂存区: the result's numbers, to be named in the staging area.
     void stageRequested(const QStringList &numbers);

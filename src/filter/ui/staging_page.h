@@ -28,7 +28,8 @@ class StagingPage : public QWidget
     void release();
 
   signals:
-    // A set joined: the page wants to be shown.
+    // A set joined from another page (转入暂存区): the page wants to be
+    // shown.
     void showRequested();
     // 转入交集区: the sets in use, as bases of draw numbers.
     void intersectionRequested(const QList<IntersectionBase> &bases);
