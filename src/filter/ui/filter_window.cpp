@@ -4,7 +4,9 @@
 #include "filter/ui/bet_list_panel.h"
 #include "filter/ui/condition_list_panel.h"
 #include "filter/ui/digit_selection_panel.h"
-#include "filter/ui/set_pages.h"
+#include "filter/ui/draw_number_page.h"
+#include "filter/ui/intersection_page.h"
+#include "filter/ui/staging_page.h"
 #include "session/session.h"
 
 #include <QEvent>
@@ -22,7 +24,8 @@ const QString kWorkingCopy = QStringLiteral("~tmp_tj.ag");
 } // namespace
 
 TF_ZuHaoSuoShui::TF_ZuHaoSuoShui(Session &session, const Get_Bmp_Inf &valuePictures,
-                                 TF_Jiaoji_Frm &baseDialog, QWidget *parent)
+                                 TF_Jiaoji_Frm &baseDialog,
+                                 std::function<TF_VennorConvert &()> drawNumberDialog, QWidget *parent)
     : QWidget(parent)
     , m_session(session)
     , m_baseDialog(baseDialog)
@@ -54,7 +57,7 @@ TF_ZuHaoSuoShui::TF_ZuHaoSuoShui(Session &session, const Get_Bmp_Inf &valuePictu
     m_betCountLabel->setStyleSheet(QStringLiteral("color: rgb(200, 0, 0);"));
 
     m_selection = new DigitSelectionPanel(valuePictures, this);
-    QWidget *pages = buildPageControl();
+    QWidget *pages = buildPageControl(std::move(drawNumberDialog));
     m_betList = new BetListPanel(this);
 
     connect(m_selection, &DigitSelectionPanel::betsRequested, this, &TF_ZuHaoSuoShui::generateBets);
@@ -68,9 +71,9 @@ TF_ZuHaoSuoShui::TF_ZuHaoSuoShui(Session &session, const Get_Bmp_Inf &valuePictu
     connect(m_conditions, &ConditionListPanel::filterRequested, this, &TF_ZuHaoSuoShui::runFilter);
     connect(m_betList, &BetListPanel::betCountChanged, this, &TF_ZuHaoSuoShui::showBetCount);
     connect(m_betList, &BetListPanel::addToIntersectionRequested, this,
-            [this] { m_sets->addBetListToIntersection(); });
+            [this] { m_intersection->addBets(betNumbers(), m_conditions->findVennorCategory(-1).category); });
     connect(m_betList, &BetListPanel::drawNumbersRequested, this,
-            [this] { m_sets->openDrawNumberGenerator(); });
+            [this] { m_drawNumbers->generateFrom(betNumbers()); });
     connect(m_betList, &BetListPanel::printRequested, this,
             [this](const QStringList &numbers) { emit printRequested(numbers, true); });
 
@@ -116,7 +119,7 @@ TF_ZuHaoSuoShui::TF_ZuHaoSuoShui(Session &session, const Get_Bmp_Inf &valuePictu
 
 TF_ZuHaoSuoShui::~TF_ZuHaoSuoShui() = default;
 
-QWidget *TF_ZuHaoSuoShui::buildPageControl()
+QWidget *TF_ZuHaoSuoShui::buildPageControl(std::function<TF_VennorConvert &()> drawNumberDialog)
 {
     m_pagePanel = new QWidget(this);
     m_pagePanel->setObjectName(QStringLiteral("PagePanel"));
@@ -127,18 +130,37 @@ QWidget *TF_ZuHaoSuoShui::buildPageControl()
     m_pageTabs->setObjectName(QStringLiteral("bsSkinPageControl2"));
     m_conditions = new ConditionListPanel(workingCopyPath(), &m_flagOn, &m_flagOff);
     m_pageTabs->addTab(m_conditions, QStringLiteral("条件过滤"));
-    SetPages::Env sets;
-    sets.forecast = [this] { return m_session.vennor().Vennor_Forecast; };
-    sets.baseDialog = &m_baseDialog;
-    sets.print = [this](const QStringList &numbers) { emit printRequested(numbers, false); };
-    sets.betNumbers = [this] { return betNumbers(); };
-    sets.setBetNumbers = [this](const QStringList &numbers) { setBetNumbers(numbers); };
-    sets.vennorCategory = [this] { return m_conditions->findVennorCategory(-1).category; };
-    m_sets = new SetPages(this, m_pageTabs, std::move(sets), &m_flagOn, &m_flagOff);
-    m_sets->addPages();
+    addSetPages(std::move(drawNumberDialog));
     connect(m_pageTabs, &QTabWidget::currentChanged, this, &TF_ZuHaoSuoShui::updatePageCaption);
     v->addWidget(m_pageTabs);
     return m_pagePanel;
+}
+
+void TF_ZuHaoSuoShui::addSetPages(std::function<TF_VennorConvert &()> drawNumberDialog)
+{
+    m_intersection = new IntersectionPage(m_session.vennor(), m_baseDialog, &m_flagOn, &m_flagOff);
+    m_staging = new StagingPage(m_baseDialog, &m_flagOn, &m_flagOff);
+    m_drawNumbers = new DrawNumberPage(m_session.vennor(), std::move(drawNumberDialog));
+    m_pageTabs->addTab(m_intersection, QStringLiteral("直选大底交集"));
+    m_pageTabs->addTab(m_staging, QStringLiteral("奖号暂存区"));
+    m_pageTabs->addTab(m_drawNumbers, QStringLiteral("开奖号码"));
+
+    const auto show = [this](QWidget *page) { return [this, page] { m_pageTabs->setCurrentWidget(page); }; };
+    const auto print = [this](const QStringList &numbers) { emit printRequested(numbers, false); };
+    const auto toBetList = [this](const QStringList &numbers) { setBetNumbers(numbers); };
+    connect(m_intersection, &IntersectionPage::showRequested, this, show(m_intersection));
+    connect(m_intersection, &IntersectionPage::stageRequested, m_staging, &StagingPage::stage);
+    connect(m_intersection, &IntersectionPage::betNumbersOffered, this, toBetList);
+    connect(m_intersection, &IntersectionPage::printRequested, this, print);
+    connect(m_staging, &StagingPage::showRequested, this, show(m_staging));
+    connect(m_staging, &StagingPage::intersectionRequested, m_intersection,
+            &IntersectionPage::addStagedBases);
+    connect(m_staging, &StagingPage::betNumbersOffered, this, toBetList);
+    connect(m_staging, &StagingPage::printRequested, this, print);
+    connect(m_drawNumbers, &DrawNumberPage::showRequested, this, show(m_drawNumbers));
+    connect(m_drawNumbers, &DrawNumberPage::stageRequested, m_staging, &StagingPage::stage);
+    connect(m_drawNumbers, &DrawNumberPage::betNumbersOffered, this, toBetList);
+    connect(m_drawNumbers, &DrawNumberPage::printRequested, this, print);
 }
 
 void TF_ZuHaoSuoShui::placeStepLabels()
@@ -250,7 +272,8 @@ void TF_ZuHaoSuoShui::release()
     m_conditions->release();
     m_flagOn = QPixmap();
     m_flagOff = QPixmap();
-    m_sets->release();
+    m_intersection->release();
+    m_staging->release();
 }
 
 QStringList TF_ZuHaoSuoShui::betNumbers() const

@@ -12,7 +12,6 @@
 #include "common/ui/msg.h"
 #include "filter/ui/filter_window.h"
 #include "filter/ui/set_dialogs.h"
-#include "filter/ui/set_pages.h"
 #include "print/ui/print_window.h"
 #include "session/session.h"
 #include "shell/auto_update_data.h"
@@ -99,7 +98,10 @@ TF_ZuHaoSuoShui &CompositionRoot::filterWindow()
         // made; until then the file stays as the last run left it, and the
         // shutdown writes it only when the window was made.
         TF_Jiaoji_Frm &base = baseDialog();
-        m_filter = new TF_ZuHaoSuoShui(m_session, m_main->guoLvPictures(), base, m_main.get());
+        // The draw-number generator waits until the bet list opens it.
+        m_filter = new TF_ZuHaoSuoShui(
+            m_session, m_main->guoLvPictures(), base,
+            [this]() -> TF_VennorConvert & { return drawNumberDialog(); }, m_main.get());
         connect(m_filter, &TF_ZuHaoSuoShui::printRequested, this, &CompositionRoot::print);
         connect(m_filter, &TF_ZuHaoSuoShui::newConditionRequested, this,
                 [this](ConditionKind kind) { openBuilder(kind, -1); });
@@ -114,8 +116,6 @@ TF_ZuHaoSuoShui &CompositionRoot::filterWindow()
                     }
                     showSchemeTracking();
                 });
-        // The draw-number generator, opened from the bet list.
-        m_filter->sets().setDrawNumberDialog([this]() -> TF_VennorConvert & { return drawNumberDialog(); });
     }
     return *m_filter;
 }

@@ -21,7 +21,6 @@
 #include "filter/ui/bet_list_panel.h"
 #include "filter/ui/filter_window.h"
 #include "filter/ui/set_dialogs.h"
-#include "filter/ui/set_pages.h"
 #include "print/ui/print_window.h"
 #include "session/draw_grid.h"
 #include "session/session.h"
@@ -446,7 +445,7 @@ TEST_F(CompositionRootTest, WindowsMadeOnFirstUseComeAfterThoseTheyRelyOn)
         shown = qobject_cast<TF_VennorConvert *>(d);
         d->close();
     });
-    emit filter.betListPanel().drawNumbersRequested();
+    TestSupport::control<QPushButton>(filter, "bsSkinSpeedButton1")->click();
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(shown, &r.drawNumberDialog());
     EXPECT_EQ(shown->parent(), &main);
@@ -597,8 +596,11 @@ TEST_F(CompositionRootTest, ShutdownSavesTheConditionsThenReleases)
     TF_ZuHaoSuoShui &filter = root->filterWindow();
     filter.appendCondition({QStringLiteral("1"), QStringLiteral("和值"), QStringLiteral("1|0|无设置"),
                             QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("和值~6~1~0&")});
-    filter.sets().Add_Intersection_Base(QStringLiteral("D0"), QStringLiteral("开奖号码"),
-                                        {QStringLiteral("123")});
+    filter.setBetNumbers({QStringLiteral("123")});
+    onNextModal([](QWidget *d) { TestSupport::control<QPushButton>(*d, "Btn_Ok")->click(); });
+    TestSupport::control<QPushButton>(filter, "Tou_zhu_Cmd_D0")->click();
+    QTreeWidget *bases = TestSupport::control<QTreeWidget>(filter, "Jiao_Ji_ListView");
+    ASSERT_EQ(bases->topLevelItemCount(), 1);
     QFile::remove(folder.file(QStringLiteral("~tmp_tj.ag")));
     ASSERT_FALSE(session->history().draws.isEmpty());
 
@@ -608,7 +610,7 @@ TEST_F(CompositionRootTest, ShutdownSavesTheConditionsThenReleases)
     const ConditionList &saved = read->rows;
     EXPECT_EQ(saved.size(), 1);
     EXPECT_TRUE(session->history().draws.isEmpty());
-    EXPECT_TRUE(filter.sets().bases().isEmpty());
+    EXPECT_EQ(bases->topLevelItemCount(), 0);
 }
 
 // The window manager's close button reaches the window as a close event on
