@@ -3,6 +3,8 @@
 #include "builders/builder_choices.h"
 #include "builders/digit_sets.h"
 #include "common/workbook_file.h"
+#include "filter/condition_content.h"
+#include "filter/recent_numbers.h"
 #include "session/draw_grid.h"
 
 #include <QLocale>
@@ -15,92 +17,39 @@ namespace Backtest {
 
 namespace {
 
-// A row whose test depends on the draws before the one tested.
+// A row whose test depends on the draws before the one tested. It is
+// prepared once; on each eve only what it reads of the history is given to
+// it again, its text is not read again.
 struct EveRow
 {
     int preparedIndex = 0; // its place among the prepared rows
-    ConditionKind kind{};
-    QString rangeText;
-    // Digit-set rows: the content around the sets, the category's numbers
-    // and how many of the latest of them the sets are made of.
+    // Digit-set rows: the category's numbers (-1 where there is none) and
+    // how many of the latest of them the sets are made of.
     bool hasSets = false;
-    QString head; // the records, up to the sets
-    QString tail; // "%category" and anything after the sets piece
     SetsKind setsKind = SetsKind::None;
-    QStringList series;
+    std::vector<int> series;
     int reads = 0;       // latest numbers the sets read
     int leastBefore = 1; // earlier draws the sets need
-    QString lastContent; // the content prepared last, to skip repeats
+    // 已出号码: its window over its category's numbers.
+    std::optional<RecentNumbers> recent;
 };
 
-bool isCompleteNumber(const QString &text)
-{
-    return numberOf(text).has_value();
-}
-
-// Splits a digit-set row's content at its sets piece (the last non-blank
-// "&" piece) and reads the category after its "%"; nothing for a content
-// without one.
-struct SetsPiece
-{
-    QString head;
-    QString tail;
-    std::optional<int> category;
-};
-
-SetsPiece splitSetsPiece(const QString &content)
+// The category after the "%" of a digit-set row's sets piece (the last
+// non-blank "&" piece); nothing for a content without one.
+std::optional<int> setsCategory(const QString &content)
 {
     qsizetype end = content.size();
     while (end > 0 && (content.at(end - 1) == u'&' || content.at(end - 1).isSpace()))
         --end;
     const qsizetype start = content.lastIndexOf(u'&', end - 1) + 1;
     const QString piece = content.mid(start, end - start);
-    SetsPiece out;
-    out.head = content.left(start);
     const qsizetype percent = piece.indexOf(u'%');
-    out.tail = (percent < 0 ? QString() : piece.mid(percent)) + content.mid(end);
-    if (percent >= 0) {
-        bool ok = false;
-        const int category = piece.mid(percent + 1).trimmed().toInt(&ok);
-        out.category = ok ? category : 0;
-    }
-    return out;
+    if (percent < 0)
+        return std::nullopt;
+    bool ok = false;
+    const int category = piece.mid(percent + 1).trimmed().toInt(&ok);
+    return ok ? category : 0;
 }
-
-// The grid as it stood on the eve of draw `draws` (that many draw rows):
-// the header and draw rows of the whole grid, then empty footer rows. The
-// run goes forward, so the grid only ever grows.
-class EveGrid
-{
-  public:
-    explicit EveGrid(const GridData &whole)
-        : m_whole(whole)
-        , m_grid(DrawGrid::rowCountFor(0), whole.colCount())
-    {
-        for (int r = 0; r < DrawGrid::kHeaderRows; ++r)
-            copyRow(r);
-    }
-    const GridData &before(int draws)
-    {
-        if (draws > m_draws) {
-            m_grid.setRowCount(DrawGrid::rowCountFor(draws));
-            for (int i = m_draws; i < draws; ++i)
-                copyRow(DrawGrid::kHeaderRows + i);
-            m_draws = draws;
-        }
-        return m_grid;
-    }
-
-  private:
-    void copyRow(int r)
-    {
-        for (int c = 0; c < m_whole.colCount(); ++c)
-            m_grid.setCell(r, c, m_whole.cell(r, c));
-    }
-    const GridData &m_whole;
-    GridData m_grid;
-    int m_draws = 0;
-};
 
 QString percentText(double fraction)
 {
@@ -409,37 +358,32 @@ Result<Report> runBacktest(const ConditionList &rows, const GridData &drawGrid, 
         return Failure(QStringLiteral("请选择条件"));
 
     std::vector<EveRow> eveRows;
-    bool readsGrid = false;
     for (size_t k = 0; k < prepared.size(); ++k) {
         const ConditionRow &row = rows.at(prepared[k].rowNumber - 1);
         EveRow eve;
         eve.preparedIndex = int(k);
-        // Every prepared row's name is a kind: the run refuses others.
-        eve.kind = Kind_Of_Name(row.name).value_or(ConditionKind{});
-        eve.rangeText = rangeTextOf(row);
-        const ConditionKindFacts &facts = kindFacts(eve.kind);
-        if (facts.readsDrawGrid) {
-            readsGrid = true;
+        if (const std::optional<PreparedCondition::RecentWindow> window = prepared[k].test.recentWindow()) {
+            eve.recent.emplace(ConditionContent::recentSeries(drawGrid, window->category), window->periods);
             eveRows.push_back(std::move(eve));
             continue;
         }
-        if (!facts.hasSetsPiece())
+        if (!prepared[k].test.readsDigitSets())
             continue;
-        SetsPiece piece = splitSetsPiece(row.content);
+        // Every prepared row's name is a kind: the run refuses others.
+        const ConditionKindFacts &facts = kindFacts(Kind_Of_Name(row.name).value_or(ConditionKind{}));
+        const std::optional<int> category = setsCategory(row.content);
         // A 任意位合 row without a category has no sub-condition that reads
         // the sets: they stay as written.
-        if (facts.setsNeedCategory && !piece.category)
+        if (facts.setsNeedCategory && !category)
             continue;
-        const int category = piece.category.value_or(0);
-        Result<QStringList> series = Builders::drawSeries(drawGrid, category);
-        if (!series)
+        if (const Status shown =
+                Builders::categoryShown(drawGrid, category.value_or(0), QStringLiteral("无法计算码集"));
+            !shown)
             return Failure(QStringLiteral("第") + QString::number(prepared[k].rowNumber) +
-                           QStringLiteral("条条件：") + series.error());
+                           QStringLiteral("条条件：") + shown.error());
         eve.hasSets = true;
-        eve.head = std::move(piece.head);
-        eve.tail = std::move(piece.tail);
         eve.setsKind = facts.sets;
-        eve.series = std::move(*series);
+        eve.series = ConditionContent::recentSeries(drawGrid, category.value_or(0));
         eve.reads = facts.setsLatest;
         eve.leastBefore = facts.setsLeastBefore;
         eveRows.push_back(std::move(eve));
@@ -450,13 +394,13 @@ Result<Report> runBacktest(const ConditionList &rows, const GridData &drawGrid, 
     Result<QStringList> numbers = Builders::drawSeries(drawGrid, 0);
     QList<int> testable;
     for (int i = 1; numbers && i < drawTotal; ++i) {
-        bool ok = isCompleteNumber(numbers->at(i));
+        bool ok = numberOf(numbers->at(i)).has_value();
         for (const EveRow &eve : eveRows) {
             if (!ok || !eve.hasSets)
                 continue;
             ok = i >= eve.leastBefore;
             for (int j = std::max(0, i - eve.reads); ok && j < i; ++j)
-                ok = isCompleteNumber(eve.series.at(j));
+                ok = eve.series[size_t(j)] >= 0;
         }
         if (ok)
             testable.append(i);
@@ -480,29 +424,19 @@ Result<Report> runBacktest(const ConditionList &rows, const GridData &drawGrid, 
     std::vector<DrawTally> tallies;
     if (options.advice)
         tallies.reserve(size_t(chosen.size()));
-    EveGrid eveGrid(drawGrid);
     int done = 0;
     for (int i : chosen) {
         for (EveRow &eve : eveRows) {
-            const ConditionRow &row = rows.at(prepared[size_t(eve.preparedIndex)].rowNumber - 1);
-            QString content;
-            if (eve.hasSets) {
-                const QStringList latest = eve.series.mid(std::max(0, i - eve.reads), std::min(i, eve.reads));
-                const std::optional<Result<Builders::DigitSets>> sets =
-                    Builders::computeSets(eve.setsKind, latest);
-                if (!sets || !*sets) // ruled out above; the row is kept as written
-                    continue;
-                content = eve.head + (*sets)->joined() + eve.tail;
-                if (content == eve.lastContent)
-                    continue;
-            } else {
-                content = row.content;
+            PreparedCondition &test = prepared[size_t(eve.preparedIndex)].test;
+            if (eve.recent) {
+                test.setRecent(eve.recent->before(i));
+                continue;
             }
-            std::optional<PreparedCondition> test = PreparedCondition::prepare(
-                eve.kind, eve.rangeText, content, readsGrid ? eveGrid.before(i) : noDrawsGrid());
-            if (test) // it was read on the whole grid; only its sets or draws changed
-                prepared[size_t(eve.preparedIndex)].test = std::move(*test);
-            eve.lastContent = std::move(content);
+            const int from = std::max(0, i - eve.reads);
+            // Always made: the draws tested were chosen so that they can be.
+            if (const std::optional<std::array<quint16, 3>> sets =
+                    Builders::setMasks(eve.setsKind, eve.series.data() + from, i - from))
+                test.setDigitSets(*sets);
         }
 
         const int number = *numberOf(numbers->at(i));

@@ -334,6 +334,16 @@ NumberSet withDigitIn(const NumberSet (&places)[10], const QString &text)
     return out;
 }
 
+// The same for a set of digits given as bits (bit v for the digit v).
+NumberSet withDigitIn(const NumberSet (&places)[10], quint16 digits)
+{
+    NumberSet out;
+    for (int v = 0; v < 10; ++v)
+        if ((digits >> v) & 1)
+            out |= places[v];
+    return out;
+}
+
 // The class tokens of the 27 class words (c0 c1 c2, first most
 // significant) of a digit-set kind: ordered (复复隔), counted (2复1隔) and
 // the 形态 letter ("a" one class three times, "c" one of each, else "b").
@@ -380,7 +390,7 @@ NumberSet classMatches(const SubCondition &sc, const ParsedCondition &pc)
     if (sc.tok == Tok::SetCount) {
         // How many of the three digits lie in the set (a digit written in
         // two sets counts in both).
-        const QString &set = pc.sets[sc.param];
+        const quint16 set = pc.setMasks[sc.param];
         const ValueWords words(sc.value);
         std::array<NumberSet, 4> hits =
             hitCounts(withDigitIn(at[0], set), withDigitIn(at[1], set), withDigitIn(at[2], set));
@@ -392,10 +402,8 @@ NumberSet classMatches(const SubCondition &sc, const ParsedCondition &pc)
     }
     // A digit's class is the first set that holds it, else the third.
     std::array<int, 10> cls{};
-    for (int v = 0; v < 10; ++v) {
-        const QChar c(u'0' + v);
-        cls[size_t(v)] = pc.sets[0].contains(c) ? 0 : pc.sets[1].contains(c) ? 1 : 2;
-    }
+    for (int v = 0; v < 10; ++v)
+        cls[size_t(v)] = (pc.setMasks[0] >> v) & 1 ? 0 : (pc.setMasks[1] >> v) & 1 ? 1 : 2;
     // byClass[i][k]: the numbers whose i-th digit is of class k.
     NumberSet byClass[3][3];
     for (int i = 0; i < 3; ++i)
@@ -559,12 +567,46 @@ std::optional<PreparedCondition> PreparedCondition::prepare(ConditionKind kind, 
                                                             const QString &content, const GridData &drawGrid,
                                                             ConditionProblem *problem)
 {
-    ParsedCondition parsed;
-    if (!parse(kind, rangeText, content, drawGrid, parsed, problem))
+    auto parsed = std::make_shared<ParsedCondition>();
+    if (!parse(kind, rangeText, content, drawGrid, *parsed, problem))
         return std::nullopt;
     PreparedCondition pc;
-    pc.m_holds = rowNumbers(parsed);
+    pc.m_holds = rowNumbers(*parsed);
+    // Only a row that reads the history is ever made again.
+    if (kindFacts(kind).carriesCategory())
+        pc.m_parsed = std::move(parsed);
     return pc;
+}
+
+std::optional<PreparedCondition::RecentWindow> PreparedCondition::recentWindow() const
+{
+    if (!m_parsed || !kindFacts(m_parsed->kind).readsDrawGrid)
+        return std::nullopt;
+    return RecentWindow{m_parsed->recentPeriods, m_parsed->recentCategory};
+}
+
+bool PreparedCondition::readsDigitSets() const
+{
+    return m_parsed && kindFacts(m_parsed->kind).hasSetsPiece();
+}
+
+void PreparedCondition::setRecent(const NumberSet &recent)
+{
+    if (!recentWindow())
+        return;
+    // The one record decides, as rowNumbers reads it.
+    m_holds = m_parsed->subs.front().keep ? recent : ~recent;
+}
+
+void PreparedCondition::setDigitSets(const std::array<quint16, 3> &sets)
+{
+    if (!readsDigitSets() || m_parsed->setMasks == sets)
+        return;
+    // Shared with the copies this one was made from; they keep their sets.
+    auto changed = std::make_shared<ParsedCondition>(*m_parsed);
+    changed->setMasks = sets;
+    m_holds = rowNumbers(*changed);
+    m_parsed = std::move(changed);
 }
 
 std::optional<bool> evaluateCondition(ConditionKind kind, Digits digits, const QString &rangeText,
