@@ -459,7 +459,7 @@ Result<Report> runBacktest(const ConditionList &rows, const GridData &drawGrid, 
             for (size_t k = 0; k < prepared.size(); ++k) {
                 const RunCondition &c = prepared[k];
                 const NumberSet pass = c.keep ? c.test.numbers() : ~c.test.numbers();
-                tally.rowSurvivors.push_back(int((pass & base).count()));
+                tally.rowSurvivors.push_back(countOf(pass & base));
                 const bool holds = pass.test(size_t(number));
                 tally.rowKeeps.push_back(holds && base.test(size_t(number)));
                 if (!holds) {
@@ -483,7 +483,7 @@ Result<Report> runBacktest(const ConditionList &rows, const GridData &drawGrid, 
                 for (size_t k = 0; k < digits.size(); ++k)
                     equal &= (v >> k) & 1 ? digits[k] : ~digits[k];
                 if ((v >> digits.size()) == 0)
-                    tally.survivors[size_t(v)] = int(equal.count());
+                    tally.survivors[size_t(v)] = countOf(equal);
             }
             tally.numberMisses = numberStrict ? numberMisses : -1;
             // The run asked for: with 总容错 off every miss rejects, which
@@ -499,7 +499,7 @@ Result<Report> runBacktest(const ConditionList &rows, const GridData &drawGrid, 
             NumberSet passing = passingNumbers(prepared, options.total);
             if (options.base)
                 passing &= *options.base;
-            result.bets = int(passing.count());
+            result.bets = countOf(passing);
             result.kept = passing.test(size_t(number));
         }
         if (!result.kept) {

@@ -602,11 +602,11 @@ void PreparedCondition::setDigitSets(const std::array<quint16, 3> &sets)
 {
     if (!readsDigitSets() || m_parsed->setMasks == sets)
         return;
-    // Shared with the copies this one was made from; they keep their sets.
-    auto changed = std::make_shared<ParsedCondition>(*m_parsed);
-    changed->setMasks = sets;
-    m_holds = rowNumbers(*changed);
-    m_parsed = std::move(changed);
+    // Copies of this row share what it was read into; they keep their sets.
+    if (m_parsed.use_count() > 1)
+        m_parsed = std::make_shared<ParsedCondition>(*m_parsed);
+    m_parsed->setMasks = sets;
+    m_holds = rowNumbers(*m_parsed);
 }
 
 std::optional<bool> evaluateCondition(ConditionKind kind, Digits digits, const QString &rangeText,

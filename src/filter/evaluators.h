@@ -87,7 +87,7 @@ class PreparedCondition
   private:
     NumberSet m_holds;
     // What the row was read into, kept for the rows that read the history.
-    std::shared_ptr<const ConditionContent::ParsedCondition> m_parsed;
+    std::shared_ptr<ConditionContent::ParsedCondition> m_parsed;
 };
 
 // The evaluator of one kind for one number: true when the row's test
