@@ -65,18 +65,42 @@ QString rowsText(const QList<int> &rows)
     return QStringLiteral("第") + numbers.join(u',') + u'条';
 }
 
-// What the advice keeps of one tested draw.
-struct DrawTally
+// What the advice keeps of the tested draws, one block of each table per
+// draw, in the order tested: flat, so that a long run allocates nothing
+// per draw.
+struct Tallies
 {
-    // survivors[c]: numbers of the base that passed every row not marked
-    // 容错 and failed exactly c of those marked 容错 (c = 0 … T).
-    std::vector<int> survivors;
+    Tallies(int tolerantRows, int usedRows)
+        : tolerant(tolerantRows)
+        , rows(usedRows)
+    {}
+    int tolerant = 0; // T: used rows marked 容错
+    int rows = 0;     // used rows
+    // fewerMisses[i·(T+2) + c]: numbers of the base that passed every row
+    // not marked 容错 on draw i and failed fewer than c of those marked
+    // (c = 0 … T+1), so that a range's survivors are one difference.
+    std::vector<int> fewerMisses;
     // The drawn number's count of such failures; -1 when it is outside the
     // base or a row not marked 容错 failed it.
-    int numberMisses = -1;
-    std::vector<int> rowSurvivors; // per used row, alone, inside the base
-    std::vector<char> rowKeeps;    // per used row: it alone keeps the number
-    int onlyCutBy = -1;            // the index of the one used row that cut it
+    std::vector<int> numberMisses;
+    std::vector<int> rowSurvivors; // [i·rows + k]: used row k alone, inside the base
+    std::vector<char> rowKeeps;    // [i·rows + k]: it alone keeps the number
+    std::vector<int> onlyCutBy;    // the index of the one used row that cut it, else -1
+
+    int draws() const { return int(numberMisses.size()); }
+    int survivors(int draw, int beg, int end) const
+    {
+        const int *at = fewerMisses.data() + size_t(draw) * size_t(tolerant + 2);
+        return at[end + 1] - at[beg];
+    }
+    void reserve(qsizetype draws)
+    {
+        fewerMisses.reserve(size_t(draws) * size_t(tolerant + 2));
+        numberMisses.reserve(size_t(draws));
+        rowSurvivors.reserve(size_t(draws) * size_t(rows));
+        rowKeeps.reserve(size_t(draws) * size_t(rows));
+        onlyCutBy.reserve(size_t(draws));
+    }
 };
 
 // P(X >= kept) by dynamic programming over the count of successes:
@@ -278,21 +302,15 @@ Summary summarizeSeries(int count, Kept kept, Bets bets, int requested, int plan
     return s;
 }
 
-Advice adviceOf(const std::vector<DrawTally> &tallies, const QList<DrawResult> &draws,
+Advice adviceOf(const Tallies &tallies, const QList<DrawResult> &draws,
                 const std::vector<RunCondition> &prepared, const ConditionList &rows, int tolerantRows,
                 int requested, int planned, const Options &options, int baseSize)
 {
     Advice advice;
     advice.tolerantRows = tolerantRows;
-    const int n = int(tallies.size());
+    const int n = tallies.draws();
     const int t = tolerantRows;
-    // prefix[i][c]: survivors of draw i with fewer than c misses, so that a
-    // range's survivors are one difference.
-    std::vector<std::vector<int>> prefix(size_t(n), std::vector<int>(size_t(t) + 2, 0));
-    for (int i = 0; i < n; ++i)
-        for (int c = 0; c <= t; ++c)
-            prefix[size_t(i)][size_t(c) + 1] =
-                prefix[size_t(i)][size_t(c)] + tallies[size_t(i)].survivors[size_t(c)];
+    const size_t used = prepared.size();
     const auto figures = [&](TotalTolerance range) {
         const int beg = range.enabled ? range.beg : 0;
         const int end = range.enabled ? range.end : 0;
@@ -301,11 +319,11 @@ Advice adviceOf(const std::vector<DrawTally> &tallies, const QList<DrawResult> &
         f.summary = summarizeSeries(
             n,
             [&](int i) {
-                const int m = tallies[size_t(i)].numberMisses;
+                const int m = tallies.numberMisses[size_t(i)];
                 return m >= 0 && m >= beg && m <= end;
             },
-            [&](int i) { return prefix[size_t(i)][size_t(end) + 1] - prefix[size_t(i)][size_t(beg)]; },
-            requested, planned, options.stake, options.prize, baseSize, options.chances);
+            [&](int i) { return tallies.survivors(i, beg, end); }, requested, planned, options.stake,
+            options.prize, baseSize, options.chances);
         return f;
     };
     for (int b = 0; b <= t; ++b)
@@ -318,11 +336,11 @@ Advice adviceOf(const std::vector<DrawTally> &tallies, const QList<DrawResult> &
         row.name = rows.at(row.rowNumber - 1).name;
         row.tolerant = prepared[k].tolerant;
         row.summary = summarizeSeries(
-            n, [&](int i) { return tallies[size_t(i)].rowKeeps[k] != 0; },
-            [&](int i) { return tallies[size_t(i)].rowSurvivors[k]; }, requested, planned, options.stake,
-            options.prize, baseSize, false);
+            n, [&](int i) { return tallies.rowKeeps[size_t(i) * used + k] != 0; },
+            [&](int i) { return tallies.rowSurvivors[size_t(i) * used + k]; }, requested, planned,
+            options.stake, options.prize, baseSize, false);
         for (int i = 0; i < n; ++i)
-            if (tallies[size_t(i)].onlyCutBy == int(k))
+            if (tallies.onlyCutBy[size_t(i)] == int(k))
                 row.onlyCutIssues.append(draws.at(i).issue);
         advice.rows.append(row);
     }
@@ -421,9 +439,11 @@ Result<Report> runBacktest(const ConditionList &rows, const GridData &drawGrid, 
     int tolerantRows = 0;
     for (const RunCondition &c : prepared)
         tolerantRows += c.tolerant ? 1 : 0;
-    std::vector<DrawTally> tallies;
+    Tallies tallies(tolerantRows, int(prepared.size()));
     if (options.advice)
-        tallies.reserve(size_t(chosen.size()));
+        tallies.reserve(chosen.size());
+    std::vector<NumberSet> misses;
+    std::vector<NumberSet> missDigits;
     int done = 0;
     for (int i : chosen) {
         for (EveRow &eve : eveRows) {
@@ -447,24 +467,21 @@ Result<Report> runBacktest(const ConditionList &rows, const GridData &drawGrid, 
             // One look at every row gives the run as the options ask for it
             // and every range at once: the survivors by their count of
             // tolerated misses, summed over the range.
-            DrawTally tally;
             NumberSet strict = base;
-            std::vector<NumberSet> misses;
-            misses.reserve(size_t(tolerantRows));
-            tally.rowSurvivors.reserve(prepared.size());
-            tally.rowKeeps.reserve(prepared.size());
+            misses.clear();
             int numberMisses = 0;
             bool numberStrict = base.test(size_t(number));
             int failed = 0;
+            int onlyCutBy = -1;
             for (size_t k = 0; k < prepared.size(); ++k) {
                 const RunCondition &c = prepared[k];
                 const NumberSet pass = c.keep ? c.test.numbers() : ~c.test.numbers();
-                tally.rowSurvivors.push_back(countOf(pass & base));
+                tallies.rowSurvivors.push_back(countOf(pass & base));
                 const bool holds = pass.test(size_t(number));
-                tally.rowKeeps.push_back(holds && base.test(size_t(number)));
+                tallies.rowKeeps.push_back(holds && base.test(size_t(number)));
                 if (!holds) {
                     ++failed;
-                    tally.onlyCutBy = int(k);
+                    onlyCutBy = int(k);
                 }
                 if (c.tolerant) {
                     misses.push_back(~pass);
@@ -474,27 +491,27 @@ Result<Report> runBacktest(const ConditionList &rows, const GridData &drawGrid, 
                     numberStrict = numberStrict && holds;
                 }
             }
-            if (failed != 1 || !base.test(size_t(number)))
-                tally.onlyCutBy = -1;
-            const std::vector<NumberSet> digits = missCounts(misses);
-            tally.survivors.assign(size_t(tolerantRows) + 1, 0);
+            tallies.onlyCutBy.push_back(failed == 1 && base.test(size_t(number)) ? onlyCutBy : -1);
+            missCounts(misses, missDigits);
+            const size_t first = tallies.fewerMisses.size();
+            tallies.fewerMisses.push_back(0);
             for (int v = 0; v <= tolerantRows; ++v) {
                 NumberSet equal = strict;
-                for (size_t k = 0; k < digits.size(); ++k)
-                    equal &= (v >> k) & 1 ? digits[k] : ~digits[k];
-                if ((v >> digits.size()) == 0)
-                    tally.survivors[size_t(v)] = countOf(equal);
+                for (size_t k = 0; k < missDigits.size(); ++k)
+                    equal &= (v >> k) & 1 ? missDigits[k] : ~missDigits[k];
+                const int survivors = (v >> missDigits.size()) == 0 ? countOf(equal) : 0;
+                tallies.fewerMisses.push_back(tallies.fewerMisses.back() + survivors);
             }
-            tally.numberMisses = numberStrict ? numberMisses : -1;
+            const int drawMisses = numberStrict ? numberMisses : -1;
+            tallies.numberMisses.push_back(drawMisses);
             // The run asked for: with 总容错 off every miss rejects, which
             // is the range 0-0.
             const int beg = options.total.enabled ? std::max(options.total.beg, 0) : 0;
             const int end = options.total.enabled ? std::min(options.total.end, tolerantRows) : 0;
-            result.bets = 0;
-            for (int v = beg; v <= end; ++v)
-                result.bets += tally.survivors[size_t(v)];
-            result.kept = tally.numberMisses >= 0 && tally.numberMisses >= beg && tally.numberMisses <= end;
-            tallies.push_back(std::move(tally));
+            result.bets = beg <= end ? tallies.fewerMisses[first + size_t(end) + 1] -
+                                           tallies.fewerMisses[first + size_t(beg)]
+                                     : 0;
+            result.kept = drawMisses >= 0 && drawMisses >= beg && drawMisses <= end;
         } else {
             NumberSet passing = passingNumbers(prepared, options.total);
             if (options.base)

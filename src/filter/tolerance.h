@@ -68,9 +68,10 @@ inline int countOf(const NumberSet &set)
 // once. The counts are kept bit-sliced, one set per binary digit (digits[k]
 // holds bit k of each number's count), so that adding a set costs a few set
 // operations, not one step per number.
-inline std::vector<NumberSet> missCounts(const std::vector<NumberSet> &misses)
+// digits is filled in place, for a caller that counts again and again.
+inline void missCounts(const std::vector<NumberSet> &misses, std::vector<NumberSet> &digits)
 {
-    std::vector<NumberSet> digits;
+    digits.clear();
     for (const NumberSet &m : misses) {
         NumberSet carry = m;
         for (size_t k = 0; carry.any(); ++k) {
@@ -81,6 +82,12 @@ inline std::vector<NumberSet> missCounts(const std::vector<NumberSet> &misses)
             carry = next;
         }
     }
+}
+
+inline std::vector<NumberSet> missCounts(const std::vector<NumberSet> &misses)
+{
+    std::vector<NumberSet> digits;
+    missCounts(misses, digits);
     return digits;
 }
 
