@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <memory>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -200,7 +201,14 @@ struct TokenTable
 {
     QStringList texts;
     std::vector<NumberSet> numbers;
+    // The place of each text, for looking a value's words up.
+    std::unordered_map<std::u16string_view, size_t> placeOf;
 };
+
+std::u16string_view viewOf(QStringView text)
+{
+    return {text.utf16(), size_t(text.size())};
+}
 
 // The skew class (偏态细分) of every number as the place of its name among
 // the names met, made once from the sorted digits it depends on.
@@ -346,6 +354,8 @@ const TokenTable &tokenTable(Tok tok, int param, bool counted, ConditionKind kin
             }
             t->numbers[size_t(place)][n] = true;
         }
+        for (qsizetype i = 0; i < t->texts.size(); ++i)
+            t->placeOf.emplace(viewOf(t->texts.at(i)), size_t(i));
         slot = std::move(t);
     }
     return *slot;
@@ -573,10 +583,12 @@ NumberSet matchedNumbers(const SubCondition &sc, const ParsedCondition &pc)
         // Each distinct token is tested once; its numbers join the set.
         const TokenTable &t = tokenTable(sc.tok, sc.param, sc.counted, pc.kind);
         if (sc.test == Test::Word) {
-            const ValueWords words(sc.value);
-            for (qsizetype i = 0; i < t.texts.size(); ++i)
-                if (words.has(t.texts.at(i)))
-                    out |= t.numbers[size_t(i)];
+            // A token is a word of the value: the value's words are looked
+            // up (a token is never empty).
+            for (QStringView word : QStringView(sc.value).tokenize(u' '))
+                if (!word.isEmpty())
+                    if (const auto it = t.placeOf.find(viewOf(word)); it != t.placeOf.end())
+                        out |= t.numbers[it->second];
         } else {
             for (qsizetype i = 0; i < t.texts.size(); ++i)
                 if (sc.value.contains(t.texts.at(i)))
