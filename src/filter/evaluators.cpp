@@ -345,17 +345,19 @@ const TokenTable &tokenTable(Tok tok, int param, bool counted, ConditionKind kin
             int &place = placeOfKey[size_t(tokenKey(tok, param, kind, int(n)))];
             if (place < 0) {
                 const QString token = numberToken(tok, param, counted, kind, int(n));
-                place = int(t->texts.indexOf(token));
-                if (place < 0) {
+                const auto known = t->placeOf.find(viewOf(token));
+                if (known != t->placeOf.end()) {
+                    place = int(known->second);
+                } else {
                     place = int(t->texts.size());
                     t->texts.append(token);
                     t->numbers.emplace_back();
+                    // The list's texts stay where they are: they are never changed.
+                    t->placeOf.emplace(viewOf(t->texts.back()), size_t(place));
                 }
             }
             t->numbers[size_t(place)][n] = true;
         }
-        for (qsizetype i = 0; i < t->texts.size(); ++i)
-            t->placeOf.emplace(viewOf(t->texts.at(i)), size_t(i));
         slot = std::move(t);
     }
     return *slot;
