@@ -251,12 +251,15 @@ int cellsNumber(const GridData &grid, int row, int col)
 {
     int value = 0;
     int digits = 0;
-    for (int k = 0; k < 3; ++k)
-        for (QChar ch : grid.cell(row, col + k)) {
+    for (int k = 0; k < 3; ++k) {
+        // Read through a const text: iterating a temporary would copy it.
+        const QString cell = grid.cell(row, col + k);
+        for (QChar ch : cell) {
             if (ch < u'0' || ch > u'9' || ++digits > 3)
                 return -1;
             value = value * 10 + (ch.unicode() - u'0');
         }
+    }
     return digits == 3 ? value : -1;
 }
 
