@@ -1,8 +1,6 @@
 #include "charts/skew_chart.h"
 
 #include "attributes/get_fun_class.h"
-#include "charts/chart_grid.h"
-#include "charts/chart_layouts.h"
 
 #include <array>
 
@@ -27,9 +25,9 @@ const char16_t *const kMarks = u"AxdCGojUShzYWVPBVEFDXJOZHMNQITKRV";
 enum SkewGroup { SmallDigits, EvenDigits, CompositeDigits, TwoWay, ThreeWay, BiasClass };
 
 // The column `offset` columns into a group.
-int columnOf(SkewGroup group, int offset)
+int columnOf(const ChartLayout &layout, SkewGroup group, int offset)
 {
-    return layoutOf(kSkewChart)->groups.at(size_t(group)).first + offset;
+    return layout.groups.at(size_t(group)).first + offset;
 }
 
 QString cellOf(const char16_t *row, int col)
@@ -55,7 +53,7 @@ QString skewMarkOf(int col)
     return QString(QString::fromUtf16(kMarks).at(col - kFixedCols));
 }
 
-GridData buildSkewChart(const QStringList &drawList, int beg, int end)
+GridData buildSkewChart(const ChartLayout &layout, const QStringList &drawList, int beg, int end)
 {
     const int n = std::max(0, end - beg + 1);
     GridData grid(n + kSkewExtraRows, kSkewColumns);
@@ -87,15 +85,19 @@ GridData buildSkewChart(const QStringList &drawList, int beg, int end)
         const QString number = rowNumber(grid, r);
         if (number.isEmpty())
             continue;
-        put(grid, r, columnOf(SmallDigits, F::Count_In_Set(number, u"01234")));
-        put(grid, r, columnOf(EvenDigits, F::Count_In_Set(number, u"02468")));
-        put(grid, r, columnOf(CompositeDigits, F::Count_In_Set(number, u"04689")));
+        put(grid, r, columnOf(layout, SmallDigits, F::Count_In_Set(number, u"01234")));
+        put(grid, r, columnOf(layout, EvenDigits, F::Count_In_Set(number, u"02468")));
+        put(grid, r, columnOf(layout, CompositeDigits, F::Count_In_Set(number, u"04689")));
         const std::vector<qint8> digits = toDigits(number);
         const QString k = F::Get_Bias_Class(digits);
         const bool trueClass = k == QStringLiteral("真正");
         // 二分: 偏假 or 真正; 三细分: 偏态, 假对子 or 真正.
-        put(grid, r, columnOf(TwoWay, trueClass ? 1 : 0));
-        put(grid, r, columnOf(ThreeWay, k.contains(QStringLiteral("假对子")) ? 1 : trueClass ? 2 : 0));
+        put(grid, r, columnOf(layout, TwoWay, trueClass ? 1 : 0));
+        put(grid, r,
+            columnOf(layout, ThreeWay,
+                     k.contains(QStringLiteral("假对子")) ? 1
+                     : trueClass                          ? 2
+                                                          : 0));
         static const QStringList classes = {
             QStringLiteral("三重偏"),   QStringLiteral("两重偏"),   QStringLiteral("偏大"),
             QStringLiteral("偏小"),     QStringLiteral("偏奇"),     QStringLiteral("偏偶"),
@@ -105,37 +107,91 @@ GridData buildSkewChart(const QStringList &drawList, int beg, int end)
             QStringLiteral("真正")};
         const qsizetype at = classes.indexOf(k);
         if (at >= 0)
-            put(grid, r, columnOf(BiasClass, int(at)));
+            put(grid, r, columnOf(layout, BiasClass, int(at)));
     }
     Fill_Stat_Rows(grid, kSkewFirstDrawRow, false);
     return grid;
 }
 
-std::optional<ColumnRange> clickSkewPrediction(GridData &grid, int col)
+// Chart 38: how many small, even and composite digits (four columns each,
+// on three colours under one title), 二分, 三细分 and the 偏态 classes, as
+// lettered balls. The captions and the marks are the builder's.
+ChartLayout skewLayout()
 {
-    const int row = predictionRow(grid);
-    if (row < kSkewFirstDrawRow)
-        return std::nullopt;
-    const CatalogueEntry *entry = entryOf(kSkewChart);
-    if (!entry)
-        return std::nullopt;
-    for (const ColumnRange &range : parseRanges(QString::fromUtf16(entry->pickGroups))) {
-        if (!range.contains(col))
-            continue;
-        for (int c = range.first; c <= range.last; ++c)
-            grid.setCell(row, c, QString());
-        grid.setCell(row, col, QString(skewLetters().at(col - kFixedCols)));
-        return range;
-    }
-    return std::nullopt;
+    ChartLayout l;
+    const QString forms = QStringLiteral("基 本 形 态 细 分 分 布");
+    const QString ball = QStringLiteral("LanSe_");
+    l.groups = {ballGroup(5, 8, forms, 1, ball),
+                ballGroup(9, 12, forms, 2, ball),
+                ballGroup(13, 16, forms, 3, ball),
+                ballGroup(17, 18, QStringLiteral("二分"), 1, ball),
+                ballGroup(19, 21, QStringLiteral("三细分"), 2, ball),
+                ballGroup(22, 37, QStringLiteral("偏态细分分布图"), 3, ball)};
+    for (ColumnGroup &g : l.groups)
+        if (g.title == forms) {
+            g.titleFirst = 5;
+            g.titleLast = 16;
+        }
+    l.captionSpans = {{24, 29, QStringLiteral("一 重 偏")},
+                      {30, 31, QStringLiteral("假偏")},
+                      {32, 36, QStringLiteral("假 对 子")}};
+    // The fixed columns end in a divider; 二分 starts with one of its own
+    // beside the divider that ends the basic forms.
+    l.extraRightDivider = kFixedCols - 1;
+    l.leftDividers = {17};
+    return l;
 }
 
-int skewMissingCount(const GridData &grid, int row, int col)
+namespace {
+
+class SkewFamily final : public ChartFamily
 {
-    for (int r = row - 1; r >= kSkewFirstDrawRow; --r)
-        if (grid.hasText(r, col))
-            return row - r;
-    return row - 3;
+  public:
+    QString gridName() const override { return QStringLiteral("PianTai_Fx_Grid"); }
+    GridData build(const CatalogueEntry &chart, const QStringList &drawList,
+                   const DrawRange &range) const override
+    {
+        return buildSkewChart(chart.layout, drawList, range.beg, range.end);
+    }
+    int fixedRows() const override { return kSkewFixedRows; }
+    int fixedCols() const override { return kFixedCols; }
+    RowRange drawRows(const CatalogueEntry &, const GridData &grid) const override
+    {
+        return {kSkewFirstDrawRow, lastDrawRow(grid)};
+    }
+    int predictionRow(const CatalogueEntry &, const GridData &grid) const override
+    {
+        return Charts::predictionRow(grid);
+    }
+    RowRange statisticsRows(const CatalogueEntry &, const GridData &grid) const override
+    {
+        return {firstStatRow(grid), grid.rowCount() - 2};
+    }
+    // The pick group of the column loses its pick and the clicked cell
+    // gets the group's pick letter.
+    PredictionClick click(const CatalogueEntry &chart, GridData &grid, int row, int col) const override
+    {
+        if (row != Charts::predictionRow(grid) || row < kSkewFirstDrawRow || col < kFixedCols ||
+            col >= kSkewColumns)
+            return {};
+        return {pickInGroup(chart, grid, row, col, QString(skewLetters().at(col - kFixedCols))), {}};
+    }
+    bool isPickCell(const CatalogueEntry &, const GridData &grid, int row, int col) const override
+    {
+        return row == Charts::predictionRow(grid) && col >= kFixedCols;
+    }
+    void fitColumns(const CatalogueEntry &chart, GridData &grid, const TextWidths &widths) const override
+    {
+        fitFigures(grid, kFixedCols, statisticsRows(chart, grid), widths);
+    }
+};
+
+} // namespace
+
+const ChartFamily &skewFamily()
+{
+    static const SkewFamily family;
+    return family;
 }
 
 } // namespace Charts
