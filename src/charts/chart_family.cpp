@@ -39,15 +39,19 @@ std::optional<ColumnRange> pickInGroup(const CatalogueEntry &chart, GridData &gr
     return std::nullopt;
 }
 
-void fitFigures(GridData &grid, int firstCol, const RowRange &statistics, const TextWidths &widths)
+void fitFigures(GridData &grid, int firstCol, const RowRange &statistics, const MissingCounts &missing,
+                const std::function<bool(int col)> &showsCounts, const TextWidths &widths)
 {
     for (int c = firstCol; c < grid.colCount(); ++c) {
-        int widest = 0;
+        int needed = 0;
         for (int r = statistics.first; r <= statistics.last; ++r)
-            widest = std::max(widest, widths.statistic(grid.cell(r, c)));
-        // A pixel of air on either side.
-        if (widest + 2 > grid.colWidth(c))
-            grid.setColWidth(c, widest + 2);
+            needed = std::max(needed, widths.statistic(grid.cell(r, c)) + 2);
+        // The grey counts stand between the grid lines of every row: a
+        // pixel of air beside them would touch the lines at some scales.
+        if (const std::optional<int> largest = missing.largest(c); largest && showsCounts(c))
+            needed = std::max(needed, widths.missing(QString::number(*largest)) + 4);
+        if (needed > grid.colWidth(c))
+            grid.setColWidth(c, needed);
     }
 }
 

@@ -98,8 +98,10 @@ class ChartFamily
     virtual PredictionClick click(const CatalogueEntry &chart, GridData &grid, int row, int col) const = 0;
     // Whether the mouse over (row, col) shows the hand.
     virtual bool isPickCell(const CatalogueEntry &chart, const GridData &grid, int row, int col) const = 0;
-    // Widens the columns that would cut one of their texts.
-    virtual void fitColumns(const CatalogueEntry &chart, GridData &grid, const TextWidths &widths) const = 0;
+    // Widens the columns that would cut one of their texts (missing the
+    // grid's counts, as missingCounts gives them).
+    virtual void fitColumns(const CatalogueEntry &chart, GridData &grid, const MissingCounts &missing,
+                            const TextWidths &widths) const = 0;
 };
 
 // The line groups of a catalogue row as Draw_Data (lines start up to the
@@ -111,7 +113,9 @@ Draw_Data lineGroupsOf(const CatalogueEntry &chart);
 std::optional<ColumnRange> pickInGroup(const CatalogueEntry &chart, GridData &grid, int row, int col,
                                        const QString &pick);
 // Widens every value column (from firstCol on) to hold the figures of the
-// statistics rows.
-void fitFigures(GridData &grid, int firstCol, const RowRange &statistics, const TextWidths &widths);
+// statistics rows with a pixel of air on either side, and the largest
+// missing count of the columns that show counts with two.
+void fitFigures(GridData &grid, int firstCol, const RowRange &statistics, const MissingCounts &missing,
+                const std::function<bool(int col)> &showsCounts, const TextWidths &widths);
 
 } // namespace Charts

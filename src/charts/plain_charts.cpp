@@ -1004,9 +1004,16 @@ class PlainFamily final : public ChartFamily
         return row == Charts::predictionRow(grid) && row >= kFirstDrawRow && col >= kFixedCols &&
                grid.hasText(1, col);
     }
-    void fitColumns(const CatalogueEntry &chart, GridData &grid, const TextWidths &widths) const override
+    // The balls' columns show missing counts in their empty cells; code
+    // lists show none.
+    void fitColumns(const CatalogueEntry &chart, GridData &grid, const MissingCounts &missing,
+                    const TextWidths &widths) const override
     {
-        fitFigures(grid, kFixedCols, statisticsRows(chart, grid), widths);
+        const auto showsCounts = [&](int col) {
+            const ColumnGroup *group = groupOf(chart.layout, col);
+            return group && group->look != MarkLook::CodeList && grid.hasText(1, col);
+        };
+        fitFigures(grid, kFixedCols, statisticsRows(chart, grid), missing, showsCounts, widths);
     }
 };
 

@@ -180,9 +180,11 @@ class SkewFamily final : public ChartFamily
     {
         return row == Charts::predictionRow(grid) && col >= kFixedCols;
     }
-    void fitColumns(const CatalogueEntry &chart, GridData &grid, const TextWidths &widths) const override
+    void fitColumns(const CatalogueEntry &chart, GridData &grid, const MissingCounts &missing,
+                    const TextWidths &widths) const override
     {
-        fitFigures(grid, kFixedCols, statisticsRows(chart, grid), widths);
+        const auto showsCounts = [&](int col) { return groupOf(chart.layout, col) != nullptr; };
+        fitFigures(grid, kFixedCols, statisticsRows(chart, grid), missing, showsCounts, widths);
     }
 };
 

@@ -245,11 +245,23 @@ class SlantFamily final : public ChartFamily
         return {std::nullopt, QStringLiteral(" ") + grid.cell(1, col) + QStringLiteral("= ") + text};
     }
     bool isPickCell(const CatalogueEntry &, const GridData &, int, int) const override { return false; }
-    // From column 5 on each column is as wide as its caption.
-    void fitColumns(const CatalogueEntry &, GridData &grid, const TextWidths &widths) const override
+    // From column 5 on each column is as wide as its caption, and the
+    // classes' columns as their lists of the prediction row and their
+    // largest missing count.
+    void fitColumns(const CatalogueEntry &chart, GridData &grid, const MissingCounts &missing,
+                    const TextWidths &widths) const override
     {
         for (int c = 5; c < grid.colCount(); ++c)
             grid.setColWidth(c, std::max(22, widths.caption(grid.cell(1, c)) + 6));
+        const int prediction = predictionRow(chart, grid);
+        for (int c = kSlantFixedCols; c < grid.colCount() && prediction < grid.rowCount(); ++c)
+            if (const QString &list = grid.cell(prediction, c); !list.isEmpty())
+                grid.setColWidth(c, std::max(grid.colWidth(c), widths.prediction(list) + 4));
+        const auto showsCounts = [&](int col) {
+            const ColumnGroup *group = groupOf(chart.layout, col);
+            return group && group->look != MarkLook::Text;
+        };
+        fitFigures(grid, kSlantFixedCols, {}, missing, showsCounts, widths);
     }
 
   private:

@@ -252,7 +252,7 @@ TextWidths ChartPainter::textWidths() const
 void ChartPainter::fitColumns(GridData &grid) const
 {
     if (m_chart)
-        m_chart->family->fitColumns(*m_chart, grid, textWidths());
+        m_chart->family->fitColumns(*m_chart, grid, m_missing, textWidths());
 }
 
 int ChartPainter::statisticsRowHeight() const

@@ -704,6 +704,11 @@ TEST_F(ChartWindowTest, SlantChartOnItsOwnGrid)
     EXPECT_GE(g->colWidth(14), 22);
     EXPECT_GT(g->colWidth(14), g->colWidth(15)); // "合值" is wider than "五"
     const int p = slantPredictionRow(60);
+    // The prediction lists ("1234689" beside "057") are whole in their
+    // columns, in the font they are painted in.
+    const QFontMetrics lists(Fonts::songPt(10));
+    for (int c = kSlantFixedCols; c < g->colCount(); ++c)
+        EXPECT_LT(lists.horizontalAdvance(g->data().cell(p, c)), g->colWidth(c)) << "column " << c;
     int col = 15;
     while (col <= 19 && g->data().cell(p, col).isEmpty())
         ++col;
