@@ -207,7 +207,10 @@ const QStringList &fixedPictureCaptions()
 
 QStringList Chart_Captions()
 {
-    QStringList captions(kCaptionTableSize);
+    int size = kCaptionTableSize;
+    for (const CatalogueEntry &e : catalogue())
+        size = std::max(size, e.chart + 1);
+    QStringList captions(size);
     for (const CatalogueEntry &e : catalogue())
         captions[e.chart] = QString::fromUtf16(e.caption);
     captions[0] = captions[1];

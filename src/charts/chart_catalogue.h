@@ -15,9 +15,11 @@
 // (data/chart_help.tsv, under the caption).
 namespace Charts {
 
-// Shown instead of a chart: Current_Chart while a picture is up.
+// Shown instead of a chart: Current_Chart while a picture is up (chart
+// numbers stay below it).
 inline constexpr int kPictureMode = 100;
-// Chart_Captions has entries 0 … 42; 0 is the leaf chosen last.
+// Chart_Captions has entries 0 … 42 at least, and one for every chart
+// number; 0 is the leaf chosen last.
 inline constexpr int kCaptionTableSize = 43;
 
 // Every chart, in the order of the tree.
@@ -38,7 +40,7 @@ const QStringList &fixedPictureCaptions();
 // Chart_Captions: entry k is the caption of chart k (empty where no chart
 // has that number); entry 0 starts as "常规参数".
 QStringList Chart_Captions();
-// The chart number of a caption (the first entry 1 … 42 that equals it),
+// The chart number of a caption (the first chart whose caption it is),
 // 0 when the caption names no chart (a picture leaf or a top node).
 int chartNumberOf(const QString &caption);
 

@@ -342,7 +342,7 @@ TEST(ChartLines, SegmentsFollowTheGroups)
 TEST(ChartCatalogue, CaptionsAndNumbers)
 {
     const QStringList captions = Chart_Captions();
-    ASSERT_EQ(captions.size(), kCaptionTableSize);
+    ASSERT_GE(captions.size(), kCaptionTableSize);
     EXPECT_EQ(captions.at(0), u"常规参数"_qs);
     EXPECT_EQ(captions.at(16), u"０１２路直选细分"_qs);
     EXPECT_EQ(chartNumberOf(u"热温冷直选细分"_qs), 20);
@@ -390,7 +390,7 @@ TEST(ChartCatalogue, EveryRowIsBuiltByItsFamily)
             EXPECT_LT(group.last, g->colCount());
         }
     }
-    for (int chart = 1; chart < kCaptionTableSize; ++chart) {
+    for (int chart = 1; chart < captions.size(); ++chart) {
         if (entryOf(chart))
             continue;
         EXPECT_TRUE(captions.at(chart).isEmpty()) << chart;
