@@ -3,6 +3,7 @@
 #include "attributes/get_fun_class.h"
 
 #include <array>
+#include <vector>
 
 namespace Charts {
 
@@ -10,30 +11,112 @@ namespace {
 
 using F = Get_Fun_Class;
 
-// Rows 1, 2 and 3 of the columns 5 … 37, one character each (a blank for
-// an empty cell; merged captions of row 1 are painted, their cells empty).
-const char16_t *const kRow1 = u"大大大小奇奇奇偶质质质合偏真偏假真三两      假偏     真";
-const char16_t *const kRow2 = u"大大小小奇奇偶偶质质合合   对 重重偏偏偏偏偏偏假假01234 ";
-const char16_t *const kRow3 = u"大小小小奇偶偶偶质合合合假正态子正偏偏大小奇偶质合质合56789正";
-
-// What a draw writes: capitals, except the middle forms of the basic
-// classes, which are written in lower case.
-const char16_t *const kMarks = u"AxdCGojUShzYWVPBVEFDXJOZHMNQITKRV";
-
-// The groups of the skew chart's layout, in order (chart_layouts.cpp):
-// a draw marks one column of each.
+// The groups of the skew chart: a draw marks one column of each.
 enum SkewGroup { SmallDigits, EvenDigits, CompositeDigits, TwoWay, ThreeWay, BiasClass };
 
-// The column `offset` columns into a group.
-int columnOf(const ChartLayout &layout, SkewGroup group, int offset)
+// A column: its caption read downwards over rows 1 … 3 (a blank where a
+// row is empty: the captions of row 1 that run over several columns are
+// painted over those cells), the letter of the caption row below the
+// draws, and the mark a draw writes: the letter, except the middle forms
+// of the basic classes, which are written in lower case.
+struct SkewColumn
 {
-    return layout.groups.at(size_t(group)).first + offset;
+    const char16_t *caption;
+    char16_t letter;
+    char16_t mark;
+};
+
+struct SkewGroupColumns
+{
+    SkewGroup group;
+    const char16_t *title;
+    int background;
+    std::vector<SkewColumn> columns;
+};
+
+const char16_t *const kForms = u"基 本 形 态 细 分 分 布";
+
+// Every column of the chart from 5 on, group by group in the order of the
+// columns; the layout's groups, the captions and the builder's columns
+// are all made from it.
+const std::vector<SkewGroupColumns> &skewColumns()
+{
+    static const std::vector<SkewGroupColumns> table = {
+        {SmallDigits,
+         kForms,
+         1,
+         {{u"大大大", u'A', u'A'},
+          {u"大大小", u'X', u'x'},
+          {u"大小小", u'D', u'd'},
+          {u"小小小", u'C', u'C'}}},
+        {EvenDigits,
+         kForms,
+         2,
+         {{u"奇奇奇", u'G', u'G'},
+          {u"奇奇偶", u'O', u'o'},
+          {u"奇偶偶", u'J', u'j'},
+          {u"偶偶偶", u'U', u'U'}}},
+        {CompositeDigits,
+         kForms,
+         3,
+         {{u"质质质", u'S', u'S'},
+          {u"质质合", u'H', u'h'},
+          {u"质合合", u'Z', u'z'},
+          {u"合合合", u'Y', u'Y'}}},
+        {TwoWay, u"二分", 1, {{u"偏 假", u'W', u'W'}, {u"真 正", u'V', u'V'}}},
+        {ThreeWay, u"三细分", 2, {{u"偏 态", u'P', u'P'}, {u"假对子", u'B', u'B'}, {u"真 正", u'V', u'V'}}},
+        {BiasClass,
+         u"偏态细分分布图",
+         3,
+         {{u"三重偏", u'E', u'E'},
+          {u"两重偏", u'F', u'F'},
+          {u" 偏大", u'D', u'D'},
+          {u" 偏小", u'X', u'X'},
+          {u" 偏奇", u'J', u'J'},
+          {u" 偏偶", u'O', u'O'},
+          {u" 偏质", u'Z', u'Z'},
+          {u" 偏合", u'H', u'H'},
+          {u"假假质", u'M', u'M'},
+          {u"偏假合", u'N', u'N'},
+          {u" 05", u'Q', u'Q'},
+          {u" 16", u'I', u'I'},
+          {u" 27", u'T', u'T'},
+          {u" 38", u'K', u'K'},
+          {u" 49", u'R', u'R'},
+          {u"真 正", u'V', u'V'}}},
+    };
+    return table;
 }
 
-QString cellOf(const char16_t *row, int col)
+// The column col (5 … 37) of the table.
+const SkewColumn &columnAt(int col)
 {
-    const QChar c = QString::fromUtf16(row).at(col - kFixedCols);
-    return c == u' ' ? QString() : QString(c);
+    int first = kFixedCols;
+    for (const SkewGroupColumns &g : skewColumns()) {
+        if (col < first + int(g.columns.size()))
+            return g.columns.at(size_t(col - first));
+        first += int(g.columns.size());
+    }
+    return skewColumns().back().columns.back();
+}
+
+// The column `offset` columns into a group.
+int columnOf(SkewGroup group, int offset)
+{
+    int first = kFixedCols;
+    for (const SkewGroupColumns &g : skewColumns()) {
+        if (g.group == group)
+            break;
+        first += int(g.columns.size());
+    }
+    return first + offset;
+}
+
+// Row 1, 2 or 3 of a column's caption.
+QString captionCell(int col, int row)
+{
+    const char16_t c = columnAt(col).caption[row - 1];
+    return c == u' ' ? QString() : QString(QChar(c));
 }
 
 void put(GridData &grid, int row, int col)
@@ -45,15 +128,19 @@ void put(GridData &grid, int row, int col)
 
 QString skewLetters()
 {
-    return QStringLiteral("AXDCGOJUSHZYWVPBVEFDXJOZHMNQITKRV");
+    QString letters;
+    for (const SkewGroupColumns &g : skewColumns())
+        for (const SkewColumn &c : g.columns)
+            letters += QChar(c.letter);
+    return letters;
 }
 
 QString skewMarkOf(int col)
 {
-    return QString(QString::fromUtf16(kMarks).at(col - kFixedCols));
+    return QString(QChar(columnAt(col).mark));
 }
 
-GridData buildSkewChart(const ChartLayout &layout, const QStringList &drawList, int beg, int end)
+GridData buildSkewChart(const QStringList &drawList, int beg, int end)
 {
     const int n = std::max(0, end - beg + 1);
     GridData grid(n + kSkewExtraRows, kSkewColumns);
@@ -69,10 +156,9 @@ GridData buildSkewChart(const ChartLayout &layout, const QStringList &drawList, 
         grid.setCell(letters, c, fixed.at(c));
     }
     for (int c = kFixedCols; c < kSkewColumns; ++c) {
-        grid.setCell(1, c, cellOf(kRow1, c));
-        grid.setCell(2, c, cellOf(kRow2, c));
-        grid.setCell(3, c, cellOf(kRow3, c));
-        grid.setCell(letters, c, skewLetters().at(c - kFixedCols));
+        for (int r = 1; r <= 3; ++r)
+            grid.setCell(r, c, captionCell(c, r));
+        grid.setCell(letters, c, QString(QChar(columnAt(c).letter)));
     }
     // The fixed columns as the chart grid fills them, two rows lower.
     if (n > 0) {
@@ -85,19 +171,15 @@ GridData buildSkewChart(const ChartLayout &layout, const QStringList &drawList, 
         const QString number = rowNumber(grid, r);
         if (number.isEmpty())
             continue;
-        put(grid, r, columnOf(layout, SmallDigits, F::Count_In_Set(number, u"01234")));
-        put(grid, r, columnOf(layout, EvenDigits, F::Count_In_Set(number, u"02468")));
-        put(grid, r, columnOf(layout, CompositeDigits, F::Count_In_Set(number, u"04689")));
+        put(grid, r, columnOf(SmallDigits, F::Count_In_Set(number, u"01234")));
+        put(grid, r, columnOf(EvenDigits, F::Count_In_Set(number, u"02468")));
+        put(grid, r, columnOf(CompositeDigits, F::Count_In_Set(number, u"04689")));
         const std::vector<qint8> digits = toDigits(number);
         const QString k = F::Get_Bias_Class(digits);
         const bool trueClass = k == QStringLiteral("真正");
         // 二分: 偏假 or 真正; 三细分: 偏态, 假对子 or 真正.
-        put(grid, r, columnOf(layout, TwoWay, trueClass ? 1 : 0));
-        put(grid, r,
-            columnOf(layout, ThreeWay,
-                     k.contains(QStringLiteral("假对子")) ? 1
-                     : trueClass                          ? 2
-                                                          : 0));
+        put(grid, r, columnOf(TwoWay, trueClass ? 1 : 0));
+        put(grid, r, columnOf(ThreeWay, k.contains(QStringLiteral("假对子")) ? 1 : trueClass ? 2 : 0));
         static const QStringList classes = {
             QStringLiteral("三重偏"),   QStringLiteral("两重偏"),   QStringLiteral("偏大"),
             QStringLiteral("偏小"),     QStringLiteral("偏奇"),     QStringLiteral("偏偶"),
@@ -107,7 +189,7 @@ GridData buildSkewChart(const ChartLayout &layout, const QStringList &drawList, 
             QStringLiteral("真正")};
         const qsizetype at = classes.indexOf(k);
         if (at >= 0)
-            put(grid, r, columnOf(layout, BiasClass, int(at)));
+            put(grid, r, columnOf(BiasClass, int(at)));
     }
     Fill_Stat_Rows(grid, kSkewFirstDrawRow, false);
     return grid;
@@ -119,18 +201,19 @@ GridData buildSkewChart(const ChartLayout &layout, const QStringList &drawList, 
 ChartLayout skewLayout()
 {
     ChartLayout l;
-    const QString forms = QStringLiteral("基 本 形 态 细 分 分 布");
+    const QString forms = QString::fromUtf16(kForms);
     const QString ball = QStringLiteral("LanSe_");
-    l.groups = {ballGroup(5, 8, forms, 1, ball),
-                ballGroup(9, 12, forms, 2, ball),
-                ballGroup(13, 16, forms, 3, ball),
-                ballGroup(17, 18, QStringLiteral("二分"), 1, ball),
-                ballGroup(19, 21, QStringLiteral("三细分"), 2, ball),
-                ballGroup(22, 37, QStringLiteral("偏态细分分布图"), 3, ball)};
+    int first = kFixedCols;
+    for (const SkewGroupColumns &g : skewColumns()) {
+        const int last = first + int(g.columns.size()) - 1;
+        l.groups.push_back(ballGroup(first, last, QString::fromUtf16(g.title), g.background, ball));
+        first = last + 1;
+    }
+    // The three basic forms read as one block under one title.
     for (ColumnGroup &g : l.groups)
         if (g.title == forms) {
-            g.titleFirst = 5;
-            g.titleLast = 16;
+            g.titleFirst = columnOf(SmallDigits, 0);
+            g.titleLast = columnOf(TwoWay, 0) - 1;
         }
     l.captionSpans = {{24, 29, QStringLiteral("一 重 偏")},
                       {30, 31, QStringLiteral("假偏")},
@@ -138,7 +221,7 @@ ChartLayout skewLayout()
     // The fixed columns end in a divider; 二分 starts with one of its own
     // beside the divider that ends the basic forms.
     l.extraRightDivider = kFixedCols - 1;
-    l.leftDividers = {17};
+    l.leftDividers = {columnOf(TwoWay, 0)};
     return l;
 }
 
@@ -148,10 +231,9 @@ class SkewFamily final : public ChartFamily
 {
   public:
     QString gridName() const override { return QStringLiteral("PianTai_Fx_Grid"); }
-    GridData build(const CatalogueEntry &chart, const QStringList &drawList,
-                   const DrawRange &range) const override
+    GridData build(const CatalogueEntry &, const QStringList &drawList, const DrawRange &range) const override
     {
-        return buildSkewChart(chart.layout, drawList, range.beg, range.end);
+        return buildSkewChart(drawList, range.beg, range.end);
     }
     int fixedRows() const override { return kSkewFixedRows; }
     int fixedCols() const override { return kFixedCols; }
@@ -174,7 +256,7 @@ class SkewFamily final : public ChartFamily
         if (row != Charts::predictionRow(grid) || row < kSkewFirstDrawRow || col < kFixedCols ||
             col >= kSkewColumns)
             return {};
-        return {pickInGroup(chart, grid, row, col, QString(skewLetters().at(col - kFixedCols))), {}};
+        return {pickInGroup(chart, grid, row, col, QString(QChar(columnAt(col).letter))), {}};
     }
     bool isPickCell(const CatalogueEntry &, const GridData &grid, int row, int col) const override
     {

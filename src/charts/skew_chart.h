@@ -36,8 +36,7 @@ QString skewLetters();
 // "o", "j", "h" and "z" in lower case.
 QString skewMarkOf(int col);
 
-// Builds the skew chart of that layout over the draws beg … end of
-// drawList.
-GridData buildSkewChart(const ChartLayout &layout, const QStringList &drawList, int beg, int end);
+// Builds the skew chart over the draws beg … end of drawList.
+GridData buildSkewChart(const QStringList &drawList, int beg, int end);
 
 } // namespace Charts
