@@ -109,7 +109,7 @@ QRect ChartPainter::plainMergedBlock(const GridData &grid, int row, int col) con
         return QRect();
     const bool titleRow = row == 0 || row == rows - 1;
     if (col < kFixedCols) {
-        if (titleRow || row == predictionRow(grid) || row >= firstStatRow(grid))
+        if (titleRow || row == predictionRowOf(grid) || row >= firstStatisticsRow(grid))
             return QRect(QPoint(0, row), QPoint(kFixedCols - 1, row));
         return QRect();
     }
@@ -119,6 +119,22 @@ QRect ChartPainter::plainMergedBlock(const GridData &grid, int row, int col) con
             return QRect(QPoint(first, row), QPoint(last, row));
         }
     return QRect();
+}
+
+int ChartPainter::predictionRowOf(const GridData &grid) const
+{
+    return m_chart ? m_chart->family->predictionRow(*m_chart, grid) : -1;
+}
+
+int ChartPainter::firstStatisticsRow(const GridData &grid) const
+{
+    const RowRange statistics = m_chart ? m_chart->family->statisticsRows(*m_chart, grid) : RowRange();
+    return statistics.isEmpty() ? grid.rowCount() : statistics.first;
+}
+
+int ChartPainter::captionsAgainRow(const GridData &grid) const
+{
+    return firstStatisticsRow(grid) - 1;
 }
 
 const QString &ChartPainter::numberText(int n) const
@@ -337,13 +353,13 @@ void ChartPainter::paintFixedCell(QPainter &p, const StringGrid &grid, int row, 
     const int last = kFixedCols - 1;
     if (row == 0 || row == rows - 1) {
         Draw_Merged_Cols(p, grid, rect, Qt::black, m_titleText, kBand, 0, last, row, col, kNumberTable);
-    } else if (row == 1 || row == captionAgainRow(data)) {
+    } else if (row == 1 || row == captionsAgainRow(data)) {
         drawCaption(p, rect, data.cell(1, col));
-    } else if (row == predictionRow(data)) {
+    } else if (row == predictionRowOf(data)) {
         Draw_Merged_Cols(p, grid, rect, kPredictionLabel, m_titleText, kBand, 0, last, row, col,
                          kPredictionRow);
-    } else if (row >= firstStatRow(data)) {
-        const int i = row - firstStatRow(data);
+    } else if (row >= firstStatisticsRow(data)) {
+        const int i = row - firstStatisticsRow(data);
         Draw_Merged_Cols(p, grid, rect, Qt::black, m_labelText, i % 2 == 0 ? kStatistics : kBand, 0, last,
                          row, col, kStatLabels[i]);
     } else {
@@ -370,12 +386,12 @@ void ChartPainter::paintValueCell(QPainter &p, const StringGrid &grid, int row, 
     const GridData &data = grid.data();
     const int rows = data.rowCount();
     const QString &caption = data.cell(1, col);
-    if (row == captionAgainRow(data) || row == 1) {
+    if (row == captionsAgainRow(data) || row == 1) {
         drawCaption(p, rect, caption);
         return;
     }
-    if (row >= firstStatRow(data) && row < rows - 1) {
-        const int i = row - firstStatRow(data);
+    if (row >= firstStatisticsRow(data) && row < rows - 1) {
+        const int i = row - firstStatisticsRow(data);
         const QColor &background = i % 2 == 0 ? kStatistics : kBand;
         p.fillRect(rect, background);
         drawStatistic(p, rect, data.cell(row, col), background);
@@ -414,7 +430,7 @@ void ChartPainter::paintValueCell(QPainter &p, const StringGrid &grid, int row, 
         drawBall(p, rect, markPicture(*m_layout, data, row, col));
         return;
     }
-    if (row == predictionRow(data))
+    if (row == predictionRowOf(data))
         return;
     drawMissingCount(p, row, col, rect, background);
 }
@@ -488,7 +504,7 @@ QRect ChartPainter::skewMergedBlock(const GridData &grid, int row, int col) cons
     if (col < kFixedCols) {
         if (row >= 1 && row <= 3)
             return QRect(QPoint(col, 1), QPoint(col, 3));
-        if (titleRow || row == predictionRow(grid) || row >= firstStatRow(grid))
+        if (titleRow || row == predictionRowOf(grid) || row >= firstStatisticsRow(grid))
             return QRect(QPoint(0, row), QPoint(kFixedCols - 1, row));
         return QRect();
     }
@@ -537,10 +553,10 @@ void ChartPainter::paintSkewCell(QPainter &p, const StringGrid &grid, int row, i
                 p.fillRect(QRect(rect.left(), rect.bottom() - 1, rect.width() + grid.gridLineWidth(), 3),
                            kBand);
         }
-    } else if (row == captionAgainRow(data)) {
+    } else if (row == captionsAgainRow(data)) {
         drawCaption(p, rect, data.cell(row, col));
-    } else if (row >= firstStatRow(data)) {
-        const int i = row - firstStatRow(data);
+    } else if (row >= firstStatisticsRow(data)) {
+        const int i = row - firstStatisticsRow(data);
         if (col < kFixedCols) {
             Draw_Merged_Cols(p, grid, rect, Qt::black, m_labelText, kBand, 0, last, row, col, kStatLabels[i]);
         } else {
@@ -549,7 +565,7 @@ void ChartPainter::paintSkewCell(QPainter &p, const StringGrid &grid, int row, i
             drawStatistic(p, rect, data.cell(row, col), background);
         }
     } else if (col < kFixedCols) {
-        if (row == predictionRow(data))
+        if (row == predictionRowOf(data))
             Draw_Merged_Cols(p, grid, rect, Qt::black, m_labelText, kBand, 0, last, row, col, kPredictionRow);
         else
             paintFixedCell(p, grid, row, col, rect);
@@ -558,7 +574,7 @@ void ChartPainter::paintSkewCell(QPainter &p, const StringGrid &grid, int row, i
         const QString &text = data.cell(row, col);
         if (!text.isEmpty())
             drawBall(p, rect, group->prefix + text);
-        else if (row != predictionRow(data))
+        else if (row != predictionRowOf(data))
             drawMissingCount(p, row, col, rect, groupColour(group->background));
     }
     paintLayoutDividers(p, col, rect);

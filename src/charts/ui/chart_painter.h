@@ -101,6 +101,12 @@ class ChartPainter
         QRect (ChartPainter::*merged)(const GridData &, int, int) const;
     };
     static const Look *lookOf(const Charts::ChartFamily *family);
+    // The rows of the chart shown, as its family has them: the picks, the
+    // first statistics row (the row count without any), and the column
+    // captions again above the statistics.
+    int predictionRowOf(const GridData &grid) const;
+    int firstStatisticsRow(const GridData &grid) const;
+    int captionsAgainRow(const GridData &grid) const;
 
     void paintPlainCell(QPainter &p, const StringGrid &grid, int row, int col, const QRect &rect) const;
     QRect plainMergedBlock(const GridData &grid, int row, int col) const;
