@@ -4,8 +4,8 @@
 #include "builders/digit_sets.h"
 #include "builders/row_renewal.h"
 #include "common/workbook_file.h"
-#include "filter/number_sets.h"
 #include "filter/condition_content.h"
+#include "filter/number_sets.h"
 #include "filter/recent_numbers.h"
 #include "session/draw_grid.h"
 
@@ -410,7 +410,8 @@ Result<Report> runBacktest(const ConditionList &rows, const GridData &drawGrid, 
         if (!Builders::readsDraws(row) || !prepared[k].test.readsDigitSets())
             continue;
         const int category = Builders::splitSetsPiece(row.content).category.value_or(0);
-        if (const Status shown = Builders::categoryShown(drawGrid, category, QStringLiteral("无法计算码集")); !shown)
+        if (const Status shown = Builders::categoryShown(drawGrid, category, QStringLiteral("无法计算码集"));
+            !shown)
             return Failure(QStringLiteral("第") + QString::number(prepared[k].rowNumber) +
                            QStringLiteral("条条件：") + shown.error());
         eve.hasSets = true;

@@ -1,12 +1,14 @@
 #pragma once
 
-#include "charts/chart_grid.h"
+#include "charts/chart_catalogue.h"
 #include "charts/missing_stats.h"
 
 #include <QDialog>
 #include <QPixmap>
 #include <QStringList>
 #include <memory>
+#include <utility>
+#include <vector>
 
 class ChartPainter;
 class QBoxLayout;
@@ -127,9 +129,13 @@ class TF_TuBiao : public QDialog
     void toggleHelpList();
     void hoverGrid(int row, int col);
     void markGridUnbuilt();
+    // A press at (row, col) of the chart grid: what the chart's family
+    // makes of it (a pick, a hint or nothing).
+    void pressCell(int row, int col);
+    // The grid that shows the charts of a family.
+    StringGrid *gridOf(const Charts::ChartFamily *family) const;
     // Load_Range: the statistics follow the range bar.
     void loadStatisticsRange();
-    void showSlantHint(int col);
 
     Session &m_session;
     const Get_Bmp_Inf &m_qiu;
@@ -137,6 +143,7 @@ class TF_TuBiao : public QDialog
     QStringList m_drawList;
     QString m_lastCaption; // the catalogue leaf chosen last (Chart_Captions[0])
     int m_currentChart = Charts::kPictureMode;
+    const Charts::CatalogueEntry *m_chart = nullptr; // the chart shown, nullptr for a picture
     bool m_gridBuilt = false;
     // The range of the chart and statistics on screen, for the range bar
     // to show again after a refused range.
@@ -161,10 +168,10 @@ class TF_TuBiao : public QDialog
     QTreeWidget *m_tree = nullptr;
     QWidget *m_chartArea = nullptr;
     StringGrid *m_grid = nullptr; // the grid showing the current chart
-    StringGrid *m_mainGrid = nullptr;
-    StringGrid *m_skewGrid = nullptr;
-    StringGrid *m_slantGrid = nullptr;
-    QLabel *m_slantHint = nullptr; // Xie_Line_hint
+    // One grid a family (M_Grid, PianTai_Fx_Grid, Xie_Line_Grid): only the
+    // current chart's is visible.
+    std::vector<std::pair<const Charts::ChartFamily *, StringGrid *>> m_grids;
+    QLabel *m_hint = nullptr; // Xie_Line_hint, on the grid whose cell it names
     QScrollArea *m_pictureScroll = nullptr;
     QLabel *m_picture = nullptr;
     QListWidget *m_help = nullptr;
