@@ -2,6 +2,7 @@
 
 #include "builders/digit_sets.h"
 #include "builders/ui/value_chooser_window.h"
+#include "common/ui/centre.h"
 #include "common/ui/grid_drawing.h"
 #include "common/ui/msg.h"
 #include "common/ui/picture_sets.h"
@@ -385,8 +386,10 @@ void BuilderWindow::chooseValues(ConditionKind kind, int index)
         return;
     m_choosing = true;
     const ChooserRange &range = spec->subs.at(index).chooser;
+    keepAbove(m_valueChooser, this);
     const QString chosen =
         m_valueChooser->choose(range.start, range.end, range.list, range.pad, s.edit->text());
+    giveBackTo(this);
     if (!chosen.isEmpty())
         s.edit->setText(chosen);
     // Away from the edit, so that entering it again opens the chooser.
@@ -575,10 +578,18 @@ void BuilderWindow::FormResize()
     statusBar->setGeometry(0, h - barHeight, w, barHeight);
 }
 
+void BuilderWindow::setVisible(bool visible)
+{
+    // Centred before the show, so that the fit to the screen that every
+    // window gets as it is shown (ScreenFit) comes after it.
+    if (visible)
+        if (const QScreen *screen = QGuiApplication::primaryScreen())
+            move(screen->availableGeometry().center() - rect().center());
+    QDialog::setVisible(visible);
+}
+
 void BuilderWindow::showEvent(QShowEvent *event)
 {
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
     if (editing())
         Recount_Conditions();
     QDialog::showEvent(event);
@@ -680,7 +691,7 @@ void BuilderWindow::Recount_Conditions()
 {
     const Counts counts = Builders::Recount_Conditions(choices());
     conditionStatus->setText(conditionStatusText(counts.n));
-    toleranceStatus->setText(toleranceStatusText(counts.m));
+    toleranceStatus->setText(toleranceStatusText(counts));
 }
 
 void BuilderWindow::Btn_Add_TjClick()

@@ -60,6 +60,7 @@ class BuilderWindow : public QDialog
 {
     Q_OBJECT
   public:
+    void setVisible(bool visible) override;
     static constexpr const char *kAddCaption = "加入列表";
     static constexpr const char *kSaveCaption = "保存修改";
 

@@ -17,6 +17,7 @@ class TF_TjcanShu : public QDialog
 {
     Q_OBJECT
   public:
+    void setVisible(bool visible) override;
     explicit TF_TjcanShu(QWidget *parent = nullptr);
 
     // The items start … end (pad: 0 … 9 with a leading "0") or the words

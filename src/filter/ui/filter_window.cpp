@@ -177,16 +177,18 @@ bool TF_ZuHaoSuoShui::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
-void TF_ZuHaoSuoShui::showEvent(QShowEvent *event)
+void TF_ZuHaoSuoShui::setVisible(bool visible)
 {
-    if (!m_centred) {
+    // Centred before the show, so that the fit to the screen that every
+    // window gets as it is shown (ScreenFit) comes after it.
+    if (visible && !m_centred) {
         m_centred = true;
         if (QScreen *s = screen()) {
             const QRect area = s->availableGeometry();
             move(area.center() - QPoint(width() / 2, height() / 2));
         }
     }
-    QWidget::showEvent(event);
+    QWidget::setVisible(visible);
 }
 
 // --- between the panels -------------------------------------------------

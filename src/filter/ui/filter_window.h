@@ -32,6 +32,7 @@ class TF_ZuHaoSuoShui : public QWidget
 {
     Q_OBJECT
   public:
+    void setVisible(bool visible) override;
     static constexpr int kWidth = 900;
     static constexpr int kHeight = 600;
     static constexpr int kPageControlWidth = 375;
@@ -88,7 +89,6 @@ class TF_ZuHaoSuoShui : public QWidget
 
   protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
-    void showEvent(QShowEvent *event) override;
 
   private:
     QWidget *buildPageControl();

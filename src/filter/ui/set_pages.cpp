@@ -739,8 +739,7 @@ void SetPages::openDrawNumberGenerator()
 {
     TF_VennorConvert *d = &m_drawNumberDialog();
     d->setGenerate([this](int category) { return generateDrawNumbers(category); });
-    centreOver(d, m_window);
-    d->exec();
+    execOver(d, m_window);
     d->setGenerate(nullptr);
 }
 

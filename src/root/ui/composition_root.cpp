@@ -168,6 +168,9 @@ void CompositionRoot::openBuilder(ConditionKind kind, int row)
         builder->prepareEdit(kind, rows, row);
     else
         return;
+    // Above the filter window it was opened from, which gets the focus
+    // back: the main window that owns the builder must not come between.
+    keepAbove(builder, &filter);
     builder->exec();
     // The filter window saves its working copy after every change.
     if (const std::optional<ConditionRow> written = builder->writtenRow()) {
@@ -176,8 +179,7 @@ void CompositionRoot::openBuilder(ConditionKind kind, int row)
         else
             filter.replaceCondition(row, *written);
     }
-    filter.raise();
-    filter.activateWindow();
+    giveBackTo(&filter);
 }
 
 void CompositionRoot::print(const QStringList &numbers, bool betList)
