@@ -160,8 +160,10 @@ TEST_F(AttributeBuilderTest, ARowIsWrittenFromTheControls)
     // 群号 counts N only; its 容错 box is the row's flag.
     builder->prepareNew(ConditionKind::OrderCode, u"群号"_s, {});
     builder->sub(ConditionKind::OrderCode, 0).main->click();
-    builder->sub(ConditionKind::OrderCode, 0).tolerant->click();
     EXPECT_EQ(builder->toleranceStatus->text(), u"容错: 0个"_s);
+    builder->sub(ConditionKind::OrderCode, 0).tolerant->click();
+    // Not "0个" while 容错 is ticked: the whole row is tolerant.
+    EXPECT_EQ(builder->toleranceStatus->text(), u"容错: 整条"_s);
     written = add();
     ASSERT_FALSE(written.has_value());
     EXPECT_EQ(messages.texts().last(), u"请限定 群号 条件值"_s);
