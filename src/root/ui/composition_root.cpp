@@ -10,6 +10,7 @@
 #include "common/settings_keys.h"
 #include "common/ui/centre.h"
 #include "common/ui/msg.h"
+#include "common/ui/screen_fit.h"
 #include "filter/ui/filter_window.h"
 #include "filter/ui/set_dialogs.h"
 #include "filter/ui/set_pages.h"
@@ -404,6 +405,9 @@ void CompositionRoot::showSetStatistics()
         });
         m_setStatistics->show();
         centreOver(m_setStatistics, m_main.get());
+        // Centred once its frame is known, which may move its title bar off
+        // a small screen.
+        ScreenFit::fit(m_setStatistics);
     }
     m_setStatistics->show();
     m_setStatistics->raise();
