@@ -101,6 +101,15 @@ void fit(QWidget *window)
         return;
     const QRect now = window->geometry();
     const QRect target = fitted(now, frameOf(window), window->minimumSize(), screen->availableGeometry());
+    // A window nobody has placed is placed after this: a dialog centres
+    // itself over its parent (keeping inside the screen) unless it has
+    // been moved, and the window manager places the others. It only
+    // shrinks here.
+    if (!window->testAttribute(Qt::WA_Moved)) {
+        if (target.size() != now.size())
+            window->resize(target.size());
+        return;
+    }
     // The geometry without frame: move() would place the frame, which is
     // not known yet before the first show.
     if (target != now)

@@ -13,6 +13,7 @@
 #include <QWindow>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -65,6 +66,25 @@ TEST(ScreenFitTest, EveryWindowShownFitsTheScreen)
     EXPECT_TRUE(area.contains(large.frameGeometry()))
         << large.frameGeometry().x() << "," << large.frameGeometry().y();
     EXPECT_GE(large.geometry().top(), area.top());
+
+    // A dialog nobody placed still centres itself over its parent, as Qt
+    // does once it is shown; one too large for the screen is shrunk first.
+    QWidget parent;
+    parent.setGeometry(area.left() + 100, area.top() + 100, 400, 300);
+    parent.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&parent));
+    for (const QSize size : {QSize(200, 100), QSize(area.width() + 100, 120)}) {
+        QDialog dialog(&parent);
+        dialog.resize(size);
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        EXPECT_LE(dialog.width(), area.width());
+        EXPECT_TRUE(area.contains(dialog.geometry()));
+        EXPECT_LE(std::abs(dialog.geometry().center().y() - parent.geometry().center().y()), 1);
+        if (size.width() < area.width()) {
+            EXPECT_LE(std::abs(dialog.geometry().center().x() - parent.geometry().center().x()), 1);
+        }
+    }
 
     // Maximised windows are the window manager's; popups are left alone.
     QWidget popup(nullptr, Qt::Popup);
