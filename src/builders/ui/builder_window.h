@@ -17,6 +17,7 @@ class QPushButton;
 class QRadioButton;
 class QSpinBox;
 class QStatusBar;
+class QScrollArea;
 class QTabWidget;
 class QBoxLayout;
 class QLayout;
@@ -200,6 +201,10 @@ class BuilderWindow : public QDialog
     QMap<QLineEdit *, QPair<ConditionKind, int>> m_chooserEdits;
     bool m_choosing = false;
     QMap<ConditionKind, KindPage> m_pages;
+    // The pages scroll when a page is taller than the screen has room for
+    // (the tallest at scale 2 on 1920×1080).
+    QScrollArea *m_pageScroll = nullptr;
+    QWidget *m_pageHolder = nullptr;
     ConditionKind m_kind{};
     ConditionList m_rows;
     int m_editRow = -1;

@@ -14,11 +14,22 @@ namespace ScreenFit {
 
 namespace {
 
+QRect g_testArea;
+
+QRect availableArea(const QWidget *window)
+{
+    if (!g_testArea.isEmpty())
+        return g_testArea;
+    const QScreen *screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect();
+}
+
 // The frame the window manager puts around window. Before a window is first
 // mapped its own frame is not known yet; the frame of another window of the
 // program that is neither maximised nor full screen is the best guess, as
 // one window manager draws them all. Without
-// any, a title bar of 32 device pixels and borders of 4.
+// any, a title bar of 32 device pixels, borders of 4 and a bottom edge of 8
+// (some window managers draw a handle there).
 QMargins frameOf(const QWidget *window)
 {
     if (const QWindow *handle = window->windowHandle()) {
@@ -41,7 +52,7 @@ QMargins frameOf(const QWidget *window)
         return largest;
     const qreal ratio = std::max<qreal>(1.0, window->devicePixelRatioF());
     const int side = qCeil(4 / ratio);
-    return {side, qCeil(32 / ratio), side, side};
+    return {side, qCeil(32 / ratio), side, qCeil(8 / ratio)};
 }
 
 bool fits(const QWidget *w)
@@ -92,15 +103,23 @@ QRect fitted(const QRect &wanted, const QMargins &frame, const QSize &minimum, c
     return result;
 }
 
+QRect room(const QWidget *window)
+{
+    const QRect area = availableArea(window);
+    return area.isValid() ? area.marginsRemoved(frameOf(window)) : QRect();
+}
+
+void setTestArea(const QRect &area)
+{
+    g_testArea = area;
+}
+
 void fit(QWidget *window)
 {
     if (!window || !fits(window))
         return;
-    const QScreen *screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
-    if (!screen)
-        return;
     const QRect now = window->geometry();
-    const QRect target = fitted(now, frameOf(window), window->minimumSize(), screen->availableGeometry());
+    const QRect target = fitted(now, frameOf(window), window->minimumSize(), availableArea(window));
     // A window nobody has placed is placed after this: a dialog centres
     // itself over its parent (keeping inside the screen) unless it has
     // been moved, and the window manager places the others. It only

@@ -22,10 +22,18 @@ namespace ScreenFit {
 // `frame` and minimum size `minimum` takes in the available area `area`.
 QRect fitted(const QRect &wanted, const QMargins &frame, const QSize &minimum, const QRect &area);
 
+// The room a window of that screen has inside the available area once its
+// frame is added: where its geometry (without frame) may go.
+QRect room(const QWidget *window);
+
 // Fits window (a top-level widget about to be shown, or shown) to the
 // available area of its screen. Maximised and full-screen windows, popups
 // and tool tips are left as they are.
 void fit(QWidget *window);
+
+// For tests: the available area every window is fitted to instead of its
+// screen's (a small screen); an empty rectangle goes back to the screens.
+void setTestArea(const QRect &area);
 
 // Fits every top-level window of app each time it is shown, after it has
 // been placed (dialogs centre themselves over their parent first). Every
