@@ -129,10 +129,10 @@ void fit(QWidget *window)
             window->resize(target.size());
         return;
     }
-    // The geometry without frame: move() would place the frame, which is
-    // not known yet before the first show.
-    if (target != now)
-        window->setGeometry(target);
+    // The geometry without frame, even where it is unchanged: a window
+    // moved before its first show has its frame placed there, its client
+    // lower by the title bar, and so possibly off the bottom.
+    window->setGeometry(target);
 }
 
 QObject *install(QApplication &app)
