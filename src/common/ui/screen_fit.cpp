@@ -27,9 +27,9 @@ QRect availableArea(const QWidget *window)
 // The frame the window manager puts around window. Before a window is first
 // mapped its own frame is not known yet; the frame of another window of the
 // program that is neither maximised nor full screen is the best guess, as
-// one window manager draws them all. Without
-// any, a title bar of 32 device pixels, borders of 4 and a bottom edge of 8
-// (some window managers draw a handle there).
+// one window manager draws them all. Without any, a title bar of 32 device
+// pixels, borders of 4 and a bottom edge of 8 (some window managers draw a
+// handle there).
 QMargins frameOf(const QWidget *window)
 {
     if (const QWindow *handle = window->windowHandle()) {
