@@ -61,12 +61,14 @@ class BuilderWindow : public QDialog
 {
     Q_OBJECT
   public:
-    void setVisible(bool visible) override;
     static constexpr const char *kAddCaption = "加入列表";
     static constexpr const char *kSaveCaption = "保存修改";
 
     // pictures: the value pictures of Qiu/GuoLv ("Y5", "N5").
     BuilderWindow(const Get_Bmp_Inf &pictures, QWidget *parent);
+
+    // Centres the window before it is shown.
+    void setVisible(bool visible) override;
 
     bool hasKind(ConditionKind kind) const { return m_pages.contains(kind); }
     ConditionKind currentKind() const { return m_kind; }

@@ -17,8 +17,10 @@ class TF_TjcanShu : public QDialog
 {
     Q_OBJECT
   public:
-    void setVisible(bool visible) override;
     explicit TF_TjcanShu(QWidget *parent = nullptr);
+
+    // Centres the window before it is shown.
+    void setVisible(bool visible) override;
 
     // The items start … end (pad: 0 … 9 with a leading "0") or the words
     // of list when it has any; the words of current come ticked.

@@ -32,7 +32,6 @@ class TF_ZuHaoSuoShui : public QWidget
 {
     Q_OBJECT
   public:
-    void setVisible(bool visible) override;
     static constexpr int kWidth = 900;
     static constexpr int kHeight = 600;
     static constexpr int kPageControlWidth = 375;
@@ -45,6 +44,9 @@ class TF_ZuHaoSuoShui : public QWidget
     TF_ZuHaoSuoShui(Session &session, const Get_Bmp_Inf &valuePictures, TF_Jiaoji_Frm &baseDialog,
                     QWidget *parent = nullptr);
     ~TF_ZuHaoSuoShui() override;
+
+    // Centres the window the first time it is shown.
+    void setVisible(bool visible) override;
 
     // The panels.
     DigitSelectionPanel &digitSelection() { return *m_selection; }
