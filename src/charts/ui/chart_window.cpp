@@ -44,7 +44,8 @@ const QString kChartCaption = QStringLiteral("『Numyra』图表分析");
 const QString kStatisticsCaption = QStringLiteral("『Numyra』遗漏查询");
 const QString kNoHelp = QStringLiteral("无帮助");
 constexpr int kMinTreeWidth = 100;
-constexpr int kMinHelpHeight = 100;
+// Two lines of help.
+constexpr int kMinHelpHeight = 48;
 constexpr int kHelpHeight = 160;
 const QColor kHelpColour(73, 102, 198);
 
@@ -378,6 +379,8 @@ void TF_TuBiao::buildChartPage(QWidget *page)
     connect(m_helpListButton, &QToolButton::clicked, this, &TF_TuBiao::toggleHelpList);
     connect(m_treeSplitter, &QSplitter::splitterMoved, this, &TF_TuBiao::placeSplitterButtons);
     connect(m_helpSplitter, &QSplitter::splitterMoved, this, &TF_TuBiao::placeSplitterButtons);
+    connect(m_helpSplitter, &QSplitter::splitterMoved, this, [this] { m_helpHeightChosen = true; });
+    m_helpSplitter->installEventFilter(this);
     m_chartArea->installEventFilter(this);
 }
 
@@ -719,8 +722,31 @@ void TF_TuBiao::showHelp(const QString &caption)
 void TF_TuBiao::rewrapHelp()
 {
     const int width = std::max(40, m_help->viewport()->width() - 8);
+    const int linesBefore = m_help->count();
     m_help->clear();
     m_help->addItems(wrapLines(m_helpText, QFontMetrics(m_help->font()), width));
+    // Only a new number of lines changes the height: a drag of the edge
+    // also rewraps, and must stay where the player put it.
+    if (m_help->count() != linesBefore)
+        fitHelpList();
+}
+
+void TF_TuBiao::fitHelpList()
+{
+    // The draw rows take the room: the help list is as high as its lines
+    // need, at most a fifth of the column (a maximised window at scale 1.5
+    // showed nine draws beside 160 pixels of help), unless the player has
+    // dragged its edge.
+    if (m_helpHeightChosen || m_help->isHidden() || m_help->count() == 0)
+        return;
+    const int total = m_helpSplitter->height() - m_helpSplitter->handleWidth();
+    const int lines = m_help->count() * m_help->sizeHintForRow(0) + 2 * m_help->frameWidth() + 4;
+    const int height = std::clamp(lines, kMinHelpHeight, std::max(kMinHelpHeight, total / 5));
+    if (total > 0 && m_help->height() != height) {
+        m_helpSplitter->setSizes({total - height, height});
+        // The fold button sits on the handle, which has moved only now.
+        placeSplitterButtons();
+    }
 }
 
 void TF_TuBiao::applyRange()
@@ -845,6 +871,8 @@ void TF_TuBiao::toggleHelpList()
         m_help->show();
         const int height = m_helpSplitter->height();
         m_helpSplitter->setSizes({std::max(0, height - kHelpHeight - 10), kHelpHeight});
+        m_helpHeightChosen = false;
+        fitHelpList();
         m_helpListButton->setIcon(QIcon(m_qiu.picture(u"Split_Bom")));
     }
     placeSplitterButtons();
@@ -860,6 +888,8 @@ bool TF_TuBiao::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_chartArea && event->type() == QEvent::Resize)
         placeSplitterButtons();
+    if (watched == m_helpSplitter && event->type() == QEvent::Resize)
+        fitHelpList();
     if (watched == m_help->viewport() && event->type() == QEvent::Resize && !m_helpText.isEmpty())
         rewrapHelp();
     return QDialog::eventFilter(watched, event);

@@ -124,6 +124,7 @@ class TF_TuBiao : public QDialog
     void showChartArea();
     void showHelp(const QString &caption);
     void rewrapHelp();
+    void fitHelpList();
     void placeSplitterButtons();
     void toggleTree();
     void toggleHelpList();
@@ -185,5 +186,7 @@ class TF_TuBiao : public QDialog
     QLabel *m_status[3] = {};
     QProgressBar *m_gauge = nullptr;
     int m_treeWidthBeforeHiding = 200;
+    // The player dragged the help list's edge: it keeps that height.
+    bool m_helpHeightChosen = false;
     QAction *m_fullScreenAction = nullptr;
 };

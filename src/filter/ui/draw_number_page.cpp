@@ -50,8 +50,7 @@ void DrawNumberPage::generateFrom(const QStringList &bets)
 {
     TF_VennorConvert &d = m_generator();
     d.setGenerate([this, bets](int category) { return generate(bets, category); });
-    centreOver(&d, window());
-    d.exec();
+    execOver(&d, window());
     d.setGenerate(nullptr);
 }
 

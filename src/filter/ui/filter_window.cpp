@@ -12,6 +12,7 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QSplitter>
 #include <QTabWidget>
@@ -82,8 +83,9 @@ TF_ZuHaoSuoShui::TF_ZuHaoSuoShui(Session &session, const Get_Bmp_Inf &valuePictu
     m_splitter->setChildrenCollapsible(false);
     m_splitter->addWidget(pages);
     m_splitter->addWidget(m_betList);
-    m_splitter->setStretchFactor(0, 0);
-    m_splitter->setStretchFactor(1, 1);
+    m_splitter->setStretchFactor(0, 1);
+    m_splitter->setStretchFactor(1, 0);
+    m_splitter->installEventFilter(this);
 
     auto *body = new QHBoxLayout;
     body->setContentsMargins(0, 0, 0, 0);
@@ -192,19 +194,34 @@ bool TF_ZuHaoSuoShui::eventFilter(QObject *watched, QEvent *event)
     if ((watched == m_selection || watched == m_pagePanel) && event->type() == QEvent::Resize) {
         placeStepLabels();
     }
+    if (watched == m_splitter && event->type() == QEvent::Resize) {
+        // A larger window (maximised) widens the condition list, where the
+        // rows' texts want the room; the bet list keeps the width it had,
+        // so its buttons do not stretch. Given before the splitter lays
+        // itself out, which then finds the sizes already summing up.
+        const auto *resize = static_cast<QResizeEvent *>(event);
+        const int grown = resize->size().width() - resize->oldSize().width();
+        QList<int> sizes = m_splitter->sizes();
+        if (resize->oldSize().isValid() && grown != 0 && sizes.size() == 2) {
+            sizes[0] += grown;
+            m_splitter->setSizes(sizes);
+        }
+    }
     return QWidget::eventFilter(watched, event);
 }
 
-void TF_ZuHaoSuoShui::showEvent(QShowEvent *event)
+void TF_ZuHaoSuoShui::setVisible(bool visible)
 {
-    if (!m_centred) {
+    // Centred before the show, so that the fit to the screen that every
+    // window gets as it is shown (ScreenFit) comes after it.
+    if (visible && !m_centred) {
         m_centred = true;
         if (QScreen *s = screen()) {
             const QRect area = s->availableGeometry();
             move(area.center() - QPoint(width() / 2, height() / 2));
         }
     }
-    QWidget::showEvent(event);
+    QWidget::setVisible(visible);
 }
 
 // --- between the panels -------------------------------------------------

@@ -52,6 +52,9 @@ class TF_ZuHaoSuoShui : public QWidget
                     std::function<TF_VennorConvert &()> drawNumberDialog, QWidget *parent = nullptr);
     ~TF_ZuHaoSuoShui() override;
 
+    // Centres the window the first time it is shown.
+    void setVisible(bool visible) override;
+
     // --- condition list ----------------------------------------------
     QString workingCopyPath() const;
     const ConditionList &conditions() const;
@@ -90,7 +93,6 @@ class TF_ZuHaoSuoShui : public QWidget
 
   protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
-    void showEvent(QShowEvent *event) override;
 
   private:
     QWidget *buildPageControl(std::function<TF_VennorConvert &()> drawNumberDialog);

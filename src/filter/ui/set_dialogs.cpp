@@ -140,8 +140,7 @@ void TF_Jiaoji_Frm::setStaging(bool staging)
 
 bool TF_Jiaoji_Frm::ask(QWidget *over)
 {
-    centreOver(this, over);
-    exec();
+    execOver(this, over);
     return m_confirmed;
 }
 

@@ -10,6 +10,7 @@
 #include "common/settings_keys.h"
 #include "common/ui/centre.h"
 #include "common/ui/msg.h"
+#include "common/ui/screen_fit.h"
 #include "filter/ui/filter_window.h"
 #include "filter/ui/set_dialogs.h"
 #include "print/ui/print_window.h"
@@ -182,6 +183,9 @@ void CompositionRoot::openBuilder(ConditionKind kind, int row)
         builder->prepareEdit(kind, rows, row);
     else
         return;
+    // Above the filter window it was opened from, which gets the focus
+    // back: the main window that owns the builder must not come between.
+    keepAbove(builder, &filter);
     builder->exec();
     // The filter window saves its working copy after every change.
     if (const std::optional<ConditionRow> written = builder->writtenRow()) {
@@ -190,8 +194,7 @@ void CompositionRoot::openBuilder(ConditionKind kind, int row)
         else
             filter.replaceCondition(row, *written);
     }
-    filter.raise();
-    filter.activateWindow();
+    giveBackTo(&filter);
 }
 
 void CompositionRoot::print(const QStringList &numbers, bool betList)
@@ -481,6 +484,9 @@ void CompositionRoot::showSetStatistics()
         });
         m_setStatistics->show();
         centreOver(m_setStatistics, m_main.get());
+        // Centred once its frame is known, which may move its title bar off
+        // a small screen.
+        ScreenFit::fit(m_setStatistics);
     }
     m_setStatistics->show();
     m_setStatistics->raise();

@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSplitter>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QTest>
@@ -166,7 +167,33 @@ TEST_F(ChartWindowTest, ALotteryWithoutDrawsShowsEmptyCharts)
     EXPECT_FALSE(w.helpList()->isVisible());
     helpButton->click();
     EXPECT_TRUE(w.helpList()->isVisible());
-    EXPECT_GE(w.helpList()->height(), 100);
+    EXPECT_GE(w.helpList()->height(), 48);
+}
+
+// The help list is as high as its lines, at most a fifth of the column
+// beside the catalogue: a window as high as a maximised one at scale 1.5
+// gives its draw rows the room. Dragged, it keeps the player's height.
+TEST_F(ChartWindowTest, TheHelpListLeavesTheRoomToTheDrawRows)
+{
+    TF_TuBiao &w = open(1000);
+    auto *column = w.findChild<QSplitter *>(u"bsSkinSplitter1"_s);
+    ASSERT_NE(column, nullptr);
+    QListWidget *help = w.helpList();
+    for (const int height : {690, 900}) {
+        SCOPED_TRACE(height);
+        w.resize(1280, height);
+        choose(u"常规参数"_s);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return help->count() > 0 && column->height() < height; }));
+        QCoreApplication::processEvents();
+        const int lines = help->count() * help->sizeHintForRow(0);
+        EXPECT_LE(help->height(), std::max(48, column->height() / 5));
+        EXPECT_GE(help->height(), std::min(lines, column->height() / 5 - 6));
+    }
+    column->setSizes({column->height() - 300, 300});
+    emit column->splitterMoved(column->height() - 300, 1);
+    w.resize(1280, 800);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(help->height(), 300);
 }
 
 TEST_F(ChartWindowTest, RangeRulesAndTheLastDraws)

@@ -235,6 +235,22 @@ TEST_F(FilterWindowTest, LayoutAsDesigned)
     EXPECT_EQ(ui.filterStepLabel->text(), u"二：（过滤）"_s);
 }
 
+// Maximised, the room goes to the condition list; the bet list and its
+// buttons keep their width.
+TEST_F(FilterWindowTest, ALargerWindowWidensTheConditionList)
+{
+    auto w = open();
+    const Controls ui(*w);
+    const int pages = ui.pagePanel->width();
+    const int list = ui.conditionList->width();
+    const int buttons = ui.saveBetListButton->width();
+    w->resize(TF_ZuHaoSuoShui::kWidth + 700, TF_ZuHaoSuoShui::kHeight + 200);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ui.pagePanel->width() > pages; }));
+    EXPECT_EQ(ui.pagePanel->width(), pages + 700);
+    EXPECT_EQ(ui.conditionList->width(), list + 700);
+    EXPECT_EQ(ui.saveBetListButton->width(), buttons);
+}
+
 TEST_F(FilterWindowTest, KindButtonsAskForTheirBuilder)
 {
     auto w = open();

@@ -63,6 +63,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -557,6 +558,42 @@ TEST_F(CompositionRootTest, TheFilterWindowIsShownFromTheToolBar)
     EXPECT_EQ(r.mainWindow().findChild<TF_ZuHaoSuoShui *>(), nullptr);
     click("Filter_Btn");
     EXPECT_TRUE(r.filterWindow().isVisible());
+}
+
+// The builders, the base dialog and the print window belong to the main
+// window but are opened from the filter window: each stays above the
+// filter window (its transient parent), so the main window never comes
+// between, and the filter window is active again once it closes.
+TEST_F(CompositionRootTest, DialogsOpenedFromTheFilterWindowStayAboveIt)
+{
+    TF_Main &main = start();
+    click("Filter_Btn");
+    TF_ZuHaoSuoShui &filter = root->filterWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&filter));
+    filter.setBetNumbers({QStringLiteral("123"), QStringLiteral("456")});
+    const struct
+    {
+        const char *button;
+        const char *dialog;
+    } cases[] = {{"Tj_Cmd_1_01", "BuilderWindow"},
+                 {"Tou_zhu_Cmd_D0", "TF_Jiaoji_Frm"},
+                 {"Tou_zhu_Cmd_06", "TF_print"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.button);
+        QWindow *above = nullptr;
+        bool opened = false;
+        onNextModal([&](QWidget *d) {
+            opened = d->inherits(c.dialog);
+            above = d->windowHandle()->transientParent();
+            // The player looks at the draw grid meanwhile.
+            main.activateWindow();
+            d->close();
+        });
+        filter.findChild<QPushButton *>(QLatin1String(c.button))->click();
+        EXPECT_TRUE(opened);
+        EXPECT_EQ(above, filter.windowHandle());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &filter; }));
+    }
 }
 
 TEST_F(CompositionRootTest, OnePrintWindowIsMadeOnFirstUseAndKept)

@@ -494,6 +494,11 @@ TEST_F(MainWindowTest, FullScreenAndBack)
         EXPECT_TRUE(tool->isVisible());
         EXPECT_EQ(tool->windowTitle(), u"全屏显示"_s);
         EXPECT_TRUE(tool->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        // No minimise, maximise or close buttons beside its title, which
+        // they cut to "全… 示".
+        for (Qt::WindowType button :
+             {Qt::WindowMinimizeButtonHint, Qt::WindowMaximizeButtonHint, Qt::WindowCloseButtonHint})
+            EXPECT_FALSE(tool->windowFlags().testFlag(button));
         tool->close(); // its own close box does nothing
         EXPECT_TRUE(tool->isVisible());
 
