@@ -5,6 +5,7 @@
 #include "session/draw_grid.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 
 Session::Session(const AppFolders &folders, QObject *parent)
     : QObject(parent)
@@ -101,7 +102,15 @@ void Session::Show_Draws()
     m_rebuilding = true;
     VennorProgress progress;
     progress.progress = [this](int percent) { emit rebuildProgress(percent); };
-    progress.processEvents = [] { QCoreApplication::processEvents(); };
+    // A pass shorter than kQuietRebuildMs (a history of some thousands of
+    // draws, as at every start) runs through: processing events then
+    // would only paint the window once more before its draws are there.
+    QElapsedTimer running;
+    running.start();
+    progress.processEvents = [&running] {
+        if (running.hasExpired(kQuietRebuildMs))
+            QCoreApplication::processEvents();
+    };
     GridData grid;
     VennorResult vennor;
     emit rebuildStarted();
