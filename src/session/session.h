@@ -56,6 +56,8 @@ class Session : public QObject
     // How long a rebuild runs before it processes events and a gauge
     // follows its progress: below this the player sees no pause.
     static constexpr qint64 kQuietRebuildMs = 50;
+    // How often a longer rebuild processes events.
+    static constexpr qint64 kRebuildEventsMs = 10;
 
     // --- start ---------------------------------------------------------
     // The settings file is read at every look-up, so this is the moment
