@@ -15,7 +15,8 @@ bench_window_open starts Numyra's windows on the same folder, makes the
 request once the start has settled and prints the time from the request to
 the end of the window's first paint; one process per opening, so that each
 is a first one. The memory an opening costs is the opener's peak resident
-memory less that of a start alone.
+memory less that of a start alone (0 where the opening stays below the
+start's own peak).
 
 With --draws N the current lottery (体彩排列3) holds N random draws instead
 of the shipped ones: `--draws 1000000` gives the big-history goals, the
@@ -130,7 +131,8 @@ def main():
         cpu = median_line("Numyra --quit-after-start, CPU", numyra, "cpu")
         median_line("floor (bare grid window), CPU", floor, "cpu")
         ratio = wall / floor_wall
-        print(f"  ratio {ratio:.2f} of the floor, wall time (goal: at most 1.3, {verdict(ratio, 1.3)})")
+        goal = f"goal: at most 1.3, {verdict(ratio, 1.3)}" if args.draws == 0 else "the goal is for the shipped draws"
+        print(f"  ratio {ratio:.2f} of the floor, wall time ({goal})")
         if args.draws >= 1000000:
             print(f"  CPU of the start {cpu:.0f} ms (goal: at most 500 ms, {verdict(cpu, 500)})")
         start_peak = statistics.median(r["peak"] for r in numyra)
