@@ -24,40 +24,68 @@ std::vector<ColumnRange> parseRanges(const QString &text)
 
 QStringList Draw_List(const GridData &mainGrid, int firstCol, int digitCount)
 {
-    return drawLines(mainGrid, firstCol, digitCount).lines;
+    const DrawSeries series(mainGrid, firstCol, digitCount);
+    return series.lines({0, series.size() - 1});
 }
 
-DrawLines drawLines(const GridData &mainGrid, int firstCol, int digitCount)
+DrawSeries::DrawSeries(const GridData &mainGrid, int firstCol, int digitCount)
+    : m_grid(mainGrid)
+    , m_firstCol(firstCol)
+    , m_digitCount(digitCount)
 {
     // The draw rows of the main grid: three caption rows above, the
     // forecast row and two caption rows below.
-    DrawLines out;
     const int firstRow = 3, lastRow = mainGrid.rowCount() - 4;
-    out.lines.reserve(std::max(0, lastRow - firstRow + 1));
-    out.issues.reserve(out.lines.capacity());
+    m_rows.reserve(size_t(std::max(0, lastRow - firstRow + 1)));
     for (int r = firstRow; r <= lastRow; ++r) {
-        // The digits are written straight after the issue: one text a line.
-        const QString issue = mainGrid.cell(r, 0);
-        QString line;
-        line.reserve(issue.size() + 1 + digitCount);
-        line += issue;
-        line += u' ';
         bool complete = true;
-        for (int c = 0; c < digitCount; ++c) {
+        for (int c = 0; c < digitCount && complete; ++c) {
+            // Nearly every cell holds one of the digits the grid keeps
+            // without a text; any other is read as its text.
+            if (mainGrid.digitAt(r, firstCol + c) >= 0)
+                continue;
             const QString cell = mainGrid.cell(r, firstCol + c);
-            if (cell.size() != 1 || !cell.at(0).isDigit()) {
-                complete = false;
-                break;
-            }
-            line += cell.at(0);
+            complete = cell.size() == 1 && cell.at(0).isDigit();
         }
         if (!complete)
             continue;
-        out.lines.append(std::move(line));
-        // The issue shares its text with the cell's unless it has a blank.
-        const qsizetype blank = issue.indexOf(u' ');
-        out.issues.append(blank < 0 ? issue : issue.left(blank));
+        m_rows.push_back(r);
+        // An issue is never longer than its cell's text, whose length the
+        // grid knows without making it: the text is made only where it
+        // could be the longest so far.
+        if (mainGrid.textLength(r, 0) > m_longestIssue)
+            m_longestIssue = std::max(m_longestIssue, int(issue(size() - 1).size()));
     }
+}
+
+QString DrawSeries::line(int i) const
+{
+    const int row = m_rows[size_t(i)];
+    const QString issue = m_grid.cell(row, 0);
+    QString out;
+    out.reserve(issue.size() + 1 + m_digitCount);
+    out += issue;
+    out += u' ';
+    for (int c = 0; c < m_digitCount; ++c)
+        out += m_grid.cell(row, m_firstCol + c).at(0);
+    return out;
+}
+
+QString DrawSeries::issue(int i) const
+{
+    const QString text = m_grid.cell(m_rows[size_t(i)], 0);
+    const qsizetype blank = text.indexOf(u' ');
+    return blank < 0 ? text : text.left(blank);
+}
+
+QStringList DrawSeries::lines(const DrawRange &range) const
+{
+    QStringList out;
+    if (range.beg < 0 || range.end >= size() || range.count() <= 0)
+        return out;
+    out.reserve(range.count());
+    for (int i = range.beg; i <= range.end; ++i)
+        out.append(line(i));
     return out;
 }
 

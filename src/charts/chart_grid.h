@@ -75,17 +75,6 @@ inline int drawRowCount(const GridData &g)
 // series has no complete value yet (the first rows of a Vennor level) is
 // left out: there is nothing to chart there.
 QStringList Draw_List(const GridData &mainGrid, int firstCol, int digitCount);
-// Draw_List and, in the same order, each line's issue (its text before the
-// first blank), made in one pass: the range boxes list every issue of the
-// history, and a history of a million draws makes splitting the lines
-// again a good part of the window's opening.
-struct DrawLines
-{
-    QStringList lines;
-    QStringList issues;
-};
-DrawLines drawLines(const GridData &mainGrid, int firstCol, int digitCount);
-
 // A range of Draw_List, Beg … End inclusive (indexes of the range lists).
 struct DrawRange
 {
@@ -107,6 +96,35 @@ inline bool isValidRange(const DrawRange &r, int drawCount)
 {
     return r.beg >= 0 && r.end < drawCount && r.beg < r.end;
 }
+
+// Draw_List without a text per draw: the main grid (shared, not copied) and
+// the rows of it that make a line. A line's or an issue's text is made when
+// it is asked for: the range boxes show a few issues and the charts the
+// lines of their range, while a history may hold a million draws.
+class DrawSeries
+{
+  public:
+    DrawSeries() = default;
+    DrawSeries(const GridData &mainGrid, int firstCol, int digitCount);
+
+    int size() const { return int(m_rows.size()); }
+    bool isEmpty() const { return m_rows.empty(); }
+    // Line i of Draw_List: the issue, one blank and the digits.
+    QString line(int i) const;
+    // The line's issue: its text before the first blank.
+    QString issue(int i) const;
+    // The lines beg … end (inclusive); none where the range leaves the list.
+    QStringList lines(const DrawRange &range) const;
+    // The length of the longest issue, found without making the texts.
+    int longestIssue() const { return m_longestIssue; }
+
+  private:
+    GridData m_grid;
+    int m_firstCol = 0;
+    int m_digitCount = 0;
+    int m_longestIssue = 0;
+    std::vector<int> m_rows;
+};
 
 // --- building -------------------------------------------------------------
 

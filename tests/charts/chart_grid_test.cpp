@@ -49,10 +49,43 @@ TEST(ChartGrid, DrawListSkipsRowsWithoutAValue)
             main.setCell(3 + i, 6 + c, digits[i].at(c));
     }
     EXPECT_EQ(Draw_List(main, 6, 3), (QStringList{u"1 123"_qs, u"3 b 789"_qs}));
-    // The issues are the lines' texts before their first blank.
-    const DrawLines lines = drawLines(main, 6, 3);
-    EXPECT_EQ(lines.lines, Draw_List(main, 6, 3));
-    EXPECT_EQ(lines.issues, (QStringList{u"1"_qs, u"3"_qs}));
+    // The series makes the same lines one by one; the issues are the
+    // lines' texts before their first blank.
+    const DrawSeries series(main, 6, 3);
+    ASSERT_EQ(series.size(), 2);
+    EXPECT_EQ((QStringList{series.line(0), series.line(1)}), Draw_List(main, 6, 3));
+    EXPECT_EQ((QStringList{series.issue(0), series.issue(1)}), (QStringList{u"1"_qs, u"3"_qs}));
+    EXPECT_EQ(series.longestIssue(), 1);
+    EXPECT_EQ(series.lines({1, 1}), QStringList{u"3 b 789"_qs});
+    EXPECT_EQ(series.lines({1, 2}), QStringList());
+}
+
+// The longest issue, found from the lengths the grid keeps: issues kept as
+// numbers (four to eight digits), as texts, and with a blank.
+TEST(ChartGrid, DrawSeriesLongestIssue)
+{
+    const struct
+    {
+        QStringList issues;
+        int longest;
+    } cases[] = {
+        {{u"2004001"_qs, u"2004002"_qs}, 7},
+        {{u"999"_qs, u"1000"_qs, u"99999999"_qs, u"100000000"_qs}, 9},
+        {{u"-12"_qs, u"5"_qs}, 3},
+        {{u"12 abcdef"_qs, u"0001"_qs}, 4},
+        {{}, 0},
+    };
+    for (const auto &c : cases) {
+        GridData main(3 + int(c.issues.size()) + 3, 36);
+        for (int i = 0; i < c.issues.size(); ++i) {
+            main.setCell(3 + i, 0, c.issues.at(i));
+            for (int d = 0; d < 3; ++d)
+                main.setDigit(3 + i, 1 + d, d);
+        }
+        const DrawSeries series(main, 1, 3);
+        EXPECT_EQ(series.size(), c.issues.size());
+        EXPECT_EQ(series.longestIssue(), c.longest) << c.issues.join(u',').toStdString();
+    }
 }
 
 TEST(ChartGrid, RowsFixedColumnsAndCaptions)

@@ -10,6 +10,7 @@
 #include "common/ui/string_grid.h"
 #include "session/session.h"
 
+#include <QAbstractListModel>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QComboBox>
@@ -29,7 +30,6 @@
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStatusBar>
-#include <QStringListModel>
 #include <QStyle>
 #include <QTimer>
 #include <QToolButton>
@@ -37,6 +37,35 @@
 #include <QVBoxLayout>
 
 using namespace Charts;
+
+// The issues both range lists offer, each made when a list shows it: a
+// history of a million draws would otherwise make a million texts at every
+// opening of the window.
+class IssueListModel : public QAbstractListModel
+{
+  public:
+    using QAbstractListModel::QAbstractListModel;
+    void setSeries(const DrawSeries *series)
+    {
+        beginResetModel();
+        m_series = series;
+        endResetModel();
+    }
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override
+    {
+        return parent.isValid() || !m_series ? 0 : m_series->size();
+    }
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (!m_series || !index.isValid() || index.row() >= m_series->size() ||
+            (role != Qt::DisplayRole && role != Qt::EditRole))
+            return QVariant();
+        return m_series->issue(index.row());
+    }
+
+  private:
+    const DrawSeries *m_series = nullptr;
+};
 
 namespace {
 
@@ -252,9 +281,10 @@ void TF_TuBiao::buildChartPage(QWidget *page)
     m_beg = combo(QStringLiteral("TjFanWei_Beg"), 110);
     label(QStringLiteral("至"));
     m_end = combo(QStringLiteral("TjFanWei_End"), 110);
-    // Both lists show the same issues, thousands of them: one plain list
-    // filled at once, rather than an item object per issue in each.
-    m_issues = new QStringListModel(this);
+    // Both lists show the same issues, up to millions of them: one list
+    // whose texts are made as they are shown, rather than an item object
+    // per issue in each.
+    m_issues = new IssueListModel(this);
     m_beg->setModel(m_issues);
     m_end->setModel(m_issues);
     // Wide enough for the longest issue by its count of characters
@@ -475,36 +505,47 @@ void TF_TuBiao::adjustCatalogue(int digitCount)
 void TF_TuBiao::Open_Chart_Window(int firstCol, const QString &sourceLabel, const QString &statusText)
 {
     const int digits = m_session.history().lottery.digits == 5 ? 5 : 3;
-    Charts::DrawLines lines = Charts::drawLines(m_session.drawGrid(), firstCol, digits);
-    m_drawList = std::move(lines.lines);
-    const QStringList issues = std::move(lines.issues);
-    qsizetype longest = 0;
-    for (const QString &issue : issues)
-        longest = std::max(longest, issue.size());
-    m_issues->setStringList(issues);
+    setSeries(DrawSeries(m_session.drawGrid(), firstCol, digits));
     for (QComboBox *c : {m_beg, m_end})
-        c->setMinimumContentsLength(int(longest));
-    const DrawRange opening = openingRange(int(issues.size()));
-    m_beg->setCurrentIndex(issues.isEmpty() ? -1 : opening.beg);
-    m_end->setCurrentIndex(int(issues.size()) - 1);
+        c->setMinimumContentsLength(m_series.longestIssue());
+    const DrawRange opening = openingRange(m_series.size());
+    m_beg->setCurrentIndex(m_series.isEmpty() ? -1 : opening.beg);
+    m_end->setCurrentIndex(m_series.size() - 1);
     m_shownRange = range();
     m_lastDraws->setCurrentIndex(int(lastDrawChoices().indexOf(QStringLiteral("1000"))));
 
     m_sourceLabel->setText(sourceLabel);
     m_status[0]->setText(statusText);
-    if (!m_drawList.isEmpty()) {
-        const QStringList last = m_drawList.last().split(u' ');
+    if (!m_series.isEmpty()) {
+        const QStringList last = m_series.line(m_series.size() - 1).split(u' ');
         m_status[1]->setText(QStringLiteral("第") + last.value(0) + QStringLiteral("期 ") + last.value(1));
     } else {
         m_status[1]->clear();
     }
-    m_status[2]->setText(QStringLiteral("共:") + QString::number(m_drawList.size()) +
+    m_status[2]->setText(QStringLiteral("共:") + QString::number(m_series.size()) +
                          QStringLiteral("期 当前统计：") + QString::number(std::max(0, opening.count())) +
                          QStringLiteral("期"));
     markGridUnbuilt();
     loadStatisticsRange();
     adjustCatalogue(digits);
     placeSplitterButtons();
+}
+
+void TF_TuBiao::setSeries(DrawSeries series)
+{
+    m_series = std::move(series);
+    m_rangeLines.clear();
+    m_linesRange = {};
+    m_issues->setSeries(&m_series);
+}
+
+const QStringList &TF_TuBiao::rangeLines(const DrawRange &range)
+{
+    if (range != m_linesRange) {
+        m_rangeLines = m_series.lines(range);
+        m_linesRange = range;
+    }
+    return m_rangeLines;
 }
 
 void TF_TuBiao::markGridUnbuilt()
@@ -528,8 +569,8 @@ void TF_TuBiao::loadStatisticsRange()
         m_theoryLoaded = true;
     }
     const DrawRange r = range();
-    const bool usable = r.beg >= 0 && r.end < m_drawList.size() && r.count() > 0;
-    m_statistics.Load_Range(usable ? m_drawList.mid(r.beg, r.count()) : QStringList());
+    const bool usable = r.beg >= 0 && r.end < m_series.size() && r.count() > 0;
+    m_statistics.Load_Range(usable ? rangeLines(r) : QStringList());
     m_statisticsView->rangeLoaded();
 }
 
@@ -659,7 +700,12 @@ void TF_TuBiao::Build_Chart(const QString &caption)
         Msg::info(this, QStringLiteral("“") + caption + QStringLiteral("”图表暂未提供。"));
         return;
     }
-    std::optional<GridData> built = Charts::buildChartGrid(chart, m_drawList, range());
+    // Built on the lines of the range alone, which are the only ones a
+    // chart reads.
+    const DrawRange r = range();
+    std::optional<GridData> built = r.beg < 0 || r.end >= m_series.size()
+                                        ? std::nullopt
+                                        : Charts::buildChartGrid(chart, rangeLines(r), {0, r.end - r.beg});
     if (!built)
         return;
     const ChartFamily &family = *entry->family;
@@ -752,7 +798,7 @@ void TF_TuBiao::fitHelpList()
 void TF_TuBiao::applyRange()
 {
     const DrawRange r = range();
-    if (!isValidRange(r, int(m_drawList.size()))) {
+    if (!isValidRange(r, m_series.size())) {
         // The chart on screen stays, and so does the range it shows.
         m_beg->setCurrentIndex(m_beg->count() > 0 ? m_shownRange.beg : -1);
         m_end->setCurrentIndex(m_shownRange.end);
@@ -899,7 +945,7 @@ void TF_TuBiao::done(int result)
 {
     // The copy of the series is taken again at the next opening.
     m_statisticsView->closeQuickLocate();
-    m_drawList.clear();
+    setSeries({});
     m_statistics.Load_Range({});
     m_statisticsView->rangeLoaded();
     m_picture->clear();
@@ -909,7 +955,7 @@ void TF_TuBiao::done(int result)
 
 void TF_TuBiao::Release_Chart_Resources()
 {
-    m_drawList.clear();
+    setSeries({});
     m_statistics.Load_Range({});
     m_chart = nullptr;
     m_painter->setChart(nullptr, GridData());

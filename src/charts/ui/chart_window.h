@@ -11,6 +11,7 @@
 #include <vector>
 
 class ChartPainter;
+class IssueListModel;
 class QBoxLayout;
 class QAction;
 class Get_Bmp_Inf;
@@ -23,7 +24,6 @@ class QPushButton;
 class QScrollArea;
 class QSplitter;
 class QStackedWidget;
-class QStringListModel;
 class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -84,7 +84,8 @@ class TF_TuBiao : public QDialog
 
     // What tests and the composition root read.
     int Current_Chart() const { return m_currentChart; }
-    const QStringList &drawList() const { return m_drawList; }
+    // The whole series' lines, made when asked for.
+    QStringList drawList() const { return m_series.lines({0, m_series.size() - 1}); }
     Charts::DrawRange range() const;
     StringGrid *chartGrid() const { return m_grid; }
     QTreeWidget *catalogueTree() const { return m_tree; }
@@ -137,11 +138,19 @@ class TF_TuBiao : public QDialog
     StringGrid *gridOf(const Charts::ChartFamily *family) const;
     // Load_Range: the statistics follow the range bar.
     void loadStatisticsRange();
+    // The lines of the range, from m_rangeLines when it holds them.
+    const QStringList &rangeLines(const Charts::DrawRange &range);
+    // Takes the series of the main grid, or none, into the range lists.
+    void setSeries(Charts::DrawSeries series);
 
     Session &m_session;
     const Get_Bmp_Inf &m_qiu;
     std::unique_ptr<ChartPainter> m_painter;
-    QStringList m_drawList;
+    Charts::DrawSeries m_series;
+    // The lines of m_linesRange, made once for the chart and the statistics
+    // of the range shown: the series itself keeps no text per draw.
+    QStringList m_rangeLines;
+    Charts::DrawRange m_linesRange;
     QString m_lastCaption; // the catalogue leaf chosen last (Chart_Captions[0])
     int m_currentChart = Charts::kPictureMode;
     const Charts::CatalogueEntry *m_chart = nullptr; // the chart shown, nullptr for a picture
@@ -176,7 +185,7 @@ class TF_TuBiao : public QDialog
     QScrollArea *m_pictureScroll = nullptr;
     QLabel *m_picture = nullptr;
     QListWidget *m_help = nullptr;
-    QStringListModel *m_issues = nullptr; // the issues both range lists offer
+    IssueListModel *m_issues = nullptr; // the issues both range lists offer
     QComboBox *m_beg = nullptr;
     QComboBox *m_end = nullptr;
     QComboBox *m_lastDraws = nullptr;

@@ -102,7 +102,12 @@ TF_Main::TF_Main(Session &session, QWidget *parent)
     connect(this, &TF_Main::drawGridFirstPainted, this, &TF_Main::startVersionCheck, Qt::QueuedConnection);
 
     connect(&m_session, &Session::rebuildStarted, this, &TF_Main::showRebuildStarted);
-    connect(&m_session, &Session::rebuildProgress, m_gauge, &QProgressBar::setValue);
+    // The gauge repaints at each value: it follows a rebuild only once that
+    // has run long enough to be seen.
+    connect(&m_session, &Session::rebuildProgress, m_gauge, [this](int percent) {
+        if (m_rebuildRunning.hasExpired(Session::kQuietRebuildMs))
+            m_gauge->setValue(percent);
+    });
     connect(&m_session, &Session::drawsChanged, this, &TF_Main::showRebuiltGrid);
     connect(&m_session, &Session::forecastChanged, this, &TF_Main::showForecastRow);
 
@@ -614,6 +619,7 @@ bool TF_Main::Load_Lottery(const LotteryInfo &lottery)
 
 void TF_Main::showRebuildStarted()
 {
+    m_rebuildRunning.start();
     m_gauge->setValue(0);
     m_gauge->show();
 }

@@ -6,6 +6,7 @@
 #include "shell/ui/draw_grid_painter.h"
 #include "store/draw_store.h"
 
+#include <QElapsedTimer>
 #include <QFont>
 #include <QMainWindow>
 #include <QPointer>
@@ -197,6 +198,7 @@ class TF_Main : public QMainWindow
     QPushButton *m_closePickerButton = nullptr; // "Close_Btn"
     QLabel *m_statusPanels[3] = {};
     QProgressBar *m_gauge = nullptr;
+    QElapsedTimer m_rebuildRunning; // since the rebuild the gauge shows began
     QLabel *m_refreshPanel = nullptr;
     QLabel *m_trackingPanel = nullptr;
     QLabel *m_boardPanel = nullptr;
