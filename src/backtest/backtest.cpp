@@ -4,7 +4,9 @@
 #include "builders/digit_sets.h"
 #include "builders/row_renewal.h"
 #include "common/workbook_file.h"
+#include "filter/condition_content.h"
 #include "filter/number_sets.h"
+#include "filter/recent_numbers.h"
 #include "session/draw_grid.h"
 
 #include <QLocale>
@@ -17,28 +19,22 @@ namespace Backtest {
 
 namespace {
 
-// A row whose test depends on the draws before the one tested.
+// A row whose test depends on the draws before the one tested. It is
+// prepared once; on each eve only what it reads of the history is given to
+// it again, its text is not read again.
 struct EveRow
 {
     int preparedIndex = 0; // its place among the prepared rows
-    ConditionKind kind{};
-    QString rangeText;
-    // Digit-set rows: the content around the sets, the category's numbers
-    // and how many of the latest of them the sets are made of.
+    // Digit-set rows: the category's numbers (-1 where there is none) and
+    // how many of the latest of them the sets are made of.
     bool hasSets = false;
-    QString head; // the records, up to the sets
-    QString tail; // "%category" and anything after the sets piece
     SetsKind setsKind = SetsKind::None;
-    QStringList series;
+    std::vector<int> series;
     int reads = 0;       // latest numbers the sets read
     int leastBefore = 1; // earlier draws the sets need
-    QString lastContent; // the content prepared last, to skip repeats
+    // 已出号码: its window over its category's numbers.
+    std::optional<RecentNumbers> recent;
 };
-
-bool isCompleteNumber(const QString &text)
-{
-    return numberOf(text).has_value();
-}
 
 // The Vennor category of the list's rows that carry one (0 when none
 // does), switched off or not, as the builders hold the list to one: the
@@ -64,41 +60,6 @@ Result<VennorCategoryHit> schemeCategory(const ConditionList &rows)
     return scheme;
 }
 
-// The grid as it stood on the eve of draw `draws` (that many draw rows):
-// the header and draw rows of the whole grid, then empty footer rows. The
-// run goes forward, so the grid only ever grows.
-class EveGrid
-{
-  public:
-    explicit EveGrid(const GridData &whole)
-        : m_whole(whole)
-        , m_grid(DrawGrid::rowCountFor(0), whole.colCount())
-    {
-        for (int r = 0; r < DrawGrid::kHeaderRows; ++r)
-            copyRow(r);
-    }
-    const GridData &before(int draws)
-    {
-        if (draws > m_draws) {
-            m_grid.setRowCount(DrawGrid::rowCountFor(draws));
-            for (int i = m_draws; i < draws; ++i)
-                copyRow(DrawGrid::kHeaderRows + i);
-            m_draws = draws;
-        }
-        return m_grid;
-    }
-
-  private:
-    void copyRow(int r)
-    {
-        for (int c = 0; c < m_whole.colCount(); ++c)
-            m_grid.setCell(r, c, m_whole.cell(r, c));
-    }
-    const GridData &m_whole;
-    GridData m_grid;
-    int m_draws = 0;
-};
-
 QString percentText(double fraction)
 {
     return QString::number(fraction * 100, 'f', 1) + u'%';
@@ -113,18 +74,42 @@ QString rowsText(const QList<int> &rows)
     return QStringLiteral("第") + numbers.join(u',') + u'条';
 }
 
-// What the advice keeps of one tested draw.
-struct DrawTally
+// What the advice keeps of the tested draws, one block of each table per
+// draw, in the order tested: flat, so that a long run allocates nothing
+// per draw.
+struct Tallies
 {
-    // survivors[c]: numbers of the base that passed every row not marked
-    // 容错 and failed exactly c of those marked 容错 (c = 0 … T).
-    std::vector<int> survivors;
+    Tallies(int tolerantRows, int usedRows)
+        : tolerant(tolerantRows)
+        , rows(usedRows)
+    {}
+    int tolerant = 0; // T: used rows marked 容错
+    int rows = 0;     // used rows
+    // fewerMisses[i·(T+2) + c]: numbers of the base that passed every row
+    // not marked 容错 on draw i and failed fewer than c of those marked
+    // (c = 0 … T+1), so that a range's survivors are one difference.
+    std::vector<int> fewerMisses;
     // The drawn number's count of such failures; -1 when it is outside the
     // base or a row not marked 容错 failed it.
-    int numberMisses = -1;
-    std::vector<int> rowSurvivors; // per used row, alone, inside the base
-    std::vector<char> rowKeeps;    // per used row: it alone keeps the number
-    int onlyCutBy = -1;            // the index of the one used row that cut it
+    std::vector<int> numberMisses;
+    std::vector<int> rowSurvivors; // [i·rows + k]: used row k alone, inside the base
+    std::vector<char> rowKeeps;    // [i·rows + k]: it alone keeps the number
+    std::vector<int> onlyCutBy;    // the index of the one used row that cut it, else -1
+
+    int draws() const { return int(numberMisses.size()); }
+    int survivors(int draw, int beg, int end) const
+    {
+        const int *at = fewerMisses.data() + size_t(draw) * size_t(tolerant + 2);
+        return at[end + 1] - at[beg];
+    }
+    void reserve(qsizetype draws)
+    {
+        fewerMisses.reserve(size_t(draws) * size_t(tolerant + 2));
+        numberMisses.reserve(size_t(draws));
+        rowSurvivors.reserve(size_t(draws) * size_t(rows));
+        rowKeeps.reserve(size_t(draws) * size_t(rows));
+        onlyCutBy.reserve(size_t(draws));
+    }
 };
 
 // P(X >= kept) by dynamic programming over the count of successes:
@@ -326,21 +311,15 @@ Summary summarizeSeries(int count, Kept kept, Bets bets, int requested, int plan
     return s;
 }
 
-Advice adviceOf(const std::vector<DrawTally> &tallies, const QList<DrawResult> &draws,
+Advice adviceOf(const Tallies &tallies, const QList<DrawResult> &draws,
                 const std::vector<RunCondition> &prepared, const ConditionList &rows, int tolerantRows,
                 int requested, int planned, const Options &options, int baseSize)
 {
     Advice advice;
     advice.tolerantRows = tolerantRows;
-    const int n = int(tallies.size());
+    const int n = tallies.draws();
     const int t = tolerantRows;
-    // prefix[i][c]: survivors of draw i with fewer than c misses, so that a
-    // range's survivors are one difference.
-    std::vector<std::vector<int>> prefix(size_t(n), std::vector<int>(size_t(t) + 2, 0));
-    for (int i = 0; i < n; ++i)
-        for (int c = 0; c <= t; ++c)
-            prefix[size_t(i)][size_t(c) + 1] =
-                prefix[size_t(i)][size_t(c)] + tallies[size_t(i)].survivors[size_t(c)];
+    const size_t used = prepared.size();
     const auto figures = [&](TotalTolerance range) {
         const int beg = range.enabled ? range.beg : 0;
         const int end = range.enabled ? range.end : 0;
@@ -349,11 +328,11 @@ Advice adviceOf(const std::vector<DrawTally> &tallies, const QList<DrawResult> &
         f.summary = summarizeSeries(
             n,
             [&](int i) {
-                const int m = tallies[size_t(i)].numberMisses;
+                const int m = tallies.numberMisses[size_t(i)];
                 return m >= 0 && m >= beg && m <= end;
             },
-            [&](int i) { return prefix[size_t(i)][size_t(end) + 1] - prefix[size_t(i)][size_t(beg)]; },
-            requested, planned, options.stake, options.prize, baseSize, options.chances);
+            [&](int i) { return tallies.survivors(i, beg, end); }, requested, planned, options.stake,
+            options.prize, baseSize, options.chances);
         return f;
     };
     for (int b = 0; b <= t; ++b)
@@ -366,28 +345,27 @@ Advice adviceOf(const std::vector<DrawTally> &tallies, const QList<DrawResult> &
         row.name = rows.at(row.rowNumber - 1).name;
         row.tolerant = prepared[k].tolerant;
         row.summary = summarizeSeries(
-            n, [&](int i) { return tallies[size_t(i)].rowKeeps[k] != 0; },
-            [&](int i) { return tallies[size_t(i)].rowSurvivors[k]; }, requested, planned, options.stake,
-            options.prize, baseSize, false);
+            n, [&](int i) { return tallies.rowKeeps[size_t(i) * used + k] != 0; },
+            [&](int i) { return tallies.rowSurvivors[size_t(i) * used + k]; }, requested, planned,
+            options.stake, options.prize, baseSize, false);
         for (int i = 0; i < n; ++i)
-            if (tallies[size_t(i)].onlyCutBy == int(k))
+            if (tallies.onlyCutBy[size_t(i)] == int(k))
                 row.onlyCutIssues.append(draws.at(i).issue);
         advice.rows.append(row);
     }
     return advice;
 }
 
-// The rows whose test is made again on each draw's eve, and which way each
-// used row that reads the draws is tested.
+// The rows whose test is given the history again on each draw's eve, and
+// which way each used row that reads the draws is tested.
 struct EveRows
 {
     std::vector<EveRow> rows;
-    bool readsGrid = false;      // a row reads the main grid (已出号码)
     QList<DrawRowTest> drawRows; // as Heading::drawRows
 };
 
 // Picks out of the prepared rows those that depend on the draws before the
-// one tested; a digit-set row gets its category's numbers.
+// one tested, each with the series of its category it reads.
 Result<EveRows> prepareEveRows(const ConditionList &rows, const GridData &drawGrid,
                                const std::vector<RunCondition> &prepared, const QString &lottery)
 {
@@ -397,9 +375,7 @@ Result<EveRows> prepareEveRows(const ConditionList &rows, const GridData &drawGr
         EveRow eve;
         eve.preparedIndex = int(k);
         // Every prepared row's name is a kind: the run refuses others.
-        eve.kind = Kind_Of_Name(row.name).value_or(ConditionKind{});
-        eve.rangeText = rangeTextOf(row);
-        const ConditionKindFacts &facts = kindFacts(eve.kind);
+        const ConditionKindFacts &facts = kindFacts(Kind_Of_Name(row.name).value_or(ConditionKind{}));
         if (Builders::readsDraws(row)) {
             // 已出号码 reads the grid it runs on: it follows by nature.
             const bool rebuilt = facts.readsDrawGrid || Builders::followsDrawsOf(row, lottery);
@@ -407,26 +383,23 @@ Result<EveRows> prepareEveRows(const ConditionList &rows, const GridData &drawGr
             if (!rebuilt)
                 continue; // a fixed row is tested as it is bet
         }
-        if (facts.readsDrawGrid) {
-            eveRows.readsGrid = true;
+        if (const std::optional<PreparedCondition::RecentWindow> window = prepared[k].test.recentWindow()) {
+            eve.recent.emplace(ConditionContent::recentSeries(drawGrid, window->category), window->periods);
             eveRows.rows.push_back(std::move(eve));
             continue;
         }
         // A 任意位合 row without a category has no sub-condition that reads
         // the sets: they stay as written.
-        if (!Builders::readsDraws(row))
+        if (!Builders::readsDraws(row) || !prepared[k].test.readsDigitSets())
             continue;
-        Builders::SetsPiece piece = Builders::splitSetsPiece(row.content);
-        const int category = piece.category.value_or(0);
-        Result<QStringList> series = Builders::drawSeries(drawGrid, category);
-        if (!series)
+        const int category = Builders::splitSetsPiece(row.content).category.value_or(0);
+        if (const Status shown = Builders::categoryShown(drawGrid, category, QStringLiteral("无法计算码集"));
+            !shown)
             return Failure(QStringLiteral("第") + QString::number(prepared[k].rowNumber) +
-                           QStringLiteral("条条件：") + series.error());
+                           QStringLiteral("条条件：") + shown.error());
         eve.hasSets = true;
-        eve.head = std::move(piece.head);
-        eve.tail = std::move(piece.tail);
         eve.setsKind = facts.sets;
-        eve.series = std::move(*series);
+        eve.series = ConditionContent::recentSeries(drawGrid, category);
         eve.reads = facts.setsLatest;
         eve.leastBefore = facts.setsLeastBefore;
         eveRows.rows.push_back(std::move(eve));
@@ -473,13 +446,13 @@ Result<DrawsToTest> chooseDraws(const ConditionList &rows, const GridData &drawG
     // the seed) do not add up to it.
     QList<int> testable;
     for (int i = category->category > 0 ? 2 : 1; numbers && i < drawTotal; ++i) {
-        bool ok = isCompleteNumber(numbers->at(i)) && isCompleteNumber(values->at(i));
+        bool ok = numberOf(numbers->at(i)).has_value() && numberOf(values->at(i)).has_value();
         for (const EveRow &eve : eveRows) {
             if (!ok || !eve.hasSets)
                 continue;
             ok = i >= eve.leastBefore;
             for (int j = std::max(0, i - eve.reads); ok && j < i; ++j)
-                ok = isCompleteNumber(eve.series.at(j));
+                ok = eve.series[size_t(j)] >= 0;
         }
         if (ok)
             testable.append(i);
@@ -494,78 +467,21 @@ Result<DrawsToTest> chooseDraws(const ConditionList &rows, const GridData &drawG
     return draws;
 }
 
-// The eve rows made again for draw `i` from the draws before it.
-void renewEveRows(EveRows &eveRows, std::vector<RunCondition> &prepared, const ConditionList &rows,
-                  EveGrid &eveGrid, int i)
+// The eve rows given the draws before draw `i`.
+void renewEveRows(std::vector<EveRow> &eveRows, std::vector<RunCondition> &prepared, int i)
 {
-    for (EveRow &eve : eveRows.rows) {
-        const ConditionRow &row = rows.at(prepared[size_t(eve.preparedIndex)].rowNumber - 1);
-        QString content;
-        if (eve.hasSets) {
-            const QStringList latest = eve.series.mid(std::max(0, i - eve.reads), std::min(i, eve.reads));
-            const std::optional<Result<Builders::DigitSets>> sets =
-                Builders::computeSets(eve.setsKind, latest);
-            if (!sets || !*sets) // ruled out above; the row is kept as written
-                continue;
-            content = eve.head + (*sets)->joined() + eve.tail;
-            if (content == eve.lastContent)
-                continue;
-        } else {
-            content = row.content;
+    for (EveRow &eve : eveRows) {
+        PreparedCondition &test = prepared[size_t(eve.preparedIndex)].test;
+        if (eve.recent) {
+            test.setRecent(eve.recent->before(i));
+            continue;
         }
-        std::optional<PreparedCondition> test = PreparedCondition::prepare(
-            eve.kind, eve.rangeText, content, eveRows.readsGrid ? eveGrid.before(i) : noDrawsGrid());
-        if (test) // it was read on the whole grid; only its sets or draws changed
-            prepared[size_t(eve.preparedIndex)].test = std::move(*test);
-        eve.lastContent = std::move(content);
+        const int from = std::max(0, i - eve.reads);
+        // Always made: the draws tested were chosen so that they can be.
+        if (const std::optional<std::array<quint16, 3>> sets =
+                Builders::setMasks(eve.setsKind, eve.series.data() + from, i - from))
+            test.setDigitSets(*sets);
     }
-}
-
-// One look at every row of a draw whose tested value is `number`: the
-// survivors by their count of tolerated misses, and each row alone.
-DrawTally tallyDraw(const std::vector<RunCondition> &prepared, const NumberSet &base, int tolerantRows,
-                    int number)
-{
-    DrawTally tally;
-    NumberSet strict = base;
-    std::vector<NumberSet> misses;
-    misses.reserve(size_t(tolerantRows));
-    tally.rowSurvivors.reserve(prepared.size());
-    tally.rowKeeps.reserve(prepared.size());
-    int numberMisses = 0;
-    bool numberStrict = base.test(size_t(number));
-    int failed = 0;
-    for (size_t k = 0; k < prepared.size(); ++k) {
-        const RunCondition &c = prepared[k];
-        const NumberSet pass = c.keep ? c.test.numbers() : ~c.test.numbers();
-        tally.rowSurvivors.push_back(int((pass & base).count()));
-        const bool holds = pass.test(size_t(number));
-        tally.rowKeeps.push_back(holds && base.test(size_t(number)));
-        if (!holds) {
-            ++failed;
-            tally.onlyCutBy = int(k);
-        }
-        if (c.tolerant) {
-            misses.push_back(~pass);
-            numberMisses += holds ? 0 : 1;
-        } else {
-            strict &= pass;
-            numberStrict = numberStrict && holds;
-        }
-    }
-    if (failed != 1 || !base.test(size_t(number)))
-        tally.onlyCutBy = -1;
-    const std::vector<NumberSet> digits = missCounts(misses);
-    tally.survivors.assign(size_t(tolerantRows) + 1, 0);
-    for (int v = 0; v <= tolerantRows; ++v) {
-        NumberSet equal = strict;
-        for (size_t k = 0; k < digits.size(); ++k)
-            equal &= (v >> k) & 1 ? digits[k] : ~digits[k];
-        if ((v >> digits.size()) == 0)
-            tally.survivors[size_t(v)] = int(equal.count());
-    }
-    tally.numberMisses = numberStrict ? numberMisses : -1;
-    return tally;
 }
 
 // What a run holds while it tests its draws.
@@ -576,24 +492,75 @@ struct DrawLoop
     const Options &options;
     const Progress &progress;
     std::vector<RunCondition> &prepared;
-    EveRows &eveRows;
+    std::vector<EveRow> &eveRows;
     const DrawsToTest &draws;
     const NumberSet &base;
     int tolerantRows = 0;
+    // Reused from draw to draw, so that a long run allocates nothing per
+    // draw.
+    std::vector<NumberSet> misses = {};
+    std::vector<NumberSet> missDigits = {};
 };
+
+// One look at every row of a draw whose tested value is `number` gives the
+// run as the options ask for it and every range at once: the survivors by
+// their count of tolerated misses, and each row alone, appended to
+// `tallies`. Returns the number's count of tolerated misses, -1 when it is
+// outside the base or a row not marked 容错 failed it.
+int tallyDraw(DrawLoop &loop, int number, Tallies &tallies)
+{
+    const std::vector<RunCondition> &prepared = loop.prepared;
+    const NumberSet &base = loop.base;
+    NumberSet strict = base;
+    loop.misses.clear();
+    int numberMisses = 0;
+    bool numberStrict = base.test(size_t(number));
+    int failed = 0;
+    int onlyCutBy = -1;
+    for (size_t k = 0; k < prepared.size(); ++k) {
+        const RunCondition &c = prepared[k];
+        const NumberSet pass = c.keep ? c.test.numbers() : ~c.test.numbers();
+        tallies.rowSurvivors.push_back(countOf(pass & base));
+        const bool holds = pass.test(size_t(number));
+        tallies.rowKeeps.push_back(holds && base.test(size_t(number)));
+        if (!holds) {
+            ++failed;
+            onlyCutBy = int(k);
+        }
+        if (c.tolerant) {
+            loop.misses.push_back(~pass);
+            numberMisses += holds ? 0 : 1;
+        } else {
+            strict &= pass;
+            numberStrict = numberStrict && holds;
+        }
+    }
+    tallies.onlyCutBy.push_back(failed == 1 && base.test(size_t(number)) ? onlyCutBy : -1);
+    missCounts(loop.misses, loop.missDigits);
+    tallies.fewerMisses.push_back(0);
+    for (int v = 0; v <= loop.tolerantRows; ++v) {
+        NumberSet equal = strict;
+        for (size_t k = 0; k < loop.missDigits.size(); ++k)
+            equal &= (v >> k) & 1 ? loop.missDigits[k] : ~loop.missDigits[k];
+        const int survivors = (v >> loop.missDigits.size()) == 0 ? countOf(equal) : 0;
+        tallies.fewerMisses.push_back(tallies.fewerMisses.back() + survivors);
+    }
+    const int drawMisses = numberStrict ? numberMisses : -1;
+    tallies.numberMisses.push_back(drawMisses);
+    return drawMisses;
+}
 
 // Tests each chosen draw on its eve, in order, into report.draws (and the
 // advice's tallies when the options ask for it), until the progress
 // callback stops the run.
-void testDraws(const DrawLoop &loop, Report &report, std::vector<DrawTally> &tallies)
+void testDraws(DrawLoop &loop, Report &report, Tallies &tallies)
 {
     const Options &options = loop.options;
     const std::vector<RunCondition> &prepared = loop.prepared;
     const QList<int> &chosen = loop.draws.chosen;
-    EveGrid eveGrid(loop.drawGrid);
     int done = 0;
     for (int i : chosen) {
-        renewEveRows(loop.eveRows, loop.prepared, loop.rows, eveGrid, i);
+        renewEveRows(loop.eveRows, loop.prepared, i);
 
         const int number = *numberOf(loop.draws.values.at(i));
         DrawResult result;
@@ -601,24 +568,18 @@ void testDraws(const DrawLoop &loop, Report &report, std::vector<DrawTally> &tal
         result.number = loop.draws.numbers.at(i);
         result.tested = loop.draws.values.at(i);
         if (options.advice) {
-            // One look at every row gives the run as the options ask for it
-            // and every range at once: the survivors by their count of
-            // tolerated misses, summed over the range.
-            DrawTally tally = tallyDraw(prepared, loop.base, loop.tolerantRows, number);
+            const int drawMisses = tallyDraw(loop, number, tallies);
             // The run asked for: with 总容错 off every miss rejects, which
             // is the range 0-0.
             const int beg = options.total.enabled ? std::max(options.total.beg, 0) : 0;
             const int end = options.total.enabled ? std::min(options.total.end, loop.tolerantRows) : 0;
-            result.bets = 0;
-            for (int v = beg; v <= end; ++v)
-                result.bets += tally.survivors[size_t(v)];
-            result.kept = tally.numberMisses >= 0 && tally.numberMisses >= beg && tally.numberMisses <= end;
-            tallies.push_back(std::move(tally));
+            result.bets = beg <= end ? tallies.survivors(tallies.draws() - 1, beg, end) : 0;
+            result.kept = drawMisses >= 0 && drawMisses >= beg && drawMisses <= end;
         } else {
             NumberSet passing = passingNumbers(prepared, options.total);
             if (options.base)
                 passing &= *options.base;
-            result.bets = int(passing.count());
+            result.bets = countOf(passing);
             result.kept = passing.test(size_t(number));
         }
         if (!result.kept) {
@@ -689,11 +650,11 @@ Result<Report> runBacktest(const ConditionList &rows, const GridData &drawGrid, 
     int tolerantRows = 0;
     for (const RunCondition &c : prepared)
         tolerantRows += c.tolerant ? 1 : 0;
-    std::vector<DrawTally> tallies;
+    Tallies tallies(tolerantRows, int(prepared.size()));
     if (options.advice)
-        tallies.reserve(size_t(planned));
-    testDraws({rows, drawGrid, options, progress, prepared, *eveRows, *draws, base, tolerantRows}, report,
-              tallies);
+        tallies.reserve(planned);
+    DrawLoop loop{rows, drawGrid, options, progress, prepared, eveRows->rows, *draws, base, tolerantRows};
+    testDraws(loop, report, tallies);
 
     report.summary = summarizeSeries(
         int(report.draws.size()), [&](int i) { return report.draws.at(i).kept; },
