@@ -2,7 +2,7 @@
 
 #include "common/grid_data.h"
 #include "filter/condition_kind.h"
-#include "filter/evaluators.h"
+#include "filter/condition_problem.h"
 #include "filter/tolerance.h"
 
 #include <QString>
