@@ -200,7 +200,7 @@ QBoxLayout *BuilderWindow::buildKindPage(ConditionKind kind)
     const KindSpec *spec = kindSpec(kind);
     for (int i = 0; spec && i < spec->subs.size(); ++i) {
         const SubSpec &sub = spec->subs.at(i);
-        const QString base = QLatin1String(pageName) + u'_' + QString::number(i + 1).rightJustified(2, u'0');
+        const QString &base = sub.objectName;
         SubConditionControls s = subRow(sheet, sub.name, base, base + QStringLiteral("_1"),
                                         base + QStringLiteral("_2"), base + QStringLiteral("_Err"), v);
         auto *values = new QGridLayout;
@@ -280,7 +280,8 @@ QBoxLayout *BuilderWindow::buildKindPage(ConditionKind kind)
             break;
         }
         case ValueForm::GroupType:
-        case ValueForm::Recent: break; // pages of their own
+        case ValueForm::Recent:
+        case ValueForm::Entries: break; // pages of their own
         }
         v->addLayout(values);
         addSub(kind, s);
