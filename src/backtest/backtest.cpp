@@ -389,7 +389,7 @@ Result<Report> runBacktest(const ConditionList &rows, const GridData &drawGrid, 
         EveRow eve;
         eve.preparedIndex = int(k);
         // Every prepared row's name is a kind: the run refuses others.
-        eve.kind = Kind_Of_Name(row.name).value_or(ConditionKind{});
+        eve.kind = Kind_Of_Name(row.name).value_or(kNoKind);
         eve.rangeText = rangeTextOf(row);
         const ConditionKindFacts &facts = kindFacts(eve.kind);
         if (Builders::readsDraws(row)) {

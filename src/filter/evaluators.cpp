@@ -192,7 +192,7 @@ const TokenTable &tokenTable(Tok tok, int param, bool counted, ConditionKind kin
     static QMutex mutex;
     static std::unordered_map<int, std::unique_ptr<const TokenTable>> tables;
     if (tok != Tok::Value)
-        kind = ConditionKind{}; // only 合值 and 跨度 share a token of different meanings
+        kind = kNoKind; // only 合值 and 跨度 share a token of different meanings
     static_assert(kKindCount < 32);
     const int key = ((int(tok) * 8 + param) * 2 + (counted ? 1 : 0)) * 32 + kindNumber(kind);
     const QMutexLocker lock(&mutex);
