@@ -10,7 +10,7 @@ TF_GuoL_FuZhu_2::TF_GuoL_FuZhu_2(const Get_Bmp_Inf &pictures, const GridData &dr
     : BuilderWindow(pictures, parent)
 {
     setObjectName(QStringLiteral("TF_GuoL_FuZhu_2"));
-    rangeLabel->setObjectName(QStringLiteral("Label13"));
+    rangeLabel()->setObjectName(QStringLiteral("Label13"));
     setDrawGrid(&drawGrid);
 
     using K = ConditionKind;

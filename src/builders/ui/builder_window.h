@@ -97,33 +97,9 @@ class BuilderWindow : public QDialog
     // page; a category the draw grid does not show is reported and the
     // sets stay as they were.
     void recomputeSets(ConditionKind kind);
-    QList<QLineEdit *> setEdits(ConditionKind kind) const { return m_pages.value(kind).setEdits; }
-    // 随最新开奖更新 of a digit-set kind ("Follow_Draws_<kind number>"), and
-    // the line beside it that says which draw the sets shown are of
-    // ("Sets_Basis_<kind number>").
-    QCheckBox *followCheck(ConditionKind kind) const { return m_pages.value(kind).follow; }
-    QLabel *basisLabel(ConditionKind kind) const { return m_pages.value(kind).basisLabel; }
     // The lottery the draw grid shows, recorded in the rows that read the
     // draws; set before every opening.
     void setLottery(const QString &lottery) { m_lottery = lottery; }
-    QComboBox *categoryCombo(ConditionKind kind) const { return m_pages.value(kind).category; }
-
-    // Controls of a sub-condition (kind, page order), for tests.
-    const SubConditionControls &sub(ConditionKind kind, int index) const
-    {
-        return m_pages.find(kind)->subs.at(index);
-    }
-    QTabWidget *page(ConditionKind kind) const { return m_pages.value(kind).page; }
-
-    QCheckBox *rangeCheck = nullptr; // Err_Check_Box
-    QSpinBox *rangeBeg = nullptr;    // JJi_ECuo_BegValue
-    QSpinBox *rangeEnd = nullptr;    // JJi_ECuo_EndValue
-    QLabel *rangeLabel = nullptr;    // Label12
-    QPushButton *addButton = nullptr;
-    QPushButton *closeButton = nullptr;
-    QStatusBar *statusBar = nullptr;
-    QLabel *conditionStatus = nullptr; // StatusBar1_0
-    QLabel *toleranceStatus = nullptr; // StatusBar1_1
 
   protected:
     struct KindPage
@@ -150,6 +126,14 @@ class BuilderWindow : public QDialog
     // registered for kind.
     QWidget *addPage(ConditionKind kind);
     KindPage &kindPage(ConditionKind kind) { return m_pages[kind]; }
+    QTabWidget *page(ConditionKind kind) const { return m_pages.value(kind).page; }
+    // Controls of a sub-condition (kind, page order).
+    const SubConditionControls &sub(ConditionKind kind, int index) const
+    {
+        return m_pages.find(kind)->subs.at(index);
+    }
+    // 本级容错's label, which some builders name differently.
+    QLabel *rangeLabel() const { return m_rangeLabel; }
     // Registers the controls of the next sub-condition of kind and
     // connects their enabling and counting.
     void addSub(ConditionKind kind, const SubConditionControls &controls);
@@ -203,6 +187,16 @@ class BuilderWindow : public QDialog
 
   private:
     void FormResize();
+
+    QCheckBox *m_rangeCheck = nullptr;    // Err_Check_Box
+    QSpinBox *m_rangeBeg = nullptr;       // JJi_ECuo_BegValue
+    QSpinBox *m_rangeEnd = nullptr;       // JJi_ECuo_EndValue
+    QLabel *m_rangeLabel = nullptr;       // Label12
+    QPushButton *m_addButton = nullptr;   // Btn_Add_Tj
+    QPushButton *m_closeButton = nullptr; // Btn_Close
+    QStatusBar *m_statusBar = nullptr;    // Sta_R
+    QLabel *m_conditionStatus = nullptr;  // StatusBar1_0
+    QLabel *m_toleranceStatus = nullptr;  // StatusBar1_1
     void showSetsBasis(ConditionKind kind);
     // An edited fixed row shows the sets it was written with, as long as
     // its category is the one shown.

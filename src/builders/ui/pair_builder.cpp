@@ -9,7 +9,7 @@ TF_GuoL_FuZhu_3::TF_GuoL_FuZhu_3(const Get_Bmp_Inf &pictures, const GridData &dr
     : BuilderWindow(pictures, parent)
 {
     setObjectName(QStringLiteral("TF_GuoL_FuZhu_3"));
-    rangeLabel->setObjectName(QStringLiteral("Label13"));
+    rangeLabel()->setObjectName(QStringLiteral("Label13"));
     setDrawGrid(&drawGrid);
     setValueChooser(&chooser);
 
