@@ -191,6 +191,19 @@ int boxColumns(const QStringList &captions)
 
 } // namespace
 
+void BuilderWindow::buildKindPages(KindBuilder builder,
+                                   const std::function<void(ConditionKind kind, QBoxLayout *page)> &extras)
+{
+    for (const ConditionKindFacts &facts : kConditionKinds) {
+        if (facts.builder != builder)
+            continue;
+        QBoxLayout *page = buildKindPage(facts.kind);
+        if (extras)
+            extras(facts.kind, page);
+        page->addStretch(1);
+    }
+}
+
 QBoxLayout *BuilderWindow::buildKindPage(ConditionKind kind)
 {
     const char *pageName = kindFacts(kind).builderPage;

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QMap>
 #include <QPointer>
+#include <functional>
 #include <optional>
 
 class QAbstractButton;
@@ -150,6 +151,11 @@ class BuilderWindow : public QDialog
     // (value grids, boxes, radio pairs, chooser edits with 出现个数);
     // returns the page's layout for what the builder adds below.
     QBoxLayout *buildKindPage(ConditionKind kind);
+    // A page for every kind of builder, in the kind table's order, laid out
+    // by buildKindPage; extras adds what a page shows beyond its
+    // sub-conditions (nothing for most), then the page ends in a stretch.
+    void buildKindPages(KindBuilder builder,
+                        const std::function<void(ConditionKind kind, QBoxLayout *page)> &extras = {});
     // The three read-only set edits (names, labels) and the category combo
     // of a digit-set kind; a new category recomputes the sets at once.
     void addSetsPanel(ConditionKind kind, QBoxLayout *into, const QStringList &names,
