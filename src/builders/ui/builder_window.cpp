@@ -206,10 +206,16 @@ void BuilderWindow::buildKindPages(KindBuilder builder,
 
 QBoxLayout *BuilderWindow::buildKindPage(ConditionKind kind)
 {
+    return buildKindPage(kind, PageLook{});
+}
+
+QBoxLayout *BuilderWindow::buildKindPage(ConditionKind kind, const PageLook &look)
+{
     const char *pageName = kindFacts(kind).builderPage;
     QWidget *sheet = addPage(kind);
     auto *v = new QVBoxLayout(sheet);
-    v->setSpacing(4);
+    if (look.lineSpacing >= 0)
+        v->setSpacing(look.lineSpacing);
     const KindSpec *spec = kindSpec(kind);
     for (int i = 0; spec && i < spec->subs.size(); ++i) {
         const SubSpec &sub = spec->subs.at(i);
@@ -217,9 +223,11 @@ QBoxLayout *BuilderWindow::buildKindPage(ConditionKind kind)
         SubConditionControls s = subRow(sheet, sub.name, base, base + QStringLiteral("_1"),
                                         base + QStringLiteral("_2"), base + QStringLiteral("_Err"), v);
         auto *values = new QGridLayout;
-        values->setContentsMargins(20, 0, 0, 6);
-        values->setHorizontalSpacing(10);
-        values->setVerticalSpacing(2);
+        values->setContentsMargins(20, 0, 0, look.valuesBottom);
+        if (look.valuesColumnSpacing >= 0)
+            values->setHorizontalSpacing(look.valuesColumnSpacing);
+        if (look.valuesRowSpacing >= 0)
+            values->setVerticalSpacing(look.valuesRowSpacing);
         switch (sub.form) {
         case ValueForm::Grid:
             s.grid = makeValueGrid((QLatin1String(pageName) + QStringLiteral("_Grid")).toLatin1().constData(),
@@ -281,7 +289,7 @@ QBoxLayout *BuilderWindow::buildKindPage(ConditionKind kind)
             break;
         }
         case ValueForm::Captions: {
-            const int columns = boxColumns(sub.captions);
+            const int columns = look.boxColumns > 0 ? look.boxColumns : boxColumns(sub.captions);
             for (int b = 0; b < sub.captions.size(); ++b) {
                 auto *box = new QCheckBox(sub.captions.at(b), sheet);
                 box->setObjectName(base + QStringLiteral("_Box") + QString::number(b + 1));
@@ -289,13 +297,16 @@ QBoxLayout *BuilderWindow::buildKindPage(ConditionKind kind)
                 s.boxes.append(box);
                 values->addWidget(box, b / columns, b % columns);
             }
-            values->setColumnStretch(columns, 1);
+            if (look.boxesPacked)
+                values->setColumnStretch(columns, 1);
             break;
         }
         case ValueForm::GroupType:
         case ValueForm::Recent:
         case ValueForm::Entries: break; // pages of their own
         }
+        if (look.addValues)
+            look.addValues(i, s, values, sheet);
         v->addLayout(values);
         addSub(kind, s);
     }

@@ -20,6 +20,7 @@ class QSpinBox;
 class QStatusBar;
 class QTabWidget;
 class QBoxLayout;
+class QGridLayout;
 class QLayout;
 class Get_Bmp_Inf;
 class GridData;
@@ -151,6 +152,25 @@ class BuilderWindow : public QDialog
     // (value grids, boxes, radio pairs, chooser edits with 出现个数);
     // returns the page's layout for what the builder adds below.
     QBoxLayout *buildKindPage(ConditionKind kind);
+    // How a builder lays out the value controls of its pages: the spacing
+    // of the sub-condition lines, the margin below and the spacing of the
+    // value controls (-1: the style's), the columns of check boxes (0: as
+    // many as their captions fit) and whether they are packed to the left
+    // or spread over the page.
+    struct PageLook
+    {
+        int lineSpacing = 4;
+        int valuesBottom = 6;
+        int valuesColumnSpacing = 10;
+        int valuesRowSpacing = 2;
+        int boxColumns = 0;
+        bool boxesPacked = true;
+        // What the builder adds to the value controls of sub-condition
+        // index (buttons beside a grid, …), registered with them.
+        std::function<void(int index, SubConditionControls &controls, QGridLayout *values, QWidget *sheet)>
+            addValues = {};
+    };
+    QBoxLayout *buildKindPage(ConditionKind kind, const PageLook &look);
     // A page for every kind of builder, in the kind table's order, laid out
     // by buildKindPage; extras adds what a page shows beyond its
     // sub-conditions (nothing for most), then the page ends in a stretch.
