@@ -254,7 +254,7 @@ QBoxLayout *BuilderWindow::buildKindPage(ConditionKind kind, const PageLook &loo
         case ValueForm::Counted: {
             s.edit = new QLineEdit(sheet);
             s.edit->setObjectName(base + QStringLiteral("_Edit"));
-            s.edit->setMinimumWidth(sub.form == ValueForm::Counted ? 260 : 420);
+            s.edit->setMinimumWidth(sub.form == ValueForm::Counted ? 260 : look.editWidth);
             watchChooserEdit(s.edit, kind, i);
             values->addWidget(s.edit, 0, 0);
             if (sub.form == ValueForm::Text)

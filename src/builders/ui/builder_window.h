@@ -155,8 +155,8 @@ class BuilderWindow : public QDialog
     // How a builder lays out the value controls of its pages: the spacing
     // of the sub-condition lines, the margin below and the spacing of the
     // value controls (-1: the style's), the columns of check boxes (0: as
-    // many as their captions fit) and whether they are packed to the left
-    // or spread over the page.
+    // many as their captions fit), whether they are packed to the left or
+    // spread over the page, and the width of a value edit.
     struct PageLook
     {
         int lineSpacing = 4;
@@ -165,6 +165,8 @@ class BuilderWindow : public QDialog
         int valuesRowSpacing = 2;
         int boxColumns = 0;
         bool boxesPacked = true;
+        // The least width of a value edit beside no 出现个数 boxes.
+        int editWidth = 420;
         // What the builder adds to the value controls of sub-condition
         // index (buttons beside a grid, …), registered with them.
         std::function<void(int index, SubConditionControls &controls, QGridLayout *values, QWidget *sheet)>

@@ -207,27 +207,12 @@ void TF_GuoL_FuZhu::applySumQuickPick(int item)
 
 void TF_GuoL_FuZhu::buildTwoDigitPage()
 {
-    QWidget *sheet = addPage(K::TwoDigitCodes);
-    auto *v = new QVBoxLayout(sheet);
-    const QStringList names = {QStringLiteral("百十"), QStringLiteral("百个"), QStringLiteral("十个"),
-                               QStringLiteral("任意二码")};
-    for (int i = 0; i < names.size(); ++i) {
-        const QString base = QLatin1String(kindFacts(K::TwoDigitCodes).builderPage) + QStringLiteral("_0") +
-                             QString::number(i + 1);
-        SubConditionControls s = subRow(sheet, names.at(i), base, base + QStringLiteral("_2"),
-                                        base + QStringLiteral("_3"), base + QStringLiteral("_Err"), v);
-        s.edit = new QLineEdit(sheet);
-        s.edit->setObjectName(base + QStringLiteral("_1"));
-        s.edit->setMinimumWidth(340);
-        watchChooserEdit(s.edit, K::TwoDigitCodes, i);
-        auto *row = new QHBoxLayout;
-        row->setContentsMargins(20, 0, 0, 6);
-        row->addWidget(s.edit);
-        v->addLayout(row);
-        addSub(K::TwoDigitCodes, s);
-    }
-    v->addWidget(hintLabel(
-        K::TwoDigitCodes, QStringLiteral("提示：只要号码的任意一组二码组合在限定范围内就符合条件。"), sheet));
+    QBoxLayout *v = buildKindPage(
+        K::TwoDigitCodes,
+        {.lineSpacing = -1, .valuesColumnSpacing = -1, .valuesRowSpacing = -1, .editWidth = 340});
+    v->addWidget(hintLabel(K::TwoDigitCodes,
+                           QStringLiteral("提示：只要号码的任意一组二码组合在限定范围内就符合条件。"),
+                           page(K::TwoDigitCodes)->widget(0)));
     v->addStretch(1);
 }
 

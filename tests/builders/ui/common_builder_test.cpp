@@ -374,7 +374,7 @@ TEST_F(CommonBuilderTest, TwoDigitEditsAreFilledByTheChooser)
 {
     builder->prepareNew(ConditionKind::TwoDigitCodes, u"二码过滤"_s, {});
     child<QCheckBox>(u"PCTj_Cmd_1_10_04"_s)->click();
-    auto *edit = child<QLineEdit>(u"PCTj_Cmd_1_10_04_1"_s);
+    auto *edit = child<QLineEdit>(u"PCTj_Cmd_1_10_04_Edit"_s);
     edit->setText(u"12"_s);
     onNextModal([&](QWidget *w) {
         ASSERT_EQ(w, &chooser);
@@ -392,9 +392,9 @@ TEST_F(CommonBuilderTest, TwoDigitEditsAreFilledByTheChooser)
         control<QPushButton>(chooser, "Btn_Close")->click();
     });
     child<QCheckBox>(u"PCTj_Cmd_1_10_01"_s)->click();
-    child<QLineEdit>(u"PCTj_Cmd_1_10_01_1"_s)->setText(u"07"_s);
+    child<QLineEdit>(u"PCTj_Cmd_1_10_01_Edit"_s)->setText(u"07"_s);
     builder->chooseValues(ConditionKind::TwoDigitCodes, 0);
-    EXPECT_EQ(child<QLineEdit>(u"PCTj_Cmd_1_10_01_1"_s)->text(), u"07"_s);
+    EXPECT_EQ(child<QLineEdit>(u"PCTj_Cmd_1_10_01_Edit"_s)->text(), u"07"_s);
     EXPECT_EQ(status(0), u"条件: 2条"_s);
 }
 
@@ -404,7 +404,7 @@ TEST_F(CommonBuilderTest, EnteringATwoDigitEditOpensTheChooser)
 {
     builder->prepareNew(ConditionKind::TwoDigitCodes, u"二码过滤"_s, {});
     child<QCheckBox>(u"PCTj_Cmd_1_10_02"_s)->click();
-    auto *edit = child<QLineEdit>(u"PCTj_Cmd_1_10_02_1"_s);
+    auto *edit = child<QLineEdit>(u"PCTj_Cmd_1_10_02_Edit"_s);
     TestSupport::enterChooserEdit(edit, chooser, 5);
     EXPECT_EQ(edit->text(), u"05"_s);
 }
