@@ -1,6 +1,7 @@
 #include "attributes/vennor.h"
 #include "backtest/backtest.h"
 #include "common/text_file.h"
+#include "filter/condition_file.h"
 #include "session/draw_grid.h"
 #include "support/condition_samples.h"
 #include "support/synthetic_draws.h"
@@ -154,9 +155,10 @@ GridData syntheticGrid(int draws)
     return g;
 }
 
-// 容错分析 and 条件分析 over arg tested draws of a synthetic history: 8 rows
-// that do not depend on the history, all marked 容错, so 45 ranges, 8 rows
-// alone and the summary each have their chance of luck.
+// 容错分析 and 条件分析 over arg 0 tested draws of a synthetic history, with
+// arg 1 0 the plain backtest, 1 with the advice: 8 rows that do not depend
+// on the history, all marked 容错, so 45 ranges, 8 rows alone and the
+// summary each have their chance of luck (the window shows them all).
 void BM_BacktestAdviceLongHistory(benchmark::State &state)
 {
     const int tested = int(state.range(0));
@@ -169,15 +171,38 @@ void BM_BacktestAdviceLongHistory(benchmark::State &state)
     Backtest::Options options;
     options.lastDraws = tested;
     options.total = {true, 0, 2};
-    options.advice = true;
-    timeBacktests(state, rows, grid, options, tested, 8);
+    options.advice = state.range(1) != 0;
+    timeBacktests(state, rows, grid, options, tested, options.advice ? 8 : 0);
 }
 BENCHMARK(BM_BacktestAdviceLongHistory)
-    ->Arg(1000)
-    ->Arg(10000)
-    ->Arg(100000)
+    ->ArgsProduct({{1000, 10000, 100000}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(1);
+    ->Iterations(3);
+
+// The same with the scheme of bench/advice_scheme.ag: 9 rows, 7 marked
+// 容错, 复隔中 and 已出号码 made again on every eve; arg 1 as above, arg 2
+// 1 for the chances of luck, 0 without them as numyra-cli's --by-tolerance.
+void BM_BacktestAdviceScheme(benchmark::State &state)
+{
+    const int tested = int(state.range(0));
+    const GridData grid = syntheticGrid(tested + 10);
+    const Result<ConditionFileContents> file =
+        readConditionFile(QStringLiteral(NUMYRA_SOURCE_DIR "/bench/advice_scheme.ag"));
+    if (!file) {
+        state.SkipWithError(qPrintable(file.error()));
+        return;
+    }
+    Backtest::Options options;
+    options.lastDraws = tested;
+    options.total = {true, 0, 2};
+    options.advice = state.range(1) != 0;
+    options.chances = state.range(2) != 0;
+    timeBacktests(state, file->rows, grid, options, tested, options.advice ? 7 : 0);
+}
+BENCHMARK(BM_BacktestAdviceScheme)
+    ->ArgsProduct({{1000, 10000, 100000}, {0, 1}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 // The chance of luck alone over arg draws with chances of 0-1 (a scheme
 // keeping anything from none to all of the numbers), at the mean, where

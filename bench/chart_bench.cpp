@@ -3,10 +3,7 @@
 // (goal: under 1 s from the choice to the painted chart), and painting one
 // full frame of a maximised chart with its trend lines (goal: at most 4 ms
 // a frame), standing still and while scrolling.
-#include "charts/chart_grid.h"
-#include "charts/chart_layouts.h"
-#include "charts/skew_chart.h"
-#include "charts/slant_chart.h"
+#include "charts/chart_catalogue.h"
 #include "charts/ui/chart_painter.h"
 #include "common/ui/fonts.h"
 #include "common/ui/picture_sets.h"
@@ -79,26 +76,19 @@ PaintedChart paintedChart(int chart, const QStringList &draws = drawList())
     pc.painter = std::make_unique<ChartPainter>(pictures());
     const int count = int(draws.size());
     GridData data = *Charts::buildChartGrid(chart, draws, {0, count - 1});
-    Charts::Draw_Data lines = Charts::drawDataFor(chart);
-    if (chart == Charts::kSkewChart) {
-        pc.painter->setSkewChart(data);
-    } else if (Charts::isSlantChart(chart)) {
-        pc.painter->setSlantChart(chart, count, data);
-        lines.lastStartRow = count;
-    } else {
-        pc.painter->setChart(Charts::layoutOf(chart), data);
-    }
-    if (!Charts::isSlantChart(chart))
-        pc.painter->fitStatisticsColumns(data);
-    pc.painter->setLines(lines);
+    const Charts::CatalogueEntry &entry = *Charts::entryOf(chart);
+    const Charts::ChartFamily &family = *entry.family;
+    pc.painter->setChart(&entry, data);
+    pc.painter->fitColumns(data);
+    pc.painter->setLines(family.lines(entry, data));
     pc.painter->attach(*pc.grid);
     pc.grid->setDefaultRowHeight(Charts::kDefaultRowHeight);
+    const Charts::RowRange statistics = family.statisticsRows(entry, data);
     pc.grid->setData(std::move(data));
-    const bool slant = Charts::isSlantChart(chart);
-    pc.grid->setFixedCols(slant ? Charts::kSlantFixedCols : Charts::kFixedCols);
-    pc.grid->setFixedRows(chart == Charts::kSkewChart ? Charts::kSkewFixedRows
-                          : slant                     ? Charts::kSlantFixedRows
-                                                      : Charts::kFixedRows);
+    for (int r = statistics.first; r <= statistics.last; ++r)
+        pc.grid->setRowHeight(r, pc.painter->statisticsRowHeight());
+    pc.grid->setFixedCols(family.fixedCols());
+    pc.grid->setFixedRows(family.fixedRows());
     pc.grid->setFrameShape(QFrame::NoFrame);
     pc.grid->resize(1900, 900);
     pc.grid->setAttribute(Qt::WA_DontShowOnScreen);
@@ -133,14 +123,9 @@ void BM_PaintChartFrame(benchmark::State &state)
 }
 BENCHMARK(BM_PaintChartFrame)
     ->ArgName("chart")
-    ->Arg(1)
-    ->Arg(13)
-    ->Arg(18)
-    ->Arg(21)
-    ->Arg(30)
-    ->Arg(31)
-    ->Arg(38)
-    ->Arg(39)
+    ->DenseRange(1, 28)
+    ->DenseRange(30, 36)
+    ->DenseRange(38, 41)
     ->Unit(benchmark::kMillisecond);
 
 // Scrolling with the thumb: every frame moves the view 7 rows and repaints.

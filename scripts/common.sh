@@ -8,7 +8,7 @@ NUMYRA_BUILD="$NUMYRA_ROOT/build"
 NUMYRA_PACKAGES=(
   cmake ninja-build g++ ccache pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libgl-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libsqlite3-dev
   fonts-noto-cjk fonts-wqy-microhei qt6-translations-l10n
   libxlsxwriter-dev libcurl4-openssl-dev libssl-dev openssl unzip
   xvfb xauth x11-utils imagemagick python3

@@ -1,5 +1,7 @@
 #include "backtest/ui/backtest_window.h"
 #include "builders/builder_choices.h"
+#include "builders/digit_sets.h"
+#include "builders/row_renewal.h"
 #include "builders/ui/common_builder.h"
 #include "charts/chart_grid.h"
 #include "charts/ui/chart_window.h"
@@ -8,6 +10,7 @@
 #include "common/settings_keys.h"
 #include "common/ui/msg.h"
 #include "common/ui/translations.h"
+#include "filter/condition_file.h"
 #include "filter/ui/filter_window.h"
 #include "generator.h"
 #include "root/ui/composition_root.h"
@@ -17,6 +20,8 @@
 #include "shell/ui/main_window.h"
 #include "store/draw_sources.h"
 #include "store/draw_store.h"
+#include "tracking/scheme_tracker.h"
+#include "tracking/ui/scheme_tracking_window.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -397,6 +402,60 @@ Result<QWidget *> showToleranceAdvice(Program &program)
     return window;
 }
 
+// 工具 → 方案跟踪 with three schemes tracked: the sample scheme, the same
+// with every row marked 容错 under 总容错 0-1, and one 复隔中 row (no digit
+// of the latest draw) whose sets follow the draws.
+Result<QWidget *> showSchemeTracking(Program &program)
+{
+    const Result<ConditionList> sample = sampleScheme();
+    if (!sample)
+        return Failure(sample.error());
+    ConditionList tolerant = *sample;
+    for (ConditionRow &row : tolerant)
+        row.tolerant = QStringLiteral("1");
+    const Result<QStringList> series = Builders::drawSeries(program.session.drawGrid(), 0);
+    const std::optional<Result<Builders::DigitSets>> sets =
+        series ? Builders::computeSets(SetsKind::FuGeZhong, *series) : std::nullopt;
+    if (!sets || !*sets)
+        return Failure(QStringLiteral("无法计算复隔中的号码集合"));
+    // As the builder writes it today, following the draws of the lottery.
+    ConditionRow digit{QStringLiteral("1"),
+                       QStringLiteral("复隔中"),
+                       QStringLiteral("1|0|无设置"),
+                       QStringLiteral("1"),
+                       QStringLiteral("0"),
+                       QStringLiteral("复码个数~0~1~0&") + (*sets)->joined() + QStringLiteral("%0")};
+    digit.basis = {program.session.history().lottery.name, Builders::newestIssue(program.session.drawGrid()),
+                   true};
+    const ConditionList digits = {digit};
+    const QString folder = program.session.dataFolder();
+    const struct
+    {
+        QString name;
+        const ConditionList &rows;
+        TotalTolerance total;
+    } schemes[] = {{QStringLiteral("四条基本条件"), *sample, {}},
+                   {QStringLiteral("四条全容错"), tolerant, {true, 0, 1}},
+                   {QStringLiteral("不出上期号码"), digits, {}}};
+    SchemeTracker &tracker = program.root.schemeTracker();
+    for (const auto &scheme : schemes) {
+        const QString path = folder + scheme.name + QStringLiteral(".ag");
+        if (const Status written = writeConditionFile(path, scheme.rows); !written)
+            return Failure(written.error());
+        if (const Status added = tracker.add({scheme.name, path, scheme.total}); !added)
+            return Failure(added.error());
+    }
+    emit program.root.mainWindow().schemeTrackingRequested();
+    SchemeTrackingWindow *window = program.root.schemeTrackingWindow();
+    if (!window || !waitFor([&] { return !tracker.isRenewing() && tracker.figures().size() == 3; }))
+        return Failure(QStringLiteral("方案跟踪没有算完三个方案"));
+    for (const Tracking::SchemeFigures &f : tracker.figures())
+        if (!f.ok())
+            return Failure(f.scheme.name + QStringLiteral(": ") + f.error);
+    window->selectScheme(1);
+    return window;
+}
+
 struct Shot
 {
     const char *name; // Help/<name>.png
@@ -424,6 +483,10 @@ const QList<Shot> &shots()
              p.root.backtestWindow()->pageTabs->setCurrentIndex(BacktestWindow::DrawsPage);
              p.root.backtestWindow()->hide();
          }},
+        {"tracking",
+         {1100, 600},
+         showSchemeTracking,
+         [](Program &p) { p.root.schemeTrackingWindow()->hide(); }},
     };
     return list;
 }

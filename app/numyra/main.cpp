@@ -12,6 +12,7 @@
 #include "common/text_file.h"
 #include "common/ui/fonts.h"
 #include "common/ui/msg.h"
+#include "common/ui/screen_fit.h"
 #include "common/ui/translations.h"
 #include "root/ui/composition_root.h"
 #include "session/session.h"
@@ -64,6 +65,7 @@ int main(int argc, char *argv[])
         startMessages = std::make_unique<StartMessages>();
     Fonts::install();
     Translations::install(app);
+    ScreenFit::install(app);
     if (!TextFile::gbkAvailable()) {
         Msg::critical(nullptr, QStringLiteral("系统缺少 GBK 编码支持, 无法读写数据文件。"));
         return 1;

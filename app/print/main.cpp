@@ -16,6 +16,7 @@
 #include "common/text_file.h"
 #include "common/ui/fonts.h"
 #include "common/ui/msg.h"
+#include "common/ui/screen_fit.h"
 #include "common/ui/translations.h"
 #include "print/print_layout.h"
 #include "print/ui/printout.h"
@@ -126,6 +127,7 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("Print"));
     Fonts::install();
     Translations::install(app);
+    ScreenFit::install(app);
 
     const QStringList args = QCoreApplication::arguments().mid(1);
     if (!(args.isEmpty() || (pdfMode && args.size() == 2 && !args.at(1).isEmpty()))) {

@@ -2,6 +2,7 @@
 #include "common/text_file.h"
 #include "common/ui/fonts.h"
 #include "common/ui/msg.h"
+#include "common/ui/screen_fit.h"
 #include "common/ui/translations.h"
 #include "updater/ui/update_window.h"
 
@@ -18,6 +19,7 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("Update"));
     Fonts::install();
     Translations::install(app);
+    ScreenFit::install(app);
     if (!TextFile::gbkAvailable()) {
         Msg::critical(nullptr, QStringLiteral("系统缺少 GBK 编码支持, 无法读写数据文件。"));
         return 1;

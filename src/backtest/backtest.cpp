@@ -4,6 +4,9 @@
 #include "builders/digit_sets.h"
 #include "builders/row_renewal.h"
 #include "common/workbook_file.h"
+#include "filter/condition_content.h"
+#include "filter/number_sets.h"
+#include "filter/recent_numbers.h"
 #include "session/draw_grid.h"
 
 #include <QLocale>
@@ -16,63 +19,46 @@ namespace Backtest {
 
 namespace {
 
-// A row whose test depends on the draws before the one tested.
+// A row whose test depends on the draws before the one tested. It is
+// prepared once; on each eve only what it reads of the history is given to
+// it again, its text is not read again.
 struct EveRow
 {
     int preparedIndex = 0; // its place among the prepared rows
-    ConditionKind kind{};
-    QString rangeText;
-    // Digit-set rows: the content around the sets, the category's numbers
-    // and how many of the latest of them the sets are made of.
+    // Digit-set rows: the category's numbers (-1 where there is none) and
+    // how many of the latest of them the sets are made of.
     bool hasSets = false;
-    QString head; // the records, up to the sets
-    QString tail; // "%category" and anything after the sets piece
     SetsKind setsKind = SetsKind::None;
-    QStringList series;
+    std::vector<int> series;
     int reads = 0;       // latest numbers the sets read
     int leastBefore = 1; // earlier draws the sets need
-    QString lastContent; // the content prepared last, to skip repeats
+    // 已出号码: its window over its category's numbers.
+    std::optional<RecentNumbers> recent;
 };
 
-bool isCompleteNumber(const QString &text)
+// The Vennor category of the list's rows that carry one (0 when none
+// does), switched off or not, as the builders hold the list to one: the
+// player filters that category's values and bets them converted by the
+// eve's forecast. Rows of two categories make no one bet list.
+Result<VennorCategoryHit> schemeCategory(const ConditionList &rows)
 {
-    return numberOf(text).has_value();
-}
-
-// The grid as it stood on the eve of draw `draws` (that many draw rows):
-// the header and draw rows of the whole grid, then empty footer rows. The
-// run goes forward, so the grid only ever grows.
-class EveGrid
-{
-  public:
-    explicit EveGrid(const GridData &whole)
-        : m_whole(whole)
-        , m_grid(DrawGrid::rowCountFor(0), whole.colCount())
-    {
-        for (int r = 0; r < DrawGrid::kHeaderRows; ++r)
-            copyRow(r);
-    }
-    const GridData &before(int draws)
-    {
-        if (draws > m_draws) {
-            m_grid.setRowCount(DrawGrid::rowCountFor(draws));
-            for (int i = m_draws; i < draws; ++i)
-                copyRow(DrawGrid::kHeaderRows + i);
-            m_draws = draws;
+    VennorCategoryHit scheme{0, 0};
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        const VennorCategoryHit hit = Find_Vennor_Category({rows.at(i)}, -1);
+        if (hit.category < 0)
+            continue;
+        if (scheme.rowNumber == 0) {
+            scheme = {hit.category, int(i) + 1};
+        } else if (hit.category != scheme.category) {
+            return Failure(QStringLiteral("第%1条条件为%2，第%3条条件为%4：条件区不允许有不同的Vennor参数")
+                               .arg(scheme.rowNumber)
+                               .arg(categoryText(scheme.category))
+                               .arg(i + 1)
+                               .arg(categoryText(hit.category)));
         }
-        return m_grid;
     }
-
-  private:
-    void copyRow(int r)
-    {
-        for (int c = 0; c < m_whole.colCount(); ++c)
-            m_grid.setCell(r, c, m_whole.cell(r, c));
-    }
-    const GridData &m_whole;
-    GridData m_grid;
-    int m_draws = 0;
-};
+    return scheme;
+}
 
 QString percentText(double fraction)
 {
@@ -88,18 +74,42 @@ QString rowsText(const QList<int> &rows)
     return QStringLiteral("第") + numbers.join(u',') + u'条';
 }
 
-// What the advice keeps of one tested draw.
-struct DrawTally
+// What the advice keeps of the tested draws, one block of each table per
+// draw, in the order tested: flat, so that a long run allocates nothing
+// per draw.
+struct Tallies
 {
-    // survivors[c]: numbers of the base that passed every row not marked
-    // 容错 and failed exactly c of those marked 容错 (c = 0 … T).
-    std::vector<int> survivors;
+    Tallies(int tolerantRows, int usedRows)
+        : tolerant(tolerantRows)
+        , rows(usedRows)
+    {}
+    int tolerant = 0; // T: used rows marked 容错
+    int rows = 0;     // used rows
+    // fewerMisses[i·(T+2) + c]: numbers of the base that passed every row
+    // not marked 容错 on draw i and failed fewer than c of those marked
+    // (c = 0 … T+1), so that a range's survivors are one difference.
+    std::vector<int> fewerMisses;
     // The drawn number's count of such failures; -1 when it is outside the
     // base or a row not marked 容错 failed it.
-    int numberMisses = -1;
-    std::vector<int> rowSurvivors; // per used row, alone, inside the base
-    std::vector<char> rowKeeps;    // per used row: it alone keeps the number
-    int onlyCutBy = -1;            // the index of the one used row that cut it
+    std::vector<int> numberMisses;
+    std::vector<int> rowSurvivors; // [i·rows + k]: used row k alone, inside the base
+    std::vector<char> rowKeeps;    // [i·rows + k]: it alone keeps the number
+    std::vector<int> onlyCutBy;    // the index of the one used row that cut it, else -1
+
+    int draws() const { return int(numberMisses.size()); }
+    int survivors(int draw, int beg, int end) const
+    {
+        const int *at = fewerMisses.data() + size_t(draw) * size_t(tolerant + 2);
+        return at[end + 1] - at[beg];
+    }
+    void reserve(qsizetype draws)
+    {
+        fewerMisses.reserve(size_t(draws) * size_t(tolerant + 2));
+        numberMisses.reserve(size_t(draws));
+        rowSurvivors.reserve(size_t(draws) * size_t(rows));
+        rowKeeps.reserve(size_t(draws) * size_t(rows));
+        onlyCutBy.reserve(size_t(draws));
+    }
 };
 
 // P(X >= kept) by dynamic programming over the count of successes:
@@ -301,21 +311,15 @@ Summary summarizeSeries(int count, Kept kept, Bets bets, int requested, int plan
     return s;
 }
 
-Advice adviceOf(const std::vector<DrawTally> &tallies, const QList<DrawResult> &draws,
+Advice adviceOf(const Tallies &tallies, const QList<DrawResult> &draws,
                 const std::vector<RunCondition> &prepared, const ConditionList &rows, int tolerantRows,
                 int requested, int planned, const Options &options, int baseSize)
 {
     Advice advice;
     advice.tolerantRows = tolerantRows;
-    const int n = int(tallies.size());
+    const int n = tallies.draws();
     const int t = tolerantRows;
-    // prefix[i][c]: survivors of draw i with fewer than c misses, so that a
-    // range's survivors are one difference.
-    std::vector<std::vector<int>> prefix(size_t(n), std::vector<int>(size_t(t) + 2, 0));
-    for (int i = 0; i < n; ++i)
-        for (int c = 0; c <= t; ++c)
-            prefix[size_t(i)][size_t(c) + 1] =
-                prefix[size_t(i)][size_t(c)] + tallies[size_t(i)].survivors[size_t(c)];
+    const size_t used = prepared.size();
     const auto figures = [&](TotalTolerance range) {
         const int beg = range.enabled ? range.beg : 0;
         const int end = range.enabled ? range.end : 0;
@@ -324,11 +328,11 @@ Advice adviceOf(const std::vector<DrawTally> &tallies, const QList<DrawResult> &
         f.summary = summarizeSeries(
             n,
             [&](int i) {
-                const int m = tallies[size_t(i)].numberMisses;
+                const int m = tallies.numberMisses[size_t(i)];
                 return m >= 0 && m >= beg && m <= end;
             },
-            [&](int i) { return prefix[size_t(i)][size_t(end) + 1] - prefix[size_t(i)][size_t(beg)]; },
-            requested, planned, options.stake, options.prize, baseSize, options.chances);
+            [&](int i) { return tallies.survivors(i, beg, end); }, requested, planned, options.stake,
+            options.prize, baseSize, options.chances);
         return f;
     };
     for (int b = 0; b <= t; ++b)
@@ -341,11 +345,11 @@ Advice adviceOf(const std::vector<DrawTally> &tallies, const QList<DrawResult> &
         row.name = rows.at(row.rowNumber - 1).name;
         row.tolerant = prepared[k].tolerant;
         row.summary = summarizeSeries(
-            n, [&](int i) { return tallies[size_t(i)].rowKeeps[k] != 0; },
-            [&](int i) { return tallies[size_t(i)].rowSurvivors[k]; }, requested, planned, options.stake,
-            options.prize, baseSize, false);
+            n, [&](int i) { return tallies.rowKeeps[size_t(i) * used + k] != 0; },
+            [&](int i) { return tallies.rowSurvivors[size_t(i) * used + k]; }, requested, planned,
+            options.stake, options.prize, baseSize, false);
         for (int i = 0; i < n; ++i)
-            if (tallies[size_t(i)].onlyCutBy == int(k))
+            if (tallies.onlyCutBy[size_t(i)] == int(k))
                 row.onlyCutIssues.append(draws.at(i).issue);
         advice.rows.append(row);
     }
@@ -383,15 +387,12 @@ Result<Report> runBacktest(const ConditionList &rows, const GridData &drawGrid, 
     Report report;
     report.heading.lottery = options.lottery;
     std::vector<EveRow> eveRows;
-    bool readsGrid = false;
     for (size_t k = 0; k < prepared.size(); ++k) {
         const ConditionRow &row = rows.at(prepared[k].rowNumber - 1);
         EveRow eve;
         eve.preparedIndex = int(k);
         // Every prepared row's name is a kind: the run refuses others.
-        eve.kind = Kind_Of_Name(row.name).value_or(kNoKind);
-        eve.rangeText = rangeTextOf(row);
-        const ConditionKindFacts &facts = kindFacts(eve.kind);
+        const ConditionKindFacts &facts = kindFacts(Kind_Of_Name(row.name).value_or(kNoKind));
         if (Builders::readsDraws(row)) {
             // 已出号码 reads the grid it runs on: it follows by nature.
             const bool rebuilt = facts.readsDrawGrid || Builders::followsDrawsOf(row, options.lottery);
@@ -399,43 +400,59 @@ Result<Report> runBacktest(const ConditionList &rows, const GridData &drawGrid, 
             if (!rebuilt)
                 continue; // a fixed row is tested as it is bet
         }
-        if (facts.readsDrawGrid) {
-            readsGrid = true;
+        if (const std::optional<PreparedCondition::RecentWindow> window = prepared[k].test.recentWindow()) {
+            eve.recent.emplace(ConditionContent::recentSeries(drawGrid, window->category), window->periods);
             eveRows.push_back(std::move(eve));
             continue;
         }
         // A 任意位合 row without a category has no sub-condition that reads
         // the sets: they stay as written.
-        if (!Builders::readsDraws(row))
+        if (!Builders::readsDraws(row) || !prepared[k].test.readsDigitSets())
             continue;
-        Builders::SetsPiece piece = Builders::splitSetsPiece(row.content);
-        const int category = piece.category.value_or(0);
-        Result<QStringList> series = Builders::drawSeries(drawGrid, category);
-        if (!series)
+        const int category = Builders::splitSetsPiece(row.content).category.value_or(0);
+        if (const Status shown = Builders::categoryShown(drawGrid, category, QStringLiteral("无法计算码集"));
+            !shown)
             return Failure(QStringLiteral("第") + QString::number(prepared[k].rowNumber) +
-                           QStringLiteral("条条件：") + series.error());
+                           QStringLiteral("条条件：") + shown.error());
         eve.hasSets = true;
-        eve.head = std::move(piece.head);
-        eve.tail = std::move(piece.tail);
         eve.setsKind = facts.sets;
-        eve.series = std::move(*series);
+        eve.series = ConditionContent::recentSeries(drawGrid, category);
         eve.reads = facts.setsLatest;
         eve.leastBefore = facts.setsLeastBefore;
         eveRows.push_back(std::move(eve));
     }
 
+    // What is tested of a draw: the number bet on for it. In a scheme of
+    // Vennor category k that is the draw's Vennor-k value: the bets are
+    // Vennor-k values turned into draw numbers by adding the eve's
+    // forecast, and a draw is the forecast plus its own Vennor-k value.
+    const Result<VennorCategoryHit> category = schemeCategory(rows);
+    if (!category)
+        return Failure(category.error());
+    Result<QStringList> numbers = Builders::drawSeries(drawGrid, 0);
+    Result<QStringList> values = numbers;
+    if (category->category > 0) {
+        values = Builders::drawSeries(drawGrid, category->category);
+        if (!values)
+            return Failure(QStringLiteral("第") + QString::number(category->rowNumber) +
+                           QStringLiteral("条条件：") + values.error());
+    }
+
     // The draws whose eve every row can be rebuilt on, and whose number
     // can be tested.
-    Result<QStringList> numbers = Builders::drawSeries(drawGrid, 0);
+    // A Vennor scheme starts at the third draw: the table puts the last
+    // seed in place of the first draw, so on the eve of the second the
+    // forecast (from the first draw) and the second's Vennor values (from
+    // the seed) do not add up to it.
     QList<int> testable;
-    for (int i = 1; numbers && i < drawTotal; ++i) {
-        bool ok = isCompleteNumber(numbers->at(i));
+    for (int i = category->category > 0 ? 2 : 1; numbers && i < drawTotal; ++i) {
+        bool ok = numberOf(numbers->at(i)).has_value() && numberOf(values->at(i)).has_value();
         for (const EveRow &eve : eveRows) {
             if (!ok || !eve.hasSets)
                 continue;
             ok = i >= eve.leastBefore;
             for (int j = std::max(0, i - eve.reads); ok && j < i; ++j)
-                ok = isCompleteNumber(eve.series.at(j));
+                ok = eve.series[size_t(j)] >= 0;
         }
         if (ok)
             testable.append(i);
@@ -455,60 +472,50 @@ Result<Report> runBacktest(const ConditionList &rows, const GridData &drawGrid, 
     int tolerantRows = 0;
     for (const RunCondition &c : prepared)
         tolerantRows += c.tolerant ? 1 : 0;
-    std::vector<DrawTally> tallies;
+    Tallies tallies(tolerantRows, int(prepared.size()));
     if (options.advice)
-        tallies.reserve(size_t(chosen.size()));
-    EveGrid eveGrid(drawGrid);
+        tallies.reserve(chosen.size());
+    std::vector<NumberSet> misses;
+    std::vector<NumberSet> missDigits;
     int done = 0;
     for (int i : chosen) {
         for (EveRow &eve : eveRows) {
-            const ConditionRow &row = rows.at(prepared[size_t(eve.preparedIndex)].rowNumber - 1);
-            QString content;
-            if (eve.hasSets) {
-                const QStringList latest = eve.series.mid(std::max(0, i - eve.reads), std::min(i, eve.reads));
-                const std::optional<Result<Builders::DigitSets>> sets =
-                    Builders::computeSets(eve.setsKind, latest);
-                if (!sets || !*sets) // ruled out above; the row is kept as written
-                    continue;
-                content = eve.head + (*sets)->joined() + eve.tail;
-                if (content == eve.lastContent)
-                    continue;
-            } else {
-                content = row.content;
+            PreparedCondition &test = prepared[size_t(eve.preparedIndex)].test;
+            if (eve.recent) {
+                test.setRecent(eve.recent->before(i));
+                continue;
             }
-            std::optional<PreparedCondition> test = PreparedCondition::prepare(
-                eve.kind, eve.rangeText, content, readsGrid ? eveGrid.before(i) : noDrawsGrid());
-            if (test) // it was read on the whole grid; only its sets or draws changed
-                prepared[size_t(eve.preparedIndex)].test = std::move(*test);
-            eve.lastContent = std::move(content);
+            const int from = std::max(0, i - eve.reads);
+            // Always made: the draws tested were chosen so that they can be.
+            if (const std::optional<std::array<quint16, 3>> sets =
+                    Builders::setMasks(eve.setsKind, eve.series.data() + from, i - from))
+                test.setDigitSets(*sets);
         }
 
-        const int number = *numberOf(numbers->at(i));
+        const int number = *numberOf(values->at(i));
         DrawResult result;
         result.issue = drawGrid.cell(DrawGrid::kHeaderRows + i, 0);
         result.number = numbers->at(i);
+        result.tested = values->at(i);
         if (options.advice) {
             // One look at every row gives the run as the options ask for it
             // and every range at once: the survivors by their count of
             // tolerated misses, summed over the range.
-            DrawTally tally;
             NumberSet strict = base;
-            std::vector<NumberSet> misses;
-            misses.reserve(size_t(tolerantRows));
-            tally.rowSurvivors.reserve(prepared.size());
-            tally.rowKeeps.reserve(prepared.size());
+            misses.clear();
             int numberMisses = 0;
             bool numberStrict = base.test(size_t(number));
             int failed = 0;
+            int onlyCutBy = -1;
             for (size_t k = 0; k < prepared.size(); ++k) {
                 const RunCondition &c = prepared[k];
                 const NumberSet pass = c.keep ? c.test.numbers() : ~c.test.numbers();
-                tally.rowSurvivors.push_back(int((pass & base).count()));
+                tallies.rowSurvivors.push_back(countOf(pass & base));
                 const bool holds = pass.test(size_t(number));
-                tally.rowKeeps.push_back(holds && base.test(size_t(number)));
+                tallies.rowKeeps.push_back(holds && base.test(size_t(number)));
                 if (!holds) {
                     ++failed;
-                    tally.onlyCutBy = int(k);
+                    onlyCutBy = int(k);
                 }
                 if (c.tolerant) {
                     misses.push_back(~pass);
@@ -518,32 +525,32 @@ Result<Report> runBacktest(const ConditionList &rows, const GridData &drawGrid, 
                     numberStrict = numberStrict && holds;
                 }
             }
-            if (failed != 1 || !base.test(size_t(number)))
-                tally.onlyCutBy = -1;
-            const std::vector<NumberSet> digits = missCounts(misses);
-            tally.survivors.assign(size_t(tolerantRows) + 1, 0);
+            tallies.onlyCutBy.push_back(failed == 1 && base.test(size_t(number)) ? onlyCutBy : -1);
+            missCounts(misses, missDigits);
+            const size_t first = tallies.fewerMisses.size();
+            tallies.fewerMisses.push_back(0);
             for (int v = 0; v <= tolerantRows; ++v) {
                 NumberSet equal = strict;
-                for (size_t k = 0; k < digits.size(); ++k)
-                    equal &= (v >> k) & 1 ? digits[k] : ~digits[k];
-                if ((v >> digits.size()) == 0)
-                    tally.survivors[size_t(v)] = int(equal.count());
+                for (size_t k = 0; k < missDigits.size(); ++k)
+                    equal &= (v >> k) & 1 ? missDigits[k] : ~missDigits[k];
+                const int survivors = (v >> missDigits.size()) == 0 ? countOf(equal) : 0;
+                tallies.fewerMisses.push_back(tallies.fewerMisses.back() + survivors);
             }
-            tally.numberMisses = numberStrict ? numberMisses : -1;
+            const int drawMisses = numberStrict ? numberMisses : -1;
+            tallies.numberMisses.push_back(drawMisses);
             // The run asked for: with 总容错 off every miss rejects, which
             // is the range 0-0.
             const int beg = options.total.enabled ? std::max(options.total.beg, 0) : 0;
             const int end = options.total.enabled ? std::min(options.total.end, tolerantRows) : 0;
-            result.bets = 0;
-            for (int v = beg; v <= end; ++v)
-                result.bets += tally.survivors[size_t(v)];
-            result.kept = tally.numberMisses >= 0 && tally.numberMisses >= beg && tally.numberMisses <= end;
-            tallies.push_back(std::move(tally));
+            result.bets = beg <= end ? tallies.fewerMisses[first + size_t(end) + 1] -
+                                           tallies.fewerMisses[first + size_t(beg)]
+                                     : 0;
+            result.kept = drawMisses >= 0 && drawMisses >= beg && drawMisses <= end;
         } else {
             NumberSet passing = passingNumbers(prepared, options.total);
             if (options.base)
                 passing &= *options.base;
-            result.bets = int(passing.count());
+            result.bets = countOf(passing);
             result.kept = passing.test(size_t(number));
         }
         if (!result.kept) {
@@ -572,6 +579,7 @@ Result<Report> runBacktest(const ConditionList &rows, const GridData &drawGrid, 
     report.heading.total = options.total;
     report.heading.baseSize = baseSize;
     report.heading.baseIsBetList = options.base.has_value();
+    report.heading.category = category->category;
     if (!report.draws.isEmpty()) {
         report.heading.firstIssue = report.draws.first().issue;
         report.heading.lastIssue = report.draws.last().issue;
@@ -690,6 +698,35 @@ QStringList summaryLines(const Summary &s, bool stopped)
     };
 }
 
+QString categoryLine(int category)
+{
+    const QString name = categoryText(category);
+    return QStringLiteral("回测类别：") + name + QStringLiteral("（检验每期开奖号码的") + name +
+           QStringLiteral("值，即按上期预测换算后投注的号码）");
+}
+
+namespace {
+
+QStringList drawCaptions(int category)
+{
+    QStringList captions = {QStringLiteral("期号"), QStringLiteral("开奖号码"), QStringLiteral("保留"),
+                            QStringLiteral("注数"), QStringLiteral("错杀原因")};
+    if (category > 0)
+        captions.insert(2, categoryText(category) + QStringLiteral("值"));
+    return captions;
+}
+
+QStringList drawFields(const DrawResult &d, int category)
+{
+    QStringList fields = {d.issue, d.number, d.kept ? QStringLiteral("中") : QStringLiteral("未中"),
+                          QString::number(d.bets), d.reason()};
+    if (category > 0)
+        fields.insert(2, d.tested);
+    return fields;
+}
+
+} // namespace
+
 QStringList headingLines(const Heading &h)
 {
     QString rows = QStringLiteral("共 %1 条，使用 %2 条").arg(h.rows).arg(h.usedRows);
@@ -699,9 +736,14 @@ QStringList headingLines(const Heading &h)
                                          : QStringLiteral("全部 %1 注").arg(h.baseSize);
     const QString issues = h.firstIssue.isEmpty() ? QStringLiteral("（无）")
                                                   : h.firstIssue + QStringLiteral(" 至 ") + h.lastIssue;
-    return QStringList{
-               QStringLiteral("彩种：") + (h.lottery.isEmpty() ? QStringLiteral("（未选择）") : h.lottery),
-               QStringLiteral("条件：") + rows,
+    QStringList lines = {
+        QStringLiteral("彩种：") + (h.lottery.isEmpty() ? QStringLiteral("（未选择）") : h.lottery),
+        QStringLiteral("条件：") + rows,
+    };
+    if (h.category > 0)
+        lines.append(categoryLine(h.category));
+    return lines +
+           QStringList{
                QStringLiteral("总容错：") + (h.total.enabled ? rangeText(h.total) : QStringLiteral("未使用")),
                QStringLiteral("底码：") + base,
                QStringLiteral("回测期号：") + issues,
@@ -794,11 +836,10 @@ QStringList reportLines(const Report &report)
     lines.append(QString());
     lines += summaryLines(report.summary, report.stopped);
     lines.append(QString());
-    lines.append(QStringLiteral("期号\t开奖号码\t保留\t注数\t错杀原因"));
+    const int category = report.heading.category;
+    lines.append(drawCaptions(category).join(u'\t'));
     for (const DrawResult &d : report.draws)
-        lines.append(QStringList{d.issue, d.number, d.kept ? QStringLiteral("中") : QStringLiteral("未中"),
-                                 QString::number(d.bets), d.reason()}
-                         .join(u'\t'));
+        lines.append(drawFields(d, category).join(u'\t'));
     if (report.advice) {
         const Advice &a = *report.advice;
         lines.append(QString());
@@ -829,9 +870,12 @@ Status writeBacktestWorkbook(const QString &path, const Report &report)
         format_set_bottom(caption, LXW_BORDER_THIN);
         lxw_format *missed = workbook_add_format(book);
         format_set_font_color(missed, 0xC00000);
+        const int category = report.heading.category;
+        const QStringList captions = drawCaptions(category);
+        const lxw_col_t last = lxw_col_t(captions.size() - 1);
         worksheet_set_column(sheet, 0, 0, 12, nullptr);
-        worksheet_set_column(sheet, 1, 3, 10, nullptr);
-        worksheet_set_column(sheet, 4, 4, 24, nullptr);
+        worksheet_set_column(sheet, 1, last - 1, 10, nullptr);
+        worksheet_set_column(sheet, last, last, 24, nullptr);
 
         worksheet_write_string(sheet, 0, 0, utf8(QStringLiteral("方案回测")).constData(), title);
         lxw_row_t r = 1;
@@ -841,63 +885,114 @@ Status writeBacktestWorkbook(const QString &path, const Report &report)
         for (const QString &line : summaryLines(report.summary, report.stopped))
             worksheet_write_string(sheet, r++, 0, utf8(line).constData(), nullptr);
         ++r;
-        const QStringList captions = {QStringLiteral("期号"), QStringLiteral("开奖号码"),
-                                      QStringLiteral("保留"), QStringLiteral("注数"),
-                                      QStringLiteral("错杀原因")};
         for (int c = 0; c < captions.size(); ++c)
             worksheet_write_string(sheet, r, lxw_col_t(c), utf8(captions.at(c)).constData(), caption);
         worksheet_freeze_panes(sheet, r + 1, 0);
         ++r;
         for (const DrawResult &d : report.draws) {
             lxw_format *f = d.kept ? nullptr : missed;
-            worksheet_write_string(sheet, r, 0, utf8(d.issue).constData(), f);
-            // The number as text: "012" must keep its leading zero.
-            worksheet_write_string(sheet, r, 1, utf8(d.number).constData(), f);
-            worksheet_write_string(
-                sheet, r, 2, utf8(d.kept ? QStringLiteral("中") : QStringLiteral("未中")).constData(), f);
-            worksheet_write_number(sheet, r, 3, d.bets, f);
-            worksheet_write_string(sheet, r, 4, utf8(d.reason()).constData(), f);
+            const QStringList fields = drawFields(d, category);
+            const int betsCol = int(fields.size()) - 2;
+            // Numbers as text, "012" keeping its leading zero; the bets a
+            // number to sort and sum.
+            for (int c = 0; c < fields.size(); ++c) {
+                if (c == betsCol)
+                    worksheet_write_number(sheet, r, lxw_col_t(c), d.bets, f);
+                else
+                    worksheet_write_string(sheet, r, lxw_col_t(c), utf8(fields.at(c)).constData(), f);
+            }
             ++r;
         }
         if (!report.advice)
             return;
-        // A table of text cells, numbers written as numbers so that the
-        // sheet sorts and sums them.
-        const auto table = [&](const char *name, const QString &what, const QStringList &captions,
-                               const QList<QStringList> &rows, const QList<bool> &marked) {
+
+        // The tables' cells keep one type per column: counts and money as
+        // numbers, rates as numbers shown in percent, so that the sheet
+        // sorts, sums and charts them; names and issue lists as text.
+        struct Cell
+        {
+            enum Kind { Text, Count, Decimal1, Decimal2, Percent, None } kind;
+            double value = 0;
+            QString text;
+        };
+        const auto number = [](Cell::Kind kind, double value) { return Cell{kind, value, {}}; };
+        const auto text = [](const QString &t) { return Cell{Cell::Text, 0, t}; };
+        const auto numberFormat = [&](const char *pattern, bool red) {
+            lxw_format *f = workbook_add_format(book);
+            format_set_num_format(f, pattern);
+            if (red)
+                format_set_font_color(f, 0xC00000);
+            return f;
+        };
+        lxw_format *formats[2][Cell::None] = {};
+        for (int red = 0; red < 2; ++red) {
+            formats[red][Cell::Text] = red ? missed : nullptr;
+            formats[red][Cell::Count] = red ? missed : nullptr;
+            formats[red][Cell::Decimal1] = numberFormat("0.0", red != 0);
+            formats[red][Cell::Decimal2] = numberFormat("0.00", red != 0);
+            formats[red][Cell::Percent] = numberFormat("0.0%", red != 0);
+        }
+        const auto table = [&](const char *name, const QString &what, const QString &note,
+                               const QStringList &captions, const QList<QList<Cell>> &rows,
+                               const QList<bool> &marked) {
             lxw_worksheet *s = workbook_add_worksheet(book, utf8(QString::fromUtf8(name)).constData());
             worksheet_write_string(s, 0, 0, utf8(what).constData(), title);
+            if (!note.isEmpty())
+                worksheet_write_string(s, 1, 0, utf8(note).constData(), nullptr);
             worksheet_set_column(s, 0, lxw_col_t(captions.size() - 1), 12, nullptr);
             for (int c = 0; c < captions.size(); ++c)
                 worksheet_write_string(s, 2, lxw_col_t(c), utf8(captions.at(c)).constData(), caption);
             worksheet_freeze_panes(s, 3, 0);
             for (int i = 0; i < rows.size(); ++i) {
-                lxw_format *f = marked.value(i) ? missed : nullptr;
+                const int red = marked.value(i) ? 1 : 0;
                 for (int c = 0; c < rows.at(i).size(); ++c) {
-                    const QString &cell = rows.at(i).at(c);
-                    bool isNumber = false;
-                    const double v = cell.toDouble(&isNumber);
-                    if (isNumber && c > 0)
-                        worksheet_write_number(s, lxw_row_t(3 + i), lxw_col_t(c), v, f);
+                    const Cell &cell = rows.at(i).at(c);
+                    const lxw_row_t at = lxw_row_t(3 + i);
+                    if (cell.kind == Cell::None)
+                        continue;
+                    if (cell.kind == Cell::Text)
+                        worksheet_write_string(s, at, lxw_col_t(c), utf8(cell.text).constData(),
+                                               formats[red][Cell::Text]);
                     else
-                        worksheet_write_string(s, lxw_row_t(3 + i), lxw_col_t(c), utf8(cell).constData(), f);
+                        worksheet_write_number(s, at, lxw_col_t(c), cell.value, formats[red][cell.kind]);
                 }
             }
         };
         const Advice &a = *report.advice;
-        QList<QStringList> ranges;
+        const auto rangeCells = [&](const RangeFigures &f) {
+            const Summary &s = f.summary;
+            return QList<Cell>{text(rangeText(f.range)),
+                               number(Cell::Count, s.kept),
+                               number(Cell::Count, s.tested),
+                               number(Cell::Count, double(s.bets)),
+                               number(Cell::Percent, s.keepRate),
+                               number(Cell::Decimal1, s.meanBets),
+                               s.meanBets > 0 ? number(Cell::Decimal2, s.lift) : Cell{Cell::None, 0, {}},
+                               number(Cell::Percent, s.chance),
+                               number(Cell::Count, s.longestMissRun),
+                               number(Cell::Count, double(s.net()))};
+        };
+        QList<QList<Cell>> ranges;
         for (const RangeFigures &f : a.ranges)
-            ranges.append(rangeFields(f));
-        ranges.append(rangeFields(a.none));
-        table("容错分析", QStringLiteral("容错分析（标记容错的使用条件 %1 条）").arg(a.tolerantRows),
-              rangeCaptions(), ranges, {});
-        QList<QStringList> rows;
+            ranges.append(rangeCells(f));
+        ranges.append(rangeCells(a.none));
+        table(
+            "容错分析", QStringLiteral("容错分析（标记容错的使用条件 %1 条）").arg(a.tolerantRows),
+            QStringLiteral("随机机会：随机选同样多的号码保留同样多期的机会，高于 5% 即与随机选号无明显差别"),
+            rangeCaptions(), ranges, {});
+        QList<QList<Cell>> rows;
         QList<bool> worst(a.rows.size(), false);
-        for (const RowFigures &f : a.rows)
-            rows.append(rowFields(f));
+        for (const RowFigures &f : a.rows) {
+            const QStringList fields = rowFields(f);
+            rows.append({text(fields.at(0)), text(f.name), text(fields.at(2)),
+                         number(Cell::Count, f.summary.kept), number(Cell::Percent, f.summary.keepRate),
+                         number(Cell::Decimal1, f.summary.meanBets),
+                         number(Cell::Count, double(f.onlyCutIssues.size())), text(fields.at(7))});
+        }
         for (int i : worstRows(a))
             worst[i] = true;
-        table("条件分析", QStringLiteral("条件分析（每条条件单独使用）"), rowCaptions(), rows, worst);
+        table("条件分析", QStringLiteral("条件分析（每条条件单独使用）"), QString(), rowCaptions(), rows,
+              worst);
     });
 }
 

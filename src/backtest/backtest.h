@@ -28,6 +28,11 @@
 //   keeps its own.
 // - Every other row does not depend on the history and is used as it
 //   stands.
+// What is tested is the number bet on: in a scheme whose rows name Vennor
+// category k the player filters Vennor-k values and converts them by the
+// eve's forecast (convertToDrawNumbers), so the draw counts as kept when
+// its own Vennor-k value survives. The two are the same test: a draw is
+// the eve's forecast plus its Vennor-k value, digit by digit.
 // A draw is tested only when every such row can be rebuilt on its eve: at
 // least one earlier draw (two for 任意位合), and the category's numbers
 // the sets are made of shown in full (the late Vennor groups have no value
@@ -62,6 +67,9 @@ struct DrawResult
 {
     QString issue;
     QString number; // the winning number's first three digits
+    // What the scheme was tested on: the number itself, or in a scheme of
+    // Vennor category k its Vennor-k value (Heading::category).
+    QString tested;
     bool kept = false;
     int bets = 0; // numbers that survived
     // When missed: false when the base did not hold the number; the rows
@@ -159,6 +167,9 @@ struct Heading
     TotalTolerance total;
     int baseSize = 1000;
     bool baseIsBetList = false;
+    // The Vennor category the scheme's rows filter (0: the draw numbers):
+    // each draw was tested by its value in it.
+    int category = 0;
     QString firstIssue;
     QString lastIssue;
     QDateTime when;              // the start of the run
@@ -221,8 +232,13 @@ QString rangeText(const TotalTolerance &range);
 // lift, the chance of luck, longest miss run, cost, winnings and net.
 QStringList summaryLines(const Summary &summary, bool stopped);
 
-// What was tested, one line each: lottery, conditions, 总容错, base, the
-// issues tested and the date of the run, then drawRowLines.
+// "回测类别：Vennor2（…）": a scheme of Vennor category k was tested by
+// the draws' Vennor-k values; headingLines and the window show it.
+QString categoryLine(int category);
+
+// What was tested, one line each: lottery, conditions, the Vennor
+// category when there is one, 总容错, base, the issues tested and the date
+// of the run, then drawRowLines.
 QStringList headingLines(const Heading &heading);
 // One line per used row that reads the draws, saying how it was tested:
 // "第2条 复隔中：随最新开奖更新，每期按该期之前的开奖重算码集", "第3条 热温冷：
@@ -241,8 +257,9 @@ QStringList rowCaptions();
 QStringList rowFields(const RowFigures &figures);
 
 // The report as text lines: what was tested, the summary, then a caption
-// line and one TAB-joined line per draw (issue, number, 中/未中, bets,
-// reason); then 容错分析 and 条件分析 when gathered.
+// line and one TAB-joined line per draw (issue, number, the Vennor value
+// tested in a Vennor scheme, 中/未中, bets, reason); then 容错分析 and
+// 条件分析 when gathered.
 QStringList reportLines(const Report &report);
 
 // The report as an .xlsx workbook, written atomically: the draws on the

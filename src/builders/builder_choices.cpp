@@ -256,6 +256,8 @@ Counts Recount_Conditions(const Choices &choices)
         // A single kind's 容错 box is the row's flag, not an in-kind count.
         if (s.tolerant && !spec->single())
             ++c.m;
+        if (s.tolerant && spec->single())
+            c.rowTolerant = true;
     }
     return c;
 }
@@ -268,6 +270,11 @@ QString conditionStatusText(int n)
 QString toleranceStatusText(int m)
 {
     return QStringLiteral("容错: %1个").arg(m);
+}
+
+QString toleranceStatusText(const Counts &counts)
+{
+    return counts.rowTolerant ? QStringLiteral("容错: 整条") : toleranceStatusText(counts.m);
 }
 
 int countFromStatusText(const QString &text)

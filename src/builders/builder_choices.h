@@ -129,11 +129,17 @@ struct Counts
 {
     int n = 0;
     int m = 0;
+    // A single kind with its 容错 box ticked: the row's own flag, which
+    // is no in-kind count (m stays 0).
+    bool rowTolerant = false;
 };
 Counts Recount_Conditions(const Choices &choices);
 // The two status panels, which the windows read N and M back from.
 QString conditionStatusText(int n);
 QString toleranceStatusText(int m);
+// The tolerance panel of counts: a single kind whose 容错 box is ticked
+// says so ("容错: 整条") instead of "容错: 0个"; it reads back as 0.
+QString toleranceStatusText(const Counts &counts);
 // The number in a status text ("条件: 3条" → 3); 0 when there is none.
 int countFromStatusText(const QString &text);
 

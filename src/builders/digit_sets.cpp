@@ -4,6 +4,8 @@
 #include "filter/condition_kind.h"
 #include "session/draw_grid.h"
 
+#include <algorithm>
+
 namespace Builders {
 
 namespace {
@@ -45,7 +47,76 @@ std::optional<QString> pairSumTails(const QString &number)
            QString::number((d[1] + d[2]) % 10);
 }
 
+using Masks = std::array<quint16, 3>;
+constexpr quint16 kAllDigitBits = 0x3FF;
+
+bool isNumber(int n)
+{
+    return n >= 0 && n <= 999;
+}
+
+quint16 digitBits(int n)
+{
+    return quint16((1u << (n / 100)) | (1u << (n / 10 % 10)) | (1u << (n % 10)));
+}
+
+// classesOf on digit bits.
+Masks classMasks(quint16 last, quint16 previous)
+{
+    const quint16 second = previous & ~last & kAllDigitBits;
+    return {last, second, quint16(kAllDigitBits & ~(last | second))};
+}
+
+int pairSumTailsOf(int n)
+{
+    const int b = n / 100, s = n / 10 % 10, g = n % 10;
+    return (b + s) % 10 * 100 + (b + g) % 10 * 10 + (s + g) % 10;
+}
+
 } // namespace
+
+std::optional<std::array<quint16, 3>> setMasks(SetsKind kind, const int *latest, int count)
+{
+    count = std::max(count, 0);
+    const int reads = kind == SetsKind::ReWenLeng
+                          ? std::min(count, kindFacts(ConditionKind::ReWenLeng).setsLatest)
+                      : kind == SetsKind::LinGuChuan ? std::min(count, 1)
+                                                     : std::min(count, 2);
+    for (int i = count - reads; i < count; ++i)
+        if (!isNumber(latest[i]))
+            return std::nullopt;
+    const auto back = [&](int k) { return count > k ? digitBits(latest[count - 1 - k]) : quint16(0); };
+    switch (kind) {
+    case SetsKind::None: return std::nullopt;
+    case SetsKind::FuGeZhong: return classMasks(back(0), back(1));
+    case SetsKind::LinGuChuan: {
+        const quint16 chuan = back(0);
+        // A digit's neighbours: one up and one down, 9 and 0 neighbours.
+        const quint16 up = quint16(((chuan << 1) | (chuan >> 9)) & kAllDigitBits);
+        const quint16 down = quint16(((chuan >> 1) | (chuan << 9)) & kAllDigitBits);
+        const quint16 lin = (up | down) & ~chuan & kAllDigitBits;
+        return Masks{lin, quint16(kAllDigitBits & ~(lin | chuan)), chuan};
+    }
+    case SetsKind::ReWenLeng: {
+        int seen[10] = {};
+        for (int i = count - reads; i < count; ++i) {
+            ++seen[latest[i] / 100];
+            ++seen[latest[i] / 10 % 10];
+            ++seen[latest[i] % 10];
+        }
+        Masks m{};
+        for (int d = 0; d < 10; ++d)
+            m[seen[d] >= 3 ? 0 : seen[d] == 2 ? 1 : 2] |= quint16(1u << d);
+        return m;
+    }
+    case SetsKind::PairSumTail:
+        if (count < 2)
+            return std::nullopt;
+        return classMasks(digitBits(pairSumTailsOf(latest[count - 1])),
+                          digitBits(pairSumTailsOf(latest[count - 2])));
+    }
+    return std::nullopt;
+}
 
 DigitSets fuGeZhong(const QStringList &numbers)
 {

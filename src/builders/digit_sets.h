@@ -2,9 +2,11 @@
 
 #include "common/grid_data.h"
 #include "common/result.h"
+#include "filter/condition_kind.h"
 
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <optional>
 
 // The digit classes of the 复隔中, 邻孤传 and 热温冷 conditions and of the
@@ -40,6 +42,14 @@ DigitSets reWenLeng(const QStringList &numbers);
 // two numbers. Nothing with fewer than two numbers; a failure when one of
 // the two has no three digits to add.
 std::optional<Result<DigitSets>> pairSumTailFuGeZhong(const QStringList &numbers);
+
+// The sets computeSets (builder_choices.h) makes of the latest `count`
+// numbers of a series (latest last), as bits: bit d of a set for the digit
+// d, the sets in the order of DigitSets. Made from the numbers 0 … 999
+// themselves, for a caller that makes them for every draw of a history (the
+// backtest); nothing where computeSets makes none or fails (a number that
+// is not 0 … 999 among those read).
+std::optional<std::array<quint16, 3>> setMasks(SetsKind kind, const int *latest, int count);
 
 // Whether the main draw grid shows the group of a Vennor category (0 = the
 // draw numbers). A failure names the category and ends in consequence,

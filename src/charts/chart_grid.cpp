@@ -1,51 +1,91 @@
 #include "charts/chart_grid.h"
 
 #include "attributes/get_fun_class.h"
-#include "charts/chart_layouts.h"
-#include "charts/skew_chart.h"
-#include "charts/slant_chart.h"
 
 #include <algorithm>
 #include <array>
 
 namespace Charts {
 
-QStringList Draw_List(const GridData &mainGrid, int firstCol, int digitCount)
+std::vector<ColumnRange> parseRanges(const QString &text)
 {
-    return drawLines(mainGrid, firstCol, digitCount).lines;
+    std::vector<ColumnRange> out;
+    for (const QString &piece : text.split(u',', Qt::SkipEmptyParts)) {
+        const QStringList ends = piece.split(u' ', Qt::SkipEmptyParts);
+        if (ends.size() != 2)
+            continue;
+        bool ok1 = false, ok2 = false;
+        const int first = ends.at(0).toInt(&ok1), last = ends.at(1).toInt(&ok2);
+        if (ok1 && ok2 && first <= last)
+            out.push_back({first, last});
+    }
+    return out;
 }
 
-DrawLines drawLines(const GridData &mainGrid, int firstCol, int digitCount)
+QStringList Draw_List(const GridData &mainGrid, int firstCol, int digitCount)
+{
+    const DrawSeries series(mainGrid, firstCol, digitCount);
+    return series.lines({0, series.size() - 1});
+}
+
+DrawSeries::DrawSeries(const GridData &mainGrid, int firstCol, int digitCount)
+    : m_grid(mainGrid)
+    , m_firstCol(firstCol)
+    , m_digitCount(digitCount)
 {
     // The draw rows of the main grid: three caption rows above, the
     // forecast row and two caption rows below.
-    DrawLines out;
     const int firstRow = 3, lastRow = mainGrid.rowCount() - 4;
-    out.lines.reserve(std::max(0, lastRow - firstRow + 1));
-    out.issues.reserve(out.lines.capacity());
+    m_rows.reserve(size_t(std::max(0, lastRow - firstRow + 1)));
     for (int r = firstRow; r <= lastRow; ++r) {
-        // The digits are written straight after the issue: one text a line.
-        const QString issue = mainGrid.cell(r, 0);
-        QString line;
-        line.reserve(issue.size() + 1 + digitCount);
-        line += issue;
-        line += u' ';
         bool complete = true;
-        for (int c = 0; c < digitCount; ++c) {
+        for (int c = 0; c < digitCount && complete; ++c) {
+            // Nearly every cell holds one of the digits the grid keeps
+            // without a text; any other is read as its text.
+            if (mainGrid.digitAt(r, firstCol + c) >= 0)
+                continue;
             const QString cell = mainGrid.cell(r, firstCol + c);
-            if (cell.size() != 1 || !cell.at(0).isDigit()) {
-                complete = false;
-                break;
-            }
-            line += cell.at(0);
+            complete = cell.size() == 1 && cell.at(0).isDigit();
         }
         if (!complete)
             continue;
-        out.lines.append(std::move(line));
-        // The issue shares its text with the cell's unless it has a blank.
-        const qsizetype blank = issue.indexOf(u' ');
-        out.issues.append(blank < 0 ? issue : issue.left(blank));
+        m_rows.push_back(r);
+        // An issue is never longer than its cell's text, whose length the
+        // grid knows without making it: the text is made only where it
+        // could be the longest so far.
+        if (mainGrid.textLength(r, 0) > m_longestIssue)
+            m_longestIssue = std::max(m_longestIssue, int(issue(size() - 1).size()));
     }
+}
+
+QString DrawSeries::line(int i) const
+{
+    const int row = m_rows[size_t(i)];
+    const QString issue = m_grid.cell(row, 0);
+    QString out;
+    out.reserve(issue.size() + 1 + m_digitCount);
+    out += issue;
+    out += u' ';
+    for (int c = 0; c < m_digitCount; ++c)
+        out += m_grid.cell(row, m_firstCol + c).at(0);
+    return out;
+}
+
+QString DrawSeries::issue(int i) const
+{
+    const QString text = m_grid.cell(m_rows[size_t(i)], 0);
+    const qsizetype blank = text.indexOf(u' ');
+    return blank < 0 ? text : text.left(blank);
+}
+
+QStringList DrawSeries::lines(const DrawRange &range) const
+{
+    QStringList out;
+    if (range.beg < 0 || range.end >= size() || range.count() <= 0)
+        return out;
+    out.reserve(range.count());
+    for (int i = range.beg; i <= range.end; ++i)
+        out.append(line(i));
     return out;
 }
 
@@ -119,14 +159,6 @@ GridData fillDrawRows(const QStringList &drawList, const DrawRange &range)
     return grid;
 }
 
-QString rowNumber(const GridData &grid, int row)
-{
-    const QString &n = grid.cell(row, 1);
-    if (n.size() != 3 || !n.at(0).isDigit() || !n.at(1).isDigit() || !n.at(2).isDigit())
-        return QString();
-    return n;
-}
-
 void Fill_Stat_Rows(GridData &grid, int firstDrawRow, bool skipUncaptioned)
 {
     const int r0 = firstDrawRow, rl = lastDrawRow(grid);
@@ -186,6 +218,20 @@ std::optional<int> MissingCounts::at(int row, int col) const
     return above == marks.begin() ? row - (m_firstRow - 1) : row - *std::prev(above);
 }
 
+std::optional<int> MissingCounts::largest(int col) const
+{
+    if (col < 0 || col >= int(m_marks.size()) || m_lastRow < m_firstRow)
+        return std::nullopt;
+    // The count grows from a mark (or the range's start) to the row
+    // before the next mark, or to the last row.
+    int largest = 0, previous = m_firstRow - 1;
+    for (int mark : m_marks[size_t(col)]) {
+        largest = std::max(largest, mark - 1 - previous);
+        previous = mark;
+    }
+    return std::max(largest, m_lastRow - previous);
+}
+
 MissingCounts missingCounts(const GridData &grid, int firstDrawRow)
 {
     return MissingCounts(grid, firstDrawRow, lastDrawRow(grid));
@@ -194,81 +240,6 @@ MissingCounts missingCounts(const GridData &grid, int firstDrawRow)
 MissingCounts missingCounts(const GridData &grid, int firstDrawRow, int lastDrawRow)
 {
     return MissingCounts(grid, firstDrawRow, lastDrawRow);
-}
-
-bool canBuild(int chart)
-{
-    return layoutOf(chart) != nullptr;
-}
-
-bool buildInto(GridData &grid, int chart)
-{
-    const ChartLayout *layout = layoutOf(chart);
-    if (!layout || !layout->build)
-        return false;
-    Set_Columns(grid, layout->columns);
-    for (const auto &[col, width] : layout->widths)
-        grid.setColWidth(col, width);
-    Clear_Marks(grid);
-    layout->build(grid, *layout);
-    Fill_Stat_Rows(grid);
-    return true;
-}
-
-std::optional<GridData> buildChartGrid(int chart, const QStringList &drawList, const DrawRange &range)
-{
-    if (!canBuild(chart) || range.beg < 0 || range.end >= drawList.size())
-        return std::nullopt;
-    if (chart == kSkewChart)
-        return buildSkewChart(drawList, range.beg, range.end);
-    if (isSlantChart(chart))
-        return buildSlantChart(chart, drawList, range.beg, range.end);
-    GridData grid = fillDrawRows(drawList, range);
-    if (!buildInto(grid, chart))
-        return std::nullopt;
-    return grid;
-}
-
-std::optional<ColumnRange> applyPredictionClick(GridData &grid, int chart, int col)
-{
-    const int row = predictionRow(grid);
-    if (row < kFirstDrawRow || col < kFixedCols || col >= grid.colCount())
-        return std::nullopt;
-    const QString &caption = grid.cell(1, col);
-    if (isFreeColumn(chart, col)) {
-        grid.setCell(row, col, !grid.hasText(row, col) ? caption : QString());
-        return ColumnRange{col, col};
-    }
-    const CatalogueEntry *entry = entryOf(chart);
-    if (!entry || caption.isEmpty())
-        return std::nullopt;
-    for (const ColumnRange &range : parseRanges(QString::fromUtf16(entry->pickGroups))) {
-        if (!range.contains(col))
-            continue;
-        for (int c = range.first; c <= range.last; ++c)
-            grid.setCell(row, c, QString());
-        grid.setCell(row, col, caption);
-        return range;
-    }
-    return std::nullopt;
-}
-
-bool isPickCell(const GridData &grid, int row, int col)
-{
-    return row == predictionRow(grid) && row >= kFirstDrawRow && col >= kFixedCols && grid.hasText(1, col);
-}
-
-Draw_Data drawDataFor(int chart)
-{
-    Draw_Data data;
-    const CatalogueEntry *entry = entryOf(chart);
-    if (!entry)
-        return data;
-    data.groups = parseRanges(QString::fromUtf16(entry->lineGroups));
-    data.multiGroup = data.groups.size() > 1;
-    if (data.groups.size() == 1)
-        data.firstCol = data.groups.front().first;
-    return data;
 }
 
 std::vector<TrendSegment> trendSegments(const GridData &grid, const Draw_Data &data, int firstRow,

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "charts/chart_catalogue.h"
 #include "common/grid_data.h"
 
 #include <QString>
@@ -8,11 +7,12 @@
 #include <optional>
 #include <vector>
 
-// The chart grid (M_Grid) without any widget: the draws of the chosen
-// range, the chart's columns and marks, the prediction row and the
-// statistics rows.
+// What the chart families share, without any widget: the draw list and
+// its ranges, the fixed columns of the draw rows, the statistics rows, the
+// missing counts and the trend lines.
 //
-// Rows, with n draws in the range (n + 10 rows in all):
+// The rows of the plain charts (M_Grid), with n draws in the range (n + 10
+// rows in all); the skew chart has the same rows below its draws:
 //   0            group titles (painted from the layout, cells empty)
 //   1            column captions
 //   2 … n + 1    one draw each, oldest first
@@ -22,6 +22,19 @@
 //   R − 1        group titles again (painted)
 // Columns 0 … 4 are fixed: 期号, 奖号 (three digits), 群号, 和, 跨.
 namespace Charts {
+
+// A block of columns first … last (inclusive).
+struct ColumnRange
+{
+    int first = 0;
+    int last = 0;
+    bool contains(int col) const { return col >= first && col <= last; }
+    bool operator==(const ColumnRange &) const = default;
+};
+
+// "5 14,15 24": ranges separated by commas, first and last column by one
+// blank. Pieces that are not two whole numbers are left out.
+std::vector<ColumnRange> parseRanges(const QString &text);
 
 inline constexpr int kFixedCols = 5;
 inline constexpr int kFixedRows = 2;
@@ -62,17 +75,6 @@ inline int drawRowCount(const GridData &g)
 // series has no complete value yet (the first rows of a Vennor level) is
 // left out: there is nothing to chart there.
 QStringList Draw_List(const GridData &mainGrid, int firstCol, int digitCount);
-// Draw_List and, in the same order, each line's issue (its text before the
-// first blank), made in one pass: the range boxes list every issue of the
-// history, and a history of a million draws makes splitting the lines
-// again a good part of the window's opening.
-struct DrawLines
-{
-    QStringList lines;
-    QStringList issues;
-};
-DrawLines drawLines(const GridData &mainGrid, int firstCol, int digitCount);
-
 // A range of Draw_List, Beg … End inclusive (indexes of the range lists).
 struct DrawRange
 {
@@ -95,6 +97,35 @@ inline bool isValidRange(const DrawRange &r, int drawCount)
     return r.beg >= 0 && r.end < drawCount && r.beg < r.end;
 }
 
+// Draw_List without a text per draw: the main grid (shared, not copied) and
+// the rows of it that make a line. A line's or an issue's text is made when
+// it is asked for: the range boxes show a few issues and the charts the
+// lines of their range, while a history may hold a million draws.
+class DrawSeries
+{
+  public:
+    DrawSeries() = default;
+    DrawSeries(const GridData &mainGrid, int firstCol, int digitCount);
+
+    int size() const { return int(m_rows.size()); }
+    bool isEmpty() const { return m_rows.empty(); }
+    // Line i of Draw_List: the issue, one blank and the digits.
+    QString line(int i) const;
+    // The line's issue: its text before the first blank.
+    QString issue(int i) const;
+    // The lines beg … end (inclusive); none where the range leaves the list.
+    QStringList lines(const DrawRange &range) const;
+    // The length of the longest issue, found without making the texts.
+    int longestIssue() const { return m_longestIssue; }
+
+  private:
+    GridData m_grid;
+    int m_firstCol = 0;
+    int m_digitCount = 0;
+    int m_longestIssue = 0;
+    std::vector<int> m_rows;
+};
+
 // --- building -------------------------------------------------------------
 
 // Splits the layout at "," (empty pieces kept) into the column captions,
@@ -108,23 +139,9 @@ void Clear_Marks(GridData &grid);
 // columns of the draw rows filled (issue, first three digits, order code,
 // sum, span), everything else empty.
 GridData fillDrawRows(const QStringList &drawList, const DrawRange &range);
-// The number of a draw row (column 1) when it is three digits, else empty.
-QString rowNumber(const GridData &grid, int row);
 // The statistics rows R − 6 … R − 2 of every column from 5 on whose
 // caption is not empty (all columns when skipUncaptioned is false).
 void Fill_Stat_Rows(GridData &grid, int firstDrawRow = kFirstDrawRow, bool skipUncaptioned = true);
-
-// Whether this program builds the chart of that number.
-bool canBuild(int chart);
-// Builds chart `chart` into a grid that fillDrawRows made (columns,
-// widths, marks, prediction row, statistics). False for a chart number
-// without a builder, and for the charts on grids of their own; the grid is
-// then unchanged.
-bool buildInto(GridData &grid, int chart);
-// fillDrawRows and buildInto in one: what the window shows for a range.
-// The skew chart (38) and the slant charts (39 … 41) have grids of their
-// own (skew_chart.h, slant_chart.h).
-std::optional<GridData> buildChartGrid(int chart, const QStringList &drawList, const DrawRange &range);
 
 // The missing count an empty cell shows: rows since the nearest mark
 // above it in the column, or since the first draw of the range.
@@ -142,6 +159,8 @@ class MissingCounts
     // The count of a cell of the draw rows and columns taken; nothing for
     // any other cell.
     std::optional<int> at(int row, int col) const;
+    // The largest count of a column, nothing for a column not taken.
+    std::optional<int> largest(int col) const;
 
   private:
     int m_firstRow = 0;
@@ -154,17 +173,6 @@ MissingCounts missingCounts(const GridData &grid, int firstDrawRow = kFirstDrawR
 // Over the draw rows firstDrawRow … lastDrawRow of a grid without the
 // usual rows below its draws (the slant charts).
 MissingCounts missingCounts(const GridData &grid, int firstDrawRow, int lastDrawRow);
-
-// --- the prediction row -------------------------------------------------
-
-// A click at col of the prediction row of chart. Free columns toggle; in a
-// pick group the clicked caption replaces the group's pick. Returns the
-// columns whose prediction cells changed (to repaint with the last draw
-// row), or nothing when the click changes nothing.
-std::optional<ColumnRange> applyPredictionClick(GridData &grid, int chart, int col);
-// Whether the mouse over (row, col) shows the hand: a prediction-row cell
-// of a captioned value column.
-bool isPickCell(const GridData &grid, int row, int col);
 
 // --- the trend lines -------------------------------------------------------
 
@@ -180,7 +188,6 @@ struct Draw_Data
     int lastStartRow = -1;
     bool isEmpty() const { return groups.empty(); }
 };
-Draw_Data drawDataFor(int chart);
 
 // One line of the trend: from a mark to the mark of the next row.
 struct TrendSegment

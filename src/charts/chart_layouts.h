@@ -4,16 +4,17 @@
 
 #include <QString>
 #include <array>
+#include <optional>
 #include <utility>
 #include <vector>
 
-// What each chart looks like: its columns (the layout text), its title
-// groups with their background and pictures, its dividers and special
-// widths, and the builder that writes its marks. One table row per chart;
-// charts of one family share a builder and a layout maker and differ only
-// in the data given here. The skew chart (38) and the slant charts
-// (39 … 41) have rows here too, for their titles, backgrounds, pictures
-// and dividers; their grids are built by skew_chart.h and slant_chart.h.
+// What a chart looks like: its columns (the layout text), its title groups
+// with their background and pictures, its dividers and special widths, and
+// for a plain chart the builder that writes its marks. Each catalogue row
+// carries its chart's layout (chart_catalogue.cpp); charts of one kind
+// share a layout maker and a builder and differ only in the data given
+// here. The layout makers are their families' (plain_charts.h,
+// skew_chart.h, slant_chart.h).
 namespace Charts {
 
 // How the marks of a column group are shown.
@@ -71,6 +72,13 @@ struct TitledSpan
     QString title;
 };
 
+// Groups first … last under a title on group colour back (1 … 4): balls
+// named prefix + mark, fixed pictures by mark, or another look.
+ColumnGroup ballGroup(int first, int last, const QString &title, int back, const QString &prefix);
+ColumnGroup fixedGroup(int first, int last, const QString &title, int back,
+                       std::vector<MarkPicture> pictures);
+ColumnGroup lookGroup(int first, int last, const QString &title, int back, MarkLook look);
+
 // The columns a group's title runs over.
 std::pair<int, int> titleSpan(const ColumnGroup &group);
 
@@ -85,7 +93,6 @@ using ChartBuilder = void (*)(GridData &grid, const ChartLayout &layout);
 
 struct ChartLayout
 {
-    int chart = 0;
     // The layout text of Set_Columns; the slant charts' captions as they
     // stand; empty for the skew chart, whose captions read downwards.
     QString columns;
@@ -102,9 +109,11 @@ struct ChartLayout
     std::vector<TitledSpan> captionSpans; // captions that run over several columns
 };
 
-// The layout of a chart number, or nullptr when this program does not
-// build that chart yet.
-const ChartLayout *layoutOf(int chart);
+// The number of a draw row (column 1) when it is three digits, else empty.
+QString rowNumber(const GridData &grid, int row);
+// Its three digits, or nothing.
+using Triple = std::array<int, 3>;
+std::optional<Triple> rowDigits(const GridData &grid, int row);
 
 // The group a column belongs to, or nullptr (fixed and spacer columns
 // outside every group).

@@ -1,10 +1,9 @@
 #include "charts/skew_chart.h"
 
 #include "attributes/get_fun_class.h"
-#include "charts/chart_grid.h"
-#include "charts/chart_layouts.h"
 
 #include <array>
+#include <vector>
 
 namespace Charts {
 
@@ -12,30 +11,112 @@ namespace {
 
 using F = Get_Fun_Class;
 
-// Rows 1, 2 and 3 of the columns 5 … 37, one character each (a blank for
-// an empty cell; merged captions of row 1 are painted, their cells empty).
-const char16_t *const kRow1 = u"大大大小奇奇奇偶质质质合偏真偏假真三两      假偏     真";
-const char16_t *const kRow2 = u"大大小小奇奇偶偶质质合合   对 重重偏偏偏偏偏偏假假01234 ";
-const char16_t *const kRow3 = u"大小小小奇偶偶偶质合合合假正态子正偏偏大小奇偶质合质合56789正";
-
-// What a draw writes: capitals, except the middle forms of the basic
-// classes, which are written in lower case.
-const char16_t *const kMarks = u"AxdCGojUShzYWVPBVEFDXJOZHMNQITKRV";
-
-// The groups of the skew chart's layout, in order (chart_layouts.cpp):
-// a draw marks one column of each.
+// The groups of the skew chart: a draw marks one column of each.
 enum SkewGroup { SmallDigits, EvenDigits, CompositeDigits, TwoWay, ThreeWay, BiasClass };
+
+// A column: its caption read downwards over rows 1 … 3 (a blank where a
+// row is empty: the captions of row 1 that run over several columns are
+// painted over those cells), the letter of the caption row below the
+// draws, and the mark a draw writes: the letter, except the middle forms
+// of the basic classes, which are written in lower case.
+struct SkewColumn
+{
+    const char16_t *caption;
+    char16_t letter;
+    char16_t mark;
+};
+
+struct SkewGroupColumns
+{
+    SkewGroup group;
+    const char16_t *title;
+    int background;
+    std::vector<SkewColumn> columns;
+};
+
+const char16_t *const kForms = u"基 本 形 态 细 分 分 布";
+
+// Every column of the chart from 5 on, group by group in the order of the
+// columns; the layout's groups, the captions and the builder's columns
+// are all made from it.
+const std::vector<SkewGroupColumns> &skewColumns()
+{
+    static const std::vector<SkewGroupColumns> table = {
+        {SmallDigits,
+         kForms,
+         1,
+         {{u"大大大", u'A', u'A'},
+          {u"大大小", u'X', u'x'},
+          {u"大小小", u'D', u'd'},
+          {u"小小小", u'C', u'C'}}},
+        {EvenDigits,
+         kForms,
+         2,
+         {{u"奇奇奇", u'G', u'G'},
+          {u"奇奇偶", u'O', u'o'},
+          {u"奇偶偶", u'J', u'j'},
+          {u"偶偶偶", u'U', u'U'}}},
+        {CompositeDigits,
+         kForms,
+         3,
+         {{u"质质质", u'S', u'S'},
+          {u"质质合", u'H', u'h'},
+          {u"质合合", u'Z', u'z'},
+          {u"合合合", u'Y', u'Y'}}},
+        {TwoWay, u"二分", 1, {{u"偏 假", u'W', u'W'}, {u"真 正", u'V', u'V'}}},
+        {ThreeWay, u"三细分", 2, {{u"偏 态", u'P', u'P'}, {u"假对子", u'B', u'B'}, {u"真 正", u'V', u'V'}}},
+        {BiasClass,
+         u"偏态细分分布图",
+         3,
+         {{u"三重偏", u'E', u'E'},
+          {u"两重偏", u'F', u'F'},
+          {u" 偏大", u'D', u'D'},
+          {u" 偏小", u'X', u'X'},
+          {u" 偏奇", u'J', u'J'},
+          {u" 偏偶", u'O', u'O'},
+          {u" 偏质", u'Z', u'Z'},
+          {u" 偏合", u'H', u'H'},
+          {u"假假质", u'M', u'M'},
+          {u"偏假合", u'N', u'N'},
+          {u" 05", u'Q', u'Q'},
+          {u" 16", u'I', u'I'},
+          {u" 27", u'T', u'T'},
+          {u" 38", u'K', u'K'},
+          {u" 49", u'R', u'R'},
+          {u"真 正", u'V', u'V'}}},
+    };
+    return table;
+}
+
+// The column col (5 … 37) of the table.
+const SkewColumn &columnAt(int col)
+{
+    int first = kFixedCols;
+    for (const SkewGroupColumns &g : skewColumns()) {
+        if (col < first + int(g.columns.size()))
+            return g.columns.at(size_t(col - first));
+        first += int(g.columns.size());
+    }
+    return skewColumns().back().columns.back();
+}
 
 // The column `offset` columns into a group.
 int columnOf(SkewGroup group, int offset)
 {
-    return layoutOf(kSkewChart)->groups.at(size_t(group)).first + offset;
+    int first = kFixedCols;
+    for (const SkewGroupColumns &g : skewColumns()) {
+        if (g.group == group)
+            break;
+        first += int(g.columns.size());
+    }
+    return first + offset;
 }
 
-QString cellOf(const char16_t *row, int col)
+// Row 1, 2 or 3 of a column's caption.
+QString captionCell(int col, int row)
 {
-    const QChar c = QString::fromUtf16(row).at(col - kFixedCols);
-    return c == u' ' ? QString() : QString(c);
+    const char16_t c = columnAt(col).caption[row - 1];
+    return c == u' ' ? QString() : QString(QChar(c));
 }
 
 void put(GridData &grid, int row, int col)
@@ -47,12 +128,16 @@ void put(GridData &grid, int row, int col)
 
 QString skewLetters()
 {
-    return QStringLiteral("AXDCGOJUSHZYWVPBVEFDXJOZHMNQITKRV");
+    QString letters;
+    for (const SkewGroupColumns &g : skewColumns())
+        for (const SkewColumn &c : g.columns)
+            letters += QChar(c.letter);
+    return letters;
 }
 
 QString skewMarkOf(int col)
 {
-    return QString(QString::fromUtf16(kMarks).at(col - kFixedCols));
+    return QString(QChar(columnAt(col).mark));
 }
 
 GridData buildSkewChart(const QStringList &drawList, int beg, int end)
@@ -71,10 +156,9 @@ GridData buildSkewChart(const QStringList &drawList, int beg, int end)
         grid.setCell(letters, c, fixed.at(c));
     }
     for (int c = kFixedCols; c < kSkewColumns; ++c) {
-        grid.setCell(1, c, cellOf(kRow1, c));
-        grid.setCell(2, c, cellOf(kRow2, c));
-        grid.setCell(3, c, cellOf(kRow3, c));
-        grid.setCell(letters, c, skewLetters().at(c - kFixedCols));
+        for (int r = 1; r <= 3; ++r)
+            grid.setCell(r, c, captionCell(c, r));
+        grid.setCell(letters, c, QString(QChar(columnAt(c).letter)));
     }
     // The fixed columns as the chart grid fills them, two rows lower.
     if (n > 0) {
@@ -111,31 +195,87 @@ GridData buildSkewChart(const QStringList &drawList, int beg, int end)
     return grid;
 }
 
-std::optional<ColumnRange> clickSkewPrediction(GridData &grid, int col)
+// Chart 38: how many small, even and composite digits (four columns each,
+// on three colours under one title), 二分, 三细分 and the 偏态 classes, as
+// lettered balls. The captions and the marks are the builder's.
+ChartLayout skewLayout()
 {
-    const int row = predictionRow(grid);
-    if (row < kSkewFirstDrawRow)
-        return std::nullopt;
-    const CatalogueEntry *entry = entryOf(kSkewChart);
-    if (!entry)
-        return std::nullopt;
-    for (const ColumnRange &range : parseRanges(QString::fromUtf16(entry->pickGroups))) {
-        if (!range.contains(col))
-            continue;
-        for (int c = range.first; c <= range.last; ++c)
-            grid.setCell(row, c, QString());
-        grid.setCell(row, col, QString(skewLetters().at(col - kFixedCols)));
-        return range;
+    ChartLayout l;
+    const QString forms = QString::fromUtf16(kForms);
+    const QString ball = QStringLiteral("LanSe_");
+    int first = kFixedCols;
+    for (const SkewGroupColumns &g : skewColumns()) {
+        const int last = first + int(g.columns.size()) - 1;
+        l.groups.push_back(ballGroup(first, last, QString::fromUtf16(g.title), g.background, ball));
+        first = last + 1;
     }
-    return std::nullopt;
+    // The three basic forms read as one block under one title.
+    for (ColumnGroup &g : l.groups)
+        if (g.title == forms) {
+            g.titleFirst = columnOf(SmallDigits, 0);
+            g.titleLast = columnOf(TwoWay, 0) - 1;
+        }
+    l.captionSpans = {{24, 29, QStringLiteral("一 重 偏")},
+                      {30, 31, QStringLiteral("假偏")},
+                      {32, 36, QStringLiteral("假 对 子")}};
+    // The fixed columns end in a divider; 二分 starts with one of its own
+    // beside the divider that ends the basic forms.
+    l.extraRightDivider = kFixedCols - 1;
+    l.leftDividers = {columnOf(TwoWay, 0)};
+    return l;
 }
 
-int skewMissingCount(const GridData &grid, int row, int col)
+namespace {
+
+class SkewFamily final : public ChartFamily
 {
-    for (int r = row - 1; r >= kSkewFirstDrawRow; --r)
-        if (grid.hasText(r, col))
-            return row - r;
-    return row - 3;
+  public:
+    QString gridName() const override { return QStringLiteral("PianTai_Fx_Grid"); }
+    GridData build(const CatalogueEntry &, const QStringList &drawList, const DrawRange &range) const override
+    {
+        return buildSkewChart(drawList, range.beg, range.end);
+    }
+    int fixedRows() const override { return kSkewFixedRows; }
+    int fixedCols() const override { return kFixedCols; }
+    RowRange drawRows(const CatalogueEntry &, const GridData &grid) const override
+    {
+        return {kSkewFirstDrawRow, lastDrawRow(grid)};
+    }
+    int predictionRow(const CatalogueEntry &, const GridData &grid) const override
+    {
+        return Charts::predictionRow(grid);
+    }
+    RowRange statisticsRows(const CatalogueEntry &, const GridData &grid) const override
+    {
+        return {firstStatRow(grid), grid.rowCount() - 2};
+    }
+    // The pick group of the column loses its pick and the clicked cell
+    // gets the group's pick letter.
+    PredictionClick click(const CatalogueEntry &chart, GridData &grid, int row, int col) const override
+    {
+        if (row != Charts::predictionRow(grid) || row < kSkewFirstDrawRow || col < kFixedCols ||
+            col >= kSkewColumns)
+            return {};
+        return {pickInGroup(chart, grid, row, col, QString(QChar(columnAt(col).letter))), {}};
+    }
+    bool isPickCell(const CatalogueEntry &, const GridData &grid, int row, int col) const override
+    {
+        return row == Charts::predictionRow(grid) && col >= kFixedCols;
+    }
+    void fitColumns(const CatalogueEntry &chart, GridData &grid, const MissingCounts &missing,
+                    const TextWidths &widths) const override
+    {
+        const auto showsCounts = [&](int col) { return groupOf(chart.layout, col) != nullptr; };
+        fitFigures(grid, kFixedCols, statisticsRows(chart, grid), missing, showsCounts, widths);
+    }
+};
+
+} // namespace
+
+const ChartFamily &skewFamily()
+{
+    static const SkewFamily family;
+    return family;
 }
 
 } // namespace Charts

@@ -1,11 +1,9 @@
 #pragma once
 
-#include "charts/chart_catalogue.h"
-#include "common/grid_data.h"
+#include "charts/chart_family.h"
 
 #include <QString>
 #include <QStringList>
-#include <optional>
 
 // The skew chart (chart 38, PianTai_Fx_Grid) without any widget: the basic
 // forms of each draw (how many small, even and composite digits) and its
@@ -22,6 +20,10 @@
 //   R − 1        group titles again (painted)
 namespace Charts {
 
+const ChartFamily &skewFamily();
+// The layout of the skew chart: its groups, spans and dividers.
+ChartLayout skewLayout();
+
 inline constexpr int kSkewChart = 38;
 inline constexpr int kSkewColumns = 38;
 inline constexpr int kSkewFixedRows = 4;
@@ -36,13 +38,5 @@ QString skewMarkOf(int col);
 
 // Builds the skew chart over the draws beg … end of drawList.
 GridData buildSkewChart(const QStringList &drawList, int beg, int end);
-
-// A click at col of the prediction row: the pick group of the column loses
-// its pick and the clicked cell gets the group's pick letter. Returns the
-// group's columns, or nothing for a column outside every group.
-std::optional<ColumnRange> clickSkewPrediction(GridData &grid, int col);
-
-// The missing count an empty draw cell of the skew grid shows.
-int skewMissingCount(const GridData &grid, int row, int col);
 
 } // namespace Charts

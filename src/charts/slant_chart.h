@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/grid_data.h"
+#include "charts/chart_family.h"
 
 #include <QString>
 #include <QStringList>
@@ -19,6 +19,11 @@
 // No statistics rows.
 namespace Charts {
 
+const ChartFamily &slantFamily();
+// The layout of the slant chart whose lines start from position 0 (百),
+// 1 (十) or 2 (个).
+ChartLayout slantLayout(int position);
+
 inline constexpr int kFirstSlantChart = 39;
 inline constexpr int kLastSlantChart = 41;
 // Column 0 holds the issue, 1 … 5 the draw's digits (百 十 个 四 五), 6 …
@@ -34,9 +39,9 @@ inline bool isSlantChart(int chart)
     return chart >= kFirstSlantChart && chart <= kLastSlantChart;
 }
 
-// Builds slant chart `chart` over the draws beg … end of drawList (lines
-// "issue digits" with five digits).
-GridData buildSlantChart(int chart, const QStringList &drawList, int beg, int end);
+// Builds the slant chart of that layout over the draws beg … end of
+// drawList (lines "issue digits" with five digits).
+GridData buildSlantChart(const ChartLayout &layout, const QStringList &drawList, int beg, int end);
 
 // The row of the prediction and the last row whose marks start a line.
 inline int slantPredictionRow(int drawCount)

@@ -101,7 +101,7 @@ Result<Arguments> parseArguments(const QStringList &args, const Syntax &syntax)
             if (out.options.contains(name))
                 return Failure(QStringLiteral("option '%1' given twice").arg(a));
             out.options.insert(name, args.at(++i));
-        } else if (out.positionals.size() < syntax.positionals.size()) {
+        } else if (out.positionals.size() < syntax.positionals.size() || syntax.repeatsLast) {
             out.positionals.append(a);
         } else {
             return Failure(QStringLiteral("unexpected argument '%1'").arg(a));

@@ -40,6 +40,9 @@ struct Syntax
     QStringList options;     // without the leading "--"
     QStringList required;    // among options
     QStringList flags;       // options without a value, without the leading "--"
+    // The last positional argument may be given again and again (track's
+    // schemes); it is still required once.
+    bool repeatsLast = false;
 };
 
 // The positional arguments and the --name value options of a command line.

@@ -34,7 +34,9 @@ const QString kUsage = QStringLiteral(
     "rows are tested as written) and run. Prints one line per draw:\n"
     "  issue TAB number TAB 1 kept / 0 dropped TAB surviving bets TAB the rows that dropped it,\n"
     "  comma-joined (\"base\" first when the base did not hold it, \"total\" when only the total\n"
-    "  tolerance's range did)\n"
+    "  tolerance's range did); in a scheme of Vennor category k (its rows' %k), each draw is tested\n"
+    "  by its Vennor-k value, the number bet after converting with the eve's forecast, printed as a\n"
+    "  sixth field\n"
     "then the summary: summary TAB tested=… TAB kept=… TAB keep_rate=… TAB mean_bets=… TAB lift=…\n"
     "  TAB longest_miss_run=… TAB cost=… TAB winnings=… TAB net=… TAB chance=…, the chance that\n"
     "  bet lists drawn at random, each the size of its draw's survivors, keep at least as many\n"
@@ -145,6 +147,11 @@ int cmdBacktest(const Arguments &args)
         return failure(report.error());
 
     const Backtest::Summary &s = report->summary;
+    const int category = report->heading.category;
+    if (category > 0)
+        writeErr(QStringLiteral("numyra-cli: the draws are tested by their Vennor%1 values (the scheme's "
+                                "category)\n")
+                     .arg(category));
     if (s.planned < s.requested)
         writeErr(QStringLiteral("numyra-cli: %1 draws asked for, %2 can be tested\n")
                      .arg(s.requested)
@@ -170,10 +177,11 @@ int cmdBacktest(const Arguments &args)
     for (const Backtest::DrawResult &d : report->draws) {
         if (outputFailed())
             break;
-        writeOut(QStringList{d.issue, d.number, d.kept ? QStringLiteral("1") : QStringLiteral("0"),
-                             QString::number(d.bets), droppedField(d)}
-                     .join(u'\t') +
-                 u'\n');
+        QStringList fields{d.issue, d.number, d.kept ? QStringLiteral("1") : QStringLiteral("0"),
+                           QString::number(d.bets), droppedField(d)};
+        if (category > 0)
+            fields.append(d.tested);
+        writeOut(fields.join(u'\t') + u'\n');
     }
     writeOut(QStringList{QStringLiteral("summary"), QStringLiteral("tested=%1").arg(s.tested),
                          QStringLiteral("kept=%1").arg(s.kept),

@@ -3,8 +3,7 @@
 #include "cli/arguments.h"
 #include "cli/output.h"
 
-#include "charts/chart_grid.h"
-#include "charts/slant_chart.h"
+#include "charts/chart_catalogue.h"
 
 namespace Cli {
 
@@ -40,7 +39,7 @@ int cmdChart(const Arguments &args)
     const Result<int> digitCount = digitsOption(args);
     if (!digitCount)
         return fail(chartUsage(), digitCount.error());
-    if (Charts::isSlantChart(chart) && *digitCount != 5)
+    if (Charts::entryOf(chart)->fiveDigitsOnly && *digitCount != 5)
         return fail(
             chartUsage(),
             QStringLiteral("chart %1 is a slant-line chart of five-digit lotteries: it needs --digits 5")

@@ -9,6 +9,7 @@
 #include "cli/output.h"
 #include "cli/sets_command.h"
 #include "cli/stats_command.h"
+#include "cli/track_command.h"
 #include "cli/update_command.h"
 #include "cli/vennor_commands.h"
 #include "filter/number_sets.h"
@@ -79,7 +80,8 @@ struct Command
     const char *required; // those of them it cannot do without
     const QString &(*usage)();
     int (*run)(const Arguments &);
-    const char *flags = ""; // the options without a value it reads
+    const char *flags = "";   // the options without a value it reads
+    bool repeatsLast = false; // its last positional argument may come again
 };
 
 const std::vector<Command> &commands()
@@ -112,6 +114,15 @@ const std::vector<Command> &commands()
          backtestUsage,
          cmdBacktest,
          "by-tolerance by-row"},
+        {"track",
+         nullptr,
+         {conditions},
+         "draws last total digits seeds lottery",
+         "draws",
+         trackUsage,
+         cmdTrack,
+         "",
+         true},
         {"stats", nullptr, {draws}, "items digits last", "items", statsUsage, cmdStats},
         {"sets", "intersect", {setList}, "tolerance", "", setsUsage, cmdSetsIntersect},
         {"sets", "union", {setList}, "", "", setsUsage, cmdSetsUnion},
@@ -145,6 +156,8 @@ QString usageText(bool withEveryCommand)
         {"filter", "the numbers that pass a condition file", "通过条件文件的号码"},
         {"backtest", "a condition file tested on the draws of a history, draw by draw",
          "条件文件在开奖历史上逐期回测"},
+        {"track", "the figures of tracked schemes on a history, one line per scheme",
+         "方案跟踪: 每个方案在开奖历史上的各项数字, 每个方案一行"},
         {"stats", "the missing-value statistics of attribute items", "属性项目的遗漏统计 (遗漏查询)"},
         {"sets", "set statistics over a set-list file (.NMY)", "集合列表文件 (.NMY) 的集合统计"},
         {"chart", "one chart of the chart window, every row TAB-separated",
@@ -245,7 +258,7 @@ int dispatch(const QStringList &args)
         name += u' ' + QLatin1String(command->operation);
     const Result<Arguments> parsed =
         parseArguments(rest, {name, command->positionals, words(command->options), words(command->required),
-                              words(command->flags)});
+                              words(command->flags), command->repeatsLast});
     if (!parsed)
         return fail(command->usage(), parsed.error());
     return command->run(*parsed);

@@ -160,6 +160,28 @@ bool GridData::hasText(int row, int col) const
     return inRange(row, col) && d->columns[size_t(col)].at(size_t(row)) != 0;
 }
 
+int GridData::textLength(int row, int col) const
+{
+    if (!inRange(row, col))
+        return 0;
+    const std::uint32_t code = d->columns[size_t(col)].at(size_t(row));
+    if (code == 0)
+        return 0;
+    if (code & kNumberFlag)
+        return int((code & ~kNumberFlag) >> kLengthShift);
+    if (code < kFirstTextCode)
+        return 1;
+    return int(d->texts[code - kFirstTextCode].size());
+}
+
+int GridData::digitAt(int row, int col) const
+{
+    if (!inRange(row, col))
+        return -1;
+    const std::uint32_t code = d->columns[size_t(col)].at(size_t(row));
+    return code >= kFirstDigitCode && code < kFirstTextCode ? int(code - kFirstDigitCode) : -1;
+}
+
 std::uint32_t GridData::codeFor(const QString &text)
 {
     if (text.isEmpty())

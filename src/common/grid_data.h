@@ -46,6 +46,10 @@ class GridData
     QString cell(int row, int col) const;
     // Whether the cell holds any text, without making it.
     bool hasText(int row, int col) const;
+    // The length of the cell's text, without making it.
+    int textLength(int row, int col) const;
+    // The digit 0 … 9 the cell holds, else -1, without making its text.
+    int digitAt(int row, int col) const;
     void setCell(int row, int col, const QString &text);
     // The text of one digit 0 … 9 without making it: grids of many
     // thousands of draws are mostly digits.

@@ -133,6 +133,24 @@ qint64 periodCount(QStringView text)
     return n;
 }
 
+// The number the three cells of a group spell on a draw row: one digit
+// each, or any split of three digits over the cells; -1 for anything else.
+int cellsNumber(const GridData &grid, int row, int col)
+{
+    int value = 0;
+    int digits = 0;
+    for (int k = 0; k < 3; ++k) {
+        // Read through a const text: iterating a temporary would copy it.
+        const QString cell = grid.cell(row, col + k);
+        for (QChar ch : cell) {
+            if (ch < u'0' || ch > u'9' || ++digits > 3)
+                return -1;
+            value = value * 10 + (ch.unicode() - u'0');
+        }
+    }
+    return digits == 3 ? value : -1;
+}
+
 // 已出号码: the numbers among the last N values of a category in the draw
 // grid, newest draw first, never above the first draw row. The value is
 // period "^" category; the builder appends the category last, so it is
@@ -146,32 +164,16 @@ bool readRecent(const SubCondition &sc, const GridData &grid, ParsedCondition &p
     if (!category)
         return false;
     const qint64 periods = periodCount(QStringView(sc.value).left(caret));
+    pc.recentPeriods = periods;
+    pc.recentCategory = *category;
     // Categories beyond the grid's groups read empty cells and find nothing.
     if (*category < 0 || *category > kVennorGroups)
         return true;
     const int col = Group_First_Col(*category);
     const qint64 newest = DrawGrid::newestDrawRow(grid);
-    for (qint64 row = newest; row >= DrawGrid::kHeaderRows && row > newest - periods; --row) {
-        const QString &a = grid.cell(int(row), col);
-        const QString &b = grid.cell(int(row), col + 1);
-        const QString &c = grid.cell(int(row), col + 2);
-        // The three texts joined must be the number text: one digit each,
-        // or any split of three digits over the cells.
-        int value = 0;
-        int digits = 0;
-        bool ok = true;
-        for (const QString *cell : {&a, &b, &c})
-            for (QChar ch : *cell) {
-                ok = ok && ch >= u'0' && ch <= u'9';
-                value = value * 10 + (ch.unicode() - u'0');
-                if (++digits > 3)
-                    ok = false;
-                if (!ok)
-                    break;
-            }
-        if (ok && digits == 3)
+    for (qint64 row = newest; row >= DrawGrid::kHeaderRows && row > newest - periods; --row)
+        if (const int value = cellsNumber(grid, int(row), col); value >= 0)
             pc.recent.set(size_t(value));
-    }
     return true;
 }
 
@@ -236,10 +238,12 @@ bool parse(ConditionKind kind, const QString &rangeText, const QString &content,
         pc.sets[2] = percent < 0 ? sets.at(2) : sets.at(2).left(percent);
         // The sets are digits; anything else is a damaged piece whose
         // characters would silently class digits wrongly.
-        for (const QString &set : pc.sets)
-            for (QChar c : set)
+        for (size_t i = 0; i < 3; ++i)
+            for (QChar c : pc.sets[i]) {
                 if (c < u'0' || c > u'9')
                     return fail(problem, K::NoSets, setsPiece);
+                pc.setMasks[i] |= quint16(1u << (c.unicode() - u'0'));
+            }
     }
     // Single kinds read their first record only.
     if (facts.single && pieces.size() > 1)
@@ -286,6 +290,18 @@ bool parse(ConditionKind kind, const QString &rangeText, const QString &content,
         pc.subs.push_back(std::move(sc));
     }
     return true;
+}
+
+std::vector<int> recentSeries(const GridData &drawGrid, int category)
+{
+    const int draws = std::max(0, DrawGrid::drawCount(drawGrid));
+    std::vector<int> series(size_t(draws), -1);
+    if (category < 0 || category > kVennorGroups)
+        return series;
+    const int col = Group_First_Col(category);
+    for (int i = 0; i < draws; ++i)
+        series[size_t(i)] = cellsNumber(drawGrid, DrawGrid::kHeaderRows + i, col);
+    return series;
 }
 
 } // namespace ConditionContent

@@ -7,6 +7,7 @@
 #include "filter/tolerance.h"
 
 #include <QString>
+#include <array>
 #include <vector>
 
 // A condition row's content read into its sub-conditions: which attribute
@@ -53,8 +54,14 @@ struct ParsedCondition
     int end = 0;
     std::vector<SubCondition> subs;
     QString sets[3];
-    // 已出号码: the numbers among the last N values of the category.
+    // The same sets as the evaluator reads them: bit d for the digit d.
+    // A caller that runs the row again with other sets changes these only.
+    std::array<quint16, 3> setMasks{};
+    // 已出号码: the numbers among the last recentPeriods values of the
+    // category recentCategory (see recentSeries), read from the grid.
     NumberSet recent;
+    qint64 recentPeriods = 0;
+    int recentCategory = -1;
 };
 
 // Token texts both evaluators build from a number's attributes.
@@ -71,5 +78,11 @@ QString countsText(int a, int b, int c);
 // drawGrid is read only by a kind that reads the draw grid (已出号码).
 bool parse(ConditionKind kind, const QString &rangeText, const QString &content, const GridData &drawGrid,
            ParsedCondition &pc, ConditionProblem *problem);
+
+// 已出号码's series of a category in a main draw grid, oldest draw first:
+// per draw row the number its three cells of the category's group spell,
+// -1 where they spell none (an empty cell, a category beyond the grid's
+// groups). A row reads the newest recentPeriods values of it.
+std::vector<int> recentSeries(const GridData &drawGrid, int category);
 
 } // namespace ConditionContent

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <memory>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -44,29 +45,40 @@ struct Facts
     std::array<qint8, 3> s{}; // the same sorted ascending
     std::array<qint8, 3> w{}; // 任意位合: the pair sums mod 10, sorted ascending
 
-    int pairSum(int p) const { return d[size_t(kPairs[p][0])] + d[size_t(kPairs[p][1])]; }
-    int pairDiff(int p) const { return d[size_t(kPairs[p][0])] - d[size_t(kPairs[p][1])]; }
+    constexpr int pairSum(int p) const { return d[size_t(kPairs[p][0])] + d[size_t(kPairs[p][1])]; }
+    constexpr int pairDiff(int p) const { return d[size_t(kPairs[p][0])] - d[size_t(kPairs[p][1])]; }
 };
+
+// Three values in ascending order.
+constexpr std::array<qint8, 3> ascending(std::array<qint8, 3> v)
+{
+    if (v[0] > v[1])
+        std::swap(v[0], v[1]);
+    if (v[1] > v[2])
+        std::swap(v[1], v[2]);
+    if (v[0] > v[1])
+        std::swap(v[0], v[1]);
+    return v;
+}
+
+constexpr std::array<Facts, 1000> makeFacts()
+{
+    std::array<Facts, 1000> t{};
+    for (int n = 0; n < 1000; ++n) {
+        Facts &f = t[size_t(n)];
+        f.d = {qint8(n / 100), qint8(n / 10 % 10), qint8(n % 10)};
+        f.s = ascending(f.d);
+        f.w = ascending({qint8(f.pairSum(0) % 10), qint8(f.pairSum(1) % 10), qint8(f.pairSum(2) % 10)});
+    }
+    return t;
+}
+
+// Made when the program is built.
+constexpr std::array<Facts, 1000> kFacts = makeFacts();
 
 const std::array<Facts, 1000> &facts()
 {
-    static const std::array<Facts, 1000> table = [] {
-        std::array<Facts, 1000> t;
-        for (int n = 0; n < 1000; ++n) {
-            Facts &f = t[size_t(n)];
-            f.d = {qint8(n / 100), qint8(n / 10 % 10), qint8(n % 10)};
-            f.s = f.d;
-            F::Sort_Digits(f.s);
-            std::array<int, 3> w{};
-            for (int p = 0; p < 3; ++p)
-                w[size_t(p)] = f.pairSum(p) % 10;
-            F::Sort_Ints(w);
-            for (size_t i = 0; i < 3; ++i)
-                f.w[i] = qint8(w[i]);
-        }
-        return t;
-    }();
-    return table;
+    return kFacts;
 }
 
 QString str(const char16_t *s)
@@ -103,7 +115,12 @@ QString numberToken(Tok tok, int param, bool counted, ConditionKind kind, int n)
 {
     const Facts &f = facts()[size_t(n)];
     const Digits d(f.d);
-    const QString text = digitsText(d);
+    const auto digitText = [&f](int i) { return QChar(u'0' + f.d[size_t(i)]); };
+    const QString text = tok == Tok::GroupType || tok == Tok::RoadCount || tok == Tok::RoadCounts ||
+                                 tok == Tok::RoadShape || tok == Tok::SizeCount || tok == Tok::SizeCounted ||
+                                 tok == Tok::SizeShape
+                             ? digitsText(d)
+                             : QString();
     switch (tok) {
     case Tok::GroupType: {
         const QString shape = F::Get_Shape_Name(d);
@@ -168,7 +185,7 @@ QString numberToken(Tok tok, int param, bool counted, ConditionKind kind, int n)
         return c == QStringLiteral("真正") ? c : QStringLiteral("偏态");
     }
     case Tok::BiasClass: return F::Get_Bias_Class(d);
-    case Tok::PairText: return text.mid(kPairs[param][0], 1) + text.mid(kPairs[param][1], 1);
+    case Tok::PairText: return QString(digitText(kPairs[param][0])) + digitText(kPairs[param][1]);
     case Tok::SetCount:
     case Tok::ClassCounted:
     case Tok::ClassOrdered:
@@ -183,7 +200,127 @@ struct TokenTable
 {
     QStringList texts;
     std::vector<NumberSet> numbers;
+    // The place of each text, for looking a value's words up.
+    std::unordered_map<std::u16string_view, size_t> placeOf;
 };
+
+std::u16string_view viewOf(QStringView text)
+{
+    return {text.utf16(), size_t(text.size())};
+}
+
+// The skew class (偏态细分) of every number as the place of its name among
+// the names met, made once from the sorted digits it depends on.
+const std::array<int, 1000> &biasClasses()
+{
+    static const std::array<int, 1000> table = [] {
+        std::array<int, 1000> t{};
+        std::array<int, 1000> ofSorted;
+        ofSorted.fill(-1);
+        QStringList names;
+        for (size_t n = 0; n < 1000; ++n) {
+            const Facts &f = facts()[n];
+            int &c = ofSorted[size_t(f.s[0] * 100 + f.s[1] * 10 + f.s[2])];
+            if (c < 0) {
+                const QString name = F::Get_Bias_Class(Digits(f.d));
+                c = int(names.indexOf(name));
+                if (c < 0) {
+                    c = int(names.size());
+                    names.append(name);
+                }
+            }
+            t[n] = c;
+        }
+        return t;
+    }();
+    return table;
+}
+
+// The shape code (Get_Shape_Code) of every number, made once from the
+// sorted digits it depends on.
+const std::array<int, 1000> &shapeCodes()
+{
+    static const std::array<int, 1000> table = [] {
+        std::array<int, 1000> t{};
+        std::array<int, 1000> ofSorted;
+        ofSorted.fill(-1);
+        for (size_t n = 0; n < 1000; ++n) {
+            const Facts &f = facts()[n];
+            int &c = ofSorted[size_t(f.s[0] * 100 + f.s[1] * 10 + f.s[2])];
+            if (c < 0)
+                c = F::Get_Shape_Code(Digits(f.d));
+            t[n] = c;
+        }
+        return t;
+    }();
+    return table;
+}
+
+// A key of number n's token that says the token's text: the few facts of
+// the number the text is made of (the shape code for the shapes, the skew
+// class, the order of the digits for 群号, the class of each digit
+// for the class patterns, and so on). Numbers of one key have one text, so
+// a table makes each text once per key, not once per number.
+int tokenKey(Tok tok, int param, ConditionKind kind, int n)
+{
+    const Facts &f = facts()[size_t(n)];
+    const auto order = [](int a, int b) { return a < b ? 0 : a == b ? 1 : 2; };
+    const auto perDigit = [&f](auto classOf) {
+        return classOf(f.d[0]) * 9 + classOf(f.d[1]) * 3 + classOf(f.d[2]);
+    };
+    // How many digits are of class c; how many of each class.
+    const auto countOfClass = [&f](auto classOf, int c) {
+        return int(classOf(f.d[0]) == c) + int(classOf(f.d[1]) == c) + int(classOf(f.d[2]) == c);
+    };
+    const auto classCounts = [&](auto classOf) {
+        return countOfClass(classOf, 0) * 16 + countOfClass(classOf, 1) * 4 + countOfClass(classOf, 2);
+    };
+    // 大 (7-9), 中 (3-6), 小 (0-2), in the order the counts are written.
+    const auto sizeClass = [](int v) { return v >= 7 ? 0 : v >= 3 ? 1 : 2; };
+    switch (tok) {
+    case Tok::GroupType: {
+        // The shape, and for a pair whether its two digits are neighbours.
+        const int low = f.s[0], high = f.s[2];
+        const bool pair = f.s[0] == f.s[1] || f.s[1] == f.s[2];
+        const bool neighbours = pair && (high - low == 1 || high - low == 9);
+        return shapeCodes()[size_t(n)] * 2 + (neighbours ? 1 : 0);
+    }
+    case Tok::ShapeCodeName: return shapeCodes()[size_t(n)];
+    case Tok::BiasTwo:
+    case Tok::BiasThree:
+    case Tok::BiasClass: return biasClasses()[size_t(n)];
+    case Tok::OrderCode: return order(f.d[0], f.d[1]) * 9 + order(f.d[0], f.d[2]) * 3 + order(f.d[1], f.d[2]);
+    case Tok::Sum: return f.d[0] + f.d[1] + f.d[2];
+    case Tok::SortedDigit: return f.s[size_t(param)];
+    case Tok::TwoClass:
+        return perDigit([param](int v) {
+            return param == 1   ? v >= 5
+                   : param == 2 ? v % 2
+                                : (v == 1 || v == 2 || v == 3 || v == 5 || v == 7);
+        });
+    case Tok::Digit: return f.d[size_t(param)];
+    case Tok::Value:
+        return kind == ConditionKind::SumTail ? (f.d[0] + f.d[1] + f.d[2]) % 10 : f.s[2] - f.s[0];
+    case Tok::RoadCount: return countOfClass([](int v) { return v % 3; }, param);
+    case Tok::RoadCounts:
+    case Tok::RoadShape: return classCounts([](int v) { return v % 3; });
+    case Tok::RoadPositions: return perDigit([](int v) { return v % 3; });
+    case Tok::SizeCount: return countOfClass(sizeClass, param);
+    case Tok::SizeCounted:
+    case Tok::SizeShape: return classCounts(sizeClass);
+    case Tok::SizePositions: return perDigit(sizeClass);
+    case Tok::PairSum:
+    case Tok::PairSumMod: return f.pairSum(param);
+    case Tok::Difference: return f.pairDiff(param) + 9;
+    case Tok::AbsDifference: return std::abs(f.pairDiff(param));
+    case Tok::PairText: return f.d[size_t(kPairs[param][0])] * 10 + f.d[size_t(kPairs[param][1])];
+    case Tok::SetCount:
+    case Tok::ClassCounted:
+    case Tok::ClassOrdered:
+    case Tok::ClassShape: break; // depend on the row's sets
+    }
+    return n;
+}
 
 // The table of a token that depends on the number alone, built on first
 // use and kept for the life of the program.
@@ -199,16 +336,26 @@ const TokenTable &tokenTable(Tok tok, int param, bool counted, ConditionKind kin
     std::unique_ptr<const TokenTable> &slot = tables[key];
     if (!slot) {
         auto t = std::make_unique<TokenTable>();
-        QHash<QString, size_t> seen;
+        // The text's place in the table per key, made from the first
+        // number of the key; keys of the same text share it.
+        std::array<int, 1000> placeOfKey;
+        placeOfKey.fill(-1);
         for (size_t n = 0; n < 1000; ++n) {
-            const QString token = numberToken(tok, param, counted, kind, int(n));
-            auto it = seen.find(token);
-            if (it == seen.end()) {
-                it = seen.insert(token, t->numbers.size());
-                t->texts.append(token);
-                t->numbers.emplace_back();
+            int &place = placeOfKey[size_t(tokenKey(tok, param, kind, int(n)))];
+            if (place < 0) {
+                const QString token = numberToken(tok, param, counted, kind, int(n));
+                const auto known = t->placeOf.find(viewOf(token));
+                if (known != t->placeOf.end()) {
+                    place = int(known->second);
+                } else {
+                    place = int(t->texts.size());
+                    t->texts.append(token);
+                    t->numbers.emplace_back();
+                    // The list's texts stay where they are: they are never changed.
+                    t->placeOf.emplace(viewOf(t->texts.back()), size_t(place));
+                }
             }
-            t->numbers[it.value()][n] = true;
+            t->numbers[size_t(place)][n] = true;
         }
         slot = std::move(t);
     }
@@ -333,6 +480,16 @@ NumberSet withDigitIn(const NumberSet (&places)[10], const QString &text)
     return out;
 }
 
+// The same for a set of digits given as bits (bit v for the digit v).
+NumberSet withDigitIn(const NumberSet (&places)[10], quint16 digits)
+{
+    NumberSet out;
+    for (int v = 0; v < 10; ++v)
+        if ((digits >> v) & 1)
+            out |= places[v];
+    return out;
+}
+
 // The class tokens of the 27 class words (c0 c1 c2, first most
 // significant) of a digit-set kind: ordered (复复隔), counted (2复1隔) and
 // the 形态 letter ("a" one class three times, "c" one of each, else "b").
@@ -379,7 +536,7 @@ NumberSet classMatches(const SubCondition &sc, const ParsedCondition &pc)
     if (sc.tok == Tok::SetCount) {
         // How many of the three digits lie in the set (a digit written in
         // two sets counts in both).
-        const QString &set = pc.sets[sc.param];
+        const quint16 set = pc.setMasks[sc.param];
         const ValueWords words(sc.value);
         std::array<NumberSet, 4> hits =
             hitCounts(withDigitIn(at[0], set), withDigitIn(at[1], set), withDigitIn(at[2], set));
@@ -391,10 +548,8 @@ NumberSet classMatches(const SubCondition &sc, const ParsedCondition &pc)
     }
     // A digit's class is the first set that holds it, else the third.
     std::array<int, 10> cls{};
-    for (int v = 0; v < 10; ++v) {
-        const QChar c(u'0' + v);
-        cls[size_t(v)] = pc.sets[0].contains(c) ? 0 : pc.sets[1].contains(c) ? 1 : 2;
-    }
+    for (int v = 0; v < 10; ++v)
+        cls[size_t(v)] = (pc.setMasks[0] >> v) & 1 ? 0 : (pc.setMasks[1] >> v) & 1 ? 1 : 2;
     // byClass[i][k]: the numbers whose i-th digit is of class k.
     NumberSet byClass[3][3];
     for (int i = 0; i < 3; ++i)
@@ -429,10 +584,12 @@ NumberSet matchedNumbers(const SubCondition &sc, const ParsedCondition &pc)
         // Each distinct token is tested once; its numbers join the set.
         const TokenTable &t = tokenTable(sc.tok, sc.param, sc.counted, pc.kind);
         if (sc.test == Test::Word) {
-            const ValueWords words(sc.value);
-            for (qsizetype i = 0; i < t.texts.size(); ++i)
-                if (words.has(t.texts.at(i)))
-                    out |= t.numbers[size_t(i)];
+            // A token is a word of the value: the value's words are looked
+            // up (a token is never empty).
+            for (QStringView word : QStringView(sc.value).tokenize(u' '))
+                if (!word.isEmpty())
+                    if (const auto it = t.placeOf.find(viewOf(word)); it != t.placeOf.end())
+                        out |= t.numbers[it->second];
         } else {
             for (qsizetype i = 0; i < t.texts.size(); ++i)
                 if (sc.value.contains(t.texts.at(i)))
@@ -536,12 +693,46 @@ std::optional<PreparedCondition> PreparedCondition::prepare(ConditionKind kind, 
                                                             const QString &content, const GridData &drawGrid,
                                                             ConditionProblem *problem)
 {
-    ParsedCondition parsed;
-    if (!parse(kind, rangeText, content, drawGrid, parsed, problem))
+    auto parsed = std::make_shared<ParsedCondition>();
+    if (!parse(kind, rangeText, content, drawGrid, *parsed, problem))
         return std::nullopt;
     PreparedCondition pc;
-    pc.m_holds = rowNumbers(parsed);
+    pc.m_holds = rowNumbers(*parsed);
+    // Only a row that reads the history is ever made again.
+    if (kindFacts(kind).carriesCategory())
+        pc.m_parsed = std::move(parsed);
     return pc;
+}
+
+std::optional<PreparedCondition::RecentWindow> PreparedCondition::recentWindow() const
+{
+    if (!m_parsed || !kindFacts(m_parsed->kind).readsDrawGrid)
+        return std::nullopt;
+    return RecentWindow{m_parsed->recentPeriods, m_parsed->recentCategory};
+}
+
+bool PreparedCondition::readsDigitSets() const
+{
+    return m_parsed && kindFacts(m_parsed->kind).hasSetsPiece();
+}
+
+void PreparedCondition::setRecent(const NumberSet &recent)
+{
+    if (!recentWindow())
+        return;
+    // The one record decides, as rowNumbers reads it.
+    m_holds = m_parsed->subs.front().keep ? recent : ~recent;
+}
+
+void PreparedCondition::setDigitSets(const std::array<quint16, 3> &sets)
+{
+    if (!readsDigitSets() || m_parsed->setMasks == sets)
+        return;
+    // Copies of this row share what it was read into; they keep their sets.
+    if (m_parsed.use_count() > 1)
+        m_parsed = std::make_shared<ParsedCondition>(*m_parsed);
+    m_parsed->setMasks = sets;
+    m_holds = rowNumbers(*m_parsed);
 }
 
 std::optional<bool> evaluateCondition(ConditionKind kind, Digits digits, const QString &rangeText,

@@ -7,8 +7,14 @@
 #include "filter/tolerance.h"
 
 #include <QString>
+#include <array>
 #include <bitset>
+#include <memory>
 #include <optional>
+
+namespace ConditionContent {
+struct ParsedCondition;
+}
 
 // The evaluators of the 25 condition kinds. A condition holds or fails for
 // a number given as its three digits (百位, 十位, 个位); the row's keep flag
@@ -42,8 +48,29 @@ class PreparedCondition
     // The numbers for which the row's test holds.
     const NumberSet &numbers() const { return m_holds; }
 
+    // A row that reads the history is made again for every eve of a
+    // backtest from what it reads there, without reading its text again.
+    //
+    // 已出号码: the last periods values of category in the main draw grid
+    // (ConditionContent::recentSeries); nothing for any other row.
+    struct RecentWindow
+    {
+        qint64 periods = 0;
+        int category = 0;
+    };
+    std::optional<RecentWindow> recentWindow() const;
+    // The test again with recent as the numbers of the window; nothing
+    // changes for a row without one.
+    void setRecent(const NumberSet &recent);
+    // Rows with digit sets (复隔中, 邻孤传, 热温冷, 任意位合): the test again
+    // with other sets, bit d of sets[i] for the digit d in set i.
+    bool readsDigitSets() const;
+    void setDigitSets(const std::array<quint16, 3> &sets);
+
   private:
     NumberSet m_holds;
+    // What the row was read into, kept for the rows that read the history.
+    std::shared_ptr<ConditionContent::ParsedCondition> m_parsed;
 };
 
 // The evaluator of one kind for one number: true when the row's test

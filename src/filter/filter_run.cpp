@@ -50,13 +50,12 @@ std::optional<int> numberOf(const QString &text)
 {
     if (text.size() != 3)
         return std::nullopt;
-    int n = 0;
-    for (QChar c : text) {
-        if (c < u'0' || c > u'9')
-            return std::nullopt;
-        n = n * 10 + (c.unicode() - u'0');
-    }
-    return n;
+    const QChar *c = text.constData();
+    const unsigned a = unsigned(c[0].unicode()) - u'0', b = unsigned(c[1].unicode()) - u'0',
+                   d = unsigned(c[2].unicode()) - u'0';
+    if (a > 9 || b > 9 || d > 9)
+        return std::nullopt;
+    return int(a * 100 + b * 10 + d);
 }
 
 NumberSet numberSetOf(const QStringList &texts)

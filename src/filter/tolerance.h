@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <bitset>
+#include <cstdint>
+#include <cstring>
 #include <vector>
 
 // The tolerance rule (容错), one level of it: items — the sub-conditions of
@@ -43,13 +45,33 @@ class ToleranceTally
 // Numbers 000 … 999 as a set, bit n for the number n.
 using NumberSet = std::bitset<1000>;
 
+// The count of numbers in a set, as set.count() gives it. The program is
+// built for any x86-64, where count() calls a library routine per word;
+// the backtest counts a few sets per row and draw, so the words are
+// counted here inline, by halves, quarters and bytes.
+inline int countOf(const NumberSet &set)
+{
+    static_assert(sizeof(NumberSet) == 16 * sizeof(std::uint64_t));
+    std::uint64_t words[16];
+    std::memcpy(words, &set, sizeof words);
+    int n = 0;
+    for (std::uint64_t x : words) {
+        x -= (x >> 1) & 0x5555555555555555u;
+        x = (x & 0x3333333333333333u) + ((x >> 2) & 0x3333333333333333u);
+        x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0Fu;
+        n += int((x * 0x0101010101010101u) >> 56);
+    }
+    return n;
+}
+
 // How many of the sets in misses hold each number, for all numbers at
 // once. The counts are kept bit-sliced, one set per binary digit (digits[k]
 // holds bit k of each number's count), so that adding a set costs a few set
 // operations, not one step per number.
-inline std::vector<NumberSet> missCounts(const std::vector<NumberSet> &misses)
+// digits is filled in place, for a caller that counts again and again.
+inline void missCounts(const std::vector<NumberSet> &misses, std::vector<NumberSet> &digits)
 {
-    std::vector<NumberSet> digits;
+    digits.clear();
     for (const NumberSet &m : misses) {
         NumberSet carry = m;
         for (size_t k = 0; carry.any(); ++k) {
@@ -60,6 +82,12 @@ inline std::vector<NumberSet> missCounts(const std::vector<NumberSet> &misses)
             carry = next;
         }
     }
+}
+
+inline std::vector<NumberSet> missCounts(const std::vector<NumberSet> &misses)
+{
+    std::vector<NumberSet> digits;
+    missCounts(misses, digits);
     return digits;
 }
 

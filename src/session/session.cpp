@@ -5,6 +5,7 @@
 #include "session/draw_grid.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 
 Session::Session(const AppFolders &folders, QObject *parent)
     : QObject(parent)
@@ -101,7 +102,22 @@ void Session::Show_Draws()
     m_rebuilding = true;
     VennorProgress progress;
     progress.progress = [this](int percent) { emit rebuildProgress(percent); };
-    progress.processEvents = [] { QCoreApplication::processEvents(); };
+    // A pass shorter than kQuietRebuildMs (a history of some thousands of
+    // draws, as at every start) runs through: processing events then
+    // would only paint the window once more before its draws are there.
+    // A longer one processes them every few milliseconds, not at each of
+    // the analysis' calls, which come every hundred rows: ten thousand for
+    // a million draws, each costing more than the rows between them.
+    QElapsedTimer running;
+    running.start();
+    qint64 processed = 0;
+    progress.processEvents = [&running, &processed] {
+        const qint64 now = running.elapsed();
+        if (now >= kQuietRebuildMs && now - processed >= kRebuildEventsMs) {
+            processed = now;
+            QCoreApplication::processEvents();
+        }
+    };
     GridData grid;
     VennorResult vennor;
     emit rebuildStarted();

@@ -53,6 +53,11 @@ class Session : public QObject
     // The main draw grid's cells, forecast picks included.
     const GridData &drawGrid() const { return m_drawGrid; }
     bool isRebuilding() const { return m_rebuilding; }
+    // How long a rebuild runs before it processes events and a gauge
+    // follows its progress: below this the player sees no pause.
+    static constexpr qint64 kQuietRebuildMs = 50;
+    // How often a longer rebuild processes events.
+    static constexpr qint64 kRebuildEventsMs = 10;
 
     // --- start ---------------------------------------------------------
     // The settings file is read at every look-up, so this is the moment

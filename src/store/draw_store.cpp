@@ -7,14 +7,19 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QRecursiveMutex>
+#include <QScopeGuard>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QThread>
 #include <QVariant>
 
 #include <cerrno>
+#include <charconv>
 #include <cstring>
 #include <fcntl.h>
+#include <sqlite3.h>
+#include <string>
 #include <unistd.h>
 
 namespace {
@@ -544,6 +549,61 @@ QString DrawStore::detailColumns(const QString &table) const
     return hasDetailColumns(table) ? QStringLiteral("Cp_Date, Cp_SJH") : QStringLiteral("NULL, NULL");
 }
 
+namespace {
+
+// A value of a result row as the SQLite driver hands it over and QVariant
+// writes it: texts as they are, whole numbers and blobs as their text, an
+// absent value as an empty text.
+QString sqliteText(sqlite3_stmt *statement, int column)
+{
+    switch (sqlite3_column_type(statement, column)) {
+    case SQLITE_NULL: return QString();
+    case SQLITE_INTEGER: return QString::number(sqlite3_column_int64(statement, column));
+    case SQLITE_FLOAT: return QVariant(sqlite3_column_double(statement, column)).toString();
+    case SQLITE_BLOB:
+        return QString::fromUtf8(static_cast<const char *>(sqlite3_column_blob(statement, column)),
+                                 sqlite3_column_bytes(statement, column));
+    default:
+        return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, column)),
+                                 sqlite3_column_bytes(statement, column));
+    }
+}
+
+// The line of a row of issue and number as "Cp_QHao || ' ' || Cp_Hm"
+// writes it: empty where either is absent, a whole issue in decimal, any
+// other value as its text.
+QString joinedLine(sqlite3_stmt *statement, std::string &buffer)
+{
+    const int issueType = sqlite3_column_type(statement, 0);
+    if (issueType == SQLITE_NULL || sqlite3_column_type(statement, 1) == SQLITE_NULL)
+        return QString();
+    buffer.clear();
+    if (issueType == SQLITE_INTEGER) {
+        char digits[24];
+        const char *end =
+            std::to_chars(digits, digits + sizeof digits, sqlite3_column_int64(statement, 0)).ptr;
+        buffer.append(digits, size_t(end - digits));
+    } else {
+        buffer.append(reinterpret_cast<const char *>(sqlite3_column_text(statement, 0)),
+                      size_t(sqlite3_column_bytes(statement, 0)));
+    }
+    buffer += ' ';
+    buffer.append(reinterpret_cast<const char *>(sqlite3_column_text(statement, 1)),
+                  size_t(sqlite3_column_bytes(statement, 1)));
+    return QString::fromUtf8(buffer.data(), qsizetype(buffer.size()));
+}
+
+// The error of the connection as the driver reports it, so that its code
+// gives the same reason.
+QSqlError sqliteError(sqlite3 *db, const char *what)
+{
+    return QSqlError(QString::fromLatin1(what), db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString(),
+                     QSqlError::StatementError,
+                     QString::number(db ? sqlite3_extended_errcode(db) : SQLITE_ERROR));
+}
+
+} // namespace
+
 Result<DrawStore::DrawLines> DrawStore::loadDrawLines(const LotteryInfo &info)
 {
     QMutexLocker lock(&storeMutex());
@@ -553,14 +613,46 @@ Result<DrawStore::DrawLines> DrawStore::loadDrawLines(const LotteryInfo &info)
     const bool withDetails = hasDetailColumns(table);
     // SQLite joins issue and number into the line as the history keeps it:
     // one value less a row for the driver to hand over and to convert.
-    Result<QSqlQuery> q =
-        select(QStringLiteral("SELECT Cp_QHao || ' ' || Cp_Hm%1 FROM %2 WHERE Cp_only_ID = ? "
-                              "ORDER BY Cp_QHao, rowid")
-                   .arg(withDetails ? QStringLiteral(", Cp_Date, Cp_SJH") : QString(), table),
-               {info.id});
+    const QString sql = QStringLiteral("SELECT Cp_QHao || ' ' || Cp_Hm%1 FROM %2 WHERE Cp_only_ID = ? "
+                                       "ORDER BY Cp_QHao, rowid")
+                            .arg(withDetails ? QStringLiteral(", Cp_Date, Cp_SJH") : QString(), table);
+    DrawLines out;
+    // A long history is read straight from SQLite's own statement: through
+    // the driver every value of a million rows would be kept in a QVariant
+    // and turned into UTF-16 by SQLite, and SQLite would join each line in
+    // memory of its own, before the line is made.
+    const QVariant handle = connection().driver()->handle();
+    if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0) {
+        sqlite3 *db = *static_cast<sqlite3 *const *>(handle.constData());
+        sqlite3_stmt *statement = nullptr;
+        const QByteArray text = QStringLiteral("SELECT Cp_QHao, Cp_Hm%1 FROM %2 WHERE Cp_only_ID = ? "
+                                               "ORDER BY Cp_QHao, rowid")
+                                    .arg(withDetails ? QStringLiteral(", Cp_Date, Cp_SJH") : QString(), table)
+                                    .toUtf8();
+        if (!db ||
+            sqlite3_prepare_v2(db, text.constData(), int(text.size()), &statement, nullptr) != SQLITE_OK)
+            return Failure(databaseError(sqliteError(db, "Unable to execute statement")));
+        const auto finalize = qScopeGuard([statement] { sqlite3_finalize(statement); });
+        sqlite3_bind_int64(statement, 1, info.id);
+        std::string buffer;
+        int step;
+        while ((step = sqlite3_step(statement)) == SQLITE_ROW) {
+            out.lines.append(joinedLine(statement, buffer));
+            if (withDetails && !(sqlite3_column_type(statement, 2) == SQLITE_NULL &&
+                                 sqlite3_column_type(statement, 3) == SQLITE_NULL)) {
+                const QString &line = out.lines.constLast();
+                const qsizetype blank = line.indexOf(QLatin1Char(' '));
+                out.detailed.append({line.left(blank), line.mid(blank + 1), sqliteText(statement, 2),
+                                     sqliteText(statement, 3)});
+            }
+        }
+        if (step != SQLITE_DONE)
+            return Failure(databaseError(sqliteError(db, "Unable to fetch row")));
+        return out;
+    }
+    Result<QSqlQuery> q = select(sql, {info.id});
     if (!q)
         return Failure(q.error());
-    DrawLines out;
     while (q->next()) {
         out.lines.append(q->value(0).toString());
         if (withDetails && !(q->isNull(1) && q->isNull(2))) {

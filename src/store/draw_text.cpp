@@ -11,6 +11,14 @@ namespace DrawText {
 
 DrawLine splitLine(const QString &line)
 {
+    // Nearly every line is an issue, one blank and a number, nothing to
+    // trim at either end: split at the blank at once, with the same pieces
+    // as the rule below gives.
+    const qsizetype blank = line.indexOf(u' ');
+    const auto kept = [](QChar c) { return c.unicode() > 0x20 && !c.isSpace(); };
+    if (blank > 0 && blank < line.size() - 1 && kept(line.front()) && kept(line.back()) &&
+        line.indexOf(u' ', blank + 1) < 0)
+        return {line.left(blank), line.mid(blank + 1)};
     const QStringList pieces = Get_Fun_Class::Split_Str(QStringLiteral(" "), line.trimmed());
     DrawLine out;
     if (pieces.isEmpty())

@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QMap>
+#include <QProcess>
 #include <QRegularExpression>
 #include <cmath>
 #include <random>
@@ -143,10 +145,17 @@ TEST(Backtest, TestsTheLastDrawsOnTheBase)
 // made again on the grid built from the earlier draws alone: the Vennor
 // series, the digit sets and 已出号码 all see only those. Kinds that do not
 // depend on the history ride along, under the total tolerance.
+//
+// In a scheme of Vennor category k the survivors are Vennor-k values: the
+// draw is kept when the survivors converted by the eve's forecast, as
+// 生成开奖号码 converts the bet list, hold the winning number.
 TEST(Backtest, AgreesWithBuildingTheGridFromTheEarlierDraws)
 {
-    for (int digits : {3, 5}) {
+    for (const auto &[digits, category] : {std::pair{3, 0}, std::pair{5, 0}, std::pair{3, 3}, std::pair{5, 6},
+                                           std::pair{3, 2}, std::pair{5, 4}}) {
         SCOPED_TRACE(digits);
+        SCOPED_TRACE(category);
+        const QString c = QString::number(category);
         std::mt19937 rng(7 + digits);
         QStringList draws;
         for (int i = 0; i < 40; ++i) {
@@ -156,38 +165,42 @@ TEST(Backtest, AgreesWithBuildingTheGridFromTheEarlierDraws)
             draws.append(QString::number(2025001 + i) + u' ' + number);
         }
         const ConditionList rows = {
-            row(u"复隔中"_s, u"复码个数~1~1~0&^^%3"_s, u"1"_s, u"1"_s, u"1"_s),
-            row(u"邻孤传"_s, u"组选排列~1邻1孤1传 2孤1传 1邻2孤~1~0&^^%0"_s),
-            row(u"热温冷"_s, u"冷码个数~1 2 3~1~0&^^%6"_s, u"1"_s, u"1"_s, u"1"_s),
-            row(u"任意位合"_s, u"复隔中~1复1隔1中 1隔2中 3中~1~0&^^%2"_s),
-            row(u"已出号码"_s, u"已出号码~5^4~0~0&%4"_s),
+            row(u"复隔中"_s, u"复码个数~1~1~0&^^%"_s + c, u"1"_s, u"1"_s, u"1"_s),
+            row(u"邻孤传"_s, u"组选排列~1邻1孤1传 2孤1传 1邻2孤~1~0&^^%"_s + c),
+            row(u"热温冷"_s, u"冷码个数~1 2 3~1~0&^^%"_s + c, u"1"_s, u"1"_s, u"1"_s),
+            row(u"任意位合"_s, u"复隔中~1复1隔1中 1隔2中 3中~1~0&^^%"_s + c),
+            row(u"已出号码"_s, u"已出号码~5^"_s + c + u"~0~0&%"_s + c),
             row(u"和值"_s, u"和值~10 11 12 13 14 15 16 17~1~0&"_s, u"1"_s, u"1"_s, u"1"_s),
         };
         Backtest::Options options;
         options.lastDraws = 30;
         options.total = {true, 0, 1};
         const QStringList seeds = Vennor::defaultSeeds();
-        const Result<Backtest::Report> report =
-            Backtest::runBacktest(rows, gridOf(draws, digits, seeds), options);
+        const GridData whole = gridOf(draws, digits, seeds);
+        const Result<Backtest::Report> report = Backtest::runBacktest(rows, whole, options);
         ASSERT_TRUE(report) << report.error().toStdString();
         ASSERT_EQ(report->draws.size(), 30);
+        const QStringList values = Builders::drawSeries(whole, category).value();
+        int keptSomewhere = 0;
 
         for (int t = 0; t < 30; ++t) {
             const int i = 10 + t;
             SCOPED_TRACE(i);
-            const GridData eve = gridOf(draws.mid(0, i), digits, seeds);
+            GridData eve;
+            VennorResult eveVennor;
+            buildDrawGrid(eve, draws.mid(0, i), digits, seeds, eveVennor);
             ConditionList eveRows = rows;
             for (ConditionRow &r : eveRows) {
                 const ConditionKind kind = Kind_Of_Name(r.name).value_or(kNoKind);
                 if (!hasSetsPiece(kind))
                     continue;
-                const int category = r.content.mid(r.content.indexOf(u'%') + 1).toInt();
-                const Result<QStringList> series = Builders::drawSeries(eve, category);
+                const int rowCategory = r.content.mid(r.content.indexOf(u'%') + 1).toInt();
+                const Result<QStringList> series = Builders::drawSeries(eve, rowCategory);
                 ASSERT_TRUE(series);
                 const auto sets = Builders::computeSets(kindFacts(kind).sets, *series);
                 ASSERT_TRUE(sets && *sets);
                 r.content = r.content.left(r.content.indexOf(u'&') + 1) + (*sets)->joined() + u'%' +
-                            QString::number(category);
+                            QString::number(rowCategory);
             }
             const FilterOutcome out = filterNumbers(eveRows, allNumberTexts(), options.total, eve);
             ASSERT_EQ(out.status, FilterOutcome::Status::Done);
@@ -195,7 +208,134 @@ TEST(Backtest, AgreesWithBuildingTheGridFromTheEarlierDraws)
             EXPECT_EQ(d.issue, draws.at(i).section(u' ', 0, 0));
             EXPECT_EQ(d.number, draws.at(i).section(u' ', 1).left(3));
             EXPECT_EQ(d.bets, out.kept.size());
-            EXPECT_EQ(d.kept, out.kept.contains(d.number));
+            const Result<QString> offset = categoryOffset(categoryText(category), eveVennor.Vennor_Forecast);
+            ASSERT_TRUE(offset);
+            const QStringList bet = convertToDrawNumbers(out.kept, *offset).numbers;
+            EXPECT_EQ(d.kept, bet.contains(d.number));
+            EXPECT_EQ(d.tested, values.at(i));
+            keptSomewhere += d.kept ? 1 : 0;
+        }
+        EXPECT_GT(keptSomewhere, 0);
+        EXPECT_LT(keptSomewhere, 30);
+        EXPECT_EQ(report->heading.category, category);
+    }
+}
+
+// The draws 123 100 720 302 743 441 after the shipped zero seeds: the
+// first draw stands for the last seed, so Vennor1 (the sixth difference)
+// is 000 beside it, then d2 = 100, d3 - 6·d2 = 120, d4 - 6·d3 + 15·d2 =
+// 682, and so on digit by digit modulo 10: 441, 203. A Vennor scheme is
+// tested from the third draw: on the eve of the second the forecast
+// stands on the first draw, its Vennor values on the seed. The scheme
+// drops the latest Vennor1 value and keeps the sums 0-9 (marked 容错). By
+// the Vennor1 values it keeps 120 (sum 3), 441 (9) and 203 (5) and drops
+// 682 (16); by the draw numbers it would keep 720 and 302 and drop 743
+// (sum 14) and 441 (the latest Vennor1 value). Bets: the 220 numbers of
+// sum 0-9, less the latest Vennor1 value when it is one of them.
+TEST(Backtest, TestsAVennorSchemeByTheDrawsVennorValues)
+{
+    const QStringList draws = {u"2026001 123"_s, u"2026002 100"_s, u"2026003 720"_s,
+                               u"2026004 302"_s, u"2026005 743"_s, u"2026006 441"_s};
+    const GridData grid = gridOf(draws, 3, Vennor::defaultSeeds());
+    ASSERT_EQ(Builders::drawSeries(grid, 1).value(),
+              (QStringList{u"000"_s, u"100"_s, u"120"_s, u"682"_s, u"441"_s, u"203"_s}));
+    const ConditionList scheme = {
+        row(u"已出号码"_s, u"已出号码~1^1~0~0&%1"_s),
+        row(u"和值"_s, u"和值~0 1 2 3 4 5 6 7 8 9~1~0&"_s, u"1"_s, u"1"_s, u"1"_s),
+    };
+    Backtest::Options options;
+    options.advice = true;
+    const Result<Backtest::Report> report = Backtest::runBacktest(scheme, grid, options);
+    ASSERT_TRUE(report) << report.error().toStdString();
+    EXPECT_EQ(report->heading.category, 1);
+
+    struct Expected
+    {
+        const char16_t *number, *tested;
+        bool kept;
+        int bets;
+    };
+    const Expected expected[] = {
+        {u"720", u"120", true, 219},
+        {u"302", u"682", false, 219},
+        {u"743", u"441", true, 220},
+        {u"441", u"203", true, 219},
+    };
+    ASSERT_EQ(report->draws.size(), std::size(expected));
+    for (size_t i = 0; i < std::size(expected); ++i) {
+        const Backtest::DrawResult &d = report->draws.at(qsizetype(i));
+        SCOPED_TRACE(d.issue.toStdString());
+        EXPECT_EQ(d.number, QString::fromUtf16(expected[i].number));
+        EXPECT_EQ(d.tested, QString::fromUtf16(expected[i].tested));
+        EXPECT_EQ(d.kept, expected[i].kept);
+        EXPECT_EQ(d.bets, expected[i].bets);
+    }
+    EXPECT_EQ(report->draws.at(1).droppedBy, QList<int>{2});
+    EXPECT_EQ(report->summary.kept, 3);
+
+    // 容错分析 counts by the same values: 682 is the one draw with a
+    // tolerated miss.
+    const Backtest::Advice &a = *report->advice;
+    ASSERT_EQ(a.ranges.size(), 3);
+    EXPECT_EQ(a.ranges.at(0).summary.kept, 3); // 0-0
+    EXPECT_EQ(a.ranges.at(1).summary.kept, 4); // 0-1
+    EXPECT_EQ(a.ranges.at(2).summary.kept, 1); // 1-1
+    EXPECT_EQ(a.rows.at(0).summary.kept, 4);
+    EXPECT_EQ(a.rows.at(1).onlyCutIssues, QStringList{u"2026004"_s});
+
+    // The exports say which category was tested, and show the value.
+    const QString line = u"回测类别：Vennor1（检验每期开奖号码的Vennor1值，即按上期预测换算后投注的号码）"_s;
+    EXPECT_EQ(Backtest::categoryLine(1), line);
+    EXPECT_EQ(Backtest::headingLines(report->heading).at(2), line);
+    const QStringList lines = Backtest::reportLines(*report);
+    EXPECT_TRUE(lines.contains(u"期号\t开奖号码\tVennor1值\t保留\t注数\t错杀原因"_s));
+    EXPECT_TRUE(lines.contains(u"2026004\t302\t682\t未中\t219\t第2条"_s));
+
+    // The same scheme on the draw numbers says nothing of a category.
+    ConditionList plain = scheme;
+    plain[0].content = u"已出号码~1^0~0~0&%0"_s;
+    const Result<Backtest::Report> numbers = Backtest::runBacktest(plain, grid, options);
+    ASSERT_TRUE(numbers);
+    EXPECT_EQ(numbers->heading.category, 0);
+    EXPECT_EQ(numbers->draws.size(), 5); // from the second draw
+    EXPECT_EQ(numbers->draws.at(2).tested, u"302"_s);
+    EXPECT_EQ(Backtest::headingLines(numbers->heading).size(),
+              Backtest::headingLines(report->heading).size() - 1);
+    EXPECT_TRUE(Backtest::reportLines(*numbers).contains(u"期号\t开奖号码\t保留\t注数\t错杀原因"_s));
+}
+
+// Why the Vennor value is what the player bets: the number 生成开奖号码
+// makes of a draw's Vennor-k value with the forecast of its eve is the
+// draw itself, for every group and every draw from the third (the eve of
+// the second forecasts from the first draw, which the table replaced by
+// the last seed).
+TEST(Backtest, ADrawIsItsEvesForecastPlusItsVennorValue)
+{
+    for (int digits : {3, 5}) {
+        SCOPED_TRACE(digits);
+        std::mt19937 rng(11 + digits);
+        QStringList draws;
+        for (int i = 0; i < 80; ++i) {
+            QString number;
+            for (int d = 0; d < digits; ++d)
+                number += QChar(u'0' + int(rng() % 10));
+            draws.append(QString::number(2025001 + i) + u' ' + number);
+        }
+        const QStringList seeds = Vennor::defaultSeeds();
+        const GridData whole = gridOf(draws, digits, seeds);
+        for (int k = 1; k <= kVennorGroups; ++k) {
+            SCOPED_TRACE(k);
+            const QStringList values = Builders::drawSeries(whole, k).value();
+            for (int i = 2; i < draws.size(); ++i) {
+                GridData eve;
+                VennorResult vennor;
+                buildDrawGrid(eve, draws.mid(0, i), digits, seeds, vennor);
+                const Result<QString> offset = categoryOffset(categoryText(k), vennor.Vennor_Forecast);
+                ASSERT_TRUE(offset);
+                EXPECT_EQ(convertToDrawNumbers({values.at(i)}, *offset).numbers,
+                          QStringList{draws.at(i).section(u' ', 1).left(3)})
+                    << i;
+            }
         }
     }
 }
@@ -296,6 +436,11 @@ TEST(Backtest, RefusesBeforeTestingAnything)
          {row(u"复隔中"_s, u"复码个数~0~1~0&1^2^3%9"_s)},
          kHistory,
          u"第1条条件：Vennor9 的号码未在开奖号码表中显示，无法计算码集"_s},
+        {"rows of two Vennor categories, one switched off",
+         {row(u"和值"_s, u"和值~6~1~0&"_s), row(u"已出号码"_s, u"已出号码~2^0~0~0&%0"_s),
+          row(u"复隔中"_s, u"复码个数~0~1~0&1^2^3%2"_s, u"0"_s)},
+         kHistory,
+         u"第2条条件为开奖号码，第3条条件为Vennor2：条件区不允许有不同的Vennor参数"_s},
         {"one draw",
          {row(u"和值"_s, u"和值~6~1~0&"_s)},
          kHistory.mid(0, 1),
@@ -351,6 +496,52 @@ TEST(Backtest, ExportsTheWorkbookOnlyWhenItCanBeWritten)
     const Status failed = Backtest::writeBacktestWorkbook(folder.file(u"无此目录/回测.xlsx"_s), *report);
     ASSERT_FALSE(failed);
     EXPECT_TRUE(failed.error().contains(u"无此目录/回测.xlsx"_s));
+}
+
+// One part of a workbook, read back with unzip (installed by the scripts
+// beside the build tools).
+QString workbookPart(const QString &xlsx, const QString &name)
+{
+    QProcess unzip;
+    unzip.start(u"unzip"_s, {u"-p"_s, xlsx, name});
+    if (!unzip.waitForFinished(30000) || unzip.exitCode() != 0)
+        return {};
+    return QString::fromUtf8(unzip.readAllStandardOutput());
+}
+
+struct SheetCell
+{
+    bool text = false;
+    QString value;     // the number, or the index of the shared string
+    QString numFormat; // the format code of its style, empty for none
+};
+
+// A sheet's cells by reference, each with its type and number format.
+QMap<QString, SheetCell> sheetCells(const QString &xlsx, int sheet)
+{
+    const QString styles = workbookPart(xlsx, u"xl/styles.xml"_s);
+    QMap<QString, QString> codes; // numFmtId → format code
+    static const QRegularExpression numFmt(u"<numFmt numFmtId=\"(\\d+)\" formatCode=\"([^\"]*)\""_s);
+    for (auto m = numFmt.globalMatch(styles); m.hasNext();) {
+        const QRegularExpressionMatch hit = m.next();
+        codes.insert(hit.captured(1), hit.captured(2));
+    }
+    QStringList xfFormats; // per cell style: its format code
+    const QString xfs = styles.section(u"<cellXfs"_s, 1).section(u"</cellXfs>"_s, 0, 0);
+    static const QRegularExpression xf(u"<xf numFmtId=\"(\\d+)\""_s);
+    for (auto m = xf.globalMatch(xfs); m.hasNext();)
+        xfFormats.append(codes.value(m.next().captured(1)));
+    QMap<QString, SheetCell> out;
+    static const QRegularExpression c(u"<c r=\"([A-Z]+[0-9]+)\"([^>]*)>(?:<v>([^<]*)</v>)?</c>"_s);
+    const QString xml = workbookPart(xlsx, u"xl/worksheets/sheet%1.xml"_s.arg(sheet));
+    for (auto m = c.globalMatch(xml); m.hasNext();) {
+        const QRegularExpressionMatch hit = m.next();
+        static const QRegularExpression style(u"s=\"(\\d+)\""_s);
+        const QRegularExpressionMatch s = style.match(hit.captured(2));
+        out.insert(hit.captured(1), {hit.captured(2).contains(u"t=\"s\""_s), hit.captured(3),
+                                     s.hasMatch() ? xfFormats.value(s.captured(1).toInt()) : QString()});
+    }
+    return out;
 }
 
 // Sums: A 0-13 (500 numbers), B 10-17 (560), C 14-27 (500), all marked 容错,
@@ -462,6 +653,59 @@ TEST(BacktestAdvice, GivesEveryRangeAndRowOfAHistoryWorkedByHand)
     EXPECT_TRUE(lines.contains(Backtest::rangeFields(a.ranges.at(1)).join(u'\t')));
     EXPECT_TRUE(lines.contains(Backtest::rowFields(a.rows.at(0)).join(u'\t')));
     EXPECT_EQ(lines.last(), Backtest::rowFields(a.rows.at(3)).join(u'\t'));
+}
+
+// In the workbook every column of 容错分析 and 条件分析 holds one type:
+// counts and money as numbers, rates as fractions shown in percent, the
+// issues an only row cut as text even when there is one ("2026004" is no
+// number to sum).
+TEST(BacktestAdvice, TheWorkbookKeepsOneTypePerColumn)
+{
+    Backtest::Options options;
+    options.advice = true;
+    options.total = {true, 1, 1};
+    const Result<Backtest::Report> report = Backtest::runBacktest(kSumScheme, gridOf(kHistory), options);
+    ASSERT_TRUE(report);
+    TestSupport::TempFolder folder;
+    const QString path = folder.file(u"回测.xlsx"_s);
+    ASSERT_TRUE(Backtest::writeBacktestWorkbook(path, *report));
+    const Backtest::Advice &a = *report->advice;
+
+    const QMap<QString, SheetCell> ranges = sheetCells(path, 2);
+    QList<Backtest::RangeFigures> all = a.ranges;
+    all.append(a.none);
+    for (int i = 0; i < all.size(); ++i) {
+        const QString r = QString::number(4 + i);
+        SCOPED_TRACE(r.toStdString());
+        const Backtest::Summary &s = all.at(i).summary;
+        EXPECT_TRUE(ranges.value(u"A"_s + r).text);
+        for (const char *col : {"B", "C", "D", "F", "I", "J"})
+            EXPECT_FALSE(ranges.value(QLatin1String(col) + r).text) << col;
+        const SheetCell keepRate = ranges.value(u"E"_s + r);
+        const SheetCell chance = ranges.value(u"H"_s + r);
+        EXPECT_FALSE(keepRate.text);
+        EXPECT_FALSE(chance.text);
+        EXPECT_EQ(keepRate.numFormat, u"0.0%"_s);
+        EXPECT_EQ(chance.numFormat, u"0.0%"_s);
+        EXPECT_DOUBLE_EQ(keepRate.value.toDouble(), s.keepRate);
+        EXPECT_NEAR(chance.value.toDouble(), s.chance, 1e-12);
+        EXPECT_EQ(ranges.value(u"F"_s + r).numFormat, u"0.0"_s);
+    }
+
+    const QMap<QString, SheetCell> rows = sheetCells(path, 3);
+    int listed = 0;
+    for (int i = 0; i < a.rows.size(); ++i) {
+        const QString r = QString::number(4 + i);
+        SCOPED_TRACE(r.toStdString());
+        EXPECT_FALSE(rows.value(u"D"_s + r).text);
+        EXPECT_EQ(rows.value(u"E"_s + r).numFormat, u"0.0%"_s);
+        EXPECT_FALSE(rows.value(u"G"_s + r).text);
+        if (!a.rows.at(i).onlyCutIssues.isEmpty()) {
+            EXPECT_TRUE(rows.value(u"H"_s + r).text);
+            ++listed;
+        }
+    }
+    EXPECT_GT(listed, 0);
 }
 
 // The chance of luck: small cases worked by hand, then a simulation.
@@ -627,11 +871,16 @@ TEST(BacktestAdvice, AgreesWithOneBacktestPerRangeOnRandomSchemes)
         draws.append(QString::number(2025001 + i) + u' ' +
                      u"%1"_s.arg(int(drawRng() % 1000), 3, 10, QLatin1Char('0')));
     const GridData grid = gridOf(draws, 3, Vennor::defaultSeeds());
-    const ConditionList historyRows = {
-        row(u"复隔中"_s, u"复码个数~1~1~0&^^%3"_s),
-        row(u"热温冷"_s, u"冷码个数~1 2 3~1~0&^^%1"_s),
-        row(u"已出号码"_s, u"已出号码~5^0~0~0&%0"_s),
-        row(u"邻孤传"_s, u"组选排列~1邻1孤1传 2孤1传 1邻2孤~1~0&^^%0"_s),
+    // A scheme holds one Vennor category: the draw numbers, or Vennor3
+    // (the advice then counts by the draws' Vennor3 values too).
+    const auto historyRows = [](quint32 seed) {
+        const QString c = seed % 2 == 0 ? u"3"_s : u"0"_s;
+        return ConditionList{
+            row(u"复隔中"_s, u"复码个数~1~1~0&^^%"_s + c),
+            row(u"热温冷"_s, u"冷码个数~1 2 3~1~0&^^%"_s + c),
+            row(u"已出号码"_s, u"已出号码~5^"_s + c + u"~0~0&%"_s + c),
+            row(u"邻孤传"_s, u"组选排列~1邻1孤1传 2孤1传 1邻2孤~1~0&^^%"_s + c),
+        };
     };
     std::vector<ConditionKind> plainKinds;
     for (const ConditionKindFacts &facts : kConditionKinds)
@@ -642,7 +891,7 @@ TEST(BacktestAdvice, AgreesWithOneBacktestPerRangeOnRandomSchemes)
         SCOPED_TRACE(seed);
         ConditionSamples::Rng rng(seed);
         ConditionList rows;
-        for (const ConditionRow &r : historyRows)
+        for (const ConditionRow &r : historyRows(seed))
             if (ConditionSamples::coin(rng, 60))
                 rows.append(r);
         for (int i = 0; i < 4; ++i) {

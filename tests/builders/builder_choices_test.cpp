@@ -812,6 +812,10 @@ TEST(StatusTextTest, CountsAreReadBackFromThePanels)
     EXPECT_EQ(toleranceStatusText(12), u"容错: 12个"_s);
     EXPECT_EQ(countFromStatusText(conditionStatusText(12)), 12);
     EXPECT_EQ(countFromStatusText(toleranceStatusText(0)), 0);
+    // A single kind's ticked 容错 is the row's flag: said, and no count.
+    EXPECT_EQ(toleranceStatusText(Counts{1, 0, true}), u"容错: 整条"_s);
+    EXPECT_EQ(toleranceStatusText(Counts{2, 1, false}), u"容错: 1个"_s);
+    EXPECT_EQ(countFromStatusText(toleranceStatusText(Counts{1, 0, true})), 0);
     EXPECT_EQ(countFromStatusText(u"条件"_s), 0);
 }
 

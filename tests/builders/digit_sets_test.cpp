@@ -1,3 +1,4 @@
+#include "builders/builder_choices.h"
 #include "builders/digit_sets.h"
 #include "session/draw_grid.h"
 #include "support/print_to.h"
@@ -139,6 +140,44 @@ TEST(DigitSetsTest, AgreeWithAPlainCountOnRandomHistories)
         EXPECT_EQ(linGuChuan(numbers), lgc) << numbers.join(u' ').toStdString();
         EXPECT_EQ(reWenLeng(numbers), rwl) << numbers.join(u' ').toStdString();
     }
+}
+
+// The sets as bits, made from the numbers, are the sets the builders make
+// from their texts, for every kind and any count of draws.
+TEST(DigitSetsTest, BitsFromNumbersAreTheBuildersSets)
+{
+    const auto bitsOf = [](const DigitSets &s) {
+        std::array<quint16, 3> bits{};
+        const QString *sets[3] = {&s.first, &s.second, &s.third};
+        for (size_t i = 0; i < 3; ++i)
+            for (QChar c : *sets[i])
+                bits[i] |= quint16(1u << (c.unicode() - u'0'));
+        return bits;
+    };
+    std::mt19937 random(16);
+    for (int round = 0; round < 400; ++round) {
+        std::vector<int> values;
+        QStringList numbers;
+        const int n = int(random() % 10);
+        for (int i = 0; i < n; ++i) {
+            values.push_back(int(random() % 1000));
+            numbers.append(QString::number(values.back()).rightJustified(3, u'0'));
+        }
+        for (SetsKind kind :
+             {SetsKind::FuGeZhong, SetsKind::LinGuChuan, SetsKind::ReWenLeng, SetsKind::PairSumTail}) {
+            const std::optional<Result<DigitSets>> texts = computeSets(kind, numbers);
+            const std::optional<std::array<quint16, 3>> bits = setMasks(kind, values.data(), n);
+            ASSERT_EQ(bits.has_value(), texts && texts->ok())
+                << int(kind) << ' ' << numbers.join(u' ').toStdString();
+            if (bits) {
+                EXPECT_EQ(*bits, bitsOf(**texts)) << int(kind) << ' ' << numbers.join(u' ').toStdString();
+            }
+        }
+    }
+    // A number that is not one among those read makes no sets.
+    const int damaged[] = {123, -1};
+    EXPECT_FALSE(setMasks(SetsKind::FuGeZhong, damaged, 2));
+    EXPECT_TRUE(setMasks(SetsKind::LinGuChuan, damaged + 1, 0));
 }
 
 } // namespace

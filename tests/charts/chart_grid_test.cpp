@@ -8,6 +8,7 @@
 
 using namespace Charts;
 using ChartTestData::build;
+using ChartTestData::clickPrediction;
 using ChartTestData::drawsOf;
 
 namespace {
@@ -48,10 +49,43 @@ TEST(ChartGrid, DrawListSkipsRowsWithoutAValue)
             main.setCell(3 + i, 6 + c, digits[i].at(c));
     }
     EXPECT_EQ(Draw_List(main, 6, 3), (QStringList{u"1 123"_qs, u"3 b 789"_qs}));
-    // The issues are the lines' texts before their first blank.
-    const DrawLines lines = drawLines(main, 6, 3);
-    EXPECT_EQ(lines.lines, Draw_List(main, 6, 3));
-    EXPECT_EQ(lines.issues, (QStringList{u"1"_qs, u"3"_qs}));
+    // The series makes the same lines one by one; the issues are the
+    // lines' texts before their first blank.
+    const DrawSeries series(main, 6, 3);
+    ASSERT_EQ(series.size(), 2);
+    EXPECT_EQ((QStringList{series.line(0), series.line(1)}), Draw_List(main, 6, 3));
+    EXPECT_EQ((QStringList{series.issue(0), series.issue(1)}), (QStringList{u"1"_qs, u"3"_qs}));
+    EXPECT_EQ(series.longestIssue(), 1);
+    EXPECT_EQ(series.lines({1, 1}), QStringList{u"3 b 789"_qs});
+    EXPECT_EQ(series.lines({1, 2}), QStringList());
+}
+
+// The longest issue, found from the lengths the grid keeps: issues kept as
+// numbers (four to eight digits), as texts, and with a blank.
+TEST(ChartGrid, DrawSeriesLongestIssue)
+{
+    const struct
+    {
+        QStringList issues;
+        int longest;
+    } cases[] = {
+        {{u"2004001"_qs, u"2004002"_qs}, 7},
+        {{u"999"_qs, u"1000"_qs, u"99999999"_qs, u"100000000"_qs}, 9},
+        {{u"-12"_qs, u"5"_qs}, 3},
+        {{u"12 abcdef"_qs, u"0001"_qs}, 4},
+        {{}, 0},
+    };
+    for (const auto &c : cases) {
+        GridData main(3 + int(c.issues.size()) + 3, 36);
+        for (int i = 0; i < c.issues.size(); ++i) {
+            main.setCell(3 + i, 0, c.issues.at(i));
+            for (int d = 0; d < 3; ++d)
+                main.setDigit(3 + i, 1 + d, d);
+        }
+        const DrawSeries series(main, 1, 3);
+        EXPECT_EQ(series.size(), c.issues.size());
+        EXPECT_EQ(series.longestIssue(), c.longest) << c.issues.join(u',').toStdString();
+    }
 }
 
 TEST(ChartGrid, RowsFixedColumnsAndCaptions)
@@ -287,25 +321,25 @@ TEST(ChartPrediction, PickGroupsAndFreeColumns)
 {
     GridData g = build(1, {u"123"_qs, u"456"_qs});
     const int p = predictionRow(g);
-    EXPECT_EQ(applyPredictionClick(g, 1, 7), (ColumnRange{5, 14}));
-    EXPECT_EQ(applyPredictionClick(g, 1, 9), (ColumnRange{5, 14}));
+    EXPECT_EQ(clickPrediction(g, 1, 7), (ColumnRange{5, 14}));
+    EXPECT_EQ(clickPrediction(g, 1, 9), (ColumnRange{5, 14}));
     EXPECT_EQ(marksOf(g, p).join(u' '), u"9=4"_qs);
     // A spacer column picks nothing.
-    EXPECT_FALSE(applyPredictionClick(g, 1, 36).has_value());
-    EXPECT_FALSE(applyPredictionClick(g, 1, 3).has_value());
+    EXPECT_FALSE(clickPrediction(g, 1, 36).has_value());
+    EXPECT_FALSE(clickPrediction(g, 1, 3).has_value());
 
     g = build(2, {u"123"_qs, u"456"_qs});
-    EXPECT_EQ(applyPredictionClick(g, 2, 7), (ColumnRange{7, 7}));
-    EXPECT_EQ(applyPredictionClick(g, 2, 9), (ColumnRange{9, 9}));
+    EXPECT_EQ(clickPrediction(g, 2, 7), (ColumnRange{7, 7}));
+    EXPECT_EQ(clickPrediction(g, 2, 9), (ColumnRange{9, 9}));
     EXPECT_EQ(marksOf(g, p).join(u' '), u"7=2 9=4"_qs);
-    applyPredictionClick(g, 2, 7).reset();
+    clickPrediction(g, 2, 7).reset();
     EXPECT_EQ(marksOf(g, p).join(u' '), u"9=4"_qs);
-    EXPECT_EQ(applyPredictionClick(g, 2, 20), (ColumnRange{15, 24}));
+    EXPECT_EQ(clickPrediction(g, 2, 20), (ColumnRange{15, 24}));
     EXPECT_EQ(marksOf(g, p).join(u' '), u"9=4 20=5"_qs);
 
-    EXPECT_TRUE(isPickCell(g, p, 20));
-    EXPECT_FALSE(isPickCell(g, p, 3));
-    EXPECT_FALSE(isPickCell(g, p - 1, 20));
+    EXPECT_TRUE(ChartTestData::isPickCell(g, 2, p, 20));
+    EXPECT_FALSE(ChartTestData::isPickCell(g, 2, p, 3));
+    EXPECT_FALSE(ChartTestData::isPickCell(g, 2, p - 1, 20));
 }
 
 TEST(ChartLines, SegmentsFollowTheGroups)
@@ -318,7 +352,7 @@ TEST(ChartLines, SegmentsFollowTheGroups)
     EXPECT_EQ(seg,
               (std::vector<TrendSegment>{{2, 17, 3, 20}, {2, 42, 3, 44}, {3, 28, 4, 25}, {3, 44, 4, 43}}));
     // A pick in the prediction row joins the last draw.
-    applyPredictionClick(g, 1, 8).reset();
+    clickPrediction(g, 1, 8).reset();
     seg = trendSegments(g, drawDataFor(1), 4, 1000, 0, 1000);
     EXPECT_EQ(seg, (std::vector<TrendSegment>{{4, 6, 5, 8}}));
 
@@ -341,23 +375,61 @@ TEST(ChartLines, SegmentsFollowTheGroups)
 TEST(ChartCatalogue, CaptionsAndNumbers)
 {
     const QStringList captions = Chart_Captions();
-    ASSERT_EQ(captions.size(), 43);
+    ASSERT_GE(captions.size(), kCaptionTableSize);
     EXPECT_EQ(captions.at(0), u"常规参数"_qs);
     EXPECT_EQ(captions.at(16), u"０１２路直选细分"_qs);
-    EXPECT_TRUE(captions.at(29).isEmpty());
-    EXPECT_TRUE(captions.at(37).isEmpty());
-    EXPECT_TRUE(captions.at(42).isEmpty());
     EXPECT_EQ(chartNumberOf(u"热温冷直选细分"_qs), 20);
     EXPECT_EQ(chartNumberOf(u"和值-对照表"_qs), 0);
     EXPECT_EQ(chartNumberOf(u"常用参数分析"_qs), 0);
     EXPECT_EQ(topNodes().size(), 5);
     EXPECT_EQ(fixedPictureCaptions().size(), 15);
-    for (int chart = 1; chart <= 20; ++chart)
-        EXPECT_TRUE(canBuild(chart)) << chart;
-    for (int chart = 21; chart <= 36; ++chart)
-        EXPECT_EQ(canBuild(chart), chart != 29) << chart;
-    EXPECT_FALSE(canBuild(37));
     EXPECT_EQ(parseRanges(u"5 14,15 24, x,3"_qs), (std::vector<ColumnRange>{{5, 14}, {15, 24}}));
+}
+
+// Every row of the catalogue is a chart its family builds: the draws of
+// the range in the rows the family names, scrolling under its fixed rows,
+// the prediction row below them and the statistics below that; its caption
+// finds it. A number without a row has no caption and builds nothing.
+TEST(ChartCatalogue, EveryRowIsBuiltByItsFamily)
+{
+    QStringList numbers;
+    for (int i = 0; i < 12; ++i)
+        numbers.append(QString::number(10000 + i * 7919).right(5));
+    const QStringList draws = drawsOf(numbers);
+    const QStringList captions = Chart_Captions();
+    for (const CatalogueEntry &e : catalogue()) {
+        SCOPED_TRACE(e.chart);
+        const QString caption = QString::fromUtf16(e.caption);
+        EXPECT_EQ(chartNumberOf(caption), e.chart);
+        EXPECT_EQ(captions.at(e.chart), caption);
+        const std::optional<GridData> g = buildChartGrid(e.chart, draws, {2, 9});
+        ASSERT_TRUE(g.has_value());
+        const ChartFamily &family = *e.family;
+        const RowRange rows = family.drawRows(e, *g);
+        EXPECT_EQ(rows.first, family.fixedRows());
+        ASSERT_EQ(rows.last - rows.first + 1, 8);
+        for (int i = 0; i < 8; ++i)
+            EXPECT_EQ(g->cell(rows.first + i, 0), draws.at(2 + i).left(4));
+        const int prediction = family.predictionRow(e, *g);
+        EXPECT_GT(prediction, rows.last);
+        EXPECT_LT(prediction, g->rowCount());
+        const RowRange statistics = family.statisticsRows(e, *g);
+        if (!statistics.isEmpty()) {
+            EXPECT_GT(statistics.first, prediction);
+            EXPECT_LT(statistics.last, g->rowCount());
+        }
+        for (const ColumnGroup &group : e.layout.groups) {
+            EXPECT_GE(group.first, family.fixedCols());
+            EXPECT_LT(group.last, g->colCount());
+        }
+    }
+    for (int chart = 1; chart < captions.size(); ++chart) {
+        if (entryOf(chart))
+            continue;
+        EXPECT_TRUE(captions.at(chart).isEmpty()) << chart;
+        EXPECT_FALSE(canBuild(chart)) << chart;
+        EXPECT_FALSE(buildChartGrid(chart, draws, {2, 9}).has_value()) << chart;
+    }
 }
 
 TEST(ChartLayouts, PicturesOfMarks)

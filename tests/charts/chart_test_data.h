@@ -1,6 +1,6 @@
 #pragma once
 
-#include "charts/chart_grid.h"
+#include "charts/chart_catalogue.h"
 
 #include <gtest/gtest.h>
 
@@ -26,6 +26,28 @@ inline GridData build(int chart, const QStringList &numbers)
     const std::optional<GridData> grid = Charts::buildChartGrid(chart, draws, {0, int(draws.size()) - 1});
     EXPECT_TRUE(grid.has_value()) << "chart " << chart;
     return grid.value_or(GridData());
+}
+
+// A click on the prediction row of chart at col, as its family takes it:
+// the columns whose picks changed.
+inline std::optional<Charts::ColumnRange> clickPrediction(GridData &grid, int chart, int col)
+{
+    const Charts::CatalogueEntry &e = *Charts::entryOf(chart);
+    return e.family->click(e, grid, e.family->predictionRow(e, grid), col).changed;
+}
+
+// Whether the hand shows over (row, col) of chart.
+inline bool isPickCell(const GridData &grid, int chart, int row, int col)
+{
+    const Charts::CatalogueEntry &e = *Charts::entryOf(chart);
+    return e.family->isPickCell(e, grid, row, col);
+}
+
+// The missing count of a cell of chart's draw rows, as painted.
+inline std::optional<int> missingCountOf(const GridData &grid, int chart, int row, int col)
+{
+    const Charts::CatalogueEntry &e = *Charts::entryOf(chart);
+    return e.family->missingCounts(e, grid).at(row, col);
 }
 
 // The non-empty cells of columns first … last of a row, as "col=text".

@@ -1,5 +1,5 @@
 #include "chart_test_data.h"
-#include "charts/chart_grid.h"
+#include "charts/chart_catalogue.h"
 #include "charts/chart_layouts.h"
 #include "charts/skew_chart.h"
 
@@ -79,24 +79,24 @@ TEST(SkewChart, RowsCaptionsAndStatistics)
               (QStringList{u"2"_s, u"1"_s, u"0"_s, u"2"_s}));
     EXPECT_EQ(g.cell(s, 37), u"0"_s);
     // Missing counts start at the first draw row: row − 3 without a mark above.
-    EXPECT_EQ(skewMissingCount(g, 6, 7), 1);
-    EXPECT_EQ(skewMissingCount(g, 6, 37), 3);
-    EXPECT_EQ(skewMissingCount(g, 5, 20), 2);
+    EXPECT_EQ(ChartTestData::missingCountOf(g, kSkewChart, 6, 7), 1);
+    EXPECT_EQ(ChartTestData::missingCountOf(g, kSkewChart, 6, 37), 3);
+    EXPECT_EQ(ChartTestData::missingCountOf(g, kSkewChart, 5, 20), 2);
 }
 
 TEST(SkewChart, PredictionPicksWriteTheGroupLetter)
 {
     GridData g = skewOf({u"135"_s, u"005"_s});
     const int p = predictionRow(g);
-    EXPECT_EQ(clickSkewPrediction(g, 26), (ColumnRange{22, 37}));
+    EXPECT_EQ(ChartTestData::clickPrediction(g, kSkewChart, 26), (ColumnRange{22, 37}));
     EXPECT_EQ(marksOf(g, p), u"26=J"_s);
-    EXPECT_EQ(clickSkewPrediction(g, 30), (ColumnRange{22, 37}));
+    EXPECT_EQ(ChartTestData::clickPrediction(g, kSkewChart, 30), (ColumnRange{22, 37}));
     EXPECT_EQ(marksOf(g, p), u"30=M"_s);
     // Another group keeps its own pick; its middle forms are picked as capitals.
-    EXPECT_EQ(clickSkewPrediction(g, 6), (ColumnRange{5, 8}));
-    EXPECT_EQ(clickSkewPrediction(g, 18), (ColumnRange{17, 18}));
+    EXPECT_EQ(ChartTestData::clickPrediction(g, kSkewChart, 6), (ColumnRange{5, 8}));
+    EXPECT_EQ(ChartTestData::clickPrediction(g, kSkewChart, 18), (ColumnRange{17, 18}));
     EXPECT_EQ(marksOf(g, p), u"6=X 18=V 30=M"_s);
-    EXPECT_FALSE(clickSkewPrediction(g, 3).has_value());
+    EXPECT_FALSE(ChartTestData::clickPrediction(g, kSkewChart, 3).has_value());
 }
 
 // Every number marks one column of each group of the chart's layout: the

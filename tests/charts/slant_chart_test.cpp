@@ -1,4 +1,5 @@
 #include "chart_test_data.h"
+#include "charts/chart_catalogue.h"
 #include "charts/chart_grid.h"
 #include "charts/chart_layouts.h"
 #include "charts/slant_chart.h"

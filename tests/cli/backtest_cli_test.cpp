@@ -34,13 +34,24 @@ struct Scheme
     ConditionList rows;
     TotalTolerance total;
     std::optional<NumberSet> base;
+    int category = 0; // the Vennor category of the rows that carry one
 };
 
 // One tested draw worked out plainly: the main grid built from the draws
 // before it, the digit sets made from that grid as a builder makes them,
 // every row evaluated number by number, the tolerance counted per number.
-QString expectedLine(const Scheme &scheme, const GridData &eve, const QString &issue, const QString &number)
+// In a Vennor scheme the survivors are Vennor values the player bets
+// converted by the eve's forecast: the value tested is the one that
+// converts to the winning number, the draw less the forecast.
+QString expectedLine(const Scheme &scheme, const GridData &eve, const QStringList &forecast,
+                     const QString &issue, const QString &drawn)
 {
+    QString number = drawn;
+    if (scheme.category > 0) {
+        const QString f = forecast.at(scheme.category - 1);
+        for (int i = 0; i < 3; ++i)
+            number[i] = QChar(u'0' + (drawn[i].unicode() - f[i].unicode() + 10) % 10);
+    }
     std::vector<NumberSet> holds;
     for (const ConditionRow &r : scheme.rows) {
         const ConditionKind kind = Kind_Of_Name(r.name).value_or(kNoKind);
@@ -87,13 +98,16 @@ QString expectedLine(const Scheme &scheme, const GridData &eve, const QString &i
         if (dropped.isEmpty())
             dropped.append(u"total"_s);
     }
-    return QStringList{issue, number, kept ? u"1"_s : u"0"_s, QString::number(bets), dropped.join(u',')}.join(
-        u'\t');
+    QStringList fields{issue, drawn, kept ? u"1"_s : u"0"_s, QString::number(bets), dropped.join(u',')};
+    if (scheme.category > 0)
+        fields.append(number);
+    return fields.join(u'\t');
 }
 
 // The command on the real 福彩3D history agrees, draw by draw, with the
 // plain computation above for schemes of the kinds that read the history
-// (16, 17, 18, 21 on Vennor groups, 25) beside ones that do not (6, 11).
+// (16, 17, 18, 21 on the draw numbers and on Vennor2, 25) beside ones that
+// do not (6, 11).
 TEST(BacktestCli, AgreesWithAPlainComputationOnTheRealHistory)
 {
     const Result<QStringList> lines =
@@ -114,23 +128,34 @@ TEST(BacktestCli, AgreesWithAPlainComputationOnTheRealHistory)
          {},
          {}},
         {"复隔中, 任意位合, 邻孤传, 热温冷 under the total tolerance",
-         {row(u"复隔中"_s, u"复码个数~0 1~1~0&^^%1"_s, u"1"_s, u"1"_s),
+         {row(u"复隔中"_s, u"复码个数~0 1~1~0&^^%0"_s, u"1"_s, u"1"_s),
           row(u"任意位合"_s, u"复隔中~1复1隔1中 1隔2中 2隔1中 1复2中~1~0&^^%0"_s, u"1"_s, u"1"_s),
           row(u"邻孤传"_s, u"传码个数~0 1~1~0&^^%0"_s, u"1"_s, u"1"_s),
-          row(u"热温冷"_s, u"冷码个数~1 2 3~1~0&^^%2"_s, u"1"_s, u"1"_s),
-          row(u"已出号码"_s, u"已出号码~30^3~0~0&%3"_s)},
+          row(u"热温冷"_s, u"冷码个数~1 2 3~1~0&^^%0"_s, u"1"_s, u"1"_s),
+          row(u"已出号码"_s, u"已出号码~30^0~0~0&%0"_s)},
          {true, 0, 1},
          {}},
+        {"the same on Vennor2, tested by the values the player bets",
+         {row(u"复隔中"_s, u"复码个数~0 1~1~0&^^%2"_s, u"1"_s, u"1"_s),
+          row(u"任意位合"_s, u"复隔中~1复1隔1中 1隔2中 2隔1中 1复2中~1~0&^^%2"_s, u"1"_s, u"1"_s),
+          row(u"邻孤传"_s, u"传码个数~0 1~1~0&^^%2"_s, u"1"_s, u"1"_s),
+          row(u"热温冷"_s, u"冷码个数~1 2 3~1~0&^^%2"_s, u"1"_s, u"1"_s),
+          row(u"已出号码"_s, u"已出号码~30^2~0~0&%2"_s)},
+         {true, 0, 1},
+         {},
+         2},
         {"已出号码 on the even numbers", {row(u"已出号码"_s, u"已出号码~5^0~0~0&%0"_s)}, {}, base},
     };
 
     const QStringList seeds = Vennor::defaultSeeds();
     std::vector<GridData> eves;
+    std::vector<QStringList> forecasts;
     for (int t = 0; t < kTested; ++t) {
         GridData grid;
         VennorResult vennor;
         buildDrawGrid(grid, draws.mid(0, draws.size() - kTested + t), 3, seeds, vennor);
         eves.push_back(std::move(grid));
+        forecasts.push_back(vennor.Vennor_Forecast);
     }
 
     TestSupport::TempFolder dir;
@@ -150,6 +175,7 @@ TEST(BacktestCli, AgreesWithAPlainComputationOnTheRealHistory)
             args += {u"--bets"_s, dir.file(u"evens.txt"_s)};
         const CliRun r = runCli(args);
         ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+        EXPECT_EQ(r.err.contains(u"Vennor2 values"_s), scheme.category == 2) << r.err.toStdString();
         QStringList out = r.out.split(u'\n', Qt::SkipEmptyParts);
         // Last, how each row that reads the draws was tested: all made
         // again per draw, on the newest issue they were renewed to.
@@ -165,8 +191,8 @@ TEST(BacktestCli, AgreesWithAPlainComputationOnTheRealHistory)
         int kept = 0;
         for (int t = 0; t < kTested; ++t) {
             const QString draw = draws.at(draws.size() - kTested + t);
-            const QString expected =
-                expectedLine(scheme, eves[size_t(t)], draw.section(u' ', 0, 0), draw.section(u' ', 1));
+            const QString expected = expectedLine(scheme, eves[size_t(t)], forecasts[size_t(t)],
+                                                  draw.section(u' ', 0, 0), draw.section(u' ', 1));
             EXPECT_EQ(out.at(t), expected);
             kept += expected.section(u'\t', 2, 2) == u"1";
         }

@@ -1,4 +1,4 @@
-#include "charts/chart_grid.h"
+#include "charts/chart_catalogue.h"
 #include "cli_run.h"
 #include "support/test_support.h"
 

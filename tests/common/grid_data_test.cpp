@@ -27,6 +27,8 @@ TEST(GridData, EveryTextReadsBackAsWritten)
     for (int i = 0; i < texts.size(); ++i) {
         EXPECT_EQ(grid.cell(i, 0), texts[i]) << i;
         EXPECT_EQ(grid.hasText(i, 0), !texts[i].isEmpty()) << i;
+        EXPECT_EQ(grid.textLength(i, 0), texts[i].size()) << i;
+        EXPECT_EQ(grid.digitAt(i, 0), texts[i].size() == 1 ? u"0123456789"_s.indexOf(texts[i]) : -1) << i;
     }
     EXPECT_EQ(grid.cell(0, 1), u"first"_s);
     EXPECT_EQ(grid.cell(grid.rowCount() - 1, 1), u"text %1"_s.arg(grid.rowCount() - 1));
@@ -46,6 +48,7 @@ TEST(GridData, OutOfRangeReadsAreEmptyAndWritesIgnored)
     for (const auto &[r, c] : {std::pair{2, 0}, {0, -1}, {0, 2}, {-1, -1}}) {
         EXPECT_TRUE(grid.cell(r, c).isEmpty());
         EXPECT_FALSE(grid.hasText(r, c));
+        EXPECT_EQ(grid.digitAt(r, c), -1);
     }
 }
 

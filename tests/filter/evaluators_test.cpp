@@ -1,6 +1,7 @@
 #include "attributes/vennor.h"
 #include "filter/condition_row.h"
 #include "filter/evaluators.h"
+#include "filter/recent_numbers.h"
 #include "session/draw_grid.h"
 #include "support/condition_samples.h"
 #include "support/print_to.h"
@@ -591,6 +592,88 @@ TEST(Evaluators, PreparedConditionAgreesWithFreshEvaluation)
                       evaluateCondition(ConditionKind::FuGeZhong, Digits(d), u"0-1"_s, content))
                 << n;
         }
+}
+
+// A row made again with other digit sets, as a backtest does on every eve,
+// tests what the same row written with those sets tests.
+TEST(Evaluators, OtherDigitSetsTestAsTheRowWrittenWithThem)
+{
+    ConditionSamples::Rng rng(37);
+    int compared = 0;
+    for (const ConditionKindFacts &facts : kConditionKinds) {
+        if (!facts.hasSetsPiece())
+            continue;
+        for (int round = 0; round < 30; ++round) {
+            const ConditionRow row = ConditionSamples::sampleRow(facts.kind, rng);
+            std::optional<PreparedCondition> again =
+                PreparedCondition::prepare(facts.kind, rangeTextOf(row), row.content, noDrawsGrid());
+            ASSERT_TRUE(again.has_value()) << row.content.toStdString();
+            ASSERT_TRUE(again->readsDigitSets());
+            EXPECT_FALSE(again->recentWindow());
+            for (int sets = 0; sets < 4; ++sets) {
+                // Every digit in one set or in none, as the builders make them.
+                std::array<quint16, 3> bits{};
+                QString texts[3];
+                for (int d = 0; d < 10; ++d)
+                    if (const int in = ConditionSamples::pick(rng, 4); in < 3) {
+                        bits[size_t(in)] |= quint16(1u << d);
+                        texts[in] += QChar(u'0' + d);
+                    }
+                const qsizetype piece = row.content.lastIndexOf(u'&') + 1;
+                const qsizetype percent = row.content.indexOf(u'%', piece);
+                const QString written = row.content.left(piece) + texts[0] + u'^' + texts[1] + u'^' +
+                                        texts[2] + (percent < 0 ? QString() : row.content.mid(percent));
+                const std::optional<PreparedCondition> fresh =
+                    PreparedCondition::prepare(facts.kind, rangeTextOf(row), written, noDrawsGrid());
+                ASSERT_TRUE(fresh.has_value()) << written.toStdString();
+                again->setDigitSets(bits);
+                EXPECT_EQ(again->numbers(), fresh->numbers()) << written.toStdString();
+                ++compared;
+            }
+        }
+    }
+    EXPECT_EQ(compared, 4 * 30 * 4);
+}
+
+// 已出号码 names its window, and its test follows the numbers given for it.
+TEST(Evaluators, RecentDrawsTestTheNumbersOfTheirWindow)
+{
+    for (const bool keep : {true, false}) {
+        std::optional<PreparedCondition> row = PreparedCondition::prepare(
+            ConditionKind::RecentDraws, u"无设置"_s,
+            rec(u"已出号码"_s, u"30期^2"_s, keep ? u"1"_s : u"0"_s, u"0"_s), noDrawsGrid());
+        ASSERT_TRUE(row.has_value());
+        ASSERT_TRUE(row->recentWindow());
+        EXPECT_EQ(row->recentWindow()->periods, 30);
+        EXPECT_EQ(row->recentWindow()->category, 2);
+        EXPECT_FALSE(row->readsDigitSets());
+        NumberSet recent;
+        recent.set(7).set(512);
+        row->setRecent(recent);
+        EXPECT_EQ(row->numbers(), keep ? recent : ~recent);
+    }
+}
+
+// The window moved a draw at a time holds what a count over its draws
+// finds, numbers that are none passed over, a step back counted afresh.
+TEST(Evaluators, RecentNumbersMoveWithTheirWindow)
+{
+    std::mt19937 random(8);
+    std::vector<int> series;
+    for (int i = 0; i < 300; ++i)
+        series.push_back(random() % 7 == 0 ? -1 : int(random() % 40));
+    for (const qint64 periods : {qint64(0), qint64(1), qint64(5), qint64(64), qint64(1000000000)}) {
+        RecentNumbers window(series, periods);
+        for (qint64 before : {0, 1, 2, 3, 10, 11, 50, 40, 41, 200, 299, 300, 400}) {
+            // Past its end the series ends the window.
+            const qint64 end = std::min<qint64>(before, 300);
+            NumberSet expected;
+            for (qint64 i = std::max<qint64>(0, end - periods); i < end; ++i)
+                if (series[size_t(i)] >= 0)
+                    expected.set(size_t(series[size_t(i)]));
+            EXPECT_EQ(window.before(before), expected) << periods << " " << before;
+        }
+    }
 }
 
 } // namespace

@@ -165,6 +165,7 @@ TEST(FilterRun, ToleranceOverSetsAgreesWithTheTally)
         const int beg = int(rng() % 12) - 1;
         const int end = int(rng() % 20) - 1;
         const NumberSet got = toleratedWithin(strict, misses, beg, end);
+        int accepted = 0;
         for (size_t n = 0; n < 1000; ++n) {
             ToleranceTally tally(beg, end);
             tally.add(!strict[n], false);
@@ -172,8 +173,14 @@ TEST(FilterRun, ToleranceOverSetsAgreesWithTheTally)
                 tally.add(m[n], true);
             ASSERT_EQ(got[n], tally.accepted())
                 << "round " << round << " n " << n << " " << beg << "-" << end;
+            accepted += tally.accepted() ? 1 : 0;
         }
+        // The backtest counts the survivors with countOf.
+        EXPECT_EQ(countOf(got), accepted);
+        EXPECT_EQ(countOf(strict), int(strict.count()));
     }
+    EXPECT_EQ(countOf(NumberSet()), 0);
+    EXPECT_EQ(countOf(~NumberSet()), 1000);
 }
 
 // Entries that are not three digits (possible after importing text) can

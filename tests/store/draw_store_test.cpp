@@ -12,6 +12,8 @@
 
 #include <functional>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 const LotteryInfo kFc{QStringLiteral("福彩3D"), QStringLiteral("福彩"), 1, 3};
@@ -335,4 +337,53 @@ TEST(ShippedDatabase, HoldsCatalogueSeedsHelpAndRealHistory)
     ASSERT_TRUE(help->has_value());
     EXPECT_FALSE(help->value().isEmpty());
     store.closeThreadConnection();
+}
+
+// Rows another program wrote, with values of any type, read back as
+// SQLite's own "Cp_QHao || ' ' || Cp_Hm" writes them, the dates and test
+// numbers as the driver gives them, in the order of the issues.
+TEST_F(StoreTest, DrawsOfAnyStoredTypeReadBackAsSQLiteJoinsThem)
+{
+    const QString writer = QStringLiteral("another program");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), writer);
+        db.setDatabaseName(path());
+        ASSERT_TRUE(db.open());
+        QSqlQuery q(db);
+        const char *const rows[] = {
+            "2024003, '345', '2024-01-03', '111'", "'2024002', 234, NULL, NULL",
+            "2024001.5, '1x', 20240101, 2.5",      "-7, X'3132', NULL, ''",
+            "'第一期', '012', NULL, NULL",
+        };
+        for (const char *values : rows)
+            ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO TiCai_Table (Cp_QHao, Cp_Hm, Cp_Date, Cp_SJH, "
+                                              "Cp_only_ID) VALUES (%1, 2)")
+                                   .arg(QString::fromUtf8(values))))
+                << q.lastError().text().toStdString();
+    }
+    QStringList joined;
+    QList<DrawRecord> detailed;
+    {
+        QSqlDatabase db = QSqlDatabase::database(writer);
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.exec(QStringLiteral("SELECT Cp_QHao || ' ' || Cp_Hm, Cp_Date, Cp_SJH FROM TiCai_Table "
+                                          "WHERE Cp_only_ID = 2 ORDER BY Cp_QHao, rowid")));
+        while (q.next()) {
+            joined.append(q.value(0).toString());
+            if (!q.isNull(1) || !q.isNull(2)) {
+                const QString line = q.value(0).toString();
+                detailed.append({line.section(u' ', 0, 0), line.section(u' ', 1), q.value(1).toString(),
+                                 q.value(2).toString()});
+            }
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(writer);
+    EXPECT_EQ(joined, (QStringList{u"-7 12"_s, u"2024001.5 1x"_s, u"2024002 234"_s, u"2024003 345"_s,
+                                   u"第一期 012"_s}));
+
+    const Result<DrawStore::DrawLines> read = store.loadDrawLines(kPl3);
+    ASSERT_TRUE(read) << read.error().toStdString();
+    EXPECT_EQ(read->lines, joined);
+    EXPECT_EQ(read->detailed, detailed);
 }

@@ -45,3 +45,35 @@ TEST(DrawText, StopsAtTheFirstBadNumberAndKeepsWhatCameBefore)
         EXPECT_EQ(r.lines, (QStringList{u"2024001 381"_s, u"2024002 123"_s}));
     }
 }
+
+// A line is trimmed and cut at every blank; the first piece is the issue,
+// the others joined the number. Lines of one blank are cut at once, so
+// the cases near that shape matter most.
+TEST(DrawText, SplitLineCutsAtBlanksAfterTrimming)
+{
+    struct Case
+    {
+        QString line;
+        QString issue;
+        QString number;
+    } cases[] = {
+        {u"2024001 381"_s, u"2024001"_s, u"381"_s},
+        {u"2024001 3 8 1"_s, u"2024001"_s, u"381"_s},
+        {u" 2024001 381"_s, u"2024001"_s, u"381"_s},
+        {u"2024001 381\t"_s, u"2024001"_s, u"381"_s},
+        {u"2024001\u3000381"_s, u"2024001\u3000381"_s, QString()}, // not a blank, but trimmed away at an end
+        {u"\u30002024001 381"_s, u"2024001"_s, u"381"_s},
+        {u"2024001  381"_s, u"2024001"_s, u"381"_s},
+        {u"2024001\t381"_s, u"2024001\t381"_s, QString()},
+        {u"2024001 \t"_s, u"2024001"_s, QString()},
+        {u"a\u0001 381"_s, u"a\u0001"_s, u"381"_s},
+        {u"\u0001 381"_s, u"381"_s, QString()}, // a piece of controls alone is dropped
+        {u"2024001 "_s, u"2024001"_s, QString()},
+        {u" "_s, QString(), QString()},
+    };
+    for (const Case &c : cases) {
+        const DrawText::DrawLine d = DrawText::splitLine(c.line);
+        EXPECT_EQ(d.issue, c.issue) << c.line.toStdString();
+        EXPECT_EQ(d.number, c.number) << c.line.toStdString();
+    }
+}

@@ -2,6 +2,7 @@
 
 #include "attributes/get_fun_class.h"
 #include "attributes/vennor.h"
+#include "charts/chart_catalogue.h"
 #include "charts/chart_grid.h"
 #include "charts/missing_stats.h"
 #include "charts/skew_chart.h"

@@ -6,20 +6,24 @@
 #include "common/text_file.h"
 #include "common/ui/msg.h"
 #include "common/ui/string_grid.h"
+#include "filter/number_sets.h"
 #include "session/session.h"
 
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QEvent>
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLocale>
 #include <QMutex>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSpinBox>
@@ -60,6 +64,15 @@ class SortItem : public QTableWidgetItem
         return data(Qt::UserRole).toDouble() < other.data(Qt::UserRole).toDouble();
     }
 };
+
+// Issues ten to a line, as the tip and the copy window show them.
+QString issueLines(const QStringList &issues)
+{
+    QStringList lines;
+    for (qsizetype i = 0; i < issues.size(); i += 10)
+        lines.append(issues.mid(i, 10).join(u' '));
+    return lines.join(u'\n');
+}
 
 QTableWidget *makeTable(const QString &objectName, const QStringList &captions, QWidget *parent)
 {
@@ -170,6 +183,7 @@ BacktestWindow::BacktestWindow(Session &session, BacktestSources sources, QWidge
     connect(m_progressTimer, &QTimer::timeout, this, &BacktestWindow::showProgress);
 
     auto *split = new QSplitter(Qt::Vertical, this);
+    m_resultSplit = split;
     split->setObjectName(QStringLiteral("resultSplitter"));
     split->setChildrenCollapsible(false);
     auto *overview = new QWidget(split);
@@ -259,6 +273,9 @@ BacktestWindow::BacktestWindow(Session &session, BacktestSources sources, QWidge
     applyButton->setObjectName(QStringLiteral("applyButton"));
     applyButton->setToolTip(QStringLiteral("把过滤窗口的总容错设为选中的范围"));
     connect(applyButton, &QPushButton::clicked, this, &BacktestWindow::applyChosenRange);
+    applyNote = new QLabel(tolerancePage);
+    applyNote->setObjectName(QStringLiteral("applyNote"));
+    applyRow->addWidget(applyNote);
     applyRow->addStretch(1);
     applyRow->addWidget(applyButton);
     toleranceLayout->addLayout(applyRow);
@@ -279,6 +296,10 @@ BacktestWindow::BacktestWindow(Session &session, BacktestSources sources, QWidge
     rowNote->setWordWrap(true);
     rowsLayout->addWidget(rowNote);
     rowTable = makeTable(QStringLiteral("rowTable"), Backtest::rowCaptions(), rowsPage);
+    connect(rowTable, &QTableWidget::itemDoubleClicked, this, [this](QTableWidgetItem *item) {
+        if (item->column() == RowColOnlyCutIssues)
+            showOnlyCutIssues(item->data(Qt::UserRole).toInt());
+    });
     rowsLayout->addWidget(rowTable, 1);
     pageTabs->addTab(rowsPage, QStringLiteral("条件分析"));
     layout->addWidget(pageTabs, 1);
@@ -479,11 +500,15 @@ void BacktestWindow::showReport(const Backtest::Report &report)
     if (m_report->heading.lottery.isEmpty())
         m_report->heading.lottery = m_runLottery;
     QStringList summary = Backtest::summaryLines(report.summary, report.stopped);
+    const int category = report.heading.category;
+    if (category > 0)
+        summary.prepend(Backtest::categoryLine(category));
     // Which rows were made again per draw and which were tested as written.
     if (const QString brief = Backtest::drawRowsBrief(report.heading); !brief.isEmpty())
         summary.append(brief);
     summaryLabel->setText(summary.join(u'\n'));
     summaryLabel->setToolTip(Backtest::drawRowLines(report.heading).join(u'\n'));
+    fitSummary();
     // The summary has grown to several lines: the table gets its final
     // height now, so that the newest row scrolled to below stays in view.
     layout()->activate();
@@ -497,14 +522,23 @@ void BacktestWindow::showReport(const Backtest::Report &report)
     for (int i = 0; i < report.draws.size(); ++i) {
         const Backtest::DrawResult &d = report.draws[i];
         data.setCell(i + 1, ColIssue, d.issue);
-        data.setCell(i + 1, ColNumber, d.number);
+        data.setCell(i + 1, ColNumber,
+                     category > 0 ? d.number + QStringLiteral("（") + d.tested + u'）' : d.number);
         data.setCell(i + 1, ColKept, keptText(d.kept));
         data.setCell(i + 1, ColBets, QString::number(d.bets));
         data.setCell(i + 1, ColReason, d.reason());
         bets.append(d.bets);
         missed.append(!d.kept);
     }
+    // In a Vennor scheme the number column shows the value tested beside
+    // the draw.
+    data.setCell(0, ColNumber,
+                 category > 0 ? QStringLiteral("开奖号码（") + categoryText(category) + QStringLiteral("值）")
+                              : QStringLiteral("开奖号码"));
+    const QFontMetrics fm(resultGrid->font());
+    resultGrid->setColWidth(ColNumber, fm.horizontalAdvance(data.cell(0, ColNumber)) + 16);
     resultGrid->dataChanged();
+    fitReasonColumn();
     if (!report.draws.isEmpty()) {
         resultGrid->scrollToRow(resultGrid->rowCount() - 1);
         betChart->setSeries(bets, missed, report.draws.first().issue, report.draws.last().issue);
@@ -525,6 +559,7 @@ void BacktestWindow::clearAdvice()
     rowTable->setRowCount(0);
     toleranceChart->clear();
     rangeNote->setText(QStringLiteral("开始回测后，这里列出每个总容错范围的回测结果。"));
+    applyNote->clear();
     rowNote->setText(QStringLiteral("开始回测后，这里列出每条使用的条件单独过滤时的回测结果。"));
     setRunning(isRunning());
 }
@@ -543,6 +578,7 @@ void BacktestWindow::showAdvice(const Backtest::Advice &advice, const TotalToler
 {
     const QLocale c = QLocale::c();
     const int current = advice.rowOf(inUse);
+    applyNote->clear();
 
     QList<Backtest::RangeFigures> all = advice.ranges;
     all.append(advice.none);
@@ -553,12 +589,9 @@ void BacktestWindow::showAdvice(const Backtest::Advice &advice, const TotalToler
     for (int i = 0; i < all.size(); ++i) {
         const Backtest::RangeFigures &f = all.at(i);
         const Backtest::Summary &s = f.summary;
-        QString label = Backtest::rangeText(f.range);
-        if (i == current)
-            label += QStringLiteral("（当前）");
         // Sorting the range column keeps the order B then E, the run
         // without 总容错 last.
-        auto *range = new SortItem(label, i);
+        auto *range = new SortItem(Backtest::rangeText(f.range), i);
         range->setData(kRangeIndexRole, i);
         const QList<QTableWidgetItem *> items = {
             range,
@@ -569,17 +602,11 @@ void BacktestWindow::showAdvice(const Backtest::Advice &advice, const TotalToler
             new SortItem(QString::number(s.longestMissRun), s.longestMissRun),
             new SortItem(QString::number(s.net()), double(s.net())),
         };
-        for (int col = 0; col < items.size(); ++col) {
-            if (i == current) {
-                items.at(col)->setBackground(kCurrentFill);
-                QFont bold = rangeTable->font();
-                bold.setBold(true);
-                items.at(col)->setFont(bold);
-            }
+        for (int col = 0; col < items.size(); ++col)
             rangeTable->setItem(i, col, items.at(col));
-        }
         points.append({Backtest::rangeText(f.range), s.meanBets, s.keepRate});
     }
+    markCurrentRange(current);
     rangeTable->setSortingEnabled(true);
     rangeTable->sortByColumn(RangeColRange, Qt::AscendingOrder);
     rangeTable->resizeColumnsToContents();
@@ -610,6 +637,11 @@ void BacktestWindow::showAdvice(const Backtest::Advice &advice, const TotalToler
             new SortItem(fields.at(6), double(r.onlyCutIssues.size())),
             new SortItem(fields.at(7), i),
         };
+        // The list is cut short in the cell: whole in the tip, and on a
+        // double-click in a window to copy it from.
+        if (!r.onlyCutIssues.isEmpty())
+            items.at(RowColOnlyCutIssues)
+                ->setToolTip(issueLines(r.onlyCutIssues) + QStringLiteral("\n（双击可复制）"));
         for (int col = 0; col < items.size(); ++col) {
             if (worst.contains(i)) {
                 items.at(col)->setBackground(kWorstFill);
@@ -657,10 +689,91 @@ void BacktestWindow::applyChosenRange()
     const Backtest::RangeFigures *f = rangeAt(chosenRange());
     if (!f || !m_sources.applyTotalTolerance || isRunning())
         return;
+    const int index = chosenRange();
     m_sources.applyTotalTolerance(f->range);
-    rangeNote->setText(
+    // The range applied is the one in use now. The note beside the button
+    // keeps its one line, so the table above does not move under the
+    // pointer.
+    markCurrentRange(index);
+    toleranceChart->setCurrent(index);
+    applyNote->setText(
         f->range.enabled ? QStringLiteral("已将过滤窗口的总容错设为 %1。").arg(Backtest::rangeText(f->range))
                          : QStringLiteral("已取消过滤窗口的总容错。"));
+}
+
+void BacktestWindow::markCurrentRange(int index)
+{
+    // Sorting stays as it is: only texts and looks change, never the keys.
+    const bool sorting = rangeTable->isSortingEnabled();
+    rangeTable->setSortingEnabled(false);
+    QFont bold = rangeTable->font();
+    bold.setBold(true);
+    for (int row = 0; row < rangeTable->rowCount(); ++row) {
+        QTableWidgetItem *range = rangeTable->item(row, RangeColRange);
+        const Backtest::RangeFigures *f = range ? rangeAt(range->data(kRangeIndexRole).toInt()) : nullptr;
+        if (!f)
+            continue;
+        const bool current = range->data(kRangeIndexRole).toInt() == index;
+        range->setText(Backtest::rangeText(f->range) + (current ? QStringLiteral("（当前）") : QString()));
+        for (int col = 0; col < rangeTable->columnCount(); ++col) {
+            QTableWidgetItem *item = rangeTable->item(row, col);
+            if (!item)
+                continue;
+            item->setData(Qt::BackgroundRole, current ? QVariant(QBrush(kCurrentFill)) : QVariant());
+            item->setData(Qt::FontRole, current ? QVariant(bold) : QVariant());
+        }
+    }
+    rangeTable->setSortingEnabled(sorting);
+}
+
+void BacktestWindow::showOnlyCutIssues(int index)
+{
+    if (!m_report || !m_report->advice || index < 0 || index >= m_report->advice->rows.size())
+        return;
+    const Backtest::RowFigures &r = m_report->advice->rows.at(index);
+    if (!onlyCutDialog) {
+        onlyCutDialog = new QDialog(this);
+        onlyCutDialog->setObjectName(QStringLiteral("onlyCutDialog"));
+        auto *layout = new QVBoxLayout(onlyCutDialog);
+        onlyCutText = new QPlainTextEdit(onlyCutDialog);
+        onlyCutText->setObjectName(QStringLiteral("onlyCutText"));
+        onlyCutText->setReadOnly(true);
+        layout->addWidget(onlyCutText, 1);
+        auto *buttons = new QHBoxLayout;
+        auto *copy = new QPushButton(QStringLiteral("复制"), onlyCutDialog);
+        copy->setObjectName(QStringLiteral("copyButton"));
+        connect(copy, &QPushButton::clicked, this,
+                [this] { QGuiApplication::clipboard()->setText(onlyCutText->toPlainText()); });
+        auto *close = new QPushButton(QStringLiteral("关闭"), onlyCutDialog);
+        connect(close, &QPushButton::clicked, onlyCutDialog, &QDialog::accept);
+        buttons->addStretch(1);
+        buttons->addWidget(copy);
+        buttons->addWidget(close);
+        layout->addLayout(buttons);
+        const QFontMetrics fm(onlyCutText->font());
+        onlyCutDialog->resize(fm.horizontalAdvance(QStringLiteral("2026001 ")) * 10 + 60,
+                              fm.height() * 12 + 80);
+    }
+    onlyCutDialog->setWindowTitle(
+        QStringLiteral("第%1条 唯一错杀的期（%2 期）").arg(r.rowNumber).arg(r.onlyCutIssues.size()));
+    onlyCutText->setPlainText(issueLines(r.onlyCutIssues));
+    onlyCutText->selectAll();
+    onlyCutDialog->show();
+    onlyCutDialog->raise();
+    onlyCutDialog->activateWindow();
+}
+
+void BacktestWindow::fitSummary()
+{
+    // The label's width is fixed: its height follows from its lines. The
+    // pane above the table grows to hold them whatever the window's size.
+    const int needed = summaryLabel->heightForWidth(summaryLabel->width());
+    summaryLabel->setMinimumHeight(needed);
+    const QList<int> sizes = m_resultSplit->sizes();
+    if (sizes.size() == 2 && sizes.at(0) < needed) {
+        const int total = sizes.at(0) + sizes.at(1);
+        m_resultSplit->setSizes({needed, std::max(0, total - needed)});
+    }
 }
 
 bool BacktestWindow::eventFilter(QObject *watched, QEvent *event)

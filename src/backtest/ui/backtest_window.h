@@ -13,6 +13,8 @@
 class BetCountChart;
 class QComboBox;
 class QLabel;
+class QPlainTextEdit;
+class QSplitter;
 class QProgressBar;
 class QPushButton;
 class QSpinBox;
@@ -110,6 +112,9 @@ class BacktestWindow : public QDialog
     // The range chosen in 容错分析 (index as kRangeIndexRole), -1 when none.
     int chosenRange() const;
     void chooseRange(int index);
+    // The issues row `index` of 条件分析 alone cut, in full, in a small
+    // window to read and copy them (a double-click on the cell).
+    void showOnlyCutIssues(int index);
 
     // --- controls ------------------------------------------------------
     QLabel *lotteryLabel = nullptr;
@@ -128,6 +133,9 @@ class BacktestWindow : public QDialog
     ToleranceChart *toleranceChart = nullptr;
     QPushButton *applyButton = nullptr;
     QLabel *rangeNote = nullptr;
+    QLabel *applyNote = nullptr;      // what 应用 did, beside it
+    QDialog *onlyCutDialog = nullptr; // made on first use
+    QPlainTextEdit *onlyCutText = nullptr;
     QTableWidget *rowTable = nullptr;
     QLabel *rowNote = nullptr;
     QPushButton *exportTextButton = nullptr;
@@ -157,6 +165,11 @@ class BacktestWindow : public QDialog
     void showReport(const Backtest::Report &report);
     void showAdvice(const Backtest::Advice &advice, const TotalTolerance &inUse);
     void clearAdvice();
+    // Marks the 容错分析 row of a range index as the one in use (bold,
+    // filled, "（当前）"), and no other; -1 marks none.
+    void markCurrentRange(int index);
+    // The summary's label tall enough for every line it holds.
+    void fitSummary();
     const Backtest::RangeFigures *rangeAt(int index) const;
     void fitReasonColumn();
     void drawResultCell(QPainter &painter, int row, int col, const QRect &rect, int state);
@@ -171,4 +184,5 @@ class BacktestWindow : public QDialog
     std::optional<Backtest::Report> m_report;
     QString m_runLottery; // the lottery of the run in progress
     int m_minReasonWidth = 0;
+    QSplitter *m_resultSplit = nullptr;
 };

@@ -1,6 +1,7 @@
 #include "backtest/ui/tolerance_chart.h"
 
 #include <QFontMetrics>
+#include <QLineF>
 #include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
@@ -49,6 +50,12 @@ void ToleranceChart::setChosen(int index)
     update();
 }
 
+void ToleranceChart::setCurrent(int index)
+{
+    m_current = index;
+    update();
+}
+
 QRectF ToleranceChart::plotRect() const
 {
     const QFontMetrics fm(font());
@@ -69,14 +76,12 @@ void ToleranceChart::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing, true);
-    const QFontMetrics fm(font());
     if (m_points.isEmpty()) {
         p.setPen(kAxis);
         p.drawText(rect(), Qt::AlignCenter, QStringLiteral("保留率与注数（开始回测后显示）"));
         return;
     }
     const QRectF plot = plotRect();
-    const QLocale c = QLocale::c();
 
     // Guides at every quarter of the keep rate, the axes and their words.
     p.setPen(kGuide);
@@ -87,19 +92,8 @@ void ToleranceChart::paintEvent(QPaintEvent *)
     p.setPen(kAxis);
     p.drawLine(plot.bottomLeft(), plot.bottomRight());
     p.drawLine(plot.bottomLeft(), plot.topLeft());
-    for (int q = 0; q <= 4; q += 2) {
-        const double y = plot.bottom() - plot.height() * q / 4;
-        p.drawText(QRectF(0, y - fm.height() / 2.0, plot.left() - 4, fm.height()),
-                   Qt::AlignRight | Qt::AlignVCenter, QString::number(q * 25) + u'%');
-    }
-    const double labelTop = plot.bottom() + 2;
-    p.drawText(QRectF(plot.left() - 20, labelTop, 40, fm.height()), Qt::AlignCenter, QStringLiteral("0"));
-    p.drawText(QRectF(plot.right() - 80, labelTop, 80, fm.height()), Qt::AlignRight,
-               c.toString(m_maxBets, 'f', 0));
-    p.drawText(QRectF(plot.left(), labelTop + fm.height(), plot.width(), fm.height()), Qt::AlignCenter,
-               QStringLiteral("平均注数 →"));
-    p.drawText(QRectF(plot.left(), 0, plot.width(), fm.height() + 4), Qt::AlignLeft | Qt::AlignVCenter,
-               QStringLiteral("↑ 保留率"));
+    for (const AxisWord &word : axisWords())
+        p.drawText(word.box, word.flags, word.text);
 
     // The edge first, under the points.
     if (m_front.size() > 1) {
@@ -109,35 +103,118 @@ void ToleranceChart::paintEvent(QPaintEvent *)
         p.setPen(QPen(kFront, 2));
         p.drawPolyline(line);
     }
-    QList<QRectF> labels; // names already written, so that none covers another
-    for (int i = 0; i < m_points.size(); ++i) {
-        const bool onFront = m_front.contains(i);
+    // The edge's dots last, so that a range of the same figures off the
+    // edge does not hide one on it.
+    QList<int> order;
+    for (int i = 0; i < m_points.size(); ++i)
+        if (!m_front.contains(i))
+            order.append(i);
+    order += m_front;
+    for (int i : order) {
         const QPointF at = pointPosition(i);
         p.setPen(Qt::NoPen);
-        p.setBrush(i == m_chosen ? kChosen : onFront ? kFront : kPoint);
+        p.setBrush(i == m_chosen ? kChosen : m_front.contains(i) ? kFront : kPoint);
         p.drawEllipse(at, kRadius, kRadius);
-        if (onFront) {
-            // The edge's ranges are named: those are the ones to pick. A
-            // name that would cover another is left to the table.
-            const QString &label = m_points.at(i).label;
-            QRectF box(at.x() + kRadius + 2, at.y() - kRadius - fm.height(), fm.horizontalAdvance(label),
-                       fm.height());
-            if (box.right() > width() - 2)
-                box.moveRight(at.x() - kRadius - 2);
-            const bool covers = std::any_of(labels.cbegin(), labels.cend(),
-                                            [&](const QRectF &other) { return other.intersects(box); });
-            if (!covers) {
-                p.setPen(kFront);
-                p.drawText(box, Qt::AlignLeft | Qt::AlignVCenter, label);
-                labels.append(box);
-            }
-        }
         if (i == m_current) {
             p.setPen(QPen(kCurrent, 2));
             p.setBrush(Qt::NoBrush);
             p.drawEllipse(at, kRadius + 3, kRadius + 3);
         }
     }
+    p.setPen(kFront);
+    for (const Label &label : labels())
+        p.drawText(label.box, Qt::AlignCenter, m_points.at(label.index).label);
+}
+
+QList<ToleranceChart::AxisWord> ToleranceChart::axisWords() const
+{
+    const QFontMetricsF fm(font());
+    const QRectF plot = plotRect();
+    const double labelTop = plot.bottom() + 2;
+    QList<AxisWord> words;
+    for (int q = 0; q <= 4; q += 2) {
+        const double y = plot.bottom() - plot.height() * q / 4;
+        words.append({QRectF(0, y - fm.height() / 2.0, plot.left() - 4, fm.height()),
+                      Qt::AlignRight | Qt::AlignVCenter, QString::number(q * 25) + u'%'});
+    }
+    words.append({QRectF(plot.left() - 20, labelTop, 40, fm.height()), Qt::AlignCenter, QStringLiteral("0")});
+    words.append({QRectF(plot.right() - 80, labelTop, 80, fm.height()), Qt::AlignRight,
+                  QLocale::c().toString(m_maxBets, 'f', 0)});
+    words.append({QRectF(plot.left(), labelTop + fm.height(), plot.width(), fm.height()), Qt::AlignCenter,
+                  QStringLiteral("平均注数 →")});
+    words.append({QRectF(plot.left(), 0, plot.width(), fm.height() + 4), Qt::AlignLeft | Qt::AlignVCenter,
+                  QStringLiteral("↑ 保留率")});
+    return words;
+}
+
+QList<ToleranceChart::Label> ToleranceChart::labels() const
+{
+    const QFontMetricsF fm(font());
+    // Every word and dot, so that no range's name covers one.
+    QList<QRectF> taken;
+    for (const AxisWord &word : axisWords())
+        taken.append(fm.boundingRect(word.box, word.flags, word.text));
+    for (int i = 0; i < m_points.size(); ++i) {
+        const QPointF at = pointPosition(i);
+        const double r = i == m_current ? kRadius + 4 : kRadius; // the ring of the range in use
+        taken.append(QRectF(at.x() - r, at.y() - r, 2 * r, 2 * r));
+    }
+    // The edge's line, which a name crosses only where it has no other
+    // place.
+    QList<QLineF> edge;
+    for (qsizetype k = 1; k < m_front.size(); ++k)
+        edge.append(QLineF(pointPosition(m_front.at(k - 1)), pointPosition(m_front.at(k))));
+    const auto crossesEdge = [&](const QRectF &box) {
+        const QLineF sides[] = {{box.topLeft(), box.topRight()},
+                                {box.topRight(), box.bottomRight()},
+                                {box.bottomRight(), box.bottomLeft()},
+                                {box.bottomLeft(), box.topLeft()}};
+        return std::any_of(edge.cbegin(), edge.cend(), [&](const QLineF &line) {
+            if (box.contains(line.p1()) || box.contains(line.p2()))
+                return true;
+            return std::any_of(std::begin(sides), std::end(sides), [&](const QLineF &side) {
+                return line.intersects(side, nullptr) == QLineF::BoundedIntersection;
+            });
+        });
+    };
+    const QRectF inside = QRectF(rect()).adjusted(1, 1, -1, -1);
+    QList<Label> out;
+    // The edge's ranges are named: those are the ones to pick. A name goes
+    // to the first place beside its dot where it is whole and covers no
+    // word and no dot; with no such place it is left to the table.
+    for (int i : m_front) {
+        const QPointF at = pointPosition(i);
+        const double w = fm.horizontalAdvance(m_points.at(i).label) + 2;
+        const double h = fm.height();
+        const double gap = kRadius + 4; // clear of the ring of the range in use
+        const QRectF places[] = {
+            {at.x() + gap, at.y() - gap - h, w, h},     // above right
+            {at.x() - gap - w, at.y() - gap - h, w, h}, // above left
+            {at.x() + gap, at.y() + gap, w, h},         // below right
+            {at.x() - gap - w, at.y() + gap, w, h},     // below left
+            {at.x() + gap, at.y() - h / 2, w, h},       // right
+            {at.x() - gap - w, at.y() - h / 2, w, h},   // left
+            {at.x() - w / 2, at.y() - gap - h, w, h},   // above
+            {at.x() - w / 2, at.y() + gap, w, h},       // below
+        };
+        bool placed = false;
+        for (const bool clearOfEdge : {true, false}) {
+            for (const QRectF &box : places) {
+                const bool free = inside.contains(box) && !(clearOfEdge && crossesEdge(box)) &&
+                                  std::none_of(taken.cbegin(), taken.cend(),
+                                               [&](const QRectF &other) { return other.intersects(box); });
+                if (free) {
+                    out.append({i, box});
+                    taken.append(box);
+                    placed = true;
+                    break;
+                }
+            }
+            if (placed)
+                break;
+        }
+    }
+    return out;
 }
 
 void ToleranceChart::mousePressEvent(QMouseEvent *event)

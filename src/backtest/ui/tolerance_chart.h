@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QPointF>
+#include <QRectF>
 #include <QString>
 #include <QWidget>
 
@@ -28,12 +29,23 @@ class ToleranceChart : public QWidget
     void setPoints(const QList<Point> &points, const QList<int> &front, int current);
     void clear() { setPoints({}, {}, -1); }
     void setChosen(int index);
+    // The range in use changed (应用): ringed from now on.
+    void setCurrent(int index);
+    int current() const { return m_current; }
 
     const QList<Point> &points() const { return m_points; }
     const QList<int> &front() const { return m_front; }
     int chosen() const { return m_chosen; }
     // Where a point is drawn in the widget's current size.
     QPointF pointPosition(int index) const;
+    // The names written beside the points of the edge, each whole inside
+    // the widget and clear of every other word and every dot.
+    struct Label
+    {
+        int index = 0; // the point's
+        QRectF box;
+    };
+    QList<Label> labels() const;
 
     QSize sizeHint() const override { return {360, 260}; }
     QSize minimumSizeHint() const override { return {220, 160}; }
@@ -47,6 +59,14 @@ class ToleranceChart : public QWidget
 
   private:
     QRectF plotRect() const;
+    // The words of the axes, where they are written.
+    struct AxisWord
+    {
+        QRectF box;
+        int flags = 0;
+        QString text;
+    };
+    QList<AxisWord> axisWords() const;
 
     QList<Point> m_points;
     QList<int> m_front;

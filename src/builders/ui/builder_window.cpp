@@ -3,9 +3,11 @@
 #include "builders/digit_sets.h"
 #include "builders/row_renewal.h"
 #include "builders/ui/value_chooser_window.h"
+#include "common/ui/centre.h"
 #include "common/ui/grid_drawing.h"
 #include "common/ui/msg.h"
 #include "common/ui/picture_sets.h"
+#include "common/ui/screen_fit.h"
 #include "common/ui/string_grid.h"
 
 #include <QButtonGroup>
@@ -22,6 +24,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QStatusBar>
@@ -78,6 +82,13 @@ BuilderWindow::BuilderWindow(const Get_Bmp_Inf &pictures, QWidget *parent)
     m_rangeCheck->adjustSize();
     m_rangeLabel->adjustSize();
 
+    m_pageScroll = new QScrollArea(this);
+    m_pageScroll->setObjectName(QStringLiteral("PageScroll"));
+    m_pageScroll->setFrameShape(QFrame::NoFrame);
+    m_pageScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_pageHolder = new QWidget;
+    m_pageScroll->setWidget(m_pageHolder);
+
     m_statusBar = new QStatusBar(this);
     m_statusBar->setObjectName(QStringLiteral("Sta_R"));
     m_statusBar->setSizeGripEnabled(false);
@@ -106,7 +117,7 @@ bool BuilderWindow::editing() const
 QWidget *BuilderWindow::addPage(ConditionKind kind)
 {
     const ConditionKindFacts &facts = kindFacts(kind);
-    auto *page = new QTabWidget(this);
+    auto *page = new QTabWidget(m_pageHolder);
     page->setObjectName(QLatin1String(facts.builderPage));
     auto *sheet = new QWidget;
     page->addTab(sheet, QString::fromUtf16(facts.builderTab));
@@ -470,8 +481,10 @@ void BuilderWindow::chooseValues(ConditionKind kind, int index)
         return;
     m_choosing = true;
     const ChooserRange &range = spec->subs.at(index).chooser;
+    keepAbove(m_valueChooser, this);
     const QString chosen =
         m_valueChooser->choose(range.start, range.end, range.list, range.pad, s.edit->text());
+    giveBackTo(this);
     if (!chosen.isEmpty())
         s.edit->setText(chosen);
     // Away from the edit, so that entering it again opens the chooser.
@@ -641,9 +654,18 @@ void BuilderWindow::Setup_For_Kind(ConditionKind kind)
     m_rangeEnd->setValue(m_pages[kind].rangeEnd);
     // The sets shown are always those of the latest draws.
     recomputeSets(kind);
-    // As tall as the page, the bottom row and the status panels need.
-    setFixedSize(page->width() + 30, kPageTop + page->height() + kRowGap + kButtonHeight + kBarGap +
-                                         m_statusBar->sizeHint().height());
+    // As tall as the page, the bottom row and the status panels need; on a
+    // screen without that room, as tall as it has, the page scrolling.
+    const QSize content(page->width() + 30, kPageTop + page->height());
+    m_pageHolder->resize(content);
+    const int below = kRowGap + kButtonHeight + kBarGap + m_statusBar->sizeHint().height();
+    QSize size(content.width(), content.height() + below);
+    const int room = ScreenFit::room(this).height();
+    if (size.height() > room && room > below + 100) {
+        size.setHeight(room);
+        size.rwidth() += m_pageScroll->verticalScrollBar()->sizeHint().width();
+    }
+    setFixedSize(size);
     FormResize();
     Recount_Conditions();
 }
@@ -666,15 +688,24 @@ void BuilderWindow::FormResize()
     m_rangeBeg->move(m_rangeCheck->x() + m_rangeCheck->width() + 4, row + 2);
     m_rangeLabel->move(m_rangeBeg->x() + m_rangeBeg->width() + 6, row + 8);
     m_rangeEnd->move(m_rangeLabel->x() + m_rangeLabel->width() + 6, row + 2);
+    m_pageScroll->setGeometry(0, 0, w, row - kRowGap);
     m_addButton->move(w - 195, row);
     m_closeButton->move(w - 110, row);
     m_statusBar->setGeometry(0, h - barHeight, w, barHeight);
 }
 
+void BuilderWindow::setVisible(bool visible)
+{
+    // Centred before the show, so that the fit to the screen that every
+    // window gets as it is shown (ScreenFit) comes after it.
+    if (visible)
+        if (const QScreen *screen = QGuiApplication::primaryScreen())
+            move(screen->availableGeometry().center() - rect().center());
+    QDialog::setVisible(visible);
+}
+
 void BuilderWindow::showEvent(QShowEvent *event)
 {
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
     if (editing())
         Recount_Conditions();
     QDialog::showEvent(event);
@@ -781,7 +812,7 @@ void BuilderWindow::Recount_Conditions()
 {
     const Counts counts = Builders::Recount_Conditions(choices());
     m_conditionStatus->setText(conditionStatusText(counts.n));
-    m_toleranceStatus->setText(toleranceStatusText(counts.m));
+    m_toleranceStatus->setText(toleranceStatusText(counts));
 }
 
 void BuilderWindow::Btn_Add_TjClick()

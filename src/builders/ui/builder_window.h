@@ -18,6 +18,7 @@ class QPushButton;
 class QRadioButton;
 class QSpinBox;
 class QStatusBar;
+class QScrollArea;
 class QTabWidget;
 class QBoxLayout;
 class QGridLayout;
@@ -67,6 +68,9 @@ class BuilderWindow : public QDialog
 
     // pictures: the value pictures of Qiu/GuoLv ("Y5", "N5").
     BuilderWindow(const Get_Bmp_Inf &pictures, QWidget *parent);
+
+    // Centres the window before it is shown.
+    void setVisible(bool visible) override;
 
     bool hasKind(ConditionKind kind) const { return m_pages.contains(kind); }
     ConditionKind currentKind() const { return m_kind; }
@@ -238,6 +242,10 @@ class BuilderWindow : public QDialog
     QMap<QLineEdit *, QPair<ConditionKind, int>> m_chooserEdits;
     bool m_choosing = false;
     QMap<ConditionKind, KindPage> m_pages;
+    // The pages scroll when a page is taller than the screen has room for
+    // (the tallest at scale 2 on 1920×1080).
+    QScrollArea *m_pageScroll = nullptr;
+    QWidget *m_pageHolder = nullptr;
     ConditionKind m_kind{};
     ConditionList m_rows;
     QString m_lottery;

@@ -202,9 +202,17 @@ void TF_TjcanShu::updateCount()
 void TF_TjcanShu::showEvent(QShowEvent *event)
 {
     m_result.clear();
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
     QDialog::showEvent(event);
+}
+
+void TF_TjcanShu::setVisible(bool visible)
+{
+    // Centred before the show, so that the fit to the screen that every
+    // window gets as it is shown (ScreenFit) comes after it.
+    if (visible)
+        if (const QScreen *screen = QGuiApplication::primaryScreen())
+            move(screen->availableGeometry().center() - rect().center());
+    QDialog::setVisible(visible);
 }
 
 void TF_TjcanShu::keyPressEvent(QKeyEvent *event)

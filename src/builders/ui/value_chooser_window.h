@@ -19,6 +19,9 @@ class TF_TjcanShu : public QDialog
   public:
     explicit TF_TjcanShu(QWidget *parent = nullptr);
 
+    // Centres the window before it is shown.
+    void setVisible(bool visible) override;
+
     // The items start … end (pad: 0 … 9 with a leading "0") or the words
     // of list when it has any; the words of current come ticked.
     void Fill_Chooser(int start, int end, const QString &list, bool pad, const QString &current);

@@ -1,5 +1,6 @@
 #include "charts/ui/chart_painter.h"
 
+#include "charts/plain_charts.h"
 #include "charts/skew_chart.h"
 #include "charts/slant_chart.h"
 
@@ -65,20 +66,25 @@ ChartPainter::ChartPainter(const Get_Bmp_Inf &qiu)
         m_divider = *divider;
 }
 
-void ChartPainter::setChart(const ChartLayout *layout, const GridData &grid)
+const ChartPainter::Look *ChartPainter::lookOf(const ChartFamily *family)
 {
-    m_layout = layout;
-    m_skew = false;
-    m_slantChart = 0;
-    m_missing = missingCounts(grid);
+    static const Look looks[] = {
+        {plainFamily, &ChartPainter::paintPlainCell, &ChartPainter::plainMergedBlock},
+        {skewFamily, &ChartPainter::paintSkewCell, &ChartPainter::skewMergedBlock},
+        {slantFamily, &ChartPainter::paintSlantCell, &ChartPainter::slantMergedBlock},
+    };
+    for (const Look &look : looks)
+        if (&look.family() == family)
+            return &look;
+    return nullptr;
 }
 
-void ChartPainter::setSkewChart(const GridData &grid)
+void ChartPainter::setChart(const CatalogueEntry *chart, const GridData &grid)
 {
-    m_layout = layoutOf(kSkewChart);
-    m_skew = true;
-    m_slantChart = 0;
-    m_missing = missingCounts(grid, kSkewFirstDrawRow);
+    m_chart = chart;
+    m_layout = chart ? &chart->layout : nullptr;
+    m_look = chart ? lookOf(chart->family) : nullptr;
+    m_missing = chart ? chart->family->missingCounts(*chart, grid) : MissingCounts();
 }
 
 void ChartPainter::attach(StringGrid &grid)
@@ -93,16 +99,17 @@ void ChartPainter::attach(StringGrid &grid)
 
 QRect ChartPainter::mergedBlock(const GridData &grid, int row, int col) const
 {
-    if (m_skew)
-        return skewMergedBlock(grid, row, col);
-    if (m_slantChart)
-        return slantMergedBlock(row, col);
+    return m_look ? (this->*m_look->merged)(grid, row, col) : QRect();
+}
+
+QRect ChartPainter::plainMergedBlock(const GridData &grid, int row, int col) const
+{
     const int rows = grid.rowCount();
     if (rows < kExtraRows)
         return QRect();
     const bool titleRow = row == 0 || row == rows - 1;
     if (col < kFixedCols) {
-        if (titleRow || row == predictionRow(grid) || row >= firstStatRow(grid))
+        if (titleRow || row == predictionRowOf(grid) || row >= firstStatisticsRow(grid))
             return QRect(QPoint(0, row), QPoint(kFixedCols - 1, row));
         return QRect();
     }
@@ -112,6 +119,22 @@ QRect ChartPainter::mergedBlock(const GridData &grid, int row, int col) const
             return QRect(QPoint(first, row), QPoint(last, row));
         }
     return QRect();
+}
+
+int ChartPainter::predictionRowOf(const GridData &grid) const
+{
+    return m_chart ? m_chart->family->predictionRow(*m_chart, grid) : -1;
+}
+
+int ChartPainter::firstStatisticsRow(const GridData &grid) const
+{
+    const RowRange statistics = m_chart ? m_chart->family->statisticsRows(*m_chart, grid) : RowRange();
+    return statistics.isEmpty() ? grid.rowCount() : statistics.first;
+}
+
+int ChartPainter::captionsAgainRow(const GridData &grid) const
+{
+    return firstStatisticsRow(grid) - 1;
 }
 
 const QString &ChartPainter::numberText(int n) const
@@ -228,22 +251,24 @@ void ChartPainter::drawStatistic(QPainter &p, const QRect &rect, const QString &
                 rect.top() + (rect.height() - cache.metrics(p).height()) / 2);
 }
 
-void ChartPainter::fitStatisticsColumns(GridData &grid) const
+TextWidths ChartPainter::textWidths() const
 {
-    const int rows = grid.rowCount();
-    if (rows < kExtraRows)
-        return;
-    for (int c = kFixedCols; c < grid.colCount(); ++c) {
-        int widest = 0;
-        for (int r = firstStatRow(grid); r < rows - 1; ++r) {
-            const QString &text = grid.cell(r, c);
-            widest = std::max(
-                widest, (smallStatistics(text) ? m_smallMetrics : m_tinyMetrics).horizontalAdvance(text));
-        }
-        // A pixel of air on either side.
-        if (widest + 2 > grid.colWidth(c))
-            grid.setColWidth(c, widest + 2);
-    }
+    TextWidths widths;
+    widths.caption = [this](const QString &text) { return m_cellMetrics.horizontalAdvance(text); };
+    widths.statistic = [this](const QString &text) {
+        return (smallStatistics(text) ? m_smallMetrics : m_tinyMetrics).horizontalAdvance(text);
+    };
+    widths.missing = [this](const QString &text) {
+        return (text.size() < 3 ? m_smallMetrics : m_tinyMetrics).horizontalAdvance(text);
+    };
+    widths.prediction = [this](const QString &text) { return m_smallMetrics.horizontalAdvance(text); };
+    return widths;
+}
+
+void ChartPainter::fitColumns(GridData &grid) const
+{
+    if (m_chart)
+        m_chart->family->fitColumns(*m_chart, grid, m_missing, textWidths());
 }
 
 int ChartPainter::statisticsRowHeight() const
@@ -301,17 +326,16 @@ void ChartPainter::drawCodeList(QPainter &p, const QRect &rect, const QString &l
 
 void ChartPainter::paintCell(QPainter &p, const StringGrid &grid, int row, int col, const QRect &rect) const
 {
+    if (m_look)
+        (this->*m_look->paint)(p, grid, row, col, rect);
+}
+
+void ChartPainter::paintPlainCell(QPainter &p, const StringGrid &grid, int row, int col,
+                                  const QRect &rect) const
+{
     // Inside a merged caption the grid hands the cell the grid line on its
     // right as well (the caption reads without a gap); the dividers keep to
     // the cell itself.
-    if (m_skew) {
-        paintSkewCell(p, grid, row, col, rect);
-        return;
-    }
-    if (m_slantChart) {
-        paintSlantCell(p, grid, row, col, rect);
-        return;
-    }
     if (col < kFixedCols)
         paintFixedCell(p, grid, row, col, rect);
     else
@@ -329,13 +353,13 @@ void ChartPainter::paintFixedCell(QPainter &p, const StringGrid &grid, int row, 
     const int last = kFixedCols - 1;
     if (row == 0 || row == rows - 1) {
         Draw_Merged_Cols(p, grid, rect, Qt::black, m_titleText, kBand, 0, last, row, col, kNumberTable);
-    } else if (row == 1 || row == captionAgainRow(data)) {
+    } else if (row == 1 || row == captionsAgainRow(data)) {
         drawCaption(p, rect, data.cell(1, col));
-    } else if (row == predictionRow(data)) {
+    } else if (row == predictionRowOf(data)) {
         Draw_Merged_Cols(p, grid, rect, kPredictionLabel, m_titleText, kBand, 0, last, row, col,
                          kPredictionRow);
-    } else if (row >= firstStatRow(data)) {
-        const int i = row - firstStatRow(data);
+    } else if (row >= firstStatisticsRow(data)) {
+        const int i = row - firstStatisticsRow(data);
         Draw_Merged_Cols(p, grid, rect, Qt::black, m_labelText, i % 2 == 0 ? kStatistics : kBand, 0, last,
                          row, col, kStatLabels[i]);
     } else {
@@ -362,12 +386,12 @@ void ChartPainter::paintValueCell(QPainter &p, const StringGrid &grid, int row, 
     const GridData &data = grid.data();
     const int rows = data.rowCount();
     const QString &caption = data.cell(1, col);
-    if (row == captionAgainRow(data) || row == 1) {
+    if (row == captionsAgainRow(data) || row == 1) {
         drawCaption(p, rect, caption);
         return;
     }
-    if (row >= firstStatRow(data) && row < rows - 1) {
-        const int i = row - firstStatRow(data);
+    if (row >= firstStatisticsRow(data) && row < rows - 1) {
+        const int i = row - firstStatisticsRow(data);
         const QColor &background = i % 2 == 0 ? kStatistics : kBand;
         p.fillRect(rect, background);
         drawStatistic(p, rect, data.cell(row, col), background);
@@ -406,19 +430,18 @@ void ChartPainter::paintValueCell(QPainter &p, const StringGrid &grid, int row, 
         drawBall(p, rect, markPicture(*m_layout, data, row, col));
         return;
     }
-    if (row == predictionRow(data))
+    if (row == predictionRowOf(data))
         return;
-    drawMissingCount(p, data, row, col, rect, background);
+    drawMissingCount(p, row, col, rect, background);
 }
 
-void ChartPainter::drawMissingCount(QPainter &p, const GridData &data, int row, int col, const QRect &rect,
+void ChartPainter::drawMissingCount(QPainter &p, int row, int col, const QRect &rect,
                                     const QColor &background) const
 {
     const std::optional<int> counted = m_missing.at(row, col);
-    const int count = counted  ? *counted
-                      : m_skew ? skewMissingCount(data, row, col)
-                               : missingCount(data, row, col);
-    const QString &shown = numberText(count);
+    if (!counted)
+        return;
+    const QString &shown = numberText(*counted);
     const TextStyle style = shown.size() < 3 ? MissingSmall : MissingTiny;
     const QPixmap &picture = textPicture(p, style, shown);
     const int width = picture.deviceIndependentSize().toSize().width();
@@ -443,11 +466,11 @@ void ChartPainter::paintDividers(QPainter &p, int col, const QRect &rect) const
 
 void ChartPainter::paintLines(QPainter &p, const StringGrid &grid) const
 {
-    if (m_lines.isEmpty() || (!m_layout && !m_skew && !m_slantChart))
+    if (m_lines.isEmpty() || !m_chart)
         return;
     const GridData &data = grid.data();
     // The row above the first visible one may start a line into view.
-    const int firstRow = std::max(m_skew ? kSkewFirstDrawRow : kFirstDrawRow, grid.topRow() - 1);
+    const int firstRow = std::max(m_chart->family->drawRows(*m_chart, data).first, grid.topRow() - 1);
     const int lastRow = grid.topRow() + grid.visibleRowCount() + 1;
     const std::vector<TrendSegment> segments =
         trendSegments(data, m_lines, firstRow, lastRow, kFixedCols, data.colCount() - 1);
@@ -481,7 +504,7 @@ QRect ChartPainter::skewMergedBlock(const GridData &grid, int row, int col) cons
     if (col < kFixedCols) {
         if (row >= 1 && row <= 3)
             return QRect(QPoint(col, 1), QPoint(col, 3));
-        if (titleRow || row == predictionRow(grid) || row >= firstStatRow(grid))
+        if (titleRow || row == predictionRowOf(grid) || row >= firstStatisticsRow(grid))
             return QRect(QPoint(0, row), QPoint(kFixedCols - 1, row));
         return QRect();
     }
@@ -530,10 +553,10 @@ void ChartPainter::paintSkewCell(QPainter &p, const StringGrid &grid, int row, i
                 p.fillRect(QRect(rect.left(), rect.bottom() - 1, rect.width() + grid.gridLineWidth(), 3),
                            kBand);
         }
-    } else if (row == captionAgainRow(data)) {
+    } else if (row == captionsAgainRow(data)) {
         drawCaption(p, rect, data.cell(row, col));
-    } else if (row >= firstStatRow(data)) {
-        const int i = row - firstStatRow(data);
+    } else if (row >= firstStatisticsRow(data)) {
+        const int i = row - firstStatisticsRow(data);
         if (col < kFixedCols) {
             Draw_Merged_Cols(p, grid, rect, Qt::black, m_labelText, kBand, 0, last, row, col, kStatLabels[i]);
         } else {
@@ -542,7 +565,7 @@ void ChartPainter::paintSkewCell(QPainter &p, const StringGrid &grid, int row, i
             drawStatistic(p, rect, data.cell(row, col), background);
         }
     } else if (col < kFixedCols) {
-        if (row == predictionRow(data))
+        if (row == predictionRowOf(data))
             Draw_Merged_Cols(p, grid, rect, Qt::black, m_labelText, kBand, 0, last, row, col, kPredictionRow);
         else
             paintFixedCell(p, grid, row, col, rect);
@@ -551,8 +574,8 @@ void ChartPainter::paintSkewCell(QPainter &p, const StringGrid &grid, int row, i
         const QString &text = data.cell(row, col);
         if (!text.isEmpty())
             drawBall(p, rect, group->prefix + text);
-        else if (row != predictionRow(data))
-            drawMissingCount(p, data, row, col, rect, groupColour(group->background));
+        else if (row != predictionRowOf(data))
+            drawMissingCount(p, row, col, rect, groupColour(group->background));
     }
     paintLayoutDividers(p, col, rect);
 }
@@ -563,15 +586,6 @@ void ChartPainter::paintLayoutDividers(QPainter &p, int col, const QRect &rect) 
         drawDivider(p, rect, false);
     if (dividerLeftOf(*m_layout, col))
         drawDivider(p, rect, true);
-}
-
-void ChartPainter::setSlantChart(int chart, int drawCount, const GridData &grid)
-{
-    m_layout = layoutOf(chart);
-    m_skew = false;
-    m_slantChart = chart;
-    m_slantDraws = drawCount;
-    m_missing = missingCounts(grid, kFirstDrawRow, drawCount + kFirstDrawRow - 1);
 }
 
 namespace {
@@ -591,14 +605,14 @@ std::optional<TitledSpan> titleOver(const ChartLayout &layout, int col)
 
 } // namespace
 
-QRect ChartPainter::slantMergedBlock(int row, int col) const
+QRect ChartPainter::slantMergedBlock(const GridData &grid, int row, int col) const
 {
     if (row == 0 && col == 0)
         return QRect(QPoint(0, 0), QPoint(0, 1));
     if (row == 0 && m_layout)
         if (const std::optional<TitledSpan> s = titleOver(*m_layout, col))
             return QRect(QPoint(s->first, 0), QPoint(s->last, 0));
-    if (row == slantPredictionRow(m_slantDraws) && col < kSlantLineCol)
+    if (m_chart && row == m_chart->family->predictionRow(*m_chart, grid) && col < kSlantLineCol)
         return QRect(QPoint(0, row), QPoint(kSlantLineCol - 1, row));
     return QRect();
 }
@@ -612,8 +626,8 @@ void ChartPainter::paintSlantCell(QPainter &p, const StringGrid &grid, int row, 
     // The digit the slant line starts from, in the draw and in the line.
     const int pivot = kSlantDrawCol + m_layout->variant;
     const int linePivot = kSlantLineCol + m_layout->variant;
-    const int lastDraw = m_slantDraws + 1;
-    const int prediction = slantPredictionRow(m_slantDraws);
+    const int lastDraw = m_chart->family->drawRows(*m_chart, data).last;
+    const int prediction = m_chart->family->predictionRow(*m_chart, data);
     if (row == 0 || row == 1) {
         if (col == 0) {
             Draw_Merged_Block(p, grid, rect, m_titleText, kBand, 0, 0, 0, 1, row, col, data.cell(1, 0));
@@ -650,7 +664,7 @@ void ChartPainter::paintSlantCell(QPainter &p, const StringGrid &grid, int row, 
                     ball && !ball->isNull())
                     p.drawPixmap(QPoint(rect.left() + 1, rect.top() + 1), *ball);
             } else {
-                drawMissingCount(p, data, row, col, rect, groupColour(group->background));
+                drawMissingCount(p, row, col, rect, groupColour(group->background));
             }
         }
     } else {

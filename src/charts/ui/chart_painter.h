@@ -1,7 +1,6 @@
 #pragma once
 
-#include "charts/chart_grid.h"
-#include "charts/chart_layouts.h"
+#include "charts/chart_family.h"
 #include "common/ui/string_grid.h"
 #include "common/ui/text_layout_cache.h"
 
@@ -38,16 +37,12 @@ class ChartPainter
     explicit ChartPainter(const Get_Bmp_Inf &qiu);
 
     // The chart now shown in grid (nullptr: none). Call after every
-    // rebuild: the missing counts are taken from the grid here.
-    void setChart(const Charts::ChartLayout *layout, const GridData &grid);
-    // The skew chart (PianTai_Fx_Grid) has its own header rows; its
-    // titles, colours and dividers come from its layout.
-    void setSkewChart(const GridData &grid);
-    bool isSkewChart() const { return m_skew; }
-    // A slant chart (39 … 41) with n draws, grid its cells (the missing
-    // counts are taken from it here, as for setChart).
-    void setSlantChart(int chart, int drawCount, const GridData &grid);
-    const Charts::ChartLayout *layout() const { return m_layout; }
+    // rebuild: the missing counts are taken from the grid here. The cells
+    // are painted in the look of the chart's family (the plain charts',
+    // the skew chart's header rows, the slant charts' diagonal), with the
+    // titles, colours and dividers of its layout.
+    void setChart(const Charts::CatalogueEntry *chart, const GridData &grid);
+    const Charts::CatalogueEntry *chart() const { return m_chart; }
     // Attaches the painter to a grid: its cell painter, merged blocks and
     // the trend-line overlay.
     void attach(StringGrid &grid);
@@ -61,10 +56,12 @@ class ChartPainter
     // rectangle.
     QRect mergedBlock(const GridData &grid, int row, int col) const;
 
-    // The statistics rows (出现总次数 …) of a chart or skew grid: every
-    // value column at least as wide as its widest figure needs (four-digit
-    // counts of a long range), the others as they are.
-    void fitStatisticsColumns(GridData &grid) const;
+    // The widths of the texts the chart shows, in the fonts they are
+    // painted in.
+    Charts::TextWidths textWidths() const;
+    // Widens the columns of the chart's grid that would cut a text (its
+    // family says which texts each column holds).
+    void fitColumns(GridData &grid) const;
     // The height of a statistics row: its label and its figures.
     int statisticsRowHeight() const;
 
@@ -96,6 +93,23 @@ class ChartPainter
     void drawPictureOver(QPainter &p, QPoint at, TextStyle style, const QString &text, const QPixmap &picture,
                          const QColor &background, const QRect &filled) const;
 
+    // Each family's look: how its cells are painted and merged.
+    struct Look
+    {
+        const Charts::ChartFamily &(*family)();
+        void (ChartPainter::*paint)(QPainter &, const StringGrid &, int, int, const QRect &) const;
+        QRect (ChartPainter::*merged)(const GridData &, int, int) const;
+    };
+    static const Look *lookOf(const Charts::ChartFamily *family);
+    // The rows of the chart shown, as its family has them: the picks, the
+    // first statistics row (the row count without any), and the column
+    // captions again above the statistics.
+    int predictionRowOf(const GridData &grid) const;
+    int firstStatisticsRow(const GridData &grid) const;
+    int captionsAgainRow(const GridData &grid) const;
+
+    void paintPlainCell(QPainter &p, const StringGrid &grid, int row, int col, const QRect &rect) const;
+    QRect plainMergedBlock(const GridData &grid, int row, int col) const;
     void paintFixedCell(QPainter &p, const StringGrid &grid, int row, int col, const QRect &rect) const;
     void paintValueCell(QPainter &p, const StringGrid &grid, int row, int col, const QRect &rect) const;
     void paintDividers(QPainter &p, int col, const QRect &rect) const;
@@ -104,9 +118,8 @@ class ChartPainter
     void paintSkewCell(QPainter &p, const StringGrid &grid, int row, int col, const QRect &rect) const;
     QRect skewMergedBlock(const GridData &grid, int row, int col) const;
     void paintSlantCell(QPainter &p, const StringGrid &grid, int row, int col, const QRect &rect) const;
-    QRect slantMergedBlock(int row, int col) const;
-    void drawMissingCount(QPainter &p, const GridData &data, int row, int col, const QRect &rect,
-                          const QColor &background) const;
+    QRect slantMergedBlock(const GridData &grid, int row, int col) const;
+    void drawMissingCount(QPainter &p, int row, int col, const QRect &rect, const QColor &background) const;
     // Text centred in rect (top: its top edge, or centred vertically when
     // negative) over filled (rect when null), just filled with background.
     void drawCentred(QPainter &p, const QRect &rect, const QString &text, const QColor &colour,
@@ -118,10 +131,9 @@ class ChartPainter
     const QString &numberText(int n) const;
 
     const Get_Bmp_Inf &m_qiu;
+    const Charts::CatalogueEntry *m_chart = nullptr;
     const Charts::ChartLayout *m_layout = nullptr;
-    bool m_skew = false;
-    int m_slantChart = 0; // 39 … 41, 0 otherwise
-    int m_slantDraws = 0;
+    const Look *m_look = nullptr;
     Charts::Draw_Data m_lines;
     Charts::MissingCounts m_missing;
     QPixmap m_divider;

@@ -1,10 +1,6 @@
 #include "charts/ui/chart_window.h"
 
-#include "charts/skew_chart.h"
-#include "charts/slant_chart.h"
-
 #include "charts/chart_catalogue.h"
-#include "charts/chart_layouts.h"
 #include "charts/ui/chart_painter.h"
 #include "charts/ui/statistics_page.h"
 #include "common/ui/fonts.h"
@@ -14,6 +10,7 @@
 #include "common/ui/string_grid.h"
 #include "session/session.h"
 
+#include <QAbstractListModel>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QComboBox>
@@ -33,7 +30,6 @@
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStatusBar>
-#include <QStringListModel>
 #include <QStyle>
 #include <QTimer>
 #include <QToolButton>
@@ -42,13 +38,43 @@
 
 using namespace Charts;
 
+// The issues both range lists offer, each made when a list shows it: a
+// history of a million draws would otherwise make a million texts at every
+// opening of the window.
+class IssueListModel : public QAbstractListModel
+{
+  public:
+    using QAbstractListModel::QAbstractListModel;
+    void setSeries(const DrawSeries *series)
+    {
+        beginResetModel();
+        m_series = series;
+        endResetModel();
+    }
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override
+    {
+        return parent.isValid() || !m_series ? 0 : m_series->size();
+    }
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (!m_series || !index.isValid() || index.row() >= m_series->size() ||
+            (role != Qt::DisplayRole && role != Qt::EditRole))
+            return QVariant();
+        return m_series->issue(index.row());
+    }
+
+  private:
+    const DrawSeries *m_series = nullptr;
+};
+
 namespace {
 
 const QString kChartCaption = QStringLiteral("『Numyra』图表分析");
 const QString kStatisticsCaption = QStringLiteral("『Numyra』遗漏查询");
 const QString kNoHelp = QStringLiteral("无帮助");
 constexpr int kMinTreeWidth = 100;
-constexpr int kMinHelpHeight = 100;
+// Two lines of help.
+constexpr int kMinHelpHeight = 48;
 constexpr int kHelpHeight = 160;
 const QColor kHelpColour(73, 102, 198);
 
@@ -164,7 +190,7 @@ TF_TuBiao::TF_TuBiao(Session &session, const Get_Bmp_Inf &qiu, QWidget *parent)
 TF_TuBiao::~TF_TuBiao()
 {
     // The painter goes before the grid (a child, deleted by QWidget later).
-    for (StringGrid *grid : {m_mainGrid, m_skewGrid, m_slantGrid}) {
+    for (const auto &[family, grid] : m_grids) {
         grid->setDrawCell({});
         grid->setDrawOverlay({});
         grid->setMergedBlocks({});
@@ -255,9 +281,10 @@ void TF_TuBiao::buildChartPage(QWidget *page)
     m_beg = combo(QStringLiteral("TjFanWei_Beg"), 110);
     label(QStringLiteral("至"));
     m_end = combo(QStringLiteral("TjFanWei_End"), 110);
-    // Both lists show the same issues, thousands of them: one plain list
-    // filled at once, rather than an item object per issue in each.
-    m_issues = new QStringListModel(this);
+    // Both lists show the same issues, up to millions of them: one list
+    // whose texts are made as they are shown, rather than an item object
+    // per issue in each.
+    m_issues = new IssueListModel(this);
     m_beg->setModel(m_issues);
     m_end->setModel(m_issues);
     // Wide enough for the longest issue by its count of characters
@@ -292,36 +319,36 @@ void TF_TuBiao::buildChartPage(QWidget *page)
     m_chartArea->setObjectName(QStringLiteral("Chart_Panel"));
     auto *area = new QVBoxLayout(m_chartArea);
     area->setContentsMargins(0, 0, 0, 0);
-    // M_Grid shows charts 1 … 36, PianTai_Fx_Grid the skew chart; m_grid
-    // is the one showing the current chart, and only it is visible.
-    m_mainGrid = new StringGrid(m_chartArea);
-    m_mainGrid->setObjectName(QStringLiteral("M_Grid"));
-    m_skewGrid = new StringGrid(m_chartArea);
-    m_skewGrid->setObjectName(QStringLiteral("PianTai_Fx_Grid"));
-    m_skewGrid->hide();
-    m_slantGrid = new StringGrid(m_chartArea);
-    m_slantGrid->setObjectName(QStringLiteral("Xie_Line_Grid"));
-    m_slantGrid->hide();
-    // The hint under a prediction cell of a slant chart names its class.
-    m_slantHint = new QLabel(m_slantGrid);
-    m_slantHint->setObjectName(QStringLiteral("Xie_Line_hint"));
-    m_slantHint->setFixedSize(110, 21);
-    m_slantHint->setAutoFillBackground(true);
+    // Each family's charts show on a grid of their own; m_grid is the one
+    // showing the current chart, and only it is visible.
+    for (const ChartFamily *family : families()) {
+        auto *grid = new StringGrid(m_chartArea);
+        grid->setObjectName(family->gridName());
+        if (!m_grids.empty())
+            grid->hide();
+        m_grids.emplace_back(family, grid);
+    }
+    m_grid = m_grids.front().second;
+    // The hint under a prediction cell names its class.
+    m_hint = new QLabel(m_grid);
+    m_hint->setObjectName(QStringLiteral("Xie_Line_hint"));
+    m_hint->setFixedSize(110, 21);
+    m_hint->setAutoFillBackground(true);
     {
-        QPalette palette = m_slantHint->palette();
+        QPalette palette = m_hint->palette();
         palette.setColor(QPalette::Window, QColor(200, 219, 240));
         palette.setColor(QPalette::WindowText, QColor(17, 58, 104));
-        m_slantHint->setPalette(palette);
+        m_hint->setPalette(palette);
         QFont font = Fonts::song(14, true);
-        m_slantHint->setFont(font);
+        m_hint->setFont(font);
     }
-    m_slantHint->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    m_slantHint->hide();
+    m_hint->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    m_hint->hide();
     auto *menu = new QMenu(this);
     m_fullScreenAction = menu->addAction(QStringLiteral("全屏显示"));
     m_fullScreenAction->setObjectName(QStringLiteral("FullScreen_Item"));
     connect(m_fullScreenAction, &QAction::triggered, this, &TF_TuBiao::showChartFullScreen);
-    for (StringGrid *grid : {m_mainGrid, m_skewGrid, m_slantGrid}) {
+    for (const auto &[family, grid] : m_grids) {
         grid->setDefaultRowHeight(kDefaultRowHeight);
         grid->setDefaultColWidth(kValueColWidth);
         grid->setGridLineColor(QColor(214, 222, 234));
@@ -329,16 +356,8 @@ void TF_TuBiao::buildChartPage(QWidget *page)
         m_painter->attach(*grid);
         connect(grid, &StringGrid::cellPressed, this,
                 [this](int row, int col, Qt::MouseButton button, QPoint) {
-                    if (button != Qt::LeftButton)
-                        return;
-                    if (isSlantChart(m_currentChart)) {
-                        if (row == slantPredictionRow(range().count()))
-                            showSlantHint(col);
-                        else
-                            m_slantHint->hide();
-                    } else if (row == predictionRow(m_grid->data())) {
-                        clickPrediction(col);
-                    }
+                    if (button == Qt::LeftButton)
+                        pressCell(row, col);
                 });
         grid->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(grid, &QWidget::customContextMenuRequested, this,
@@ -347,7 +366,6 @@ void TF_TuBiao::buildChartPage(QWidget *page)
                 [this](int row, int col, QPoint) { hoverGrid(row, col); });
         area->addWidget(grid);
     }
-    m_grid = m_mainGrid;
 
     m_pictureScroll = new QScrollArea(m_chartArea);
     m_pictureScroll->setObjectName(QStringLiteral("Scr_Img_Piction"));
@@ -391,6 +409,8 @@ void TF_TuBiao::buildChartPage(QWidget *page)
     connect(m_helpListButton, &QToolButton::clicked, this, &TF_TuBiao::toggleHelpList);
     connect(m_treeSplitter, &QSplitter::splitterMoved, this, &TF_TuBiao::placeSplitterButtons);
     connect(m_helpSplitter, &QSplitter::splitterMoved, this, &TF_TuBiao::placeSplitterButtons);
+    connect(m_helpSplitter, &QSplitter::splitterMoved, this, [this] { m_helpHeightChosen = true; });
+    m_helpSplitter->installEventFilter(this);
     m_chartArea->installEventFilter(this);
 }
 
@@ -485,36 +505,47 @@ void TF_TuBiao::adjustCatalogue(int digitCount)
 void TF_TuBiao::Open_Chart_Window(int firstCol, const QString &sourceLabel, const QString &statusText)
 {
     const int digits = m_session.history().lottery.digits == 5 ? 5 : 3;
-    Charts::DrawLines lines = Charts::drawLines(m_session.drawGrid(), firstCol, digits);
-    m_drawList = std::move(lines.lines);
-    const QStringList issues = std::move(lines.issues);
-    qsizetype longest = 0;
-    for (const QString &issue : issues)
-        longest = std::max(longest, issue.size());
-    m_issues->setStringList(issues);
+    setSeries(DrawSeries(m_session.drawGrid(), firstCol, digits));
     for (QComboBox *c : {m_beg, m_end})
-        c->setMinimumContentsLength(int(longest));
-    const DrawRange opening = openingRange(int(issues.size()));
-    m_beg->setCurrentIndex(issues.isEmpty() ? -1 : opening.beg);
-    m_end->setCurrentIndex(int(issues.size()) - 1);
+        c->setMinimumContentsLength(m_series.longestIssue());
+    const DrawRange opening = openingRange(m_series.size());
+    m_beg->setCurrentIndex(m_series.isEmpty() ? -1 : opening.beg);
+    m_end->setCurrentIndex(m_series.size() - 1);
     m_shownRange = range();
     m_lastDraws->setCurrentIndex(int(lastDrawChoices().indexOf(QStringLiteral("1000"))));
 
     m_sourceLabel->setText(sourceLabel);
     m_status[0]->setText(statusText);
-    if (!m_drawList.isEmpty()) {
-        const QStringList last = m_drawList.last().split(u' ');
+    if (!m_series.isEmpty()) {
+        const QStringList last = m_series.line(m_series.size() - 1).split(u' ');
         m_status[1]->setText(QStringLiteral("第") + last.value(0) + QStringLiteral("期 ") + last.value(1));
     } else {
         m_status[1]->clear();
     }
-    m_status[2]->setText(QStringLiteral("共:") + QString::number(m_drawList.size()) +
+    m_status[2]->setText(QStringLiteral("共:") + QString::number(m_series.size()) +
                          QStringLiteral("期 当前统计：") + QString::number(std::max(0, opening.count())) +
                          QStringLiteral("期"));
     markGridUnbuilt();
     loadStatisticsRange();
     adjustCatalogue(digits);
     placeSplitterButtons();
+}
+
+void TF_TuBiao::setSeries(DrawSeries series)
+{
+    m_series = std::move(series);
+    m_rangeLines.clear();
+    m_linesRange = {};
+    m_issues->setSeries(&m_series);
+}
+
+const QStringList &TF_TuBiao::rangeLines(const DrawRange &range)
+{
+    if (range != m_linesRange) {
+        m_rangeLines = m_series.lines(range);
+        m_linesRange = range;
+    }
+    return m_rangeLines;
 }
 
 void TF_TuBiao::markGridUnbuilt()
@@ -538,8 +569,8 @@ void TF_TuBiao::loadStatisticsRange()
         m_theoryLoaded = true;
     }
     const DrawRange r = range();
-    const bool usable = r.beg >= 0 && r.end < m_drawList.size() && r.count() > 0;
-    m_statistics.Load_Range(usable ? m_drawList.mid(r.beg, r.count()) : QStringList());
+    const bool usable = r.beg >= 0 && r.end < m_series.size() && r.count() > 0;
+    m_statistics.Load_Range(usable ? rangeLines(r) : QStringList());
     m_statisticsView->rangeLoaded();
 }
 
@@ -590,6 +621,7 @@ void TF_TuBiao::showPage(Page page)
 void TF_TuBiao::showIntroPicture()
 {
     m_currentChart = kPictureMode;
+    m_chart = nullptr;
     m_painter->setLines({});
     // Decoded once: it comes back at every opening of the window.
     if (m_introPicture.isNull()) {
@@ -656,22 +688,29 @@ void TF_TuBiao::Build_Chart(const QString &caption)
     const int chart = chartNumberOf(caption);
     if (chart == 0) {
         m_currentChart = kPictureMode;
+        m_chart = nullptr;
         m_painter->setLines({});
         showPicture(findIgnoringCase(m_session.App_Path() + QStringLiteral("Image/"),
                                      caption + QStringLiteral(".jpg")),
                     true);
         return;
     }
-    if (!canBuild(chart)) {
+    const CatalogueEntry *entry = entryOf(chart);
+    if (!entry) {
         Msg::info(this, QStringLiteral("“") + caption + QStringLiteral("”图表暂未提供。"));
         return;
     }
-    std::optional<GridData> built = Charts::buildChartGrid(chart, m_drawList, range());
+    // Built on the lines of the range alone, which are the only ones a
+    // chart reads.
+    const DrawRange r = range();
+    std::optional<GridData> built = r.beg < 0 || r.end >= m_series.size()
+                                        ? std::nullopt
+                                        : Charts::buildChartGrid(chart, rangeLines(r), {0, r.end - r.beg});
     if (!built)
         return;
-    const bool skew = chart == kSkewChart, slant = isSlantChart(chart);
-    StringGrid *target = skew ? m_skewGrid : slant ? m_slantGrid : m_mainGrid;
-    m_slantHint->hide();
+    const ChartFamily &family = *entry->family;
+    StringGrid *target = gridOf(&family);
+    m_hint->hide();
     if (target != m_grid) {
         const bool shown = isChartAreaShown();
         m_grid->hide();
@@ -682,43 +721,26 @@ void TF_TuBiao::Build_Chart(const QString &caption)
     if (!isChartAreaShown())
         showChartArea();
     m_currentChart = chart;
-    Draw_Data lines = drawDataFor(chart);
-    const int draws = range().count();
-    if (skew) {
-        m_painter->setSkewChart(*built);
-    } else if (slant) {
-        m_painter->setSlantChart(chart, draws, *built);
-        // Lines join draw rows only: the last starts in the row before the
-        // last draw.
-        lines.lastStartRow = draws;
-    } else {
-        m_painter->setChart(layoutOf(chart), *built);
-    }
-    m_painter->setLines(lines);
+    m_chart = entry;
+    m_painter->setChart(entry, *built);
+    m_painter->setLines(family.lines(*entry, *built));
     // Widened in place: a copy would take the cells of the whole range
     // once more (they are shared until changed).
     GridData &data = *built;
-    if (!slant)
-        m_painter->fitStatisticsColumns(data);
-    if (slant) {
-        // From column 5 on each column is as wide as its caption.
-        const QFontMetrics fm(Fonts::song(13, true));
-        for (int c = 5; c < data.colCount(); ++c)
-            data.setColWidth(c, std::max(22, fm.horizontalAdvance(data.cell(1, c)) + 6));
-    }
+    m_painter->fitColumns(data);
+    const RowRange statistics = family.statisticsRows(*entry, data);
     m_grid->setData(data);
-    m_grid->setFixedCols(slant ? kSlantFixedCols : kFixedCols);
-    m_grid->setFixedRows(skew ? kSkewFixedRows : slant ? kSlantFixedRows : kFixedRows);
+    m_grid->setFixedCols(family.fixedCols());
+    m_grid->setFixedRows(family.fixedRows());
     m_grid->resetRowHeights();
     const int rows = m_grid->rowCount();
-    if (rows > kStatRows && !slant)
-        for (int r = rows - 6; r <= rows - 2; ++r)
-            m_grid->setRowHeight(r, m_painter->statisticsRowHeight());
+    for (int r = statistics.first; r <= statistics.last; ++r)
+        m_grid->setRowHeight(r, m_painter->statisticsRowHeight());
     m_grid->dataChanged();
     m_gridBuilt = true;
     // The newest draws and the statistics come into view, again once the
     // layout has given a grid that was hidden until now its size.
-    m_grid->setCurrentCell(rows - 1, std::max(kFixedCols, m_grid->leftCol()));
+    m_grid->setCurrentCell(rows - 1, std::max(family.fixedCols(), m_grid->leftCol()));
     m_grid->scrollToRow(rows - 1);
     QTimer::singleShot(0, m_grid, [grid = m_grid] { grid->scrollToRow(grid->rowCount() - 1); });
 }
@@ -746,14 +768,37 @@ void TF_TuBiao::showHelp(const QString &caption)
 void TF_TuBiao::rewrapHelp()
 {
     const int width = std::max(40, m_help->viewport()->width() - 8);
+    const int linesBefore = m_help->count();
     m_help->clear();
     m_help->addItems(wrapLines(m_helpText, QFontMetrics(m_help->font()), width));
+    // Only a new number of lines changes the height: a drag of the edge
+    // also rewraps, and must stay where the player put it.
+    if (m_help->count() != linesBefore)
+        fitHelpList();
+}
+
+void TF_TuBiao::fitHelpList()
+{
+    // The draw rows take the room: the help list is as high as its lines
+    // need, at most a fifth of the column (a maximised window at scale 1.5
+    // showed nine draws beside 160 pixels of help), unless the player has
+    // dragged its edge.
+    if (m_helpHeightChosen || m_help->isHidden() || m_help->count() == 0)
+        return;
+    const int total = m_helpSplitter->height() - m_helpSplitter->handleWidth();
+    const int lines = m_help->count() * m_help->sizeHintForRow(0) + 2 * m_help->frameWidth() + 4;
+    const int height = std::clamp(lines, kMinHelpHeight, std::max(kMinHelpHeight, total / 5));
+    if (total > 0 && m_help->height() != height) {
+        m_helpSplitter->setSizes({total - height, height});
+        // The fold button sits on the handle, which has moved only now.
+        placeSplitterButtons();
+    }
 }
 
 void TF_TuBiao::applyRange()
 {
     const DrawRange r = range();
-    if (!isValidRange(r, int(m_drawList.size()))) {
+    if (!isValidRange(r, m_series.size())) {
         // The chart on screen stays, and so does the range it shows.
         m_beg->setCurrentIndex(m_beg->count() > 0 ? m_shownRange.beg : -1);
         m_end->setCurrentIndex(m_shownRange.end);
@@ -778,37 +823,42 @@ void TF_TuBiao::chooseLastDraws(int item)
     applyRange();
 }
 
-void TF_TuBiao::clickPrediction(int col)
+StringGrid *TF_TuBiao::gridOf(const ChartFamily *family) const
 {
-    if (m_currentChart == kPictureMode || !m_gridBuilt)
-        return;
-    const bool changed = m_currentChart == kSkewChart
-                             ? clickSkewPrediction(m_grid->data(), col).has_value()
-                             : applyPredictionClick(m_grid->data(), m_currentChart, col).has_value();
-    if (changed)
-        // The lines from the last draw to the pick change with the cells.
-        m_grid->viewport()->update();
+    for (const auto &[f, grid] : m_grids)
+        if (f == family)
+            return grid;
+    return m_grids.front().second;
 }
 
-void TF_TuBiao::showSlantHint(int col)
+void TF_TuBiao::clickPrediction(int col)
 {
-    const GridData &data = m_grid->data();
-    const int row = slantPredictionRow(range().count());
-    const QString &text = data.cell(row, col);
-    // The lists of the classes' balls have hints; the next line's digits
-    // and the class texts have none.
-    const ChartLayout *layout = layoutOf(m_currentChart);
-    const ColumnGroup *group = layout ? groupOf(*layout, col) : nullptr;
-    if (!group || group->look == MarkLook::Text || text.isEmpty()) {
-        m_slantHint->hide();
+    if (m_chart)
+        pressCell(m_chart->family->predictionRow(*m_chart, m_grid->data()), col);
+}
+
+void TF_TuBiao::pressCell(int row, int col)
+{
+    if (!m_chart || !m_gridBuilt) {
+        m_hint->hide();
         return;
     }
-    m_slantHint->setText(QStringLiteral(" ") + data.cell(1, col) + QStringLiteral("= ") + text);
+    const PredictionClick click = m_chart->family->click(*m_chart, m_grid->data(), row, col);
+    if (click.changed)
+        // The lines from the last draw to the pick change with the cells.
+        m_grid->viewport()->update();
+    if (click.hint.isEmpty()) {
+        m_hint->hide();
+        return;
+    }
+    if (m_hint->parentWidget() != m_grid)
+        m_hint->setParent(m_grid);
+    m_hint->setText(click.hint);
     const QRect cell = m_grid->cellRect(row, col);
     const QPoint at = m_grid->viewport()->mapTo(m_grid, cell.topLeft());
-    m_slantHint->move(at.x() - m_slantHint->width() / 2, at.y() + 18);
-    m_slantHint->show();
-    m_slantHint->raise();
+    m_hint->move(at.x() - m_hint->width() / 2, at.y() + 18);
+    m_hint->show();
+    m_hint->raise();
 }
 
 void TF_TuBiao::showChartFullScreen()
@@ -823,10 +873,7 @@ void TF_TuBiao::showChartFullScreen()
 
 void TF_TuBiao::hoverGrid(int row, int col)
 {
-    const bool hand = isSlantChart(m_currentChart) ? false
-                      : m_currentChart == kSkewChart
-                          ? row == predictionRow(m_grid->data()) && col >= kFixedCols
-                          : m_currentChart != kPictureMode && isPickCell(m_grid->data(), row, col);
+    const bool hand = m_chart && m_chart->family->isPickCell(*m_chart, m_grid->data(), row, col);
     m_grid->viewport()->setCursor(hand ? Qt::PointingHandCursor : Qt::ArrowCursor);
 }
 
@@ -870,6 +917,8 @@ void TF_TuBiao::toggleHelpList()
         m_help->show();
         const int height = m_helpSplitter->height();
         m_helpSplitter->setSizes({std::max(0, height - kHelpHeight - 10), kHelpHeight});
+        m_helpHeightChosen = false;
+        fitHelpList();
         m_helpListButton->setIcon(QIcon(m_qiu.picture(u"Split_Bom")));
     }
     placeSplitterButtons();
@@ -885,6 +934,8 @@ bool TF_TuBiao::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_chartArea && event->type() == QEvent::Resize)
         placeSplitterButtons();
+    if (watched == m_helpSplitter && event->type() == QEvent::Resize)
+        fitHelpList();
     if (watched == m_help->viewport() && event->type() == QEvent::Resize && !m_helpText.isEmpty())
         rewrapHelp();
     return QDialog::eventFilter(watched, event);
@@ -894,7 +945,7 @@ void TF_TuBiao::done(int result)
 {
     // The copy of the series is taken again at the next opening.
     m_statisticsView->closeQuickLocate();
-    m_drawList.clear();
+    setSeries({});
     m_statistics.Load_Range({});
     m_statisticsView->rangeLoaded();
     m_picture->clear();
@@ -904,8 +955,9 @@ void TF_TuBiao::done(int result)
 
 void TF_TuBiao::Release_Chart_Resources()
 {
-    m_drawList.clear();
+    setSeries({});
     m_statistics.Load_Range({});
+    m_chart = nullptr;
     m_painter->setChart(nullptr, GridData());
     m_painter->setLines({});
     m_grid->setData(GridData());

@@ -1,14 +1,17 @@
 #pragma once
 
-#include "charts/chart_grid.h"
+#include "charts/chart_catalogue.h"
 #include "charts/missing_stats.h"
 
 #include <QDialog>
 #include <QPixmap>
 #include <QStringList>
 #include <memory>
+#include <utility>
+#include <vector>
 
 class ChartPainter;
+class IssueListModel;
 class QBoxLayout;
 class QAction;
 class Get_Bmp_Inf;
@@ -21,7 +24,6 @@ class QPushButton;
 class QScrollArea;
 class QSplitter;
 class QStackedWidget;
-class QStringListModel;
 class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -82,7 +84,8 @@ class TF_TuBiao : public QDialog
 
     // What tests and the composition root read.
     int Current_Chart() const { return m_currentChart; }
-    const QStringList &drawList() const { return m_drawList; }
+    // The whole series' lines, made when asked for.
+    QStringList drawList() const { return m_series.lines({0, m_series.size() - 1}); }
     Charts::DrawRange range() const;
     StringGrid *chartGrid() const { return m_grid; }
     QTreeWidget *catalogueTree() const { return m_tree; }
@@ -122,21 +125,35 @@ class TF_TuBiao : public QDialog
     void showChartArea();
     void showHelp(const QString &caption);
     void rewrapHelp();
+    void fitHelpList();
     void placeSplitterButtons();
     void toggleTree();
     void toggleHelpList();
     void hoverGrid(int row, int col);
     void markGridUnbuilt();
+    // A press at (row, col) of the chart grid: what the chart's family
+    // makes of it (a pick, a hint or nothing).
+    void pressCell(int row, int col);
+    // The grid that shows the charts of a family.
+    StringGrid *gridOf(const Charts::ChartFamily *family) const;
     // Load_Range: the statistics follow the range bar.
     void loadStatisticsRange();
-    void showSlantHint(int col);
+    // The lines of the range, from m_rangeLines when it holds them.
+    const QStringList &rangeLines(const Charts::DrawRange &range);
+    // Takes the series of the main grid, or none, into the range lists.
+    void setSeries(Charts::DrawSeries series);
 
     Session &m_session;
     const Get_Bmp_Inf &m_qiu;
     std::unique_ptr<ChartPainter> m_painter;
-    QStringList m_drawList;
+    Charts::DrawSeries m_series;
+    // The lines of m_linesRange, made once for the chart and the statistics
+    // of the range shown: the series itself keeps no text per draw.
+    QStringList m_rangeLines;
+    Charts::DrawRange m_linesRange;
     QString m_lastCaption; // the catalogue leaf chosen last (Chart_Captions[0])
     int m_currentChart = Charts::kPictureMode;
+    const Charts::CatalogueEntry *m_chart = nullptr; // the chart shown, nullptr for a picture
     bool m_gridBuilt = false;
     // The range of the chart and statistics on screen, for the range bar
     // to show again after a refused range.
@@ -161,14 +178,14 @@ class TF_TuBiao : public QDialog
     QTreeWidget *m_tree = nullptr;
     QWidget *m_chartArea = nullptr;
     StringGrid *m_grid = nullptr; // the grid showing the current chart
-    StringGrid *m_mainGrid = nullptr;
-    StringGrid *m_skewGrid = nullptr;
-    StringGrid *m_slantGrid = nullptr;
-    QLabel *m_slantHint = nullptr; // Xie_Line_hint
+    // One grid a family (M_Grid, PianTai_Fx_Grid, Xie_Line_Grid): only the
+    // current chart's is visible.
+    std::vector<std::pair<const Charts::ChartFamily *, StringGrid *>> m_grids;
+    QLabel *m_hint = nullptr; // Xie_Line_hint, on the grid whose cell it names
     QScrollArea *m_pictureScroll = nullptr;
     QLabel *m_picture = nullptr;
     QListWidget *m_help = nullptr;
-    QStringListModel *m_issues = nullptr; // the issues both range lists offer
+    IssueListModel *m_issues = nullptr; // the issues both range lists offer
     QComboBox *m_beg = nullptr;
     QComboBox *m_end = nullptr;
     QComboBox *m_lastDraws = nullptr;
@@ -178,5 +195,7 @@ class TF_TuBiao : public QDialog
     QLabel *m_status[3] = {};
     QProgressBar *m_gauge = nullptr;
     int m_treeWidthBeforeHiding = 200;
+    // The player dragged the help list's edge: it keeps that height.
+    bool m_helpHeightChosen = false;
     QAction *m_fullScreenAction = nullptr;
 };

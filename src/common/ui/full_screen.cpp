@@ -11,14 +11,17 @@
 #include <QTimer>
 
 FullScreenTool::FullScreenTool(QDialog *fullScreen)
-    : QWidget(fullScreen, Qt::Tool | Qt::WindowStaysOnTopHint)
+    // No minimise, maximise or close buttons where the window manager
+    // honours that: they do nothing a player wants (minimised, it would
+    // hide the way back) and take the room of the title.
+    : QWidget(fullScreen, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     setObjectName(QStringLiteral("FullScreen_Tool"));
     setWindowTitle(QStringLiteral("全屏显示"));
     setFixedSize(kWidth, kHeight);
     m_exit = new QPushButton(QStringLiteral("退出全屏"), this);
     m_exit->setObjectName(QStringLiteral("Exit_FullScreen_Btn"));
-    m_exit->setGeometry(20, 8, 97, 25);
+    m_exit->setGeometry((kWidth - 97) / 2, 8, 97, 25);
     QPalette pal = m_exit->palette();
     pal.setColor(QPalette::ButtonText, Qt::blue);
     m_exit->setPalette(pal);

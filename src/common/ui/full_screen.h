@@ -15,7 +15,9 @@ class FullScreenTool : public QWidget
 {
     Q_OBJECT
   public:
-    static constexpr int kWidth = 146;
+    // Wide enough that the window manager's title bar shows "全屏显示"
+    // whole beside its buttons (at 146 it read "全… 示").
+    static constexpr int kWidth = 200;
     static constexpr int kHeight = 70;
 
     explicit FullScreenTool(QDialog *fullScreen);

@@ -3,13 +3,18 @@
 #include <QFileDialog>
 #include <QFileIconProvider>
 #include <QFileInfo>
+#include <QFileSystemModel>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QHeaderView>
+#include <QIdentityProxyModel>
 #include <QLabel>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QTreeView>
 
 #include <algorithm>
 
@@ -219,6 +224,7 @@ namespace Dialogs {
 
 namespace {
 Handler *g_handler = nullptr;
+constexpr int kFileDialogWidth = 760;
 
 // The dialog's 类型 column: Qt's own words ("Folder", "txt File") have no
 // Chinese translation.
@@ -234,6 +240,28 @@ class ChineseFileTypes : public QFileIconProvider
     }
 };
 
+// The dialog's 大小 and 修改日期 columns in Chinese ("1.21 kB", "2027/1/4
+// 18:51"): Qt writes them in the system's locale, which is English ("KiB",
+// "4 Jan") wherever LANG is C or English.
+class ChineseFileDetails : public QIdentityProxyModel
+{
+  public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        const auto *files = qobject_cast<const QFileSystemModel *>(sourceModel());
+        if (role != Qt::DisplayRole || !files || (index.column() != 1 && index.column() != 3))
+            return QIdentityProxyModel::data(index, role);
+        const QModelIndex source = mapToSource(index);
+        const QLocale chinese(QLocale::Chinese, QLocale::China);
+        if (index.column() == 1)
+            return files->isDir(source) ? QString()
+                                        : chinese.formattedDataSize(files->size(source), 2,
+                                                                    QLocale::DataSizeTraditionalFormat);
+        return chinese.toString(files->lastModified(source), QLocale::ShortFormat);
+    }
+};
+
 // Qt's own dialog rather than the desktop's: a desktop dialog (GTK, portal)
 // speaks the desktop's language and ignores our fonts, while Qt's is
 // Chinese with the translations loaded at start; the labels set here keep
@@ -245,6 +273,15 @@ QString runFileDialog(QWidget *parent, const QString &caption, const QString &di
     QFileDialog dialog(parent, caption, dir, filter);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setIconProvider(&types);
+    dialog.setProxyModel(new ChineseFileDetails(&dialog));
+    // Room for every column: at Qt's 606 the size and the date were cut.
+    dialog.resize(std::max(dialog.width(), kFileDialogWidth), dialog.height());
+    if (auto *view = dialog.findChild<QTreeView *>(QStringLiteral("treeView"))) {
+        const QFontMetrics metrics(view->font());
+        view->header()->resizeSection(0, metrics.horizontalAdvance(QStringLiteral("方案名称方案名称.txt")));
+        view->header()->resizeSection(1, metrics.horizontalAdvance(QStringLiteral("1023.99 kB")) + 16);
+        view->header()->resizeSection(3, metrics.horizontalAdvance(QStringLiteral("2027/12/31 23:59")) + 16);
+    }
     dialog.setAcceptMode(mode);
     const bool open = mode == QFileDialog::AcceptOpen;
     dialog.setFileMode(open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);

@@ -6,6 +6,8 @@
 #include <QImageReader>
 
 #include <algorithm>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -18,9 +20,16 @@ const QString kExtension = QStringLiteral(".bmp");
 // loads).
 bool looksLikePicture(const QString &path)
 {
-    QFile file(path);
-    if (file.open(QIODevice::ReadOnly) && file.read(2) == QByteArrayLiteral("BM"))
-        return true;
+    // Read with the system's calls: a QFile opened and read for each of
+    // the hundreds of files cost as much again as the calls themselves.
+    const QByteArray name = QFile::encodeName(path);
+    if (const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC); fd >= 0) {
+        char head[2];
+        const bool bitmap = ::read(fd, head, 2) == 2 && head[0] == 'B' && head[1] == 'M';
+        ::close(fd);
+        if (bitmap)
+            return true;
+    }
     return QImageReader(path).canRead();
 }
 

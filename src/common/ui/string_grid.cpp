@@ -11,6 +11,31 @@
 #include <algorithm>
 
 namespace {
+
+// The pieces of one grid line, from … to (exclusive) along it, joined
+// while they touch or overlap.
+struct LineRun
+{
+    int from = 0;
+    int to = 0;
+    template <typename Fill> void add(int pieceFrom, int pieceTo, const Fill &fill)
+    {
+        if (to > from && pieceFrom <= to && pieceTo >= from) {
+            from = std::min(from, pieceFrom);
+            to = std::max(to, pieceTo);
+            return;
+        }
+        flush(fill);
+        from = pieceFrom;
+        to = pieceTo;
+    }
+    template <typename Fill> void flush(const Fill &fill)
+    {
+        if (to > from)
+            fill(from, to);
+        to = from;
+    }
+};
 constexpr int kTextMargin = 2;   // text at (left + 2, top + 2)
 constexpr int kSizingMargin = 3; // pixels either side of a column edge
 constexpr int kMinColWidth = 2;
@@ -825,13 +850,39 @@ void StringGrid::paintEvent(QPaintEvent *event)
             return !block.isEmpty() && block.contains(nextCol, nextRow) &&
                    m_mergedBlock(nextRow, nextCol) == block;
         };
-        for (const Span &rs : m_rowSpans)
+        if (m_paint.lines.alpha() == 255) {
+            // Opaque lines give the same pixels in any order: the pieces
+            // of one line that touch are filled as one rectangle (a chart
+            // of thousands of cells would otherwise fill two a cell).
             for (const Span &cs : m_colSpans) {
-                if (!sameBlock(rs.index, cs.index, rs.index, cs.index + 1))
-                    p.fillRect(QRect(cs.start + cs.size, rs.start, line, rs.size + line), m_paint.lines);
-                if (!sameBlock(rs.index, cs.index, rs.index + 1, cs.index))
-                    p.fillRect(QRect(cs.start, rs.start + rs.size, cs.size + line, line), m_paint.lines);
+                const auto fill = [&](int from, int to) {
+                    p.fillRect(QRect(cs.start + cs.size, from, line, to - from), m_paint.lines);
+                };
+                LineRun run;
+                for (const Span &rs : m_rowSpans)
+                    if (!sameBlock(rs.index, cs.index, rs.index, cs.index + 1))
+                        run.add(rs.start, rs.start + rs.size + line, fill);
+                run.flush(fill);
             }
+            for (const Span &rs : m_rowSpans) {
+                const auto fill = [&](int from, int to) {
+                    p.fillRect(QRect(from, rs.start + rs.size, to - from, line), m_paint.lines);
+                };
+                LineRun run;
+                for (const Span &cs : m_colSpans)
+                    if (!sameBlock(rs.index, cs.index, rs.index + 1, cs.index))
+                        run.add(cs.start, cs.start + cs.size + line, fill);
+                run.flush(fill);
+            }
+        } else {
+            for (const Span &rs : m_rowSpans)
+                for (const Span &cs : m_colSpans) {
+                    if (!sameBlock(rs.index, cs.index, rs.index, cs.index + 1))
+                        p.fillRect(QRect(cs.start + cs.size, rs.start, line, rs.size + line), m_paint.lines);
+                    if (!sameBlock(rs.index, cs.index, rs.index + 1, cs.index))
+                        p.fillRect(QRect(cs.start, rs.start + rs.size, cs.size + line, line), m_paint.lines);
+                }
+        }
     }
     if (gridRight < vw)
         p.fillRect(QRect(gridRight, 0, vw - gridRight, vh), m_paint.base);

@@ -185,6 +185,7 @@ void ConditionListPanel::buildConditionMenu()
     m_conditionMenu->addSeparator();
     entry(QStringLiteral("另存为当前方案"), "N25", [this] { saveSchemeAs(); });
     entry(QStringLiteral("导入已存方案"), "N26", [this] { importScheme(); });
+    entry(QStringLiteral("跟踪此方案"), "Track_Scheme", [this] { trackScheme(); });
     m_conditionMenu->addSeparator();
     entry(QStringLiteral("方案回测"), "N28", [this] { emit backtestRequested(); });
 }
@@ -480,6 +481,23 @@ void ConditionListPanel::importScheme()
     if (chosen.isEmpty())
         return;
     Load_Condition_File(chosen);
+}
+
+void ConditionListPanel::trackScheme()
+{
+    if (m_rows.isEmpty()) {
+        Msg::warning(window(), QStringLiteral("没有可供跟踪的条件"));
+        return;
+    }
+    // The tracking follows a file: the list as it stands is saved first, so
+    // that later edits of the list do not change what is tracked.
+    const QString chosen = Dialogs::saveFile(window(), QStringLiteral("跟踪此方案：先保存方案"), QString(),
+                                             QStringLiteral("*.ag (*.ag)"));
+    if (chosen.isEmpty())
+        return;
+    const QString path = conditionFileName(chosen);
+    if (Save_Condition_File(path))
+        emit trackRequested(path);
 }
 
 void ConditionListPanel::showConditionMenu(const QPoint &globalPos)

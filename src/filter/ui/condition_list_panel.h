@@ -88,6 +88,8 @@ class ConditionListPanel : public QWidget
     void filterRequested();
     // "方案回测" in the 命令 menu.
     void backtestRequested();
+    // "跟踪此方案" in the 命令 menu: the list was saved under path first.
+    void trackRequested(const QString &path);
 
   private:
     QTabWidget *buildKindTabs(QWidget *parent);
@@ -120,6 +122,8 @@ class ConditionListPanel : public QWidget
     void setAllFlags(int column, const QString &value); // N19/N20/N22/N23
     void saveSchemeAs();                                // N25
     void importScheme();                                // N26
+    // 跟踪此方案: saves the list under a name, then asks for its tracking.
+    void trackScheme();
     // A kind button: asks for the builder of kind.
     void openConditionBuilder(ConditionKind kind);
 

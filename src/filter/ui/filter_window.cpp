@@ -4,12 +4,15 @@
 #include "filter/ui/bet_list_panel.h"
 #include "filter/ui/condition_list_panel.h"
 #include "filter/ui/digit_selection_panel.h"
-#include "filter/ui/set_pages.h"
+#include "filter/ui/draw_number_page.h"
+#include "filter/ui/intersection_page.h"
+#include "filter/ui/staging_page.h"
 #include "session/session.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QSplitter>
 #include <QTabWidget>
@@ -22,7 +25,8 @@ const QString kWorkingCopy = QStringLiteral("~tmp_tj.ag");
 } // namespace
 
 TF_ZuHaoSuoShui::TF_ZuHaoSuoShui(Session &session, const Get_Bmp_Inf &valuePictures,
-                                 TF_Jiaoji_Frm &baseDialog, QWidget *parent)
+                                 TF_Jiaoji_Frm &baseDialog,
+                                 std::function<TF_VennorConvert &()> drawNumberDialog, QWidget *parent)
     : QWidget(parent)
     , m_session(session)
     , m_baseDialog(baseDialog)
@@ -54,7 +58,7 @@ TF_ZuHaoSuoShui::TF_ZuHaoSuoShui(Session &session, const Get_Bmp_Inf &valuePictu
     m_betCountLabel->setStyleSheet(QStringLiteral("color: rgb(200, 0, 0);"));
 
     m_selection = new DigitSelectionPanel(valuePictures, this);
-    QWidget *pages = buildPageControl();
+    QWidget *pages = buildPageControl(std::move(drawNumberDialog));
     m_betList = new BetListPanel(this);
 
     connect(m_selection, &DigitSelectionPanel::betsRequested, this, &TF_ZuHaoSuoShui::generateBets);
@@ -63,12 +67,14 @@ TF_ZuHaoSuoShui::TF_ZuHaoSuoShui(Session &session, const Get_Bmp_Inf &valuePictu
     connect(m_conditions, &ConditionListPanel::editConditionRequested, this,
             &TF_ZuHaoSuoShui::editConditionRequested);
     connect(m_conditions, &ConditionListPanel::backtestRequested, this, &TF_ZuHaoSuoShui::backtestRequested);
+    connect(m_conditions, &ConditionListPanel::trackRequested, this,
+            [this](const QString &path) { emit trackSchemeRequested(path, totalTolerance()); });
     connect(m_conditions, &ConditionListPanel::filterRequested, this, &TF_ZuHaoSuoShui::runFilter);
     connect(m_betList, &BetListPanel::betCountChanged, this, &TF_ZuHaoSuoShui::showBetCount);
     connect(m_betList, &BetListPanel::addToIntersectionRequested, this,
-            [this] { m_sets->addBetListToIntersection(); });
+            [this] { m_intersection->addBets(betNumbers(), m_conditions->findVennorCategory(-1).category); });
     connect(m_betList, &BetListPanel::drawNumbersRequested, this,
-            [this] { m_sets->openDrawNumberGenerator(); });
+            [this] { m_drawNumbers->generateFrom(betNumbers()); });
     connect(m_betList, &BetListPanel::printRequested, this,
             [this](const QStringList &numbers) { emit printRequested(numbers, true); });
 
@@ -77,8 +83,9 @@ TF_ZuHaoSuoShui::TF_ZuHaoSuoShui(Session &session, const Get_Bmp_Inf &valuePictu
     m_splitter->setChildrenCollapsible(false);
     m_splitter->addWidget(pages);
     m_splitter->addWidget(m_betList);
-    m_splitter->setStretchFactor(0, 0);
-    m_splitter->setStretchFactor(1, 1);
+    m_splitter->setStretchFactor(0, 1);
+    m_splitter->setStretchFactor(1, 0);
+    m_splitter->installEventFilter(this);
 
     auto *body = new QHBoxLayout;
     body->setContentsMargins(0, 0, 0, 0);
@@ -114,7 +121,7 @@ TF_ZuHaoSuoShui::TF_ZuHaoSuoShui(Session &session, const Get_Bmp_Inf &valuePictu
 
 TF_ZuHaoSuoShui::~TF_ZuHaoSuoShui() = default;
 
-QWidget *TF_ZuHaoSuoShui::buildPageControl()
+QWidget *TF_ZuHaoSuoShui::buildPageControl(std::function<TF_VennorConvert &()> drawNumberDialog)
 {
     m_pagePanel = new QWidget(this);
     m_pagePanel->setObjectName(QStringLiteral("PagePanel"));
@@ -125,18 +132,37 @@ QWidget *TF_ZuHaoSuoShui::buildPageControl()
     m_pageTabs->setObjectName(QStringLiteral("bsSkinPageControl2"));
     m_conditions = new ConditionListPanel(workingCopyPath(), &m_flagOn, &m_flagOff);
     m_pageTabs->addTab(m_conditions, QStringLiteral("条件过滤"));
-    SetPages::Env sets;
-    sets.forecast = [this] { return m_session.vennor().Vennor_Forecast; };
-    sets.baseDialog = &m_baseDialog;
-    sets.print = [this](const QStringList &numbers) { emit printRequested(numbers, false); };
-    sets.betNumbers = [this] { return betNumbers(); };
-    sets.setBetNumbers = [this](const QStringList &numbers) { setBetNumbers(numbers); };
-    sets.vennorCategory = [this] { return m_conditions->findVennorCategory(-1).category; };
-    m_sets = new SetPages(this, m_pageTabs, std::move(sets), &m_flagOn, &m_flagOff);
-    m_sets->addPages();
+    addSetPages(std::move(drawNumberDialog));
     connect(m_pageTabs, &QTabWidget::currentChanged, this, &TF_ZuHaoSuoShui::updatePageCaption);
     v->addWidget(m_pageTabs);
     return m_pagePanel;
+}
+
+void TF_ZuHaoSuoShui::addSetPages(std::function<TF_VennorConvert &()> drawNumberDialog)
+{
+    m_intersection = new IntersectionPage(m_session.vennor(), m_baseDialog, &m_flagOn, &m_flagOff);
+    m_staging = new StagingPage(m_baseDialog, &m_flagOn, &m_flagOff);
+    m_drawNumbers = new DrawNumberPage(m_session.vennor(), std::move(drawNumberDialog));
+    m_pageTabs->addTab(m_intersection, QStringLiteral("直选大底交集"));
+    m_pageTabs->addTab(m_staging, QStringLiteral("奖号暂存区"));
+    m_pageTabs->addTab(m_drawNumbers, QStringLiteral("开奖号码"));
+
+    const auto show = [this](QWidget *page) { return [this, page] { m_pageTabs->setCurrentWidget(page); }; };
+    const auto print = [this](const QStringList &numbers) { emit printRequested(numbers, false); };
+    const auto toBetList = [this](const QStringList &numbers) { setBetNumbers(numbers); };
+    connect(m_intersection, &IntersectionPage::showRequested, this, show(m_intersection));
+    connect(m_intersection, &IntersectionPage::stageRequested, m_staging, &StagingPage::stage);
+    connect(m_intersection, &IntersectionPage::betNumbersOffered, this, toBetList);
+    connect(m_intersection, &IntersectionPage::printRequested, this, print);
+    connect(m_staging, &StagingPage::showRequested, this, show(m_staging));
+    connect(m_staging, &StagingPage::intersectionRequested, m_intersection,
+            &IntersectionPage::addStagedBases);
+    connect(m_staging, &StagingPage::betNumbersOffered, this, toBetList);
+    connect(m_staging, &StagingPage::printRequested, this, print);
+    connect(m_drawNumbers, &DrawNumberPage::showRequested, this, show(m_drawNumbers));
+    connect(m_drawNumbers, &DrawNumberPage::stageRequested, m_staging, &StagingPage::stage);
+    connect(m_drawNumbers, &DrawNumberPage::betNumbersOffered, this, toBetList);
+    connect(m_drawNumbers, &DrawNumberPage::printRequested, this, print);
 }
 
 void TF_ZuHaoSuoShui::placeStepLabels()
@@ -168,19 +194,34 @@ bool TF_ZuHaoSuoShui::eventFilter(QObject *watched, QEvent *event)
     if ((watched == m_selection || watched == m_pagePanel) && event->type() == QEvent::Resize) {
         placeStepLabels();
     }
+    if (watched == m_splitter && event->type() == QEvent::Resize) {
+        // A larger window (maximised) widens the condition list, where the
+        // rows' texts want the room; the bet list keeps the width it had,
+        // so its buttons do not stretch. Given before the splitter lays
+        // itself out, which then finds the sizes already summing up.
+        const auto *resize = static_cast<QResizeEvent *>(event);
+        const int grown = resize->size().width() - resize->oldSize().width();
+        QList<int> sizes = m_splitter->sizes();
+        if (resize->oldSize().isValid() && grown != 0 && sizes.size() == 2) {
+            sizes[0] += grown;
+            m_splitter->setSizes(sizes);
+        }
+    }
     return QWidget::eventFilter(watched, event);
 }
 
-void TF_ZuHaoSuoShui::showEvent(QShowEvent *event)
+void TF_ZuHaoSuoShui::setVisible(bool visible)
 {
-    if (!m_centred) {
+    // Centred before the show, so that the fit to the screen that every
+    // window gets as it is shown (ScreenFit) comes after it.
+    if (visible && !m_centred) {
         m_centred = true;
         if (QScreen *s = screen()) {
             const QRect area = s->availableGeometry();
             move(area.center() - QPoint(width() / 2, height() / 2));
         }
     }
-    QWidget::showEvent(event);
+    QWidget::setVisible(visible);
 }
 
 // --- between the panels -------------------------------------------------
@@ -248,7 +289,8 @@ void TF_ZuHaoSuoShui::release()
     m_conditions->release();
     m_flagOn = QPixmap();
     m_flagOff = QPixmap();
-    m_sets->release();
+    m_intersection->release();
+    m_staging->release();
 }
 
 QStringList TF_ZuHaoSuoShui::betNumbers() const

@@ -7,6 +7,7 @@
 #include <QPixmap>
 #include <QString>
 #include <QWidget>
+#include <functional>
 
 class QLabel;
 class QSplitter;
@@ -14,20 +15,25 @@ class QTabWidget;
 class BetListPanel;
 class ConditionListPanel;
 class DigitSelectionPanel;
-class SetPages;
+class DrawNumberPage;
+class IntersectionPage;
+class StagingPage;
 class Get_Bmp_Inf;
 class Session;
 class TF_Jiaoji_Frm;
+class TF_VennorConvert;
 
 // The filter window "Vennor缩水": the step captions over three parts side by
 // side, each a panel with one job:
 //   DigitSelectionPanel  选号: digits per position, bet type, "投注";
 //   the page control     the condition list (ConditionListPanel) and the
-//                        intersection, staging and draw-number pages (SetPages);
+//                        pages 直选大底交集 (IntersectionPage), 奖号暂存区
+//                        (StagingPage) and 开奖号码 (DrawNumberPage);
 //   BetListPanel         the bet list and its files.
 // The panels know nothing of each other; the window connects them: "投注"
 // hands the selection to the bet list, "过滤" the conditions and 总容错,
-// and the bet list's hand-offs go to the set pages and to printing.
+// the bet list's hand-offs go to the set pages and to printing, and the
+// set pages' numbers go from one page to the next and to the bet list.
 class TF_ZuHaoSuoShui : public QWidget
 {
     Q_OBJECT
@@ -40,17 +46,14 @@ class TF_ZuHaoSuoShui : public QWidget
     // draw grid (已出号码 reads it) and the Vennor forecast (bases of a
     // Vennor category are turned into draw numbers with it). valuePictures:
     // the value pictures of the digit grids. baseDialog: names every set
-    // the window adds.
+    // the window adds. drawNumberDialog: the generator 生成开奖号码, asked
+    // for when the bet list opens it (it may be made on its first use).
     TF_ZuHaoSuoShui(Session &session, const Get_Bmp_Inf &valuePictures, TF_Jiaoji_Frm &baseDialog,
-                    QWidget *parent = nullptr);
+                    std::function<TF_VennorConvert &()> drawNumberDialog, QWidget *parent = nullptr);
     ~TF_ZuHaoSuoShui() override;
 
-    // The panels.
-    DigitSelectionPanel &digitSelection() { return *m_selection; }
-    ConditionListPanel &conditionPanel() { return *m_conditions; }
-    BetListPanel &betListPanel() { return *m_betList; }
-    // The intersection, staging and draw-number pages.
-    SetPages &sets() { return *m_sets; }
+    // Centres the window the first time it is shown.
+    void setVisible(bool visible) override;
 
     // --- condition list ----------------------------------------------
     QString workingCopyPath() const;
@@ -85,13 +88,16 @@ class TF_ZuHaoSuoShui : public QWidget
     void printRequested(const QStringList &numbers, bool betList);
     // "方案回测" in the 命令 menu: the backtest of the current scheme.
     void backtestRequested();
+    // "跟踪此方案": the list, saved at path, to be tracked with this 总容错.
+    void trackSchemeRequested(const QString &path, const TotalTolerance &total);
 
   protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
-    void showEvent(QShowEvent *event) override;
 
   private:
-    QWidget *buildPageControl();
+    QWidget *buildPageControl(std::function<TF_VennorConvert &()> drawNumberDialog);
+    // The set pages join the page control, each handing on what it makes.
+    void addSetPages(std::function<TF_VennorConvert &()> drawNumberDialog);
     void placeStepLabels();
     void updatePageCaption(int index);
     void showBetCount(int count);
@@ -108,7 +114,9 @@ class TF_ZuHaoSuoShui : public QWidget
     QWidget *m_pagePanel = nullptr;
     QTabWidget *m_pageTabs = nullptr;
     ConditionListPanel *m_conditions = nullptr;
-    SetPages *m_sets = nullptr;
+    IntersectionPage *m_intersection = nullptr;
+    StagingPage *m_staging = nullptr;
+    DrawNumberPage *m_drawNumbers = nullptr;
     BetListPanel *m_betList = nullptr;
     QSplitter *m_splitter = nullptr;
     QLabel *m_selectStepLabel = nullptr;

@@ -42,34 +42,36 @@ TF_Jiaoji_Frm::TF_Jiaoji_Frm(QWidget *parent)
     setWindowTitle(QStringLiteral("大底交集"));
     setModal(true);
 
-    nameLabel = new QLabel(QStringLiteral("交集名称："), this);
-    nameCombo = new QComboBox(this);
-    nameCombo->setObjectName(QStringLiteral("Jiao_Ji_Name"));
-    nameCombo->setEditable(true);
-    nameCombo->setInsertPolicy(QComboBox::NoInsert);
-    nameCombo->addItems(nameItems());
-    nameCombo->setMaxVisibleItems(16);
-    nameCombo->setMinimumWidth(170);
-    categoryLabel = new QLabel(QStringLiteral("Vennor参数："), this);
-    categoryCombo = newCategoryCombo(this);
-    countLabel = new QLabel(QStringLiteral("共: 0 注"), this);
-    countLabel->setObjectName(QStringLiteral("zhu_shu_value"));
-    countLabel->setStyleSheet(QStringLiteral("color: rgb(200, 0, 0); font-weight: bold;"));
-    okButton = new QPushButton(QStringLiteral("确定"), this);
+    m_nameLabel = new QLabel(QStringLiteral("交集名称："), this);
+    m_nameLabel->setObjectName(QStringLiteral("nameLabel"));
+    m_nameCombo = new QComboBox(this);
+    m_nameCombo->setObjectName(QStringLiteral("Jiao_Ji_Name"));
+    m_nameCombo->setEditable(true);
+    m_nameCombo->setInsertPolicy(QComboBox::NoInsert);
+    m_nameCombo->addItems(nameItems());
+    m_nameCombo->setMaxVisibleItems(16);
+    m_nameCombo->setMinimumWidth(170);
+    m_categoryLabel = new QLabel(QStringLiteral("Vennor参数："), this);
+    m_categoryLabel->setObjectName(QStringLiteral("categoryLabel"));
+    m_categoryCombo = newCategoryCombo(this);
+    m_countLabel = new QLabel(QStringLiteral("共: 0 注"), this);
+    m_countLabel->setObjectName(QStringLiteral("zhu_shu_value"));
+    m_countLabel->setStyleSheet(QStringLiteral("color: rgb(200, 0, 0); font-weight: bold;"));
+    auto *okButton = new QPushButton(QStringLiteral("确定"), this);
     okButton->setObjectName(QStringLiteral("Btn_Ok"));
     okButton->setDefault(true);
-    cancelButton = new QPushButton(QStringLiteral("取消"), this);
+    auto *cancelButton = new QPushButton(QStringLiteral("取消"), this);
     cancelButton->setObjectName(QStringLiteral("Btn_Cancel"));
     cancelButton->setAutoDefault(false);
 
     auto *grid = new QGridLayout;
     grid->setHorizontalSpacing(6);
     grid->setVerticalSpacing(8);
-    grid->addWidget(nameLabel, 0, 0, Qt::AlignRight);
-    grid->addWidget(nameCombo, 0, 1);
-    grid->addWidget(categoryLabel, 1, 0, Qt::AlignRight);
-    grid->addWidget(categoryCombo, 1, 1);
-    grid->addWidget(countLabel, 2, 1);
+    grid->addWidget(m_nameLabel, 0, 0, Qt::AlignRight);
+    grid->addWidget(m_nameCombo, 0, 1);
+    grid->addWidget(m_categoryLabel, 1, 0, Qt::AlignRight);
+    grid->addWidget(m_categoryCombo, 1, 1);
+    grid->addWidget(m_countLabel, 2, 1);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(okButton);
@@ -83,8 +85,8 @@ TF_Jiaoji_Frm::TF_Jiaoji_Frm(QWidget *parent)
 
     // Enter is the dialog's, not the combo's: the combo would put the text
     // of its current item back in place of the name shown.
-    nameCombo->lineEdit()->installEventFilter(this);
-    connect(categoryCombo, &QComboBox::activated, this, &TF_Jiaoji_Frm::categoryChosen);
+    m_nameCombo->lineEdit()->installEventFilter(this);
+    connect(m_categoryCombo, &QComboBox::activated, this, &TF_Jiaoji_Frm::categoryChosen);
     connect(okButton, &QPushButton::clicked, this, &TF_Jiaoji_Frm::confirm);
     connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
 }
@@ -107,13 +109,13 @@ void TF_Jiaoji_Frm::proposeName(const QString &name)
 {
     // The current item follows the name, so that nothing the combo does
     // with its current item brings back an earlier name.
-    nameCombo->setCurrentIndex(nameCombo->findText(name));
-    nameCombo->setEditText(name);
+    m_nameCombo->setCurrentIndex(m_nameCombo->findText(name));
+    m_nameCombo->setEditText(name);
 }
 
 bool TF_Jiaoji_Frm::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == nameCombo->lineEdit() && event->type() == QEvent::KeyPress) {
+    if (watched == m_nameCombo->lineEdit() && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             confirm();
@@ -125,38 +127,47 @@ bool TF_Jiaoji_Frm::eventFilter(QObject *watched, QEvent *event)
 
 void TF_Jiaoji_Frm::setCount(qsizetype count)
 {
-    countLabel->setText(QStringLiteral("共: ") + QString::number(count) + QStringLiteral(" 注"));
+    m_countLabel->setText(QStringLiteral("共: ") + QString::number(count) + QStringLiteral(" 注"));
 }
 
 void TF_Jiaoji_Frm::setStaging(bool staging)
 {
     setWindowTitle(staging ? QStringLiteral("转入暂存区") : QStringLiteral("大底交集"));
-    nameLabel->setText(staging ? QStringLiteral("名称") : QStringLiteral("交集名称："));
-    categoryLabel->setVisible(!staging);
-    categoryCombo->setVisible(!staging);
+    m_nameLabel->setText(staging ? QStringLiteral("名称") : QStringLiteral("交集名称："));
+    m_categoryLabel->setVisible(!staging);
+    m_categoryCombo->setVisible(!staging);
 }
 
 bool TF_Jiaoji_Frm::ask(QWidget *over)
 {
-    centreOver(this, over);
-    exec();
+    execOver(this, over);
     return m_confirmed;
 }
 
 QString TF_Jiaoji_Frm::categoryText() const
 {
-    return ::categoryText(categoryCombo->currentIndex());
+    return ::categoryText(m_categoryCombo->currentIndex());
+}
+
+void TF_Jiaoji_Frm::setCategory(int index)
+{
+    m_categoryCombo->setCurrentIndex(index);
+}
+
+void TF_Jiaoji_Frm::setCategoryEnabled(bool enabled)
+{
+    m_categoryCombo->setEnabled(enabled);
 }
 
 void TF_Jiaoji_Frm::categoryChosen(int index)
 {
-    if (index >= 0 && index < nameCombo->count())
-        nameCombo->setCurrentIndex(index);
+    if (index >= 0 && index < m_nameCombo->count())
+        m_nameCombo->setCurrentIndex(index);
 }
 
 void TF_Jiaoji_Frm::confirm()
 {
-    const QString name = nameCombo->currentText().trimmed();
+    const QString name = m_nameCombo->currentText().trimmed();
     if (name.isEmpty()) {
         Msg::info(this, QStringLiteral("请输入 交集名称"));
         return;
@@ -171,9 +182,9 @@ void TF_Jiaoji_Frm::showEvent(QShowEvent *event)
     m_confirmed = false;
     QDialog::showEvent(event);
     // After the window manager has activated the dialog.
-    QTimer::singleShot(0, nameCombo, [this] {
-        nameCombo->setFocus();
-        nameCombo->lineEdit()->selectAll();
+    QTimer::singleShot(0, m_nameCombo, [this] {
+        m_nameCombo->setFocus();
+        m_nameCombo->lineEdit()->selectAll();
     });
 }
 
@@ -185,20 +196,22 @@ TF_VennorConvert::TF_VennorConvert(QWidget *parent)
     setModal(true);
 
     auto *label = new QLabel(QStringLiteral("Vennor参数："), this);
-    categoryCombo = newCategoryCombo(this);
-    generateButton = new QPushButton(QStringLiteral("生成"), this);
+    m_categoryCombo = newCategoryCombo(this);
+    auto *generateButton = new QPushButton(QStringLiteral("生成"), this);
     generateButton->setObjectName(QStringLiteral("Guo_Lv_Btn"));
     generateButton->setDefault(true);
-    helpText = new QLabel(QStringLiteral("生成开奖号码：系统根据Vennor参数和Vennor号码智能搜索到开奖号码"
-                                         "（生成的结果会自动显示在 开奖号码 区）"),
-                          this);
+    // Shown whole, wrapped to the dialog's width.
+    auto *helpText =
+        new QLabel(QStringLiteral("生成开奖号码：系统根据Vennor参数和Vennor号码智能搜索到开奖号码"
+                                  "（生成的结果会自动显示在 开奖号码 区）"),
+                   this);
     helpText->setObjectName(QStringLiteral("Memo1"));
     helpText->setWordWrap(true);
     helpText->setStyleSheet(QStringLiteral("color: rgb(22, 77, 137);"));
 
     auto *row = new QHBoxLayout;
     row->addWidget(label);
-    row->addWidget(categoryCombo, 1);
+    row->addWidget(m_categoryCombo, 1);
     row->addWidget(generateButton);
     auto *v = new QVBoxLayout(this);
     v->setContentsMargins(12, 12, 12, 8);
@@ -213,6 +226,6 @@ TF_VennorConvert::TF_VennorConvert(QWidget *parent)
 
 void TF_VennorConvert::generateNumbers()
 {
-    if (m_generate && m_generate(categoryCombo->currentIndex()))
+    if (m_generate && m_generate(m_categoryCombo->currentIndex()))
         accept();
 }

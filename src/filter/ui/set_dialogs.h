@@ -5,7 +5,6 @@
 
 class QComboBox;
 class QLabel;
-class QPushButton;
 
 // "大底交集": the name and Vennor category of a number set joining the
 // intersection area. The same window, relabelled, names a set joining the
@@ -31,27 +30,29 @@ class TF_Jiaoji_Frm : public QDialog
     // Shows the dialog modally over the window that asks; true when the
     // user confirmed a name.
     bool ask(QWidget *over = nullptr);
-    bool confirmed() const { return m_confirmed; }
     // The confirmed name, trimmed.
     const QString &name() const { return m_name; }
     QString categoryText() const;
-
-    void confirm();
-    void categoryChosen(int index);
-
-    QLabel *nameLabel = nullptr;
-    QComboBox *nameCombo = nullptr;
-    QLabel *categoryLabel = nullptr;
-    QComboBox *categoryCombo = nullptr;
-    QLabel *countLabel = nullptr;
-    QPushButton *okButton = nullptr;
-    QPushButton *cancelButton = nullptr;
+    // The category shown (0 "开奖号码", k "Vennor" + k), and whether the
+    // user may change it.
+    void setCategory(int index);
+    void setCategoryEnabled(bool enabled);
 
   protected:
     void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
   private:
+    // 确定 and Enter: a name must be given.
+    void confirm();
+    // A category the user picks proposes its name ("D" + k).
+    void categoryChosen(int index);
+
+    QLabel *m_nameLabel = nullptr;
+    QComboBox *m_nameCombo = nullptr;
+    QLabel *m_categoryLabel = nullptr;
+    QComboBox *m_categoryCombo = nullptr;
+    QLabel *m_countLabel = nullptr;
     bool m_confirmed = false;
     QString m_name;
 };
@@ -68,12 +69,11 @@ class TF_VennorConvert : public QDialog
     explicit TF_VennorConvert(QWidget *parent = nullptr);
 
     void setGenerate(std::function<bool(int category)> generate) { m_generate = std::move(generate); }
-    void generateNumbers();
-
-    QComboBox *categoryCombo = nullptr;
-    QPushButton *generateButton = nullptr;
-    QLabel *helpText = nullptr; // shown whole, wrapped to the dialog's width
 
   private:
+    // 生成: the chosen category to what the filter window supplied.
+    void generateNumbers();
+
+    QComboBox *m_categoryCombo = nullptr;
     std::function<bool(int)> m_generate;
 };

@@ -1,25 +1,22 @@
 #pragma once
 
-#include "filter/number_sets.h"
+// What the three set pages of the filter window share: the link labels
+// over their lists, the memo group under them and a few small builders.
+// The pages themselves are IntersectionPage (直选大底交集), StagingPage
+// (奖号暂存区) and DrawNumberPage (开奖号码), a class and a file each.
 
+#include <QGroupBox>
 #include <QLabel>
-#include <QObject>
 #include <functional>
 #include <optional>
 
-class FlagColumns;
-class QCheckBox;
 class QComboBox;
-class QGroupBox;
+class QHBoxLayout;
 class QMenu;
-class QPixmap;
 class QPlainTextEdit;
 class QPushButton;
-class QSpinBox;
-class QTabWidget;
 class QTreeWidget;
-class TF_Jiaoji_Frm;
-class TF_VennorConvert;
+class QVBoxLayout;
 
 // A link-like label ("打开", "删除", "清空"): bold while the pointer is
 // over it, acts on a left click.
@@ -39,159 +36,72 @@ class LinkLabel : public QLabel
     std::function<void()> m_onClick;
 };
 
-// The filter window's pages beside the condition list: the intersection
-// of bases ("直选大底交集"), the staging area ("奖号暂存区") and the
-// draw numbers ("开奖号码"). Bases, staged sets and memos live in memory
-// only; 另存为 keeps them.
-class SetPages : public QObject
+// The numbers of a set page: a memo laid out n numbers to a line ("列数：",
+// 1 … 10), with the pop-up 清空 / 全部复制 and the page's buttons beside the
+// column count. 另存为, 打印 and 结果过滤 act on what the memo holds, as the
+// user may have edited it.
+class NumberMemo : public QGroupBox
 {
+    Q_OBJECT
   public:
-    enum Tab { TabConditions = 0, TabIntersection = 1, TabStaging = 2, TabDrawNumbers = 3 };
-    enum BaseColumn { BNo, BUse, BName, BCategory, BCount, BKeep, BTolerant, BColumnCount };
-    enum StagedColumn { SNo, SUse, SName, SCount, SColumnCount };
+    // name, memoName, columnsName: the objectNames of the group, the memo
+    // and the column count.
+    NumberMemo(const QString &title, const char *name, const char *memoName, const char *columnsName,
+               QWidget *parent = nullptr);
 
-    struct StagedSet
-    {
-        QString name;
-        QStringList numbers;
-        QString use = QStringLiteral("1");
-    };
+    // A button of the page, after the column count.
+    void addButton(QPushButton *button);
 
-    // What the pages get from their window; they know it by nothing else,
-    // so the window's own controls stay its own.
-    struct Env
-    {
-        std::function<QStringList()> forecast; // Vennor_Forecast of the shown lottery
-        std::function<void(const QStringList &numbers)> print;
-        TF_Jiaoji_Frm *baseDialog = nullptr;                           // the program's base dialog
-        std::function<QStringList()> betNumbers;                       // the bet list's numbers
-        std::function<void(const QStringList &numbers)> setBetNumbers; // 结果过滤 fills the bet list
-        // The Vennor category the conditions carry, -1 when none does.
-        std::function<int()> vennorCategory;
-    };
+    bool isEmpty() const;
+    // The three-character words of the memo.
+    QStringList numbers() const;
+    // Shows numbers, perLine to a line, under "caption (共:n注)".
+    void showNumbers(const QStringList &numbers, const QString &caption, int perLine);
+    // The column count chosen.
+    int columns() const;
 
-    // window parents the pages' menus and messages; pageTabs is the page
-    // control the three pages join (after the condition page).
-    SetPages(QWidget *window, QTabWidget *pageTabs, Env env, const QPixmap *flagOn, const QPixmap *flagOff);
+    void save();           // 另存为: the memo's lines to a text file
+    void print();          // 打印: asks for the memo's numbers to be printed
+    void offerToBetList(); // 结果过滤: asks for the memo's words as the bet list
 
-    // The draw-number generator, asked for when it is opened: it is made
-    // on its first use.
-    void setDrawNumberDialog(std::function<TF_VennorConvert &()> dialog)
-    {
-        m_drawNumberDialog = std::move(dialog);
-    }
-
-    // Adds the three pages to the window's page control.
-    void addPages();
-
-    const QList<IntersectionBase> &bases() const { return m_bases; }
-    const QList<StagedSet> &stagedSets() const { return m_staged; }
-    void Add_Intersection_Base(const QString &name, const QString &category, const QStringList &numbers);
-    void Remove_Intersection_Base(int index);
-    void Add_Staged_Set(const QString &name, const QStringList &numbers);
-    void Remove_Staged_Set(int index);
-    static void Layout_Numbers(const QStringList &numbers, QPlainTextEdit *memo, int perLine);
-    static QStringList memoLines(const QPlainTextEdit *memo);
-    // Shutdown: every base and staged set goes.
-    void release();
-
-    // --- commands (public so that tests drive them as the controls do) --
-    void addBetListToIntersection(); // 加入交集区, from the bet list
-    void openBase();                 // 打开 a base
-    void deleteSelectedBase();       // 删除 the selected base
-    void clearBases();               // 清空 the bases
-    void runIntersection();          // 交集
-    void intersectionToleranceToggled();
-    void resultImport();                  // 结果过滤, from the current page's memo
-    void saveMemo(QPlainTextEdit *memo);  // 另存为
-    void printMemo(QPlainTextEdit *memo); // 打印
-    void stageIntersectionResult();       // 转入暂存区 from the intersection result
-    void stageDrawNumbers();              // 转入暂存区 from the draw numbers
-    void openStagedSet();                 // 打开 a staged set
-    void deleteSelectedStagedSet();       // 删除 the selected staged set
-    void clearStagedSets();               // 清空 the staged sets
-    void stagedRowSelected(int row);
-    void moveStagedToIntersection(); // 转入交集区
-    void columnCountClicked(QComboBox *combo, QPlainTextEdit *memo);
-    void drawNumbersToStraight(); // 组变单
-    void drawNumbersToGroup();    // 单变组
-    // 生成开奖号码: opens the generator, whose "生成" calls generateDrawNumbers.
-    void openDrawNumberGenerator();
-    bool generateDrawNumbers(int category);
+  signals:
+    void printRequested(const QStringList &numbers);
+    void betNumbersOffered(const QStringList &words);
 
   private:
-    QWidget *buildIntersectionPage();
-    QWidget *buildStagingPage();
-    QWidget *buildDrawNumberPage();
-    QPlainTextEdit *buildMemo(const char *name);
-    QComboBox *buildColumnCombo(const char *name, QPlainTextEdit *memo);
-    // A memo with the "列数：" combo and the page's buttons below it.
-    static QGroupBox *resultGroup(const QString &title, const char *name, QPlainTextEdit *memo,
-                                  QComboBox *combo, std::initializer_list<QPushButton *> buttons);
-    void showMemoMenu(QPlainTextEdit *memo, const QPoint &globalPos);
-    QPlainTextEdit *currentMemo() const;
-    static int columnCount(const QComboBox *combo);
-    void setDrawNumberResult(const QStringList &numbers);
+    QStringList lines() const;
+    void layOut(const QStringList &numbers, int perLine);
+    void columnsChosen();
+    void showMenu(const QPoint &globalPos);
 
-    void syncBases();
-    void syncStaged();
-    void toggleBaseFlag(int row, int column);
-    void toggleStagedFlag(int row, int column);
-    static int selectedRow(const QTreeWidget *list);
-    TF_Jiaoji_Frm *dialog() const { return m_env.baseDialog; }
-    // The names in use, which a new base or staged set is not proposed.
-    QStringList baseNames() const;
-    QStringList stagedNames() const;
-    // The memo's numbers join the staging area under a name the user gives.
-    void stageMemo(const QPlainTextEdit *memo);
-    // A number text file the user picks; nothing when cancelled.
-    std::optional<QStringList> openNumberFile();
-
-    QWidget *m_window;
-    QTabWidget *m_pageTabs;
-    Env m_env;
-    const QPixmap *m_flagOn;
-    const QPixmap *m_flagOff;
-    QList<IntersectionBase> m_bases;
-    QList<StagedSet> m_staged;
-    std::function<TF_VennorConvert &()> m_drawNumberDialog;
-    QPlainTextEdit *m_menuMemo = nullptr;
-
-    // The pages' controls; tests find them by their object names.
-    QTreeWidget *m_baseList = nullptr;
-    QPushButton *m_intersectButton = nullptr;
-    QCheckBox *m_intersectionToleranceCheck = nullptr;
-    QSpinBox *m_intersectionToleranceFrom = nullptr;
-    QSpinBox *m_intersectionToleranceTo = nullptr;
-    QGroupBox *m_intersectionResultGroup = nullptr;
-    QPlainTextEdit *m_intersectionMemo = nullptr;
-    QComboBox *m_intersectionColumns = nullptr;
-    QPushButton *m_intersectionImportButton = nullptr;
-    QPushButton *m_intersectionSaveButton = nullptr;
-    QPushButton *m_intersectionPrintButton = nullptr;
-    QPushButton *m_intersectionStageButton = nullptr;
-    LinkLabel *m_openBaseLink = nullptr;
-    LinkLabel *m_deleteBaseLink = nullptr;
-    LinkLabel *m_clearBasesLink = nullptr;
-
-    QTreeWidget *m_stagedList = nullptr;
-    QPushButton *m_moveToIntersectionButton = nullptr;
-    QGroupBox *m_stagedResultGroup = nullptr;
-    QPlainTextEdit *m_stagedMemo = nullptr;
-    QComboBox *m_stagedColumns = nullptr;
-    QPushButton *m_stagedImportButton = nullptr;
-    QPushButton *m_stagedSaveButton = nullptr;
-    QPushButton *m_stagedPrintButton = nullptr;
-    LinkLabel *m_openStagedLink = nullptr;
-    LinkLabel *m_deleteStagedLink = nullptr;
-    LinkLabel *m_clearStagedLink = nullptr;
-
-    QGroupBox *m_drawNumberGroup = nullptr;
-    QPlainTextEdit *m_drawNumberMemo = nullptr;
-    QComboBox *m_drawNumberColumns = nullptr;
-    QPushButton *m_drawNumberMenuButton = nullptr; // 结果处理
-    QMenu *m_drawNumberMenu = nullptr;
-    QPushButton *m_drawNumberStageButton = nullptr;
-
-    QMenu *m_memoMenu = nullptr;
+    QPlainTextEdit *m_memo = nullptr;
+    QComboBox *m_columns = nullptr;
+    QHBoxLayout *m_buttons = nullptr;
+    QMenu *m_menu = nullptr;
 };
+
+// Small pieces the pages are built from.
+namespace SetPage {
+
+// The layout of a page of the page control, which the page's objectName
+// names.
+QVBoxLayout *pageLayout(QWidget *page, const char *name);
+// A button just as wide as its text: a page is narrow and a row holds up
+// to five controls.
+QPushButton *button(const QString &text, const char *name, QWidget *parent);
+// "[caption]" on the left, the link labels on the right.
+QHBoxLayout *linkRow(const QString &caption, std::initializer_list<LinkLabel *> labels);
+// The list of a page's sets, centred cells.
+QTreeWidget *setList(const char *name, const QStringList &headers, std::initializer_list<int> widths,
+                     QWidget *parent);
+// The list shows rows, one item each.
+void syncRows(QTreeWidget *list, const QList<QStringList> &rows);
+// The selected row, -1 when none is.
+int selectedRow(const QTreeWidget *list);
+// A flag cell's other value.
+QString flipped(const QString &flag);
+// A number text file the user picks; nothing when cancelled or unreadable
+// (the reason is shown over parent).
+std::optional<QStringList> openNumberFile(QWidget *parent);
+
+} // namespace SetPage

@@ -240,14 +240,12 @@ bool Show_Print_Window(TF_print &window, const QStringList &betNumbers, QWidget 
         return false;
     }
     window.setNumbers(betNumbers);
-    centreOver(&window, parent);
-    window.exec();
+    execOver(&window, parent);
     return true;
 }
 
 void showPrintNumbers(TF_print &window, const QStringList &numbers, QWidget *parent)
 {
     window.setNumbers(numbers);
-    centreOver(&window, parent);
-    window.exec();
+    execOver(&window, parent);
 }

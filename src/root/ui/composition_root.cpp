@@ -10,9 +10,9 @@
 #include "common/settings_keys.h"
 #include "common/ui/centre.h"
 #include "common/ui/msg.h"
+#include "common/ui/screen_fit.h"
 #include "filter/ui/filter_window.h"
 #include "filter/ui/set_dialogs.h"
-#include "filter/ui/set_pages.h"
 #include "print/ui/print_window.h"
 #include "session/session.h"
 #include "shell/auto_update_data.h"
@@ -26,8 +26,11 @@
 #include "store/ui/source_list_dialog.h"
 #include "tools/ui/set_statistics_window.h"
 #include "tools/ui/stake_plan_window.h"
+#include "tracking/scheme_tracker.h"
+#include "tracking/ui/scheme_tracking_window.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QScreen>
 #include <QSpinBox>
 
@@ -46,6 +49,7 @@ CompositionRoot::CompositionRoot(Session &session)
 
     connectLotteryWindows();
     connectTools();
+    connectTracking();
     connectShutdown();
 }
 
@@ -95,14 +99,24 @@ TF_ZuHaoSuoShui &CompositionRoot::filterWindow()
         // made; until then the file stays as the last run left it, and the
         // shutdown writes it only when the window was made.
         TF_Jiaoji_Frm &base = baseDialog();
-        m_filter = new TF_ZuHaoSuoShui(m_session, m_main->guoLvPictures(), base, m_main.get());
+        // The draw-number generator waits until the bet list opens it.
+        m_filter = new TF_ZuHaoSuoShui(
+            m_session, m_main->guoLvPictures(), base,
+            [this]() -> TF_VennorConvert & { return drawNumberDialog(); }, m_main.get());
         connect(m_filter, &TF_ZuHaoSuoShui::printRequested, this, &CompositionRoot::print);
         connect(m_filter, &TF_ZuHaoSuoShui::newConditionRequested, this,
                 [this](ConditionKind kind) { openBuilder(kind, -1); });
         connect(m_filter, &TF_ZuHaoSuoShui::editConditionRequested, this, &CompositionRoot::openBuilder);
         connect(m_filter, &TF_ZuHaoSuoShui::backtestRequested, this, &CompositionRoot::showBacktest);
-        // The draw-number generator, opened from the bet list.
-        m_filter->sets().setDrawNumberDialog([this]() -> TF_VennorConvert & { return drawNumberDialog(); });
+        connect(m_filter, &TF_ZuHaoSuoShui::trackSchemeRequested, this,
+                [this](const QString &path, const TotalTolerance &total) {
+                    if (const Status added = m_tracker->add({Tracking::schemeNameOf(path), path, total});
+                        !added) {
+                        Msg::warning(m_filter, added.error());
+                        return;
+                    }
+                    showSchemeTracking();
+                });
     }
     return *m_filter;
 }
@@ -169,6 +183,9 @@ void CompositionRoot::openBuilder(ConditionKind kind, int row)
         builder->prepareEdit(kind, rows, row);
     else
         return;
+    // Above the filter window it was opened from, which gets the focus
+    // back: the main window that owns the builder must not come between.
+    keepAbove(builder, &filter);
     builder->exec();
     // The filter window saves its working copy after every change.
     if (const std::optional<ConditionRow> written = builder->writtenRow()) {
@@ -177,8 +194,7 @@ void CompositionRoot::openBuilder(ConditionKind kind, int row)
         else
             filter.replaceCondition(row, *written);
     }
-    filter.raise();
-    filter.activateWindow();
+    giveBackTo(&filter);
 }
 
 void CompositionRoot::print(const QStringList &numbers, bool betList)
@@ -384,6 +400,71 @@ void CompositionRoot::showBacktest()
     m_backtest->activateWindow();
 }
 
+// ---------------------------------------------------------------------
+// 方案跟踪
+
+void CompositionRoot::connectTracking()
+{
+    m_tracker = new SchemeTracker(
+        QDir(m_session.dataFolder()).filePath(QString::fromUtf16(Tracking::kListFileName)),
+        [this] { return m_session.drawGrid(); }, [this] { return m_session.history().lottery.name; }, this);
+    connect(m_main.get(), &TF_Main::schemeTrackingRequested, this, &CompositionRoot::showSchemeTracking);
+    connect(m_tracker, &SchemeTracker::figuresChanged, m_main.get(),
+            [this] { m_main->showTrackingNote(m_tracker->note()); });
+    // The start's own draws wait for the end of the start, which nothing
+    // else may hold up; from then on every new set of draws renews them.
+    connect(m_main.get(), &TF_Main::startFinished, this, [this] {
+        m_trackingStarted = true;
+        m_tracker->renew();
+    });
+    connect(&m_session, &Session::drawsChanged, this, [this] {
+        if (m_trackingStarted || m_tracking)
+            m_tracker->renew();
+    });
+}
+
+SchemeTrackingWindow *CompositionRoot::schemeTrackingWindow() const
+{
+    return m_tracking;
+}
+
+void CompositionRoot::showSchemeTracking()
+{
+    if (!m_tracking) {
+        m_tracking = new SchemeTrackingWindow(m_session, *m_tracker, m_main.get());
+        connect(m_tracking, &SchemeTrackingWindow::betRequested, this,
+                [this](const Tracking::TrackedScheme &scheme) {
+                    if (loadTrackedScheme(scheme))
+                        showFilterWindow();
+                });
+        connect(m_tracking, &SchemeTrackingWindow::backtestRequested, this,
+                [this](const Tracking::TrackedScheme &scheme) {
+                    if (!loadTrackedScheme(scheme))
+                        return;
+                    showFilterWindow();
+                    showBacktest();
+                    m_backtest->startBacktest();
+                });
+        centreOver(m_tracking, m_main.get());
+        // Figures not made yet (a window opened during the start, a list
+        // never renewed) are made now.
+        if (m_tracker->figures().size() != m_tracker->schemes().size() || m_tracker->schemes().isEmpty())
+            m_tracker->renew();
+    }
+    m_tracking->show();
+    m_tracking->raise();
+    m_tracking->activateWindow();
+}
+
+bool CompositionRoot::loadTrackedScheme(const Tracking::TrackedScheme &scheme)
+{
+    TF_ZuHaoSuoShui &filter = filterWindow();
+    if (!filter.Load_Condition_File(scheme.path))
+        return false;
+    filter.setTotalTolerance(scheme.total);
+    return true;
+}
+
 TF_Jhentool *CompositionRoot::setStatisticsWindow() const
 {
     return m_setStatistics;
@@ -403,6 +484,9 @@ void CompositionRoot::showSetStatistics()
         });
         m_setStatistics->show();
         centreOver(m_setStatistics, m_main.get());
+        // Centred once its frame is known, which may move its title bar off
+        // a small screen.
+        ScreenFit::fit(m_setStatistics);
     }
     m_setStatistics->show();
     m_setStatistics->raise();

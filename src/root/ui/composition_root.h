@@ -11,6 +11,8 @@ class BackgroundRefresh;
 class BacktestWindow;
 class BuilderWindow;
 class Session;
+class SchemeTracker;
+class SchemeTrackingWindow;
 class SourceListDialog;
 class TF_DataGL;
 class TF_GuoL_FuZhu;
@@ -28,6 +30,9 @@ class TF_VennorConvert;
 class TF_ZuHaoSuoShui;
 class TF_print;
 class UpdateNotice;
+namespace Tracking {
+struct TrackedScheme;
+}
 
 // The one place where Numyra's windows are made and connected. Every
 // window gets the session and the few windows it works with through its
@@ -80,6 +85,12 @@ class CompositionRoot : public QObject
     StakePlanWindow *stakePlanWindow() const;
     // Null until 方案回测 is first asked for in the filter window.
     BacktestWindow *backtestWindow() const;
+    // The tracked schemes, made with the root; they read their list when
+    // first used and renew their figures from the end of the start on,
+    // after every change of the draws.
+    SchemeTracker &schemeTracker() { return *m_tracker; }
+    // Null until 方案跟踪 is first asked for.
+    SchemeTrackingWindow *schemeTrackingWindow() const;
     TF_GuoL_FuZhu_2 &attributeBuilder();
     TF_GuoL_FuZhu_3 &pairBuilder();
     // The builder window the kind table names for kind (nullptr for a
@@ -103,6 +114,11 @@ class CompositionRoot : public QObject
     void showSetStatistics();
     void showStakePlan();
     void showBacktest();
+    void connectTracking();
+    void showSchemeTracking();
+    // 投注 and 回测 of the tracking window: the scheme into the filter
+    // window; false when it could not be read (the user was told).
+    bool loadTrackedScheme(const Tracking::TrackedScheme &scheme);
 
     Session &m_session;
     std::unique_ptr<TF_Main> m_main;
@@ -123,6 +139,9 @@ class CompositionRoot : public QObject
     QPointer<TF_Jhentool> m_setStatistics;
     QPointer<StakePlanWindow> m_stakePlan;
     QPointer<BacktestWindow> m_backtest;
+    SchemeTracker *m_tracker = nullptr;
+    bool m_trackingStarted = false; // the start has finished: draws renew the figures
+    QPointer<SchemeTrackingWindow> m_tracking;
     QPointer<TF_GuoL_FuZhu_2> m_attributeBuilder;
     QPointer<TF_GuoL_FuZhu_3> m_pairBuilder;
 };

@@ -102,7 +102,12 @@ TF_Main::TF_Main(Session &session, QWidget *parent)
     connect(this, &TF_Main::drawGridFirstPainted, this, &TF_Main::startVersionCheck, Qt::QueuedConnection);
 
     connect(&m_session, &Session::rebuildStarted, this, &TF_Main::showRebuildStarted);
-    connect(&m_session, &Session::rebuildProgress, m_gauge, &QProgressBar::setValue);
+    // The gauge repaints at each value: it follows a rebuild only once that
+    // has run long enough to be seen.
+    connect(&m_session, &Session::rebuildProgress, m_gauge, [this](int percent) {
+        if (m_rebuildRunning.hasExpired(Session::kQuietRebuildMs))
+            m_gauge->setValue(percent);
+    });
     connect(&m_session, &Session::drawsChanged, this, &TF_Main::showRebuiltGrid);
     connect(&m_session, &Session::forecastChanged, this, &TF_Main::showForecastRow);
 
@@ -134,6 +139,8 @@ void TF_Main::buildMenus()
             &TF_Main::setStatisticsRequested);
     connect(tools->addAction(QStringLiteral("倍投计算")), &QAction::triggered, this,
             &TF_Main::stakePlanRequested);
+    connect(tools->addAction(QStringLiteral("方案跟踪")), &QAction::triggered, this,
+            &TF_Main::schemeTrackingRequested);
     connect(tools->addAction(QStringLiteral("计算器")), &QAction::triggered, this,
             [this] { Shell_Open(calculatorTarget()); });
 
@@ -276,6 +283,15 @@ void TF_Main::buildStatusBar()
     m_refreshPanel->setMaximumWidth(QWIDGETSIZE_MAX);
     m_refreshPanel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     bar->addWidget(m_refreshPanel, 1);
+
+    // Shares the room the refresh line leaves beyond its own least width,
+    // cut when the window is narrow, its whole line in the tool tip.
+    m_trackingPanel = statusPanel(bar, 0, QStringLiteral("Tracking_Panel"));
+    m_trackingPanel->setMinimumWidth(0);
+    m_trackingPanel->setMaximumWidth(QWIDGETSIZE_MAX);
+    m_trackingPanel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    bar->addWidget(m_trackingPanel, 1);
+    m_trackingPanel->hide();
 
     m_boardPanel = statusPanel(bar, 68, QStringLiteral("Board_Panel"));
     m_boardPanel->setText(QStringLiteral("留言版"));
@@ -568,6 +584,18 @@ QString TF_Main::refreshStatus() const
     return m_refreshPanel->text();
 }
 
+void TF_Main::showTrackingNote(const QString &text)
+{
+    m_trackingPanel->setText(text);
+    m_trackingPanel->setToolTip(plainToolTip(text));
+    m_trackingPanel->setVisible(!text.isEmpty());
+}
+
+QString TF_Main::trackingNote() const
+{
+    return m_trackingPanel->text();
+}
+
 void TF_Main::setStatusTexts(const QStringList &texts)
 {
     for (int i = 0; i < 3; ++i)
@@ -591,6 +619,7 @@ bool TF_Main::Load_Lottery(const LotteryInfo &lottery)
 
 void TF_Main::showRebuildStarted()
 {
+    m_rebuildRunning.start();
     m_gauge->setValue(0);
     m_gauge->show();
 }

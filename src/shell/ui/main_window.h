@@ -6,6 +6,7 @@
 #include "shell/ui/draw_grid_painter.h"
 #include "store/draw_store.h"
 
+#include <QElapsedTimer>
 #include <QFont>
 #include <QMainWindow>
 #include <QPointer>
@@ -84,6 +85,10 @@ class TF_Main : public QMainWindow
     // story shows as its tool tip.
     void showRefreshStatus(const QString &text, const QString &details);
     QString refreshStatus() const;
+    // What the tracked schemes did on the newest draw ("方案跟踪: 3/5 个方案
+    // 保留了 2027003 期"), in a panel of its own; hidden while empty.
+    void showTrackingNote(const QString &text);
+    QString trackingNote() const;
 
     // --- operations ----------------------------------------------------
     // Loads a lottery into the session and remembers it as the current
@@ -118,6 +123,7 @@ class TF_Main : public QMainWindow
     void addDrawRequested();                                   // "新增奖号"
     void setStatisticsRequested();                             // "集合统计"
     void stakePlanRequested();                                 // "倍投计算"
+    void schemeTrackingRequested();                            // "方案跟踪"
     void chartRequested(const TF_Main::ChartRequest &request); // chart words of the grid
     // The window is closing: the program's shutdown steps are connected
     // here, in the order they must run (receivers run in connection order).
@@ -192,7 +198,9 @@ class TF_Main : public QMainWindow
     QPushButton *m_closePickerButton = nullptr; // "Close_Btn"
     QLabel *m_statusPanels[3] = {};
     QProgressBar *m_gauge = nullptr;
+    QElapsedTimer m_rebuildRunning; // since the rebuild the gauge shows began
     QLabel *m_refreshPanel = nullptr;
+    QLabel *m_trackingPanel = nullptr;
     QLabel *m_boardPanel = nullptr;
     QLabel *m_creditPanel = nullptr;
     QLabel *m_adPicture = nullptr;

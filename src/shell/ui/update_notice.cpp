@@ -8,9 +8,14 @@ UpdateNotice::UpdateNotice(QWidget *parent)
 {
     setObjectName(QStringLiteral("ShiShi_update_hint"));
     setFixedSize(353, 176);
-    setStyleSheet(
-        QStringLiteral("QGroupBox#ShiShi_update_hint { background: rgb(227,238,253); "
-                       "border: 1px solid rgb(144,180,228); margin-top: 1.2em; font-weight: bold; }"));
+    // The caption sits inside the border, on the notice's own background:
+    // in the margin above the border, where a group box puts it, it was
+    // drawn straight over the draw grid.
+    setStyleSheet(QStringLiteral(
+        "QGroupBox#ShiShi_update_hint { background: rgb(227,238,253); border: 1px solid rgb(144,180,228); "
+        "margin-top: 0; padding-top: 1.4em; font-weight: bold; }"
+        "QGroupBox#ShiShi_update_hint::title { subcontrol-origin: padding; subcontrol-position: top left; "
+        "left: 8px; top: 4px; background: rgb(227,238,253); }"));
     auto *text = new QLabel(QStringLiteral("最新数据已更新"), this);
     QFont f = text->font();
     f.setPixelSize(32);

@@ -31,6 +31,7 @@ namespace {
 
 constexpr int kKeepWidth = 35; // 保留 and 容错 with 交集; hidden with 并集
 constexpr int kMargin = 6;
+constexpr int kMinimumHeight = 500;
 constexpr int kBottomRowHeight = 28;
 constexpr int kBottomGap = 20;
 
@@ -97,7 +98,8 @@ TF_Jhentool::TF_Jhentool(Session &session, QWidget *parent)
     m_flagOn = QPixmap(m_session.App_Path() + QStringLiteral("1.bmp"));
     m_flagOff = QPixmap(m_session.App_Path() + QStringLiteral("0.bmp"));
     build();
-    setMinimumSize(778, 600);
+    // Low enough for a screen of 540 (1080 at scale 2) with its title bar.
+    setMinimumSize(778, kMinimumHeight);
     resize(778, 676);
     // At start: 交集, the tolerance box enabled but its range disabled.
     operationChosen();
@@ -277,12 +279,13 @@ void TF_Jhentool::resizeEvent(QResizeEvent *event)
 }
 
 // The upper panel and the result box share what the list and the button
-// row leave: each ⌊(height − 350) / 2⌋ high; the button row sits 20 pixels
-// below the result box at the left edge.
+// row leave: each ⌊(height − 350) / 2⌋ high, but never less than the upper
+// panel needs (a short window on a small screen takes it from the list);
+// the button row sits 20 pixels below the result box at the left edge.
 void TF_Jhentool::layOut()
 {
     const int w = width() - 2 * kMargin;
-    const int h = std::max(0, (height() - 350) / 2);
+    const int h = std::max(upperPanel->minimumSizeHint().height(), (height() - 350) / 2);
     upperPanel->setGeometry(kMargin, kMargin, w, h);
     const int bottomY = height() - kMargin - kBottomRowHeight;
     const int resultY = bottomY - kBottomGap - h;

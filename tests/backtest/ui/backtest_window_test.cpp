@@ -10,12 +10,15 @@
 #include "support/test_support.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QImage>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -586,5 +589,153 @@ TEST(BetCountChartTest, MissesShowInRedAtEveryDensity)
         EXPECT_EQ(chart.maxBets(), *std::max_element(bets.cbegin(), bets.cend()));
         // The legend's red mark is there either way; the misses add to it.
         EXPECT_GT(redPixels(chart.grab().toImage()), withoutMisses + 4);
+    }
+}
+
+// 应用 makes the chosen range the one in use: its row bold and marked, the
+// old one plain again, the chart's ring on it, and the table where it was,
+// so that the next click lands on the row the player aims at.
+TEST_F(BacktestWindowTest, ApplyMovesTheCurrentMarkAndLeavesTheTableInPlace)
+{
+    rows = {tolerantSumRow(u"0 1 2 3 4 5 6 7 8 9 10 11 12 13"_s),
+            tolerantSumRow(u"10 11 12 13 14 15 16 17"_s),
+            sumRow(u"3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20 21 22 23 24"_s)};
+    total = {true, 0, 2};
+    auto w = open();
+    w->pageTabs->setCurrentIndex(BacktestWindow::TolerancePage);
+    w->startButton->click();
+    ASSERT_TRUE(finished(*w));
+    const QTableWidget &ranges = *w->rangeTable;
+    ASSERT_EQ(ranges.item(2, 0)->text(), u"0-2（当前）"_s);
+    EXPECT_EQ(w->toleranceChart->current(), 2);
+    QApplication::processEvents();
+    const QPoint tableAt = ranges.mapTo(w.get(), QPoint(0, 0));
+
+    for (const int chosen : {1, 6, 3}) {
+        SCOPED_TRACE(chosen);
+        w->chooseRange(chosen);
+        w->applyButton->click();
+        QApplication::sendPostedEvents();
+        QApplication::processEvents();
+        for (int r = 0; r < ranges.rowCount(); ++r) {
+            const QTableWidgetItem *item = ranges.item(r, 0);
+            const bool current = item->data(BacktestWindow::kRangeIndexRole).toInt() == chosen;
+            EXPECT_EQ(item->text().endsWith(u"（当前）"_s), current) << r;
+            for (int col = 0; col < ranges.columnCount(); ++col)
+                EXPECT_EQ(ranges.item(r, col)->font().bold(), current) << r << ' ' << col;
+        }
+        EXPECT_EQ(w->toleranceChart->current(), chosen);
+        EXPECT_EQ(w->chosenRange(), chosen);
+        EXPECT_EQ(ranges.mapTo(w.get(), QPoint(0, 0)), tableAt);
+    }
+    EXPECT_EQ(w->applyNote->text(), u"已将过滤窗口的总容错设为 1-1。"_s);
+}
+
+// 唯一错杀的期 is cut short in its cell: the tip holds every issue, and a
+// double-click opens them in a window to copy from.
+TEST_F(BacktestWindowTest, TheOnlyCutIssuesShowInFull)
+{
+    // Every draw of sum 14 or more is cut by the first row alone.
+    rows = {sumRow(u"0 1 2 3 4 5 6 7 8 9 10 11 12 13"_s),
+            sumRow(u"10 11 12 13 14 15 16 17 18 19 20 21 22 23 24 25 26 27"_s)};
+    auto w = open();
+    w->drawCountSpin->setValue(58);
+    w->startButton->click();
+    ASSERT_TRUE(finished(*w));
+    const Backtest::Advice &a = *w->report()->advice;
+    w->pageTabs->setCurrentIndex(BacktestWindow::RowsPage);
+    w->rowTable->setColumnWidth(BacktestWindow::RowColOnlyCutIssues, 40);
+    QApplication::processEvents();
+    int shown = 0;
+    for (int r = 0; r < w->rowTable->rowCount(); ++r) {
+        QTableWidgetItem *item = w->rowTable->item(r, BacktestWindow::RowColOnlyCutIssues);
+        const QStringList &issues = a.rows.at(item->data(Qt::UserRole).toInt()).onlyCutIssues;
+        if (issues.size() < 12)
+            continue;
+        ++shown;
+        SCOPED_TRACE(r);
+        const QString tip = item->toolTip();
+        EXPECT_EQ(tip.section(u'\n', 0, -2).split(QRegularExpression(u"\\s+"_s)), issues);
+        const QRect cell = w->rowTable->visualItemRect(item);
+        // A double-click comes after the press of its first click.
+        QTest::mouseClick(w->rowTable->viewport(), Qt::LeftButton, {}, cell.center());
+        QTest::mouseDClick(w->rowTable->viewport(), Qt::LeftButton, {}, cell.center());
+        ASSERT_TRUE(w->onlyCutDialog && w->onlyCutDialog->isVisible());
+        EXPECT_EQ(w->onlyCutText->toPlainText().split(QRegularExpression(u"\\s+"_s)), issues);
+        EXPECT_TRUE(w->onlyCutText->isReadOnly());
+        w->onlyCutDialog->findChild<QPushButton *>(u"copyButton"_s)->click();
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), w->onlyCutText->toPlainText());
+        w->onlyCutDialog->hide();
+    }
+    EXPECT_GT(shown, 0); // the fixture has a row that alone cut many draws
+}
+
+// The summary's every line shows, the last (投入/回报/盈亏) included, in
+// the window's first size, a small one and a large one, with the Vennor
+// category's line above it too; a Vennor scheme's table shows the value
+// tested.
+TEST_F(BacktestWindowTest, TheWholeSummaryShowsAtEverySize)
+{
+    for (const QString &category : {u"0"_s, u"2"_s}) {
+        SCOPED_TRACE(category.toStdString());
+        rows = {sumRow(u"6 7 8 9 10 11 12 13 14"_s),
+                {u"1"_s, u"已出号码"_s, u"1|0|无设置"_s, u"1"_s, u"0"_s,
+                 u"已出号码~3^"_s + category + u"~0~0&%"_s + category}};
+        auto w = open();
+        w->startButton->click();
+        ASSERT_TRUE(finished(*w));
+        EXPECT_EQ(w->summaryLabel->text().startsWith(u"回测类别：Vennor2"_s), category == u"2");
+        // The number column shows the value tested beside the draw.
+        const Backtest::DrawResult &last = w->report()->draws.last();
+        EXPECT_EQ(w->resultGrid->cell(0, BacktestWindow::ColNumber),
+                  category == u"2" ? u"开奖号码（Vennor2值）"_s : u"开奖号码"_s);
+        EXPECT_EQ(w->resultGrid->cell(w->resultGrid->rowCount() - 1, BacktestWindow::ColNumber),
+                  category == u"2" ? last.number + u"（"_s + last.tested + u"）"_s : last.number);
+        for (const QSize size : {QSize(780, 640), QSize(700, 560), QSize(1900, 1000)}) {
+            w->resize(size);
+            QApplication::sendPostedEvents();
+            QApplication::processEvents();
+            const QLabel &label = *w->summaryLabel;
+            EXPECT_GE(label.contentsRect().height(), label.heightForWidth(label.width()) - 2 * label.margin())
+                << size.width();
+            EXPECT_EQ(label.visibleRegion().boundingRect().height(), label.height()) << size.width();
+        }
+    }
+}
+
+// The names of the edge's ranges never cover one another, a dot or an
+// axis word, and are never cut at the widget's edge, for points close
+// together and at the far right.
+TEST(ToleranceChartTest, NamesAreWholeAndApart)
+{
+    QList<ToleranceChart::Point> points;
+    QList<int> front;
+    // Close pairs up the edge, and the widest range at the top right.
+    const double at[][2] = {{0, 0},       {10, 0.05},  {12, 0.06},  {300, 0.5}, {310, 0.52},
+                            {320, 0.525}, {950, 0.97}, {990, 0.99}, {1000, 1}};
+    for (int i = 0; i < int(std::size(at)); ++i) {
+        points.append({u"%1-%2"_s.arg(i).arg(i), at[i][0], at[i][1]});
+        front.append(i);
+    }
+    points.append({u"不用总容错"_s, 995, 0.995});
+    front.append(int(points.size()) - 1);
+    for (const QSize size : {QSize(220, 160), QSize(280, 300), QSize(360, 260), QSize(900, 600)}) {
+        SCOPED_TRACE(size.width());
+        ToleranceChart chart;
+        chart.resize(size);
+        chart.setPoints(points, front, 2);
+        const QList<ToleranceChart::Label> labels = chart.labels();
+        EXPECT_GE(labels.size(), 3);
+        for (int i = 0; i < labels.size(); ++i) {
+            const QRectF &box = labels.at(i).box;
+            EXPECT_TRUE(QRectF(chart.rect()).contains(box)) << i;
+            for (int j = 0; j < labels.size(); ++j)
+                EXPECT_TRUE(i == j || !box.intersects(labels.at(j).box)) << i << ' ' << j;
+            for (int p = 0; p < points.size(); ++p) {
+                const QPointF dot = chart.pointPosition(p);
+                EXPECT_FALSE(box.intersects(QRectF(dot.x() - 4, dot.y() - 4, 8, 8))) << i << ' ' << p;
+            }
+        }
+        chart.grab(); // paints without fault
     }
 }

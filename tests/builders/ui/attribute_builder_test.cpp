@@ -3,6 +3,7 @@
 #include "builders/digit_sets.h"
 #include "common/ui/msg.h"
 #include "common/ui/picture_sets.h"
+#include "common/ui/screen_fit.h"
 #include "common/ui/string_grid.h"
 #include "session/draw_grid.h"
 #include "support/builder_controls.h"
@@ -17,6 +18,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <gtest/gtest.h>
@@ -89,6 +92,44 @@ class AttributeBuilderTest : public ::testing::Test
     Msg::Recorder messages;
     std::unique_ptr<TF_GuoL_FuZhu_2> builder;
 };
+
+// On a screen of 960×540 (1920×1080 at scale 2) every page fits with its
+// bottom row and status panels: a taller page scrolls, and all of it can
+// be scrolled into view.
+TEST_F(AttributeBuilderTest, APageTallerThanTheScreenScrolls)
+{
+    ScreenFit::setTestArea(QRect(0, 0, 960, 540));
+    int scrolled = 0;
+    for (int number = 10; number <= 18; ++number) {
+        const ConditionKind kind = ConditionKind(number);
+        SCOPED_TRACE(number);
+        builder->prepareNew(kind, kindName(kind), {});
+        builder->show();
+        const QRect room = ScreenFit::room(builder.get());
+        EXPECT_LE(builder->height(), room.height());
+        EXPECT_LE(builder->width(), room.width());
+        auto *scroll = builder->findChild<QScrollArea *>(u"PageScroll"_s);
+        ASSERT_NE(scroll, nullptr);
+        QWidget *page = TestSupport::kindPage(*builder, kind);
+        EXPECT_GE(scroll->widget()->height(), page->geometry().bottom() + 1);
+        EXPECT_LE(scroll->geometry().bottom(), TestSupport::addButton(*builder)->y());
+        if (scroll->widget()->height() > scroll->viewport()->height()) {
+            ++scrolled;
+            scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+            const QPoint bottom = page->mapTo(scroll->viewport(), QPoint(0, page->height() - 1));
+            EXPECT_LT(bottom.y(), scroll->viewport()->height());
+            // The scroll bar takes no room from the page.
+            EXPECT_GE(scroll->viewport()->width(), page->geometry().right() + 1);
+        }
+        builder->hide();
+    }
+    EXPECT_GT(scrolled, 0);
+    ScreenFit::setTestArea({});
+    builder->prepareNew(ConditionKind(10), kindName(ConditionKind(10)), {});
+    EXPECT_EQ(builder->height(), 10 + TestSupport::kindPage(*builder, ConditionKind(10))->height() + 8 +
+                                     TestSupport::addButton(*builder)->height() + 4 +
+                                     TestSupport::statusBar(*builder)->height());
+}
 
 TEST_F(AttributeBuilderTest, EachKindShowsOnlyItsPage)
 {
@@ -186,8 +227,10 @@ TEST_F(AttributeBuilderTest, ARowIsWrittenFromTheControls)
     // 群号 counts N only; its 容错 box is the row's flag.
     builder->prepareNew(ConditionKind::OrderCode, u"群号"_s, {});
     TestSupport::pageSub(*builder, ConditionKind::OrderCode, 0).main->click();
-    TestSupport::pageSub(*builder, ConditionKind::OrderCode, 0).tolerant->click();
     EXPECT_EQ(TestSupport::toleranceStatus(*builder)->text(), u"容错: 0个"_s);
+    TestSupport::pageSub(*builder, ConditionKind::OrderCode, 0).tolerant->click();
+    // Not "0个" while 容错 is ticked: the whole row is tolerant.
+    EXPECT_EQ(TestSupport::toleranceStatus(*builder)->text(), u"容错: 整条"_s);
     written = add();
     ASSERT_FALSE(written.has_value());
     EXPECT_EQ(messages.texts().last(), u"请限定 群号 条件值"_s);

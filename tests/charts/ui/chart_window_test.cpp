@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSplitter>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QTest>
@@ -166,7 +167,33 @@ TEST_F(ChartWindowTest, ALotteryWithoutDrawsShowsEmptyCharts)
     EXPECT_FALSE(w.helpList()->isVisible());
     helpButton->click();
     EXPECT_TRUE(w.helpList()->isVisible());
-    EXPECT_GE(w.helpList()->height(), 100);
+    EXPECT_GE(w.helpList()->height(), 48);
+}
+
+// The help list is as high as its lines, at most a fifth of the column
+// beside the catalogue: a window as high as a maximised one at scale 1.5
+// gives its draw rows the room. Dragged, it keeps the player's height.
+TEST_F(ChartWindowTest, TheHelpListLeavesTheRoomToTheDrawRows)
+{
+    TF_TuBiao &w = open(1000);
+    auto *column = w.findChild<QSplitter *>(u"bsSkinSplitter1"_s);
+    ASSERT_NE(column, nullptr);
+    QListWidget *help = w.helpList();
+    for (const int height : {690, 900}) {
+        SCOPED_TRACE(height);
+        w.resize(1280, height);
+        choose(u"常规参数"_s);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return help->count() > 0 && column->height() < height; }));
+        QCoreApplication::processEvents();
+        const int lines = help->count() * help->sizeHintForRow(0);
+        EXPECT_LE(help->height(), std::max(48, column->height() / 5));
+        EXPECT_GE(help->height(), std::min(lines, column->height() / 5 - 6));
+    }
+    column->setSizes({column->height() - 300, 300});
+    emit column->splitterMoved(column->height() - 300, 1);
+    w.resize(1280, 800);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(help->height(), 300);
 }
 
 TEST_F(ChartWindowTest, RangeRulesAndTheLastDraws)
@@ -704,6 +731,11 @@ TEST_F(ChartWindowTest, SlantChartOnItsOwnGrid)
     EXPECT_GE(g->colWidth(14), 22);
     EXPECT_GT(g->colWidth(14), g->colWidth(15)); // "合值" is wider than "五"
     const int p = slantPredictionRow(60);
+    // The prediction lists ("1234689" beside "057") are whole in their
+    // columns, in the font they are painted in.
+    const QFontMetrics lists(Fonts::songPt(10));
+    for (int c = kSlantFixedCols; c < g->colCount(); ++c)
+        EXPECT_LT(lists.horizontalAdvance(g->data().cell(p, c)), g->colWidth(c)) << "column " << c;
     int col = 15;
     while (col <= 19 && g->data().cell(p, col).isEmpty())
         ++col;
@@ -773,4 +805,60 @@ TEST_F(ChartWindowTest, AdvancedChartsPaintWithoutWarnings)
         }
     }
     EXPECT_EQ(g_warnings, QStringList());
+}
+
+// Not a test: pictures of every chart on the real histories, to compare a
+// build with the one before it (the painter must draw the same pixels):
+//   NUMYRA_CHART_SHOTS=/tmp/charts QT_QPA_PLATFORM=offscreen build/tests/test_charts_ui
+//      --gtest_filter='ChartPicturesTool.*'
+// Each chart of 福彩3D, 排列3 and 排列5 is grabbed maximised on its last
+// 1000 draws: the newest rows at the left and at the right end, and the
+// first rows with the titles.
+class ChartPicturesTool : public ChartWindowTest
+{
+};
+
+TEST_F(ChartPicturesTool, EveryChart)
+{
+    const QString target = qEnvironmentVariable("NUMYRA_CHART_SHOTS");
+    if (target.isEmpty())
+        GTEST_SKIP() << "NUMYRA_CHART_SHOTS names the folder of the pictures";
+    QDir().mkpath(target);
+    struct History
+    {
+        const char *file;
+        int digits;
+    };
+    for (const History &h : {History{"fc3d", 3}, History{"pl3", 3}, History{"pl5", 5}}) {
+        QFile file(TestSupport::sourceFolder() + u"data/draws/"_s + QLatin1String(h.file) + u".txt"_s);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        QStringList lines;
+        for (const QByteArray &line : file.readAll().split('\n'))
+            if (!line.trimmed().isEmpty())
+                lines.append(QString::fromLatin1(line.trimmed()));
+        session->showHistory({{u"测试彩票"_s, u"福彩"_s, 99, h.digits}, lines});
+        window = std::make_unique<TF_TuBiao>(*session, pictures);
+        window->resize(1900, 1000);
+        window->Open_Chart_Window(1, u"开奖号码"_s, u"测试彩票"_s);
+        window->showPage(TF_TuBiao::Page::Charts);
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        for (QTreeWidgetItemIterator it(window->catalogueTree()); *it; ++it) {
+            const QString caption = (*it)->text(0);
+            const int chart = chartNumberOf(caption);
+            if (chart == 0)
+                continue;
+            choose(caption);
+            StringGrid *g = window->chartGrid();
+            const QString name =
+                target + u"/%1-%2-"_s.arg(QLatin1String(h.file)).arg(chart, 2, 10, QChar(u'0'));
+            const int last = g->rowCount() - 1;
+            g->scrollToCell(last, g->fixedCols());
+            g->grab().save(name + u"end-left.png"_s);
+            g->scrollToCell(last, g->colCount() - 1);
+            g->grab().save(name + u"end-right.png"_s);
+            g->scrollToCell(0, g->fixedCols());
+            g->grab().save(name + u"top.png"_s);
+        }
+    }
 }

@@ -1,17 +1,22 @@
 #include "common/ui/msg.h"
 
 #include "support/modal.h"
+#include "support/test_support.h"
 
 #include <QAbstractButton>
 #include <QAbstractFileIconProvider>
 #include <QApplication>
+#include <QDateTime>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontMetrics>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMessageBox>
+#include <QTest>
+#include <QTreeView>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -201,6 +206,42 @@ TEST(MsgBox, ARealBoxKeepsTheLinesItIsGiven)
     EXPECT_FALSE(wraps);
     for (const QString &line : shown.split(u'\n'))
         EXPECT_GE(line.size(), 4) << line.toStdString();
+}
+
+// The 大小 and 修改日期 columns read Chinese whatever the system's locale,
+// and are wide enough for what they show.
+TEST(FileDialogs, SizesAndDatesAreChineseAndWhole)
+{
+    TestSupport::TempFolder folder;
+    ASSERT_TRUE(folder.write(QStringLiteral("方案.txt"), QByteArray(1234, 'x')));
+    QString size;
+    QString date;
+    int sizeWidth = 0;
+    int sizeNeeds = 0;
+    TestSupport::onNextModal([&](QWidget *w) {
+        auto *view = w->findChild<QTreeView *>(QStringLiteral("treeView"));
+        ASSERT_NE(view, nullptr);
+        QAbstractItemModel *model = view->model();
+        QModelIndex file;
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            const QModelIndex root = view->rootIndex();
+            for (int row = 0; row < model->rowCount(root); ++row)
+                if (model->index(row, 0, root).data().toString() == QStringLiteral("方案.txt"))
+                    file = model->index(row, 0, root);
+            return file.isValid();
+        }));
+        size = file.siblingAtColumn(1).data().toString();
+        date = file.siblingAtColumn(3).data().toString();
+        sizeWidth = view->header()->sectionSize(1);
+        sizeNeeds = view->fontMetrics().horizontalAdvance(size);
+        w->close();
+    });
+    EXPECT_TRUE(
+        Dialogs::openFile(nullptr, QStringLiteral("打开"), folder.path(), QStringLiteral("*.txt")).isEmpty());
+    EXPECT_EQ(size, QStringLiteral("1.21 kB"));
+    const QDateTime modified = QFileInfo(folder.file(QStringLiteral("方案.txt"))).lastModified();
+    EXPECT_EQ(date, modified.toString(QStringLiteral("yyyy/M/d HH:mm")));
+    EXPECT_GT(sizeWidth, sizeNeeds);
 }
 
 TEST(FileDialogs, AreQtsOwnWithChineseLabels)

@@ -21,8 +21,11 @@ class OpenFileOrTellTest : public ::testing::Test
   protected:
     void useOpener(int exitStatus)
     {
-        const QString script = u"#!/bin/sh\nprintf '%s' \"$1\" > '"_s + dir.file(u"given"_s) + u"'\nexit "_s +
-                               QString::number(exitStatus) + u"\n"_s;
+        // Written aside and renamed, so that the test never reads the note
+        // while the shell is still writing it.
+        const QString given = dir.file(u"given"_s);
+        const QString script = u"#!/bin/sh\nprintf '%s' \"$1\" > '"_s + given + u".new' && mv '"_s + given +
+                               u".new' '"_s + given + u"'\nexit "_s + QString::number(exitStatus) + u"\n"_s;
         ASSERT_TRUE(dir.write(u"opener"_s, script.toUtf8()));
         QFile::setPermissions(dir.file(u"opener"_s), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         ShellOpen::setOpenerProgram(dir.file(u"opener"_s));

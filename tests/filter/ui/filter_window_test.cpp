@@ -13,6 +13,7 @@
 #include "filter/ui/input_box.h"
 #include "filter/ui/set_dialogs.h"
 #include "session/session.h"
+#include "support/controls.h"
 #include "support/print_to.h"
 #include "support/test_support.h"
 #include "support/value_pictures.h"
@@ -133,10 +134,17 @@ class FilterWindowTest : public ::testing::Test
     // The window as the program makes it: created, then shown.
     std::unique_ptr<TF_ZuHaoSuoShui> open()
     {
-        auto w = std::make_unique<TF_ZuHaoSuoShui>(session, TestSupport::valuePictures(), base);
+        auto w = std::make_unique<TF_ZuHaoSuoShui>(session, TestSupport::valuePictures(), base,
+                                                   [this]() -> TF_VennorConvert & { return generator; });
         w->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(w.get()));
         return w;
+    }
+
+    // The digits the selection panel holds for a position (0 百, 1 十, 2 个).
+    static QString selectedDigits(TF_ZuHaoSuoShui &w, int position)
+    {
+        return TestSupport::control<DigitSelectionPanel>(w, "GroupBox9")->selectedDigits(position);
     }
 
     static QAction *action(TF_ZuHaoSuoShui &w, const char *name)
@@ -175,6 +183,7 @@ class FilterWindowTest : public ::testing::Test
     TestSupport::TempFolder folder;
     Session session{folder.path()};
     TF_Jiaoji_Frm base;
+    TF_VennorConvert generator;
     Msg::Recorder msgs;
     Dialogs::Recorder dialogs;
     InputBox::Recorder input;
@@ -215,7 +224,7 @@ TEST_F(FilterWindowTest, LayoutAsDesigned)
     EXPECT_EQ(ui.addToIntersectionButton->toolTip(), u"将当前的投注结果加入交集列表区"_s);
     EXPECT_EQ(ui.generateDrawNumbersButton->toolTip(), u"将Vennor条件过滤的结果生成开奖号码"_s);
     for (int p = 0; p < 3; ++p)
-        EXPECT_EQ(w->digitSelection().selectedDigits(p), u"0123456789"_s);
+        EXPECT_EQ(selectedDigits(*w, p), u"0123456789"_s);
 
     // The step labels follow the selection group and the page panel.
     EXPECT_EQ(ui.filterStepLabel->x(), ui.selectionGroup->width() + 20);
@@ -224,6 +233,22 @@ TEST_F(FilterWindowTest, LayoutAsDesigned)
     EXPECT_EQ(ui.pagePanel->width(), TF_ZuHaoSuoShui::kPageControlWidth);
     ui.pageTabs->setCurrentIndex(0);
     EXPECT_EQ(ui.filterStepLabel->text(), u"二：（过滤）"_s);
+}
+
+// Maximised, the room goes to the condition list; the bet list and its
+// buttons keep their width.
+TEST_F(FilterWindowTest, ALargerWindowWidensTheConditionList)
+{
+    auto w = open();
+    const Controls ui(*w);
+    const int pages = ui.pagePanel->width();
+    const int list = ui.conditionList->width();
+    const int buttons = ui.saveBetListButton->width();
+    w->resize(TF_ZuHaoSuoShui::kWidth + 700, TF_ZuHaoSuoShui::kHeight + 200);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ui.pagePanel->width() > pages; }));
+    EXPECT_EQ(ui.pagePanel->width(), pages + 700);
+    EXPECT_EQ(ui.conditionList->width(), list + 700);
+    EXPECT_EQ(ui.saveBetListButton->width(), buttons);
 }
 
 TEST_F(FilterWindowTest, KindButtonsAskForTheirBuilder)
@@ -297,7 +322,7 @@ TEST_F(FilterWindowTest, GenerationNeedsEveryPosition)
     ui.betButton->click();
     ASSERT_EQ(w->betNumbers().size(), 1000);
     emit ui.tensQuickSelection->activated(quickSelectionItems().indexOf(u"全清"_s));
-    EXPECT_EQ(w->digitSelection().selectedDigits(1), QString());
+    EXPECT_EQ(selectedDigits(*w, 1), QString());
     ui.betButton->click();
     EXPECT_EQ(msgs.texts(), QStringList{u"请正确选择"_s});
     EXPECT_EQ(msgs.shown.first().caption, u"提示"_s);
@@ -327,11 +352,11 @@ TEST_F(FilterWindowTest, QuickSelectionsAndCellClicks)
         emit box->activated(index);
     };
     choose(ui.tensQuickSelection, u"奇数"_s);
-    EXPECT_EQ(w->digitSelection().selectedDigits(1), u"13579"_s);
+    EXPECT_EQ(selectedDigits(*w, 1), u"13579"_s);
     choose(ui.tensQuickSelection, u"反选"_s);
-    EXPECT_EQ(w->digitSelection().selectedDigits(1), u"02468"_s);
-    EXPECT_EQ(w->digitSelection().selectedDigits(0), u"0123456789"_s) << "other positions keep theirs";
-    EXPECT_EQ(w->digitSelection().selectedDigits(2), u"0123456789"_s);
+    EXPECT_EQ(selectedDigits(*w, 1), u"02468"_s);
+    EXPECT_EQ(selectedDigits(*w, 0), u"0123456789"_s) << "other positions keep theirs";
+    EXPECT_EQ(selectedDigits(*w, 2), u"0123456789"_s);
     EXPECT_EQ(ui.tensGrid->cell(0, 1), u"N1"_s);
     EXPECT_EQ(ui.tensGrid->cell(1, 3), u"Y8"_s);
 
@@ -343,21 +368,21 @@ TEST_F(FilterWindowTest, QuickSelectionsAndCellClicks)
     for (const Case &c : {Case{u"0路", u"0369"}, Case{u"中号", u"3456"}, Case{u"选号", u""},
                           Case{u"全选", u"0123456789"}, Case{u"反选", u""}}) {
         choose(ui.unitsQuickSelection, QString::fromUtf16(c.item));
-        EXPECT_EQ(w->digitSelection().selectedDigits(2), QString::fromUtf16(c.digits))
+        EXPECT_EQ(selectedDigits(*w, 2), QString::fromUtf16(c.digits))
             << QString::fromUtf16(c.item).toStdString();
     }
 
     // A click flips one digit; 全选 / 全清 work on all three grids.
     clickCell(ui.unitsGrid, 1, 2);
-    EXPECT_EQ(w->digitSelection().selectedDigits(2), u"7"_s);
+    EXPECT_EQ(selectedDigits(*w, 2), u"7"_s);
     clickCell(ui.unitsGrid, 1, 2);
-    EXPECT_EQ(w->digitSelection().selectedDigits(2), QString());
+    EXPECT_EQ(selectedDigits(*w, 2), QString());
     ui.selectAllButton->click();
     for (int p = 0; p < 3; ++p)
-        EXPECT_EQ(w->digitSelection().selectedDigits(p), u"0123456789"_s);
+        EXPECT_EQ(selectedDigits(*w, p), u"0123456789"_s);
     ui.clearAllButton->click();
     for (int p = 0; p < 3; ++p)
-        EXPECT_EQ(w->digitSelection().selectedDigits(p), QString());
+        EXPECT_EQ(selectedDigits(*w, p), QString());
 }
 
 // A combo names the quick selection only while its grid shows it: a click
@@ -382,7 +407,7 @@ TEST_F(FilterWindowTest, QuickSelectionCombosFollowTheGrids)
     choose(boxes[2], u"奇数"_s);
     clickCell(ui.unitsGrid, 0, 1);
     EXPECT_EQ(shown(), (QStringList{u"合数"_s, u"选号"_s, u"选号"_s})) << "only the clicked grid's combo";
-    EXPECT_EQ(w->digitSelection().selectedDigits(2), u"3579"_s);
+    EXPECT_EQ(selectedDigits(*w, 2), u"3579"_s);
 
     for (QPushButton *button : {ui.selectAllButton, ui.clearAllButton}) {
         choose(boxes[0], u"合数"_s);

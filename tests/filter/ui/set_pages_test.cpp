@@ -1,11 +1,10 @@
-#include "filter/ui/set_pages.h"
-
 #include "common/text_file.h"
 #include "common/ui/msg.h"
 #include "common/ui/picture_sets.h"
 #include "filter/ui/filter_window.h"
 #include "filter/ui/set_dialogs.h"
 #include "session/session.h"
+#include "support/controls.h"
 #include "support/print_to.h"
 #include "support/test_support.h"
 
@@ -83,13 +82,9 @@ struct Controls
         : w(window)
     {}
     QWidget &w;
-    template <typename T> T *find(const char *name)
-    {
-        auto *found = w.findChild<T *>(QLatin1String(name));
-        EXPECT_NE(found, nullptr) << name;
-        return found;
-    }
+    template <typename T> T *find(const char *name) { return TestSupport::control<T>(w, name); }
     // 直选大底交集
+    QWidget *intersectionPage = find<QWidget>("TabSheet_JiaoJi");
     QTreeWidget *baseList = find<QTreeWidget>("Jiao_Ji_ListView");
     QPushButton *intersectButton = find<QPushButton>("JiaoJi_Btn");
     QCheckBox *intersectionToleranceCheck = find<QCheckBox>("Jiao_Ji_ErrCuo");
@@ -112,12 +107,29 @@ struct Controls
     QLabel *deleteStagedLink = find<QLabel>("Label17");
     QLabel *clearStagedLink = find<QLabel>("Label18");
     // 开奖号码
+    QWidget *drawNumberPage = find<QWidget>("TabSheet_Kjhm");
     QGroupBox *drawNumberGroup = find<QGroupBox>("GroupBox_Kjhm");
     QPlainTextEdit *drawNumberMemo = find<QPlainTextEdit>("Kjhm_Memo");
     QComboBox *drawNumberColumns = find<QComboBox>("Kj_hm_List");
     QPushButton *drawNumberStageButton = find<QPushButton>("Add_ZanCun");
-    // the memos' pop-up
-    QMenu *memoMenu = find<QMenu>("Memo_PopupMenu");
+    // under the bet list
+    QPushButton *addToIntersectionButton = find<QPushButton>("Tou_zhu_Cmd_D0");
+    QPushButton *generateDrawNumbersButton = find<QPushButton>("bsSkinSpeedButton1");
+};
+
+// The base dialog's controls.
+struct BaseDialog
+{
+    explicit BaseDialog(TF_Jiaoji_Frm &dialog)
+        : d(dialog)
+    {}
+    TF_Jiaoji_Frm &d;
+    template <typename T> T *find(const char *name) { return TestSupport::control<T>(d, name); }
+    QLabel *nameLabel = find<QLabel>("nameLabel");
+    QComboBox *name = find<QComboBox>("Jiao_Ji_Name");
+    QComboBox *category = find<QComboBox>("Jiao_Ji_LeiBie");
+    QLabel *count = find<QLabel>("zhu_shu_value");
+    QPushButton *ok = find<QPushButton>("Btn_Ok");
 };
 
 class SetPagesTest : public ::testing::Test
@@ -131,7 +143,9 @@ class SetPagesTest : public ::testing::Test
         session->showHistory({LotteryInfo{u"福彩3D"_s, u"福彩"_s, 1, 3}, drawsWithForecast(kForecast)});
         ASSERT_EQ(session->vennor().Vennor_Forecast, kForecast);
         base = std::make_unique<TF_Jiaoji_Frm>();
-        w = std::make_unique<TF_ZuHaoSuoShui>(*session, noPictures, *base);
+        generator = std::make_unique<TF_VennorConvert>();
+        w = std::make_unique<TF_ZuHaoSuoShui>(*session, noPictures, *base,
+                                              [this]() -> TF_VennorConvert & { return *generator; });
         QObject::connect(w.get(), &TF_ZuHaoSuoShui::printRequested,
                          [this](const QStringList &numbers, bool betList) {
                              printed.append(numbers.join(u' ') + (betList ? u" (bets)"_s : QString()));
@@ -141,14 +155,7 @@ class SetPagesTest : public ::testing::Test
         ui = std::make_unique<Controls>(*w);
     }
 
-    SetPages &sets() { return w->sets(); }
-    // The window's controls, found by their object names.
-    template <typename T> T *control(const char *name)
-    {
-        auto *found = w->findChild<T *>(QLatin1String(name));
-        EXPECT_NE(found, nullptr) << name;
-        return found;
-    }
+    template <typename T> T *control(const char *name) { return TestSupport::control<T>(*w, name); }
     QTabWidget *pageTabs() { return control<QTabWidget>("bsSkinPageControl2"); }
 
     // Acts on the modal dialog a command opens, once it is up.
@@ -160,13 +167,64 @@ class SetPagesTest : public ::testing::Test
             act(*d);
         });
     }
-    void confirmBase(const QString &name = {})
+    // Answers the base dialog with 确定, after choosing the category (when
+    // not negative) and typing the name (when not null).
+    void confirmBase(const QString &name = {}, int category = -1)
     {
-        whenShown<TF_Jiaoji_Frm>([name](TF_Jiaoji_Frm &d) {
+        whenShown<TF_Jiaoji_Frm>([name, category](TF_Jiaoji_Frm &d) {
+            BaseDialog dialog(d);
+            if (category >= 0)
+                dialog.category->setCurrentIndex(category);
             if (!name.isNull())
-                d.nameCombo->setCurrentText(name);
-            d.okButton->click();
+                dialog.name->setCurrentText(name);
+            dialog.ok->click();
         });
+    }
+    static void click(QLabel *link) { QTest::mouseClick(link, Qt::LeftButton); }
+    // A number file opened with the link: the user picks it and names it.
+    void openFile(QLabel *link, const QStringList &numbers, const QString &name, int category = -1)
+    {
+        ASSERT_TRUE(folder.write(u"opened.txt"_s, numbers.join(u' ').toLatin1() + "\r\n"));
+        dialogs.openAnswers = {folder.file(u"opened.txt"_s)};
+        confirmBase(name, category);
+        click(link);
+    }
+    // A base of the category (0 开奖号码, k Vennor k), opened from a file.
+    void addBase(const QString &name, int category, const QStringList &numbers)
+    {
+        openFile(ui->openBaseLink, numbers, name, category);
+    }
+    void addStagedSet(const QString &name, const QStringList &numbers)
+    {
+        openFile(ui->openStagedLink, numbers, name);
+    }
+    void intersect() { ui->intersectButton->click(); }
+
+    // The column of a list under its caption.
+    static int column(QTreeWidget *list, const QString &caption)
+    {
+        for (int c = 0; c < list->columnCount(); ++c)
+            if (list->headerItem()->text(c) == caption)
+                return c;
+        ADD_FAILURE() << "no column " << caption.toStdString();
+        return 0;
+    }
+    // A click on a flag picture of the list.
+    static void clickFlag(QTreeWidget *list, int row, const QString &caption)
+    {
+        const int c = column(list, caption);
+        const QPoint p(list->header()->sectionViewportPosition(c) + list->header()->sectionSize(c) / 2,
+                       list->visualItemRect(list->topLevelItem(row)).center().y());
+        QTest::mouseMove(list->viewport(), p);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, p);
+    }
+    // The names in a list (the third column of both).
+    static QStringList names(QTreeWidget *list)
+    {
+        QStringList out;
+        for (int i = 0; i < list->topLevelItemCount(); ++i)
+            out.append(list->topLevelItem(i)->text(2));
+        return out;
     }
 
     static void contextMenu(QPlainTextEdit *memo)
@@ -176,12 +234,7 @@ class SetPagesTest : public ::testing::Test
         QApplication::sendEvent(memo->viewport(), &event);
     }
 
-    QAction *action(const char *name)
-    {
-        auto *a = w->findChild<QAction *>(QLatin1String(name));
-        EXPECT_NE(a, nullptr) << name;
-        return a;
-    }
+    QAction *action(const char *name) { return control<QAction>(name); }
 
     TestSupport::TempFolder folder;
     Msg::Recorder msgs;
@@ -189,6 +242,7 @@ class SetPagesTest : public ::testing::Test
     std::unique_ptr<Session> session;
     Get_Bmp_Inf noPictures;
     std::unique_ptr<TF_Jiaoji_Frm> base;
+    std::unique_ptr<TF_VennorConvert> generator;
     std::unique_ptr<TF_ZuHaoSuoShui> w;
     std::unique_ptr<Controls> ui;
     QStringList printed;
@@ -235,11 +289,12 @@ TEST_F(SetPagesTest, BetListJoinsTheIntersection)
                        u"x~1~1~0&0^1^2%2"_s}});
     QString proposed;
     whenShown<TF_Jiaoji_Frm>([&](TF_Jiaoji_Frm &d) {
+        BaseDialog dialog(d);
         proposed =
-            d.nameCombo->currentText() + u' ' + d.categoryCombo->currentText() + u' ' + d.countLabel->text();
-        d.okButton->click();
+            dialog.name->currentText() + u' ' + dialog.category->currentText() + u' ' + dialog.count->text();
+        dialog.ok->click();
     });
-    control<QPushButton>("Tou_zhu_Cmd_D0")->click();
+    ui->addToIntersectionButton->click();
     EXPECT_EQ(proposed, u"D2 Vennor2 共: 2 注"_s);
     EXPECT_EQ(pageTabs()->currentIndex(), 1);
     ASSERT_EQ(ui->baseList->topLevelItemCount(), 1);
@@ -250,23 +305,24 @@ TEST_F(SetPagesTest, BetListJoinsTheIntersection)
     w->setConditions({});
     w->setBetNumbers({});
     whenShown<TF_Jiaoji_Frm>([&](TF_Jiaoji_Frm &d) {
-        EXPECT_EQ(d.nameCombo->currentText(), u"D0"_s);
-        d.nameCombo->setCurrentText(u"   "_s);
-        d.okButton->click();
+        BaseDialog dialog(d);
+        EXPECT_EQ(dialog.name->currentText(), u"D0"_s);
+        dialog.name->setCurrentText(u"   "_s);
+        dialog.ok->click();
         EXPECT_TRUE(d.isVisible());
         QTest::keyClick(&d, Qt::Key_Escape);
     });
-    control<QPushButton>("Tou_zhu_Cmd_D0")->click();
+    ui->addToIntersectionButton->click();
     EXPECT_EQ(msgs.texts(), QStringList{u"请输入 交集名称"_s});
-    EXPECT_EQ(sets().bases().size(), 1);
+    EXPECT_EQ(ui->baseList->topLevelItemCount(), 1);
 
     // An empty bet list still makes a base; intersecting with it gives nothing.
     confirmBase(u" 空底 "_s);
-    control<QPushButton>("Tou_zhu_Cmd_D0")->click();
-    ASSERT_EQ(sets().bases().size(), 2);
-    EXPECT_EQ(sets().bases()[1].name, u"空底"_s);
+    ui->addToIntersectionButton->click();
+    ASSERT_EQ(ui->baseList->topLevelItemCount(), 2);
+    EXPECT_EQ(rowTexts(ui->baseList, 1)[2], u"空底"_s);
     EXPECT_EQ(rowTexts(ui->baseList, 1)[4], u"0"_s);
-    sets().runIntersection();
+    intersect();
     EXPECT_TRUE(ui->intersectionMemo->toPlainText().isEmpty());
     EXPECT_EQ(ui->intersectionResultGroup->title(), u"交集结果为开奖号码 (共:0注)"_s);
 }
@@ -281,10 +337,11 @@ TEST_F(SetPagesTest, ProposedNamesAreFreeAndEnterTakesTheNameShown)
         whenShown<TF_Jiaoji_Frm>([&proposed, typed](TF_Jiaoji_Frm &d) {
             // Once the dialog has put the focus in the box, as the user finds it.
             QTimer::singleShot(0, &d, [&proposed, typed, &d] {
-                proposed.append(d.nameCombo->currentText());
+                QComboBox *name = BaseDialog(d).name;
+                proposed.append(name->currentText());
                 if (!typed.isEmpty())
-                    QTest::keyClicks(d.nameCombo->lineEdit(), typed);
-                QTest::keyClick(d.nameCombo->lineEdit(), Qt::Key_Return);
+                    QTest::keyClicks(name->lineEdit(), typed);
+                QTest::keyClick(name->lineEdit(), Qt::Key_Return);
                 EXPECT_FALSE(d.isVisible()) << "Enter left the dialog open";
                 if (d.isVisible())
                     d.reject();
@@ -294,66 +351,60 @@ TEST_F(SetPagesTest, ProposedNamesAreFreeAndEnterTakesTheNameShown)
     w->setBetNumbers({u"123"_s, u"456"_s});
     for (const QString &typed : {u"MyBase"_s, QString(), QString()}) {
         pressEnter(typed);
-        control<QPushButton>("Tou_zhu_Cmd_D0")->click();
+        ui->addToIntersectionButton->click();
     }
     EXPECT_EQ(proposed, (QStringList{u"D0"_s, u"D0"_s, u"D0-2"_s}));
-    ASSERT_EQ(sets().bases().size(), 3);
-    EXPECT_EQ(sets().bases()[0].name, u"MyBase"_s);
-    EXPECT_EQ(sets().bases()[1].name, u"D0"_s);
-    EXPECT_EQ(sets().bases()[2].name, u"D0-2"_s);
+    EXPECT_EQ(names(ui->baseList), (QStringList{u"MyBase"_s, u"D0"_s, u"D0-2"_s}));
 
     proposed.clear();
-    sets().runIntersection();
+    intersect();
     pressEnter();
     ui->intersectionStageButton->click();
     // A staged set removed leaves its number to the one after the last.
-    sets().Add_Staged_Set(u"奖号大底2"_s, {u"123"_s});
-    sets().Remove_Staged_Set(0);
+    addStagedSet(u"奖号大底2"_s, {u"123"_s});
+    ui->stagedList->setCurrentItem(ui->stagedList->topLevelItem(0));
+    click(ui->deleteStagedLink);
     pressEnter();
     ui->intersectionStageButton->click();
     EXPECT_EQ(proposed, (QStringList{u"奖号大底1"_s, u"奖号大底3"_s}));
-    ASSERT_EQ(sets().stagedSets().size(), 2);
-    EXPECT_EQ(sets().stagedSets()[0].name, u"奖号大底2"_s);
-    EXPECT_EQ(sets().stagedSets()[1].name, u"奖号大底3"_s);
+    EXPECT_EQ(names(ui->stagedList), (QStringList{u"奖号大底2"_s, u"奖号大底3"_s}));
 }
 
 TEST_F(SetPagesTest, IntersectionWithFlagsAndCategories)
 {
-    sets().Add_Intersection_Base(u"A"_s, u"开奖号码"_s, {u"001"_s, u"002"_s, u"003"_s});
-    sets().Add_Intersection_Base(u"B"_s, u"Vennor2"_s, {u"000"_s, u"951"_s, u"843"_s}); // 159, 000, 902
+    addBase(u"A"_s, 0, {u"001"_s, u"002"_s, u"003"_s});
+    addBase(u"B"_s, 2, {u"000"_s, u"951"_s, u"843"_s}); // 159, 000, 902
     pageTabs()->setCurrentIndex(1);
+    QTreeWidget *list = ui->baseList;
+    EXPECT_EQ(rowTexts(list, 1), (QStringList{u"2"_s, u"1"_s, u"B"_s, u"Vennor2"_s, u"3"_s, u"1"_s, u"0"_s}));
 
     // Switch B's 保留 off with a click on its picture: A minus B.
-    QTreeWidget *list = ui->baseList;
-    const QRect item = list->visualItemRect(list->topLevelItem(1));
-    const QPoint p(list->header()->sectionViewportPosition(SetPages::BKeep) +
-                       list->header()->sectionSize(SetPages::BKeep) / 2,
-                   item.center().y());
-    QTest::mouseMove(list->viewport(), p);
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, p);
-    EXPECT_EQ(sets().bases()[1].keep, u"0"_s);
-    EXPECT_EQ(list->topLevelItem(1)->text(SetPages::BKeep), u"0"_s);
-    ui->intersectButton->click();
+    clickFlag(list, 1, u"保留"_s);
+    EXPECT_EQ(list->topLevelItem(1)->text(column(list, u"保留"_s)), u"0"_s);
+    intersect();
     EXPECT_EQ(ui->intersectionMemo->toPlainText(), u"001 002 003 "_s);
-    sets().Add_Intersection_Base(u"C"_s, u"开奖号码"_s, {u"000"_s});
-    sets().Add_Intersection_Base(u"C"_s, u"开奖号码"_s, {u"000"_s});
-    sets().Remove_Intersection_Base(2);
+    addBase(u"C"_s, 0, {u"000"_s});
+    addBase(u"C"_s, 0, {u"000"_s});
+    list->setCurrentItem(list->topLevelItem(2));
+    click(ui->deleteBaseLink);
     EXPECT_EQ(rowTexts(list, 2)[0], u"3"_s) << "renumbered";
-    sets().Remove_Intersection_Base(2);
+    list->setCurrentItem(list->topLevelItem(2));
+    click(ui->deleteBaseLink);
+    ASSERT_EQ(list->topLevelItemCount(), 2);
 
     // Both kept: 159 and 000 are not in A, so nothing; a category without a
     // forecast is refused and the last result stays.
-    sets().Add_Intersection_Base(u"D9"_s, u"Vennor9"_s, {u"123"_s});
-    ui->intersectButton->click();
+    addBase(u"D9"_s, 9, {u"123"_s});
+    intersect();
     ASSERT_EQ(msgs.shown.size(), 1);
     EXPECT_TRUE(msgs.shown[0].text.contains(u"Vennor9"_s));
     EXPECT_EQ(ui->intersectionMemo->toPlainText(), u"001 002 003 "_s);
 
     // Nothing enabled.
     msgs.shown.clear();
-    sets().clearBases();
+    click(ui->clearBasesLink);
     EXPECT_EQ(list->topLevelItemCount(), 0);
-    ui->intersectButton->click();
+    intersect();
     EXPECT_EQ(msgs.texts(), QStringList{u"请选择要交集的组合"_s});
 }
 
@@ -364,23 +415,24 @@ TEST_F(SetPagesTest, StagingAndBack)
     EXPECT_EQ(msgs.texts(), QStringList{u"没有号码"_s});
     msgs.shown.clear();
 
-    sets().Add_Intersection_Base(u"A"_s, u"开奖号码"_s, {u"100"_s, u"200"_s, u"300"_s, u"400"_s});
-    sets().runIntersection();
+    addBase(u"A"_s, 0, {u"100"_s, u"200"_s, u"300"_s, u"400"_s});
+    intersect();
     QString seen;
     whenShown<TF_Jiaoji_Frm>([&](TF_Jiaoji_Frm &d) {
-        seen = d.windowTitle() + u'|' + d.nameLabel->text() + u'|' + d.nameCombo->currentText() + u'|' +
-               d.countLabel->text() + u'|' + (d.categoryCombo->isVisible() ? u"shown"_s : u"hidden"_s);
-        d.okButton->click();
+        BaseDialog dialog(d);
+        seen = d.windowTitle() + u'|' + dialog.nameLabel->text() + u'|' + dialog.name->currentText() + u'|' +
+               dialog.count->text() + u'|' + (dialog.category->isVisible() ? u"shown"_s : u"hidden"_s);
+        dialog.ok->click();
     });
     ui->intersectionStageButton->click();
     EXPECT_EQ(seen, u"转入暂存区|名称|奖号大底1|共: 4 注|hidden"_s);
-    TF_Jiaoji_Frm *d = QApplication::activeModalWidget() ? nullptr : base.get();
-    ASSERT_NE(d, nullptr);
-    EXPECT_EQ(d->windowTitle(), u"大底交集"_s) << "labels restored";
-    EXPECT_EQ(d->nameLabel->text(), u"交集名称："_s);
-    EXPECT_FALSE(d->categoryCombo->isHidden());
+    ASSERT_EQ(QApplication::activeModalWidget(), nullptr);
+    BaseDialog d(*base);
+    EXPECT_EQ(base->windowTitle(), u"大底交集"_s) << "labels restored";
+    EXPECT_EQ(d.nameLabel->text(), u"交集名称："_s);
+    EXPECT_FALSE(d.category->isHidden());
     EXPECT_EQ(pageTabs()->currentIndex(), 2);
-    ASSERT_EQ(sets().stagedSets().size(), 1);
+    ASSERT_EQ(ui->stagedList->topLevelItemCount(), 1);
     EXPECT_EQ(rowTexts(ui->stagedList, 0), (QStringList{u"1"_s, u"1"_s, u"奖号大底1"_s, u"4"_s}));
 
     // Selecting it shows its numbers with the page's column count.
@@ -394,42 +446,46 @@ TEST_F(SetPagesTest, StagingAndBack)
     dialogs.openAnswers = {folder.file(u"base.txt"_s)};
     bool categoryEnabled = true;
     whenShown<TF_Jiaoji_Frm>([&](TF_Jiaoji_Frm &dd) {
-        categoryEnabled = dd.categoryCombo->isEnabled();
-        EXPECT_EQ(dd.nameCombo->currentText(), u"奖号大底2"_s);
-        dd.okButton->click();
+        BaseDialog dialog(dd);
+        categoryEnabled = dialog.category->isEnabled();
+        EXPECT_EQ(dialog.name->currentText(), u"奖号大底2"_s);
+        dialog.ok->click();
     });
-    sets().openStagedSet();
+    click(ui->openStagedLink);
     EXPECT_FALSE(categoryEnabled);
-    EXPECT_TRUE(d->categoryCombo->isEnabled());
-    ASSERT_EQ(sets().stagedSets().size(), 2);
-    EXPECT_EQ(sets().stagedSets()[1].numbers, (QStringList{u"123"_s, u"456"_s, u"789"_s}));
+    EXPECT_TRUE(d.category->isEnabled());
+    ASSERT_EQ(ui->stagedList->topLevelItemCount(), 2);
+    ui->stagedColumns->setCurrentIndex(9);
+    ui->stagedList->setCurrentItem(ui->stagedList->topLevelItem(1));
+    EXPECT_EQ(ui->stagedMemo->toPlainText(), u"123 456 789 "_s);
 
     // Only the staged sets in use move on, as draw-number bases.
-    sets().clearBases();
-    sets().Add_Staged_Set(u"off"_s, {u"999"_s});
-    sets().Remove_Staged_Set(0);
-    QList<SetPages::StagedSet> before = sets().stagedSets();
-    ASSERT_EQ(before.size(), 2);
-    EXPECT_EQ(before[1].name, u"off"_s);
+    click(ui->clearBasesLink);
+    addStagedSet(u"off"_s, {u"999"_s});
+    ui->stagedList->setCurrentItem(ui->stagedList->topLevelItem(0));
+    click(ui->deleteStagedLink);
     QTreeWidget *list = ui->stagedList;
-    const QPoint p(list->header()->sectionViewportPosition(SetPages::SUse) +
-                       list->header()->sectionSize(SetPages::SUse) / 2,
-                   list->visualItemRect(list->topLevelItem(1)).center().y());
-    QTest::mouseMove(list->viewport(), p);
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, p);
-    EXPECT_EQ(sets().stagedSets()[1].use, u"0"_s);
+    ASSERT_EQ(names(list), (QStringList{u"奖号大底2"_s, u"off"_s}));
+    clickFlag(list, 1, u"使用"_s);
+    EXPECT_EQ(rowTexts(list, 1)[column(list, u"使用"_s)], u"0"_s);
     msgs.shown.clear();
     ui->moveToIntersectionButton->click();
     EXPECT_EQ(msgs.texts(), QStringList{u"共转入 1 个奖号大底"_s});
     EXPECT_EQ(pageTabs()->currentIndex(), 1);
-    ASSERT_EQ(sets().bases().size(), 1);
-    EXPECT_EQ(sets().bases()[0].name, u"奖号大底2"_s);
-    EXPECT_EQ(sets().bases()[0].category, u"开奖号码"_s);
+    ASSERT_EQ(ui->baseList->topLevelItemCount(), 1);
+    EXPECT_EQ(rowTexts(ui->baseList, 0),
+              (QStringList{u"1"_s, u"1"_s, u"奖号大底2"_s, u"开奖号码"_s, u"3"_s, u"1"_s, u"0"_s}));
+    // None in use: nothing moves, nothing is said.
+    clickFlag(list, 0, u"使用"_s);
+    msgs.shown.clear();
+    pageTabs()->setCurrentIndex(2);
+    ui->moveToIntersectionButton->click();
+    EXPECT_TRUE(msgs.shown.isEmpty());
+    EXPECT_EQ(pageTabs()->currentIndex(), 2);
+    EXPECT_EQ(ui->baseList->topLevelItemCount(), 1);
 
     // Shutdown frees everything.
     w->release();
-    EXPECT_TRUE(sets().bases().isEmpty());
-    EXPECT_TRUE(sets().stagedSets().isEmpty());
     EXPECT_EQ(ui->baseList->topLevelItemCount(), 0);
     EXPECT_EQ(ui->stagedList->topLevelItemCount(), 0);
 }
@@ -437,38 +493,52 @@ TEST_F(SetPagesTest, StagingAndBack)
 // The explanation is shown whole, without scrolling.
 TEST_F(SetPagesTest, DrawNumberGeneratorShowsItsWholeExplanation)
 {
-    TF_VennorConvert generator;
-    generator.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&generator));
-    const QLabel *text = generator.helpText;
+    generator->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(generator.get()));
+    const QLabel *text = TestSupport::control<QLabel>(*generator, "Memo1");
+    ASSERT_NE(text, nullptr);
     EXPECT_GE(text->height(), text->heightForWidth(text->width()));
-    EXPECT_LE(text->geometry().bottom(), generator.rect().bottom());
-    EXPECT_EQ(generator.width(), TF_VennorConvert::kWidth);
+    EXPECT_LE(text->geometry().bottom(), generator->rect().bottom());
+    EXPECT_EQ(generator->width(), TF_VennorConvert::kWidth);
 }
 
 TEST_F(SetPagesTest, DrawNumberGenerator)
 {
     w->setBetNumbers({u"951"_s, u"000"_s, u"500"_s});
-    TF_VennorConvert generator;
-    sets().setDrawNumberDialog([&]() -> TF_VennorConvert & { return generator; });
-    EXPECT_EQ(generator.categoryCombo->count(), 19);
-    EXPECT_TRUE(generator.helpText->text().contains(u"生成开奖号码：系统根据Vennor参数"_s));
+    QComboBox *category = TestSupport::control<QComboBox>(*generator, "Jiao_Ji_LeiBie");
+    EXPECT_EQ(category->count(), 19);
+    EXPECT_TRUE(TestSupport::control<QLabel>(*generator, "Memo1")
+                    ->text()
+                    .contains(u"生成开奖号码：系统根据Vennor参数"_s));
 
     // A category beyond the forecasts: refused, the dialog stays open.
     whenShown<TF_VennorConvert>([&](TF_VennorConvert &d) {
-        d.categoryCombo->setCurrentIndex(18);
-        d.generateButton->click();
+        QPushButton *generate = TestSupport::control<QPushButton>(d, "Guo_Lv_Btn");
+        category->setCurrentIndex(18);
+        generate->click();
         EXPECT_TRUE(d.isVisible());
-        d.categoryCombo->setCurrentIndex(2);
-        d.generateButton->click();
+        category->setCurrentIndex(2);
+        generate->click();
     });
-    control<QPushButton>("bsSkinSpeedButton1")->click();
+    ui->generateDrawNumbersButton->click();
     ASSERT_EQ(msgs.shown.size(), 1);
     EXPECT_TRUE(msgs.shown[0].text.contains(u"Vennor18"_s));
-    EXPECT_FALSE(generator.isVisible());
+    EXPECT_FALSE(generator->isVisible());
     EXPECT_EQ(ui->drawNumberMemo->toPlainText(), u"000 159 659 "_s);
     EXPECT_EQ(pageTabs()->currentIndex(), 3);
     EXPECT_EQ(ui->drawNumberGroup->title(), u"开奖号码 (共:3注)"_s);
+
+    // The draw numbers join the staging area under the name given.
+    QString title;
+    whenShown<TF_Jiaoji_Frm>([&](TF_Jiaoji_Frm &d) {
+        title = d.windowTitle();
+        BaseDialog(d).ok->click();
+    });
+    ui->drawNumberStageButton->click();
+    EXPECT_EQ(title, u"转入暂存区"_s);
+    EXPECT_EQ(pageTabs()->currentIndex(), 2);
+    ASSERT_EQ(ui->stagedList->topLevelItemCount(), 1);
+    EXPECT_EQ(rowTexts(ui->stagedList, 0), (QStringList{u"1"_s, u"1"_s, u"奖号大底1"_s, u"3"_s}));
 }
 
 TEST_F(SetPagesTest, DrawNumberMemoCommands)
@@ -486,7 +556,7 @@ TEST_F(SetPagesTest, DrawNumberMemoCommands)
 
     // Three per line, same order.
     ui->drawNumberColumns->setCurrentIndex(2);
-    sets().columnCountClicked(ui->drawNumberColumns, memo);
+    emit ui->drawNumberColumns->activated(2);
     EXPECT_EQ(memo->toPlainText().split(u'\n').first(), u"112 121 122"_s);
     EXPECT_EQ(memo->toPlainText().split(u'\n').size(), 4);
 
@@ -506,22 +576,62 @@ TEST_F(SetPagesTest, DrawNumberMemoCommands)
     EXPECT_EQ(folder.read(u"kjhm.txt"_s), QByteArray("001 002\r\n003 \r\n"));
 
     // Memo pop-up: copy, then clear.
+    QWidget &page = *ui->drawNumberPage;
+    QMenu *menu = TestSupport::control<QMenu>(page, "Memo_PopupMenu");
+    QAction *copy = TestSupport::control<QAction>(page, "N3");
+    QAction *clear = TestSupport::control<QAction>(page, "N1");
     msgs.shown.clear();
     contextMenu(memo);
-    ui->memoMenu->hide();
-    action("N3")->trigger();
+    EXPECT_TRUE(menu->isVisible());
+    menu->hide();
+    copy->trigger();
     EXPECT_EQ(QApplication::clipboard()->text(), u"001 002\n003 "_s);
     EXPECT_EQ(msgs.texts(), QStringList{u"已复制"_s});
-    action("N1")->trigger();
+    clear->trigger();
     EXPECT_TRUE(memo->toPlainText().isEmpty());
     // An empty memo: the pop-up offers nothing, the commands do nothing.
-    ui->memoMenu->hide();
     contextMenu(memo);
-    EXPECT_FALSE(action("N1")->isEnabled());
-    EXPECT_FALSE(action("N3")->isEnabled());
-    ui->memoMenu->hide();
+    EXPECT_FALSE(clear->isEnabled());
+    EXPECT_FALSE(copy->isEnabled());
+    menu->hide();
     ui->drawNumberStageButton->click();
-    EXPECT_TRUE(sets().stagedSets().isEmpty());
+    EXPECT_EQ(ui->stagedList->topLevelItemCount(), 0);
+}
+
+// The memos' commands on the intersection and staging pages act on their
+// own memo and hand the numbers on as the draw numbers' do.
+TEST_F(SetPagesTest, EachMemoHandsOnItsOwnNumbers)
+{
+    addBase(u"A"_s, 0, {u"100"_s, u"200"_s});
+    intersect();
+    ui->drawNumberMemo->setPlainText(u"999"_s);
+    control<QPushButton>("bsSkinSpeedButton5")->click(); // 打印
+    EXPECT_EQ(printed, QStringList{u"100 200"_s});
+    control<QPushButton>("JiaoJi_GuoLV")->click(); // 结果过滤
+    EXPECT_EQ(w->betNumbers(), (QStringList{u"100"_s, u"200"_s}));
+    dialogs.saveAnswers = {folder.file(u"jj"_s)};
+    control<QPushButton>("Jiao_Ji_OutputTxt")->click(); // 另存为
+    EXPECT_EQ(folder.read(u"jj.txt"_s), QByteArray("100 200 \r\n"));
+
+    addStagedSet(u"S"_s, {u"300"_s});
+    ui->stagedList->setCurrentItem(ui->stagedList->topLevelItem(0));
+    control<QPushButton>("bsSkinSpeedButton6")->click();
+    EXPECT_EQ(printed, (QStringList{u"100 200"_s, u"300"_s}));
+    control<QPushButton>("bsSkinSpeedButton3")->click();
+    EXPECT_EQ(w->betNumbers(), QStringList{u"300"_s});
+    dialogs.saveAnswers = {folder.file(u"zc"_s)};
+    control<QPushButton>("ZanCun_OutputTxt")->click();
+    EXPECT_EQ(folder.read(u"zc.txt"_s), QByteArray("300 \r\n"));
+    EXPECT_EQ(msgs.texts(), (QStringList{u"已导入投注区"_s, u"已导入投注区"_s}));
+
+    // The pop-up of one memo clears that memo only.
+    contextMenu(ui->stagedMemo);
+    QMenu *menu = TestSupport::control<QMenu>(*ui->stagedResultGroup, "Memo_PopupMenu");
+    menu->hide();
+    TestSupport::control<QAction>(*ui->stagedResultGroup, "N1")->trigger();
+    EXPECT_TRUE(ui->stagedMemo->toPlainText().isEmpty());
+    EXPECT_EQ(ui->intersectionMemo->toPlainText(), u"100 200 "_s);
+    EXPECT_EQ(ui->drawNumberMemo->toPlainText(), u"999"_s);
 }
 
 TEST_F(SetPagesTest, OpenedBaseTakesTheLastCategory)
@@ -529,27 +639,39 @@ TEST_F(SetPagesTest, OpenedBaseTakesTheLastCategory)
     ASSERT_TRUE(folder.write(u"d.txt"_s, "123 456\r\n"));
     dialogs.openAnswers = {folder.file(u"d.txt"_s)};
     whenShown<TF_Jiaoji_Frm>([](TF_Jiaoji_Frm &d) {
-        EXPECT_EQ(d.nameCombo->currentText(), u"交集1"_s);
-        EXPECT_EQ(d.countLabel->text(), u"共: 2 注"_s);
-        d.categoryCombo->setCurrentIndex(4);
-        d.categoryChosen(4); // as a choice of the user does
-        EXPECT_EQ(d.nameCombo->currentText(), u"D4"_s);
-        d.okButton->click();
+        BaseDialog dialog(d);
+        EXPECT_EQ(dialog.name->currentText(), u"交集1"_s);
+        EXPECT_EQ(dialog.count->text(), u"共: 2 注"_s);
+        // As a choice of the user: the name follows the category.
+        dialog.category->setCurrentIndex(4);
+        emit dialog.category->activated(4);
+        EXPECT_EQ(dialog.name->currentText(), u"D4"_s);
+        dialog.ok->click();
     });
-    sets().openBase();
+    click(ui->openBaseLink);
     dialogs.openAnswers = {folder.file(u"d.txt"_s)};
     whenShown<TF_Jiaoji_Frm>([](TF_Jiaoji_Frm &d) {
-        EXPECT_EQ(d.nameCombo->currentText(), u"交集2"_s);
-        EXPECT_EQ(d.categoryCombo->currentText(), u"Vennor4"_s);
-        d.okButton->click();
+        BaseDialog dialog(d);
+        EXPECT_EQ(dialog.name->currentText(), u"交集2"_s);
+        EXPECT_EQ(dialog.category->currentText(), u"Vennor4"_s);
+        dialog.ok->click();
     });
-    sets().openBase();
-    ASSERT_EQ(sets().bases().size(), 2);
-    EXPECT_EQ(sets().bases()[1].category, u"Vennor4"_s);
-    EXPECT_EQ(sets().bases()[1].numbers, (QStringList{u"123"_s, u"456"_s}));
+    click(ui->openBaseLink);
+    ASSERT_EQ(ui->baseList->topLevelItemCount(), 2);
+    EXPECT_EQ(rowTexts(ui->baseList, 1),
+              (QStringList{u"2"_s, u"1"_s, u"交集2"_s, u"Vennor4"_s, u"2"_s, u"1"_s, u"0"_s}));
     ui->baseList->setCurrentItem(ui->baseList->topLevelItem(0));
-    sets().deleteSelectedBase();
-    EXPECT_EQ(rowTexts(ui->baseList, 0)[2], u"交集2"_s);
+    click(ui->deleteBaseLink);
+    EXPECT_EQ(names(ui->baseList), QStringList{u"交集2"_s});
+
+    // A file that cannot be read is named and adds nothing; a cancelled
+    // choice adds nothing either.
+    dialogs.openAnswers = {folder.file(u"missing.txt"_s)};
+    click(ui->openBaseLink);
+    ASSERT_EQ(msgs.shown.size(), 1);
+    EXPECT_TRUE(msgs.shown[0].text.contains(u"missing.txt"_s));
+    click(ui->openBaseLink);
+    EXPECT_EQ(ui->baseList->topLevelItemCount(), 1);
 }
 
 // Not a test: a helper that writes the look of the pages for a person to
@@ -566,15 +688,19 @@ TEST_F(SetPagesTool, WritesPictures)
     for (int n = 0; n < 1000; n += 7)
         bets.append(u"%1"_s.arg(n, 3, 10, QLatin1Char('0')));
     w->setBetNumbers(bets);
-    sets().Add_Intersection_Base(u"D0"_s, u"开奖号码"_s, bets);
-    sets().Add_Intersection_Base(u"D2"_s, u"Vennor2"_s, bets.mid(0, 60));
-    sets().Add_Intersection_Base(u"组六120注表"_s, u"开奖号码"_s, bets.mid(20, 90));
+    addBase(u"D0"_s, 0, bets);
+    addBase(u"D2"_s, 2, bets.mid(0, 60));
+    addBase(u"组六120注表"_s, 0, bets.mid(20, 90));
     ui->intersectionToleranceCheck->setChecked(true);
     ui->intersectionToleranceTo->setValue(1);
-    sets().Add_Staged_Set(u"奖号大底1"_s, bets.mid(0, 40));
-    sets().Add_Staged_Set(u"奖号大底2"_s, bets.mid(40, 25));
-    sets().runIntersection();
-    sets().generateDrawNumbers(1);
+    addStagedSet(u"奖号大底1"_s, bets.mid(0, 40));
+    addStagedSet(u"奖号大底2"_s, bets.mid(40, 25));
+    intersect();
+    whenShown<TF_VennorConvert>([](TF_VennorConvert &d) {
+        TestSupport::control<QComboBox>(d, "Jiao_Ji_LeiBie")->setCurrentIndex(1);
+        TestSupport::control<QPushButton>(d, "Guo_Lv_Btn")->click();
+    });
+    ui->generateDrawNumbersButton->click();
     for (int tab = 1; tab <= 3; ++tab) {
         pageTabs()->setCurrentIndex(tab);
         if (tab == 2)

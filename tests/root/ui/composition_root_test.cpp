@@ -21,7 +21,6 @@
 #include "filter/ui/bet_list_panel.h"
 #include "filter/ui/filter_window.h"
 #include "filter/ui/set_dialogs.h"
-#include "filter/ui/set_pages.h"
 #include "print/ui/print_window.h"
 #include "session/draw_grid.h"
 #include "session/session.h"
@@ -38,6 +37,9 @@
 #include "support/test_support.h"
 #include "tools/ui/set_statistics_window.h"
 #include "tools/ui/stake_plan_window.h"
+#include "tracking/scheme_tracker.h"
+#include "tracking/tracking.h"
+#include "tracking/ui/scheme_tracking_window.h"
 
 #include <QAction>
 #include <QApplication>
@@ -57,10 +59,12 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -443,7 +447,7 @@ TEST_F(CompositionRootTest, WindowsMadeOnFirstUseComeAfterThoseTheyRelyOn)
         shown = qobject_cast<TF_VennorConvert *>(d);
         d->close();
     });
-    emit filter.betListPanel().drawNumbersRequested();
+    TestSupport::control<QPushButton>(filter, "bsSkinSpeedButton1")->click();
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(shown, &r.drawNumberDialog());
     EXPECT_EQ(shown->parent(), &main);
@@ -557,6 +561,42 @@ TEST_F(CompositionRootTest, TheFilterWindowIsShownFromTheToolBar)
     EXPECT_TRUE(r.filterWindow().isVisible());
 }
 
+// The builders, the base dialog and the print window belong to the main
+// window but are opened from the filter window: each stays above the
+// filter window (its transient parent), so the main window never comes
+// between, and the filter window is active again once it closes.
+TEST_F(CompositionRootTest, DialogsOpenedFromTheFilterWindowStayAboveIt)
+{
+    TF_Main &main = start();
+    click("Filter_Btn");
+    TF_ZuHaoSuoShui &filter = root->filterWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&filter));
+    filter.setBetNumbers({QStringLiteral("123"), QStringLiteral("456")});
+    const struct
+    {
+        const char *button;
+        const char *dialog;
+    } cases[] = {{"Tj_Cmd_1_01", "BuilderWindow"},
+                 {"Tou_zhu_Cmd_D0", "TF_Jiaoji_Frm"},
+                 {"Tou_zhu_Cmd_06", "TF_print"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.button);
+        QWindow *above = nullptr;
+        bool opened = false;
+        onNextModal([&](QWidget *d) {
+            opened = d->inherits(c.dialog);
+            above = d->windowHandle()->transientParent();
+            // The player looks at the draw grid meanwhile.
+            main.activateWindow();
+            d->close();
+        });
+        filter.findChild<QPushButton *>(QLatin1String(c.button))->click();
+        EXPECT_TRUE(opened);
+        EXPECT_EQ(above, filter.windowHandle());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &filter; }));
+    }
+}
+
 TEST_F(CompositionRootTest, OnePrintWindowIsMadeOnFirstUseAndKept)
 {
     CompositionRoot &r = make();
@@ -594,8 +634,11 @@ TEST_F(CompositionRootTest, ShutdownSavesTheConditionsThenReleases)
     TF_ZuHaoSuoShui &filter = root->filterWindow();
     filter.appendCondition({QStringLiteral("1"), QStringLiteral("和值"), QStringLiteral("1|0|无设置"),
                             QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("和值~6~1~0&")});
-    filter.sets().Add_Intersection_Base(QStringLiteral("D0"), QStringLiteral("开奖号码"),
-                                        {QStringLiteral("123")});
+    filter.setBetNumbers({QStringLiteral("123")});
+    onNextModal([](QWidget *d) { TestSupport::control<QPushButton>(*d, "Btn_Ok")->click(); });
+    TestSupport::control<QPushButton>(filter, "Tou_zhu_Cmd_D0")->click();
+    QTreeWidget *bases = TestSupport::control<QTreeWidget>(filter, "Jiao_Ji_ListView");
+    ASSERT_EQ(bases->topLevelItemCount(), 1);
     QFile::remove(folder.file(QStringLiteral("~tmp_tj.ag")));
     ASSERT_FALSE(session->history().draws.isEmpty());
 
@@ -605,7 +648,7 @@ TEST_F(CompositionRootTest, ShutdownSavesTheConditionsThenReleases)
     const ConditionList &saved = read->rows;
     EXPECT_EQ(saved.size(), 1);
     EXPECT_TRUE(session->history().draws.isEmpty());
-    EXPECT_TRUE(filter.sets().bases().isEmpty());
+    EXPECT_EQ(bases->topLevelItemCount(), 0);
 }
 
 // The window manager's close button reaches the window as a close event on
@@ -1044,4 +1087,109 @@ TEST_F(CompositionRootTest, TheStakePlanIsModalAndKept)
         dialog->close();
     });
     trigger(QStringLiteral("倍投计算"));
+}
+
+// 方案跟踪 from the 工具 menu, made once and kept; 跟踪此方案 in the filter
+// window saves the list under a name and tracks that file with the
+// filter's 总容错; 投注 and 回测 load a tracked scheme into the filter
+// window, 回测 running the backtest on it.
+TEST_F(CompositionRootTest, SchemeTrackingTakesSchemesFromTheFilterWindowAndHandsThemBack)
+{
+    CompositionRoot &r = make();
+    QStringList draws;
+    for (int i = 0; i < 20; ++i)
+        draws.append(QStringLiteral("%1 %2").arg(2024001 + i).arg((i * 137) % 1000, 3, 10, QLatin1Char('0')));
+    session->showHistory({kPl3, draws});
+    EXPECT_EQ(r.schemeTrackingWindow(), nullptr);
+    trigger(QStringLiteral("方案跟踪"));
+    SchemeTrackingWindow *w = r.schemeTrackingWindow();
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_FALSE(w->isModal());
+    EXPECT_EQ(w->parentWidget(), &r.mainWindow());
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("方案跟踪"));
+    w->close();
+
+    TF_ZuHaoSuoShui &filter = r.filterWindow();
+    const ConditionRow sums{
+        QStringLiteral("1"),          QStringLiteral("和值"),
+        QStringLiteral("1|0|无设置"), QStringLiteral("1"),
+        QStringLiteral("1"),          QStringLiteral("和值~0 1 2 3 4 5 6 7 8 9 10 11 12 13~1~0&")};
+    filter.setConditions({sums});
+    filter.setTotalTolerance({true, 0, 1});
+    Dialogs::Recorder dialogs;
+    dialogs.saveAnswers = {folder.file(QStringLiteral("我的方案"))};
+    auto *menu = filter.findChild<QMenu *>(QStringLiteral("ListView_Tj_PopupMenu"));
+    ASSERT_NE(menu, nullptr);
+    auto *entry = menu->findChild<QAction *>(QStringLiteral("Track_Scheme"));
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->text(), QStringLiteral("跟踪此方案"));
+    entry->trigger();
+    EXPECT_TRUE(messages.shown.isEmpty()) << messages.texts().join(u'\n').toStdString();
+    const QString saved = folder.file(QStringLiteral("我的方案.ag"));
+    // The file holds the list as the filter window saves it.
+    const ConditionList savedRows = readConditionFile(saved).value().rows;
+    ASSERT_EQ(savedRows.size(), 1);
+    EXPECT_EQ(savedRows.at(0).name, sums.name);
+    ASSERT_EQ(r.schemeTracker().schemes().size(), 1);
+    const Tracking::TrackedScheme tracked = r.schemeTracker().schemes().at(0);
+    EXPECT_EQ(tracked.name, QStringLiteral("我的方案"));
+    EXPECT_EQ(tracked.path, saved);
+    EXPECT_TRUE(tracked.total.enabled);
+    EXPECT_EQ(tracked.total.end, 1);
+    EXPECT_EQ(r.schemeTrackingWindow(), w);
+    EXPECT_TRUE(w->isVisible());
+    ASSERT_EQ(w->schemeTable->rowCount(), 1);
+    EXPECT_EQ(w->schemeTable->item(0, 0)->text(), QStringLiteral("我的方案"));
+    // The list file is in the data folder.
+    EXPECT_EQ(Tracking::readTrackedList(folder.file(QString::fromUtf16(Tracking::kListFileName))).value(),
+              r.schemeTracker().schemes());
+
+    filter.setConditions({});
+    filter.setTotalTolerance({});
+    w->selectScheme(0);
+    w->betButton->click();
+    EXPECT_EQ(filter.conditions(), savedRows);
+    EXPECT_TRUE(filter.totalTolerance().enabled);
+    EXPECT_TRUE(filter.isVisible());
+
+    filter.setConditions({});
+    w->backtestButton->click();
+    EXPECT_EQ(filter.conditions(), savedRows);
+    BacktestWindow *backtest = r.backtestWindow();
+    ASSERT_NE(backtest, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !backtest->isRunning() && backtest->report(); }, kWaitMs));
+    EXPECT_EQ(backtest->report()->summary.tested, 19);
+    EXPECT_TRUE(backtest->report()->heading.total.enabled);
+    backtest->close();
+    w->close();
+    filter.close();
+}
+
+// After the start, new draws renew the tracked schemes' figures by
+// themselves, and the status bar says how many kept the newest draw.
+TEST_F(CompositionRootTest, NewDrawsRenewTheTrackedSchemesAndTheStatusBarSaysHowTheyDid)
+{
+    ASSERT_TRUE(writeConditionFile(
+        folder.file(QStringLiteral("low.ag")),
+        {{QStringLiteral("1"), QStringLiteral("和值"), QStringLiteral("1|0|无设置"), QStringLiteral("1"),
+          QStringLiteral("0"), QStringLiteral("和值~0 1 2 3 4 5 6 7 8 9 10 11 12 13~1~0&")}}));
+    ASSERT_TRUE(
+        Tracking::writeTrackedList(folder.file(QString::fromUtf16(Tracking::kListFileName)),
+                                   {{QStringLiteral("小和值"), folder.file(QStringLiteral("low.ag")), {}}}));
+    TF_Main &main = start();
+    // The start's draws: 2024002 is 456, a sum of 15.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !main.trackingNote().isEmpty(); }, kWaitMs));
+    EXPECT_EQ(main.trackingNote(), QStringLiteral("方案跟踪: 0/1 个方案保留了 2024002 期"));
+    auto *panel = main.findChild<QLabel *>(QStringLiteral("Tracking_Panel"));
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->isVisible());
+
+    QStringList draws = session->history().draws;
+    draws.append(QStringLiteral("2024003 120"));
+    session->showDraws(draws);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return main.trackingNote() == QStringLiteral("方案跟踪: 1/1 个方案保留了 2024003 期"); },
+        kWaitMs))
+        << main.trackingNote().toStdString();
 }

@@ -25,6 +25,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTcpServer>
 #include <QTest>
 #include <QTextDocument>
@@ -307,6 +308,41 @@ TEST_F(MainWindowTest, OutsideTextInTheStatusBarShowsAsItStands)
     EXPECT_TRUE(refresh->toolTip().isEmpty());
 }
 
+// The tracking note takes a panel of its own beside the refresh line; in
+// the window's own width the panels never cover each other, whatever
+// their lines, and the whole note is the panel's tool tip.
+TEST_F(MainWindowTest, TheTrackingNoteSharesTheStatusBarWithoutCoveringAPanel)
+{
+    TF_Main &w = start();
+    auto *note = w.findChild<QLabel *>(u"Tracking_Panel"_s);
+    ASSERT_NE(note, nullptr);
+    EXPECT_FALSE(note->isVisible());
+    const QString text = u"方案跟踪: 4/5 个方案保留了 2026224 期"_s;
+    w.showRefreshStatus(u"自动更新开奖数据已关闭，可在数据管理中打开"_s, QString());
+    w.showTrackingNote(text);
+    QApplication::processEvents();
+    EXPECT_TRUE(note->isVisible());
+    EXPECT_EQ(w.trackingNote(), text);
+    EXPECT_FALSE(note->toolTip().isEmpty());
+    QList<QLabel *> panels;
+    for (QLabel *panel : w.statusBar()->findChildren<QLabel *>())
+        if (panel->isVisible())
+            panels.append(panel);
+    ASSERT_GE(panels.size(), 6);
+    EXPECT_EQ(w.width(), TF_Main::kClientWidth);
+    for (QLabel *a : panels) {
+        EXPECT_TRUE(w.statusBar()->rect().contains(a->geometry())) << a->objectName().toStdString();
+        for (QLabel *b : panels) {
+            if (a == b)
+                continue;
+            EXPECT_FALSE(a->geometry().intersects(b->geometry()))
+                << a->objectName().toStdString() << " " << b->objectName().toStdString();
+        }
+    }
+    w.showTrackingNote(QString());
+    EXPECT_FALSE(note->isVisible());
+}
+
 TEST_F(MainWindowTest, PickerWritesTheWhatIfIntoEveryGroup)
 {
     folder.setLottery(kPl3.name);
@@ -458,6 +494,11 @@ TEST_F(MainWindowTest, FullScreenAndBack)
         EXPECT_TRUE(tool->isVisible());
         EXPECT_EQ(tool->windowTitle(), u"全屏显示"_s);
         EXPECT_TRUE(tool->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        // No minimise, maximise or close buttons beside its title, which
+        // they cut to "全… 示".
+        for (Qt::WindowType button :
+             {Qt::WindowMinimizeButtonHint, Qt::WindowMaximizeButtonHint, Qt::WindowCloseButtonHint})
+            EXPECT_FALSE(tool->windowFlags().testFlag(button));
         tool->close(); // its own close box does nothing
         EXPECT_TRUE(tool->isVisible());
 

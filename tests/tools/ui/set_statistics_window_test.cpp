@@ -242,6 +242,15 @@ TEST_F(SetStatisticsWindow, ResizeGivesTheUpperPanelAndTheResultHalfOfWhatIsLeft
         EXPECT_EQ(w->bottomRow->y(), w->resultBox->geometry().bottom() + 1 + 20);
         EXPECT_EQ(w->bottomRow->x(), 0);
     }
+    // As short as a screen of 540 allows: the upper panel keeps what its
+    // controls need and the list gives way, still showing rows.
+    w->resize(778, 500);
+    EXPECT_EQ(w->minimumHeight(), 500);
+    EXPECT_EQ(w->height(), 500);
+    EXPECT_GE(w->upperPanel->height(), w->upperPanel->minimumSizeHint().height());
+    EXPECT_EQ(w->resultBox->height(), w->upperPanel->height());
+    EXPECT_GE(w->setList->height(), 80);
+    EXPECT_EQ(w->bottomRow->geometry().bottom(), 500 - 6 - 1);
 }
 
 } // namespace
