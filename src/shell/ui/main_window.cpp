@@ -338,9 +338,8 @@ void TF_Main::buildPicker()
     m_picker->setDefaultDrawing(false);
     m_picker->setSelectionVisible(false);
     m_picker->viewport()->setCursor(Qt::PointingHandCursor);
-    m_picker->setDrawCell([this](QPainter &p, int row, int col, const QRect &rect, StringGrid::CellState) {
-        paintPickerCell(p, row, col, rect);
-    });
+    m_picker->setDrawCell([this](QPainter &p, int cellRow, int col, const QRect &rect,
+                                 StringGrid::CellState) { paintPickerCell(p, cellRow, col, rect); });
     connect(m_picker, &StringGrid::cellClicked, this, [this](int, int col) { pickDigit(col); });
     row->addWidget(m_picker);
 

@@ -125,11 +125,11 @@ class BacktestWindowTest : public ::testing::Test
                        const Backtest::Progress &progress) {
             ++runs;
             seen = options;
-            const Backtest::Progress held = [this, progress](int done, int total) {
+            const Backtest::Progress held = [this, progress](int done, int drawsTotal) {
                 if (done != hold)
-                    return progress(done, total);
+                    return progress(done, drawsTotal);
                 held_ = true;
-                while (progress(done, total))
+                while (progress(done, drawsTotal))
                     QThread::msleep(1);
                 return false;
             };
