@@ -826,8 +826,10 @@ void TF_Main::showAdPicture(int counter)
 
 bool TF_Main::eventFilter(QObject *watched, QEvent *event)
 {
+    // A long history's grid comes from a worker: the first paint that
+    // counts is the one with its draws.
     if (event->type() == QEvent::Paint && watched == m_drawGrid->viewport() && m_startLotteryShown &&
-        !m_firstPaintReported) {
+        !m_session.isRebuilding() && !m_firstPaintReported) {
         m_firstPaintReported = true;
         // Queued: said once the paint this event starts has ended.
         QMetaObject::invokeMethod(this, &TF_Main::drawGridFirstPainted, Qt::QueuedConnection);
