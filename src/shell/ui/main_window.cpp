@@ -396,7 +396,7 @@ void TF_Main::startProgram()
     if (const Status migrated = m_session.store().migration(); !migrated)
         Msg::warning(this, migrated.error());
     if (m_session.isStoreOpen()) {
-        m_startLotteryShown = Load_Lottery(m_session.rememberedLottery());
+        m_startLotteryShown = showStartLottery();
         if (m_startLotteryShown)
             m_drawGrid->viewport()->update();
     } else
@@ -606,9 +606,9 @@ void TF_Main::setStatusTexts(const QStringList &texts)
         std::max(kDrawPanelWidth, m_statusPanels[1]->fontMetrics().horizontalAdvance(texts.value(1)) + 12));
 }
 
-bool TF_Main::Load_Lottery(const LotteryInfo &lottery)
+bool TF_Main::showStartLottery()
 {
-    if (const Status loaded = m_session.Load_Lottery(lottery); !loaded) {
+    if (const Status loaded = m_session.Load_Lottery(m_session.rememberedLottery()); !loaded) {
         Msg::critical(this, loaded.error());
         return false;
     }
