@@ -375,7 +375,7 @@ Result<EveRows> prepareEveRows(const ConditionList &rows, const GridData &drawGr
         EveRow eve;
         eve.preparedIndex = int(k);
         // Every prepared row's name is a kind: the run refuses others.
-        const ConditionKindFacts &facts = kindFacts(Kind_Of_Name(row.name).value_or(ConditionKind{}));
+        const ConditionKindFacts &facts = kindFacts(Kind_Of_Name(row.name).value_or(kNoKind));
         if (Builders::readsDraws(row)) {
             // 已出号码 reads the grid it runs on: it follows by nature.
             const bool rebuilt = facts.readsDrawGrid || Builders::followsDrawsOf(row, lottery);

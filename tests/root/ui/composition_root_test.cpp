@@ -30,6 +30,7 @@
 #include "store/draw_sources.h"
 #include "store/ui/data_management.h"
 #include "store/ui/select_lottery.h"
+#include "support/builder_controls.h"
 #include "support/controls.h"
 #include "support/http_test_server.h"
 #include "support/modal.h"
@@ -785,7 +786,7 @@ TEST_P(BuilderRoundTripTest, ARowComesBackAsItWasComposed)
         ASSERT_NE(builder, nullptr);
         EXPECT_EQ(builder->windowTitle(), kindName(c.kind));
         builder->showChoices(composed);
-        builder->addButton->click();
+        TestSupport::addButton(*builder)->click();
         if (builder->isVisible()) // refused: close, so that the test goes on
             builder->reject();
     });
@@ -813,9 +814,9 @@ TEST_P(BuilderRoundTripTest, ARowComesBackAsItWasComposed)
     list->setCurrentItem(list->topLevelItem(0));
     onNextModal([&](QWidget *w) {
         ASSERT_EQ(w, &builder);
-        EXPECT_EQ(builder.addButton->text(), QStringLiteral("保存修改"));
+        EXPECT_EQ(TestSupport::addButton(builder)->text(), QStringLiteral("保存修改"));
         expectSameChoices(builder.choices(), composed, c.button);
-        builder.addButton->click();
+        TestSupport::addButton(builder)->click();
         if (builder.isVisible())
             builder.reject();
     });
