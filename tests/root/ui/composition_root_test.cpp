@@ -1181,8 +1181,8 @@ TEST_F(CompositionRootTest, SchemeTrackingTakesSchemesFromTheFilterWindowAndHand
     EXPECT_EQ(tracked.total.end, 1);
     EXPECT_EQ(r.schemeTrackingWindow(), w);
     EXPECT_TRUE(w->isVisible());
-    ASSERT_EQ(w->schemeTable->rowCount(), 1);
-    EXPECT_EQ(w->schemeTable->item(0, 0)->text(), QStringLiteral("我的方案"));
+    ASSERT_EQ(control<QTableWidget>(*w, "schemeTable")->rowCount(), 1);
+    EXPECT_EQ(control<QTableWidget>(*w, "schemeTable")->item(0, 0)->text(), QStringLiteral("我的方案"));
     // The list file is in the data folder.
     EXPECT_EQ(Tracking::readTrackedList(folder.file(QString::fromUtf16(Tracking::kListFileName))).value(),
               r.schemeTracker().schemes());
@@ -1190,13 +1190,13 @@ TEST_F(CompositionRootTest, SchemeTrackingTakesSchemesFromTheFilterWindowAndHand
     filter.setConditions({});
     filter.setTotalTolerance({});
     w->selectScheme(0);
-    w->betButton->click();
+    control<QPushButton>(*w, "betButton")->click();
     EXPECT_EQ(filter.conditions(), savedRows);
     EXPECT_TRUE(filter.totalTolerance().enabled);
     EXPECT_TRUE(filter.isVisible());
 
     filter.setConditions({});
-    w->backtestButton->click();
+    control<QPushButton>(*w, "backtestButton")->click();
     EXPECT_EQ(filter.conditions(), savedRows);
     BacktestWindow *backtest = r.backtestWindow();
     ASSERT_NE(backtest, nullptr);
