@@ -968,7 +968,7 @@ TEST_F(CompositionRootTest, SetStatisticsAreMadeOnFirstUseAndPrintThroughThePrin
     EXPECT_EQ(r.setStatisticsWindow(), w);
     EXPECT_TRUE(w->isVisible());
 
-    w->resultMemo->setPlainText(QStringLiteral("123 456\n789 "));
+    control<QPlainTextEdit>(*w, "Jiao_Ji_JieGuo")->setPlainText(QStringLiteral("123 456\n789 "));
     QStringList printed;
     onNextModal([&](QWidget *dialog) {
         auto *print = qobject_cast<TF_print *>(dialog);
@@ -976,7 +976,7 @@ TEST_F(CompositionRootTest, SetStatisticsAreMadeOnFirstUseAndPrintThroughThePrin
         printed = print->numbers();
         dialog->close();
     });
-    w->printResultButton->click();
+    control<QPushButton>(*w, "JieGuo_Print")->click();
     EXPECT_EQ(printed, (QStringList{QStringLiteral("123"), QStringLiteral("456"), QStringLiteral("789")}));
     EXPECT_EQ(&r.printWindow(), r.mainWindow().findChild<TF_print *>());
     w->close();
