@@ -530,11 +530,11 @@ TEST_F(CompositionRootTest, ChartWordsOpenTheChartWindow)
     ASSERT_EQ(chart.statistics().Stat_Results()[0].values.size(), 10);
     EXPECT_EQ(chart.statistics().Stat_Results()[0].values[1].occurrences, 1);
     EXPECT_EQ(chart.statistics().Stat_Results()[0].values[2].occurrences, 0);
-    stats.locateButton->click();
+    control<QPushButton>(stats, "Btn_Find")->click();
     ASSERT_TRUE(r.quickLocate().isVisible());
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&r.quickLocate()));
     // A click there reaches the table although the chart window is modal.
-    QListWidget *items = r.quickLocate().itemList;
+    QListWidget *items = control<QListWidget>(r.quickLocate(), "Lei_Xin");
     QTest::mouseClick(items->viewport(), Qt::LeftButton, {}, items->visualItemRect(items->item(0)).center());
     EXPECT_TRUE(items->item(0)->isSelected());
     chart.close();
