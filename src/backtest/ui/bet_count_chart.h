@@ -4,6 +4,8 @@
 #include <QString>
 #include <QWidget>
 
+class QPainter;
+
 // The bets that survived the scheme on each tested draw, oldest left, as a
 // line over a zero baseline, with the draws whose winning number was lost
 // marked in red. Small by design (it sits above the per-draw table), so it
@@ -32,6 +34,12 @@ class BetCountChart : public QWidget
     void paintEvent(QPaintEvent *event) override;
 
   private:
+    void drawAxes(QPainter &p, const QRect &plot, const QString &maxText) const;
+    double yOf(const QRect &plot, int bets) const;
+    void drawLine(QPainter &p, const QRect &plot) const;
+    void drawColumns(QPainter &p, const QRect &plot) const;
+    void drawIssuesAndLegend(QPainter &p, const QRect &plot) const;
+
     QList<int> m_bets;
     QList<bool> m_missed;
     QString m_firstIssue;
