@@ -58,20 +58,6 @@ void BetCountChart::paintEvent(QPaintEvent *)
     const int bottom = textHeight + 8;
     const QRect plot(left, top, std::max(1, width() - left - right), std::max(1, height() - top - bottom));
 
-    drawAxes(p, plot, maxText);
-    if (m_bets.size() <= plot.width())
-        drawLine(p, plot);
-    else
-        drawColumns(p, plot);
-    drawIssuesAndLegend(p, plot);
-}
-
-// The top guide, the axes and their two labels, the largest count and 0.
-void BetCountChart::drawAxes(QPainter &p, const QRect &plot, const QString &maxText) const
-{
-    const QFontMetrics fm(font());
-    const int textHeight = fm.height();
-    const int left = plot.left();
     p.setPen(QPen(kGuide, 1, Qt::DashLine));
     p.drawLine(plot.left(), plot.top(), plot.right(), plot.top());
     p.setPen(kAxis);
@@ -81,6 +67,12 @@ void BetCountChart::drawAxes(QPainter &p, const QRect &plot, const QString &maxT
                maxText);
     p.drawText(QRect(0, plot.bottom() - textHeight / 2, left - 5, textHeight),
                Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("0"));
+
+    if (m_bets.size() <= plot.width())
+        paintLine(p, plot);
+    else
+        paintColumns(p, plot);
+    paintIssuesAndLegend(p, plot);
 }
 
 double BetCountChart::yOf(const QRect &plot, int bets) const
@@ -88,8 +80,7 @@ double BetCountChart::yOf(const QRect &plot, int bets) const
     return m_max > 0 ? plot.bottom() - double(plot.height()) * bets / m_max : double(plot.bottom());
 }
 
-// A draw per point, when the plot has a pixel column for each.
-void BetCountChart::drawLine(QPainter &p, const QRect &plot) const
+void BetCountChart::paintLine(QPainter &p, const QRect &plot) const
 {
     const qsizetype n = m_bets.size();
     const double step = n > 1 ? double(plot.width()) / double(n - 1) : 0;
@@ -121,14 +112,14 @@ void BetCountChart::drawLine(QPainter &p, const QRect &plot) const
     }
 }
 
-void BetCountChart::drawColumns(QPainter &p, const QRect &plot) const
+void BetCountChart::paintColumns(QPainter &p, const QRect &plot) const
 {
-    const qsizetype n = m_bets.size();
-    const int columns = plot.width();
     // More draws than pixels: each pixel column spans the lowest to the
     // highest count of its draws, and its tick is as strong as the share
     // of misses among them, so that crowded misses do not paint one red
     // band.
+    const qsizetype n = m_bets.size();
+    const int columns = plot.width();
     p.setRenderHint(QPainter::Antialiasing, false);
     for (int x = 0; x < columns; ++x) {
         const qsizetype from = n * x / columns;
@@ -155,8 +146,7 @@ void BetCountChart::drawColumns(QPainter &p, const QRect &plot) const
     p.setRenderHint(QPainter::Antialiasing, true);
 }
 
-// The first and last issue under the plot and the legend between them.
-void BetCountChart::drawIssuesAndLegend(QPainter &p, const QRect &plot) const
+void BetCountChart::paintIssuesAndLegend(QPainter &p, const QRect &plot) const
 {
     const QFontMetrics fm(font());
     const int textHeight = fm.height();

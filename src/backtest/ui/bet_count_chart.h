@@ -34,11 +34,13 @@ class BetCountChart : public QWidget
     void paintEvent(QPaintEvent *event) override;
 
   private:
-    void drawAxes(QPainter &p, const QRect &plot, const QString &maxText) const;
+    // The count's height in the plot.
     double yOf(const QRect &plot, int bets) const;
-    void drawLine(QPainter &p, const QRect &plot) const;
-    void drawColumns(QPainter &p, const QRect &plot) const;
-    void drawIssuesAndLegend(QPainter &p, const QRect &plot) const;
+    // The series as a line, one point per draw, while there is room.
+    void paintLine(QPainter &p, const QRect &plot) const;
+    // The series as pixel columns, each spanning its draws' counts.
+    void paintColumns(QPainter &p, const QRect &plot) const;
+    void paintIssuesAndLegend(QPainter &p, const QRect &plot) const;
 
     QList<int> m_bets;
     QList<bool> m_missed;
