@@ -326,6 +326,48 @@ TEST_F(CompositionRootTest, ChoosingALotteryLoadsItAndRefreshesIt)
     EXPECT_EQ(session->history().draws.last(), QStringLiteral("2024002 888"));
 }
 
+// With every history rebuilt on the session's worker, each way new draws
+// come (the start, 新增奖号, a lottery switch and the refresh that follows
+// it) reaches the main window's grid through the session alone, once the
+// worker is done.
+TEST_F(CompositionRootTest, NewDrawsReachTheMainWindowThroughTheSessionsWorker)
+{
+    server.setBody(QStringLiteral("down/福彩3D.txt"), "2024001 777\n2024002 888\n");
+    make();
+    session->setWorkerRebuildDraws(1);
+    TF_Main &main = start();
+    const GridData &shown = main.drawGridWidget()->data();
+    const auto newest = [&] {
+        const int row = DrawGrid::newestDrawRow(shown);
+        QString line = shown.cell(row, 0);
+        line.append(u' ');
+        for (int c = 1; c <= 3; ++c)
+            line.append(shown.cell(row, c));
+        return line;
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !session->isRebuilding(); }, kWaitMs));
+    EXPECT_EQ(DrawGrid::drawCount(shown), 2);
+    EXPECT_EQ(newest(), QStringLiteral("2024002 456"));
+
+    const QString offered = QString::number(QDate::currentDate().year()) + QStringLiteral("001");
+    onNextModal([&](QWidget *d) {
+        auto *entry = qobject_cast<TF_DataAdd *>(d);
+        ASSERT_NE(entry, nullptr);
+        control<QLineEdit>(*entry, "K_Haom")->setText(QStringLiteral("321"));
+        entry->storeDraw();
+    });
+    click("Add_Btn");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !session->isRebuilding(); }, kWaitMs));
+    EXPECT_EQ(newest(), offered + QStringLiteral(" 321"));
+
+    chooseSecondLottery();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return newest() == QStringLiteral("2024002 888"); }, kWaitMs));
+    EXPECT_EQ(DrawGrid::drawCount(shown), 2);
+    EXPECT_EQ(session->history().lottery.name, kFc.name);
+    EXPECT_EQ(main.statusText(2), QStringLiteral("共: 2 期"));
+    EXPECT_TRUE(messages.shown.isEmpty());
+}
+
 TEST_F(CompositionRootTest, NewDrawFromTheToolBarIsStoredAndShown)
 {
     start();
