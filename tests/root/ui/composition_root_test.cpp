@@ -573,11 +573,11 @@ TEST_F(CompositionRootTest, ChartWordsOpenTheChartWindow)
     ASSERT_EQ(chart.statistics().Stat_Results()[0].values.size(), 10);
     EXPECT_EQ(chart.statistics().Stat_Results()[0].values[1].occurrences, 1);
     EXPECT_EQ(chart.statistics().Stat_Results()[0].values[2].occurrences, 0);
-    stats.locateButton->click();
+    control<QPushButton>(stats, "Btn_Find")->click();
     ASSERT_TRUE(r.quickLocate().isVisible());
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&r.quickLocate()));
     // A click there reaches the table although the chart window is modal.
-    QListWidget *items = r.quickLocate().itemList;
+    QListWidget *items = control<QListWidget>(r.quickLocate(), "Lei_Xin");
     QTest::mouseClick(items->viewport(), Qt::LeftButton, {}, items->visualItemRect(items->item(0)).center());
     EXPECT_TRUE(items->item(0)->isSelected());
     chart.close();
@@ -1011,7 +1011,7 @@ TEST_F(CompositionRootTest, SetStatisticsAreMadeOnFirstUseAndPrintThroughThePrin
     EXPECT_EQ(r.setStatisticsWindow(), w);
     EXPECT_TRUE(w->isVisible());
 
-    w->resultMemo->setPlainText(QStringLiteral("123 456\n789 "));
+    control<QPlainTextEdit>(*w, "Jiao_Ji_JieGuo")->setPlainText(QStringLiteral("123 456\n789 "));
     QStringList printed;
     onNextModal([&](QWidget *dialog) {
         auto *print = qobject_cast<TF_print *>(dialog);
@@ -1019,7 +1019,7 @@ TEST_F(CompositionRootTest, SetStatisticsAreMadeOnFirstUseAndPrintThroughThePrin
         printed = print->numbers();
         dialog->close();
     });
-    w->printResultButton->click();
+    control<QPushButton>(*w, "JieGuo_Print")->click();
     EXPECT_EQ(printed, (QStringList{QStringLiteral("123"), QStringLiteral("456"), QStringLiteral("789")}));
     EXPECT_EQ(&r.printWindow(), r.mainWindow().findChild<TF_print *>());
     w->close();
