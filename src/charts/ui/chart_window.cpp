@@ -355,15 +355,15 @@ void TF_TuBiao::buildChartPage(QWidget *page)
         grid->setThumbTracking(true);
         m_painter->attach(*grid);
         connect(grid, &StringGrid::cellPressed, this,
-                [this](int row, int col, Qt::MouseButton button, QPoint) {
+                [this](int pressedRow, int col, Qt::MouseButton button, QPoint) {
                     if (button == Qt::LeftButton)
-                        pressCell(row, col);
+                        pressCell(pressedRow, col);
                 });
         grid->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(grid, &QWidget::customContextMenuRequested, this,
                 [this, menu](const QPoint &pos) { menu->popup(m_grid->mapToGlobal(pos)); });
         connect(grid, &StringGrid::mouseMovedOverCell, this,
-                [this](int row, int col, QPoint) { hoverGrid(row, col); });
+                [this](int hoveredRow, int col, QPoint) { hoverGrid(hoveredRow, col); });
         area->addWidget(grid);
     }
 
@@ -726,16 +726,16 @@ void TF_TuBiao::Build_Chart(const QString &caption)
     m_painter->setLines(family.lines(*entry, *built));
     // Widened in place: a copy would take the cells of the whole range
     // once more (they are shared until changed).
-    GridData &data = *built;
-    m_painter->fitColumns(data);
-    const RowRange statistics = family.statisticsRows(*entry, data);
-    m_grid->setData(data);
+    GridData &cells = *built;
+    m_painter->fitColumns(cells);
+    const RowRange statistics = family.statisticsRows(*entry, cells);
+    m_grid->setData(cells);
     m_grid->setFixedCols(family.fixedCols());
     m_grid->setFixedRows(family.fixedRows());
     m_grid->resetRowHeights();
     const int rows = m_grid->rowCount();
-    for (int r = statistics.first; r <= statistics.last; ++r)
-        m_grid->setRowHeight(r, m_painter->statisticsRowHeight());
+    for (int statisticsRow = statistics.first; statisticsRow <= statistics.last; ++statisticsRow)
+        m_grid->setRowHeight(statisticsRow, m_painter->statisticsRowHeight());
     m_grid->dataChanged();
     m_gridBuilt = true;
     // The newest draws and the statistics come into view, again once the

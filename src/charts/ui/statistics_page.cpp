@@ -293,15 +293,15 @@ bool StatisticsPage::runQuery()
 void StatisticsPage::fillTable()
 {
     const QList<Tj_Inf> &results = m_statistics.Stat_Results();
-    GridData &data = table->data();
-    data.clearCells();
+    GridData &cells = table->data();
+    cells.clearCells();
     table->setRowCount(std::max(2, m_statistics.rowCount()));
     for (const Tj_Inf &item : results) {
         // The title row holds the name; painting shows it as the caption.
-        data.setCell(item.firstRow, 0, item.name);
+        cells.setCell(item.firstRow, 0, item.name);
         const QStringList &headers = MissingStats::headerTexts();
         for (int c = 0; c < headers.size(); ++c)
-            data.setCell(item.firstRow + 1, c, headers.at(c));
+            cells.setCell(item.firstRow + 1, c, headers.at(c));
         writeValues(item);
     }
     table->dataChanged();
@@ -310,11 +310,11 @@ void StatisticsPage::fillTable()
 
 void StatisticsPage::writeValues(const Tj_Inf &item)
 {
-    GridData &data = table->data();
+    GridData &cells = table->data();
     const QList<QStringList> rows = MissingStats::Render_Block(item, true);
     for (int r = 0; r < rows.size(); ++r)
         for (int c = 0; c < rows.at(r).size(); ++c)
-            data.setCell(item.firstRow + 2 + r, c, rows.at(r).at(c));
+            cells.setCell(item.firstRow + 2 + r, c, rows.at(r).at(c));
 }
 
 int StatisticsPage::blockOfRow(int row) const
