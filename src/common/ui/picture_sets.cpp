@@ -28,7 +28,9 @@ enum class Judged { Picture, NoPicture, Unreadable };
 // loads). Opened relative to the listed folder, with the system's calls:
 // a QFile opened and read for each of the hundreds of files cost as much
 // again as the calls themselves.
-Judged judge(int folder, const char *name, const QString &path)
+// known: the listing said the entry is a regular file, so it needs no
+// look of its own.
+Judged judge(int folder, const char *name, bool known, const QString &path)
 {
     const int fd = ::openat(folder, name, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     // A link to nothing is no file either.
@@ -36,7 +38,7 @@ Judged judge(int folder, const char *name, const QString &path)
         return Judged::Unreadable;
     if (fd >= 0) {
         struct stat file;
-        const bool regular = ::fstat(fd, &file) == 0 && S_ISREG(file.st_mode);
+        const bool regular = known || (::fstat(fd, &file) == 0 && S_ISREG(file.st_mode));
         char head[2];
         const bool bitmap = regular && ::read(fd, head, 2) == 2 && head[0] == 'B' && head[1] == 'M';
         ::close(fd);
@@ -102,7 +104,7 @@ void Get_Bmp_Inf::load(const QString &folder, QStringList *failed)
             const QString name = QFile::decodeName(entry->d_name);
             if (!name.endsWith(kExtension, Qt::CaseInsensitive))
                 continue;
-            const Judged judged = judge(fd, entry->d_name, folder + name);
+            const Judged judged = judge(fd, entry->d_name, entry->d_type == DT_REG, folder + name);
             if (judged != Judged::Unreadable)
                 listed.push_back({name, judged});
         }
