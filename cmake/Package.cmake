@@ -1,7 +1,8 @@
 # The Debian package (./package.sh): what cmake --install puts under /usr,
 # with dependencies from dpkg-shlibdeps plus what Numyra loads at run time
-# without linking it: the SQLite driver, the CJK fonts its windows are drawn
-# with and Qt's Chinese texts (the same as scripts/common.sh installs).
+# without linking it: the SQLite driver, libcurl (loaded with the first
+# download), the CJK fonts its windows are drawn with and Qt's Chinese texts
+# (the same as scripts/common.sh installs).
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME numyra)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
@@ -23,7 +24,7 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6sql6-sqlite, fonts-noto-cjk | fonts-wqy-microhei, qt6-translations-l10n")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6sql6-sqlite, libcurl4, fonts-noto-cjk | fonts-wqy-microhei, qt6-translations-l10n")
 # Shell_Open hands web pages, the manual and spreadsheets to the desktop.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS

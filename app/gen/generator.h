@@ -18,7 +18,8 @@ Status makeFolder(const QString &path);
 
 // Qiu/ (chart balls), Qiu/GuoLv/ (value and picker cells), 0.bmp, 1.bmp.
 Status writePictures(const QString &programDir);
-// Image/login.jpg, the icon Image/numyra.png and Image/ad/1.jpg … 3.jpg.
+// Image/login.jpg, the icon Image/numyra.png, Image/ad/1.jpg … 3.jpg and
+// the main window's tool bar icons Image/tool/<name>.png and <name>@2x.png.
 Status writeArtwork(const QString &programDir);
 // Image/tubiao.JPG and the reference tables of the chart window's 固定图表
 // leaves, Image/<caption>.jpg, computed from the attribute functions.

@@ -468,6 +468,89 @@ QImage bannerPicture(int index, const QString &tip)
     return image;
 }
 
+// The main window's tool bar buttons, drawn on an 18-unit grid (the
+// buttons' icon size) and scaled, so that the 36-pixel picture a display at
+// scale 2 takes is the same drawing, sharp. Shipped rather than looked up in
+// the desktop's icon theme, which costs the start milliseconds.
+enum class ToolIcon { Open, Data, Filter, Add, Exit };
+
+void drawFolder(QPainter &p, const QColor &light, const QColor &dark, bool open)
+{
+    p.setPen(QPen(dark.darker(130), 0.8));
+    QLinearGradient back(0, 3, 0, 15);
+    back.setColorAt(0, light.darker(108));
+    back.setColorAt(1, dark);
+    p.setBrush(back);
+    QPainterPath rear;
+    rear.moveTo(1.5, 15.5);
+    rear.lineTo(1.5, 3.5);
+    rear.lineTo(6.5, 3.5);
+    rear.lineTo(8, 5);
+    rear.lineTo(16.5, 5);
+    rear.lineTo(16.5, 15.5);
+    rear.closeSubpath();
+    p.drawPath(rear);
+    QLinearGradient front(0, 7, 0, 16);
+    front.setColorAt(0, light.lighter(112));
+    front.setColorAt(1, light);
+    p.setBrush(front);
+    if (open)
+        p.drawPolygon(
+            QPolygonF({QPointF(1.5, 15.5), QPointF(3.5, 8), QPointF(17.5, 8), QPointF(16.5, 15.5)}));
+    else
+        p.drawRoundedRect(QRectF(1.5, 7.5, 15, 8), 1, 1);
+}
+
+void drawSheet(QPainter &p, const QRectF &sheet, int lines)
+{
+    p.setPen(QPen(QColor(36, 40, 48), 1.4));
+    p.setBrush(Qt::white);
+    p.drawRoundedRect(sheet, 1.5, 1.5);
+    p.setPen(QPen(QColor(36, 40, 48), 1.3, Qt::SolidLine, Qt::FlatCap));
+    const qreal step = (sheet.height() - 5) / qMax(1, lines - 1);
+    for (int i = 0; i < lines; ++i) {
+        const qreal y = sheet.top() + 2.5 + i * step;
+        p.drawLine(QPointF(sheet.left() + 3, y), QPointF(sheet.right() - 3, y));
+    }
+}
+
+QImage toolIcon(ToolIcon icon, int pixels)
+{
+    const qreal size = 18;
+    QImage image(pixels, pixels, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(pixels / size, pixels / size);
+    switch (icon) {
+    case ToolIcon::Open: drawFolder(p, QColor(96, 160, 232), QColor(40, 96, 176), true); break;
+    case ToolIcon::Data: drawSheet(p, QRectF(2, 2, 14, 14), 4); break;
+    case ToolIcon::Filter: {
+        drawSheet(p, QRectF(5.5, 1.5, 11, 15), 5);
+        p.setPen(QPen(QColor(150, 60, 20), 2.2, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(2, 16), QPointF(5, 13));
+        p.setPen(QPen(QColor(40, 70, 130), 1.2));
+        p.setBrush(QColor(170, 210, 250, 200));
+        p.drawEllipse(QPointF(7.5, 10.5), 3.3, 3.3);
+        break;
+    }
+    case ToolIcon::Add:
+        drawFolder(p, QColor(246, 200, 82), QColor(196, 140, 30), false);
+        p.setPen(QPen(QColor(20, 110, 30), 0.8));
+        p.setBrush(QColor(60, 170, 60));
+        p.drawPolygon(QPolygonF({QPointF(10, 8.5), QPointF(12.5, 8.5), QPointF(12.5, 11), QPointF(15, 11),
+                                 QPointF(15, 13.5), QPointF(12.5, 13.5), QPointF(12.5, 16), QPointF(10, 16),
+                                 QPointF(10, 13.5), QPointF(7.5, 13.5), QPointF(7.5, 11), QPointF(10, 11)}));
+        break;
+    case ToolIcon::Exit:
+        p.setPen(QPen(QColor(30, 30, 30), 2.4, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(4.5, 4.5), QPointF(13.5, 13.5));
+        p.drawLine(QPointF(13.5, 4.5), QPointF(4.5, 13.5));
+        break;
+    }
+    return image;
+}
+
 } // namespace
 
 Status writePictures(const QString &programDir)
@@ -511,6 +594,20 @@ Status writeArtwork(const QString &programDir)
                                    ad + QString::number(i + 1) + QLatin1String(".jpg"), "JPG");
             !s)
             return s;
+    const QString tool = image + QLatin1String("tool/");
+    if (Status s = makeFolder(tool); !s)
+        return s;
+    const std::pair<ToolIcon, const char *> toolIcons[] = {{ToolIcon::Open, "open"},
+                                                           {ToolIcon::Data, "data"},
+                                                           {ToolIcon::Filter, "filter"},
+                                                           {ToolIcon::Add, "add"},
+                                                           {ToolIcon::Exit, "exit"}};
+    for (const auto &[icon, name] : toolIcons)
+        for (const auto &[pixels, suffix] : {std::pair{18, ""}, std::pair{36, "@2x"}})
+            if (Status s = savePicture(toolIcon(icon, pixels),
+                                       tool + QLatin1String(name) + QLatin1String(suffix) + u".png", "PNG");
+                !s)
+                return s;
     return success();
 }
 

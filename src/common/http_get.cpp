@@ -20,6 +20,7 @@
 #include <QTimer>
 
 #include <curl/curl.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <array>
@@ -35,12 +36,110 @@ const QString kTooLarge = QStringLiteral("服务器的回应过大");
 const QString kInvalid = QStringLiteral("服务器的回应无效");
 const QString kNoCurl = QStringLiteral("系统资源不足, 无法开始下载");
 
+// libcurl is loaded with the first request rather than linked: with the
+// libraries it brings (Kerberos, LDAP, SSH, IDN, …) it cost every start
+// about 9 ms before the window could paint, and the first request of a
+// start waits for that paint anyway. Every call below goes through this
+// table, filled once by curlReady() before any handle exists.
+struct CurlLibrary
+{
+    decltype(&::curl_global_init) global_init = nullptr;
+    decltype(&::curl_version_info) version_info = nullptr;
+    decltype(&::curl_share_init) share_init = nullptr;
+    decltype(&::curl_share_setopt) share_setopt = nullptr;
+    decltype(&::curl_share_cleanup) share_cleanup = nullptr;
+    decltype(&::curl_multi_init) multi_init = nullptr;
+    decltype(&::curl_multi_setopt) multi_setopt = nullptr;
+    decltype(&::curl_multi_add_handle) multi_add_handle = nullptr;
+    decltype(&::curl_multi_remove_handle) multi_remove_handle = nullptr;
+    decltype(&::curl_multi_socket_action) multi_socket_action = nullptr;
+    decltype(&::curl_multi_info_read) multi_info_read = nullptr;
+    decltype(&::curl_multi_cleanup) multi_cleanup = nullptr;
+    decltype(&::curl_easy_init) easy_init = nullptr;
+    decltype(&::curl_easy_setopt) easy_setopt = nullptr;
+    decltype(&::curl_easy_getinfo) easy_getinfo = nullptr;
+    decltype(&::curl_easy_cleanup) easy_cleanup = nullptr;
+    decltype(&::curl_slist_append) slist_append = nullptr;
+    decltype(&::curl_slist_free_all) slist_free_all = nullptr;
+};
+CurlLibrary curlLibrary;
+
+// Loads libcurl and looks up every function; fails with the reason for the
+// user when the library or one of its functions is missing.
+Status loadCurl()
+{
+    void *library = ::dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
+    if (!library)
+        return Failure(QStringLiteral("无法载入网络库 libcurl (libcurl.so.4), 无法下载: %1")
+                           .arg(QString::fromLocal8Bit(::dlerror())));
+    CurlLibrary found;
+    bool complete = true;
+    const auto bind = [&](auto &entry, const char *name) {
+        entry = reinterpret_cast<std::remove_reference_t<decltype(entry)>>(::dlsym(library, name));
+        complete = complete && entry;
+    };
+    bind(found.global_init, "curl_global_init");
+    bind(found.version_info, "curl_version_info");
+    bind(found.share_init, "curl_share_init");
+    bind(found.share_setopt, "curl_share_setopt");
+    bind(found.share_cleanup, "curl_share_cleanup");
+    bind(found.multi_init, "curl_multi_init");
+    bind(found.multi_setopt, "curl_multi_setopt");
+    bind(found.multi_add_handle, "curl_multi_add_handle");
+    bind(found.multi_remove_handle, "curl_multi_remove_handle");
+    bind(found.multi_socket_action, "curl_multi_socket_action");
+    bind(found.multi_info_read, "curl_multi_info_read");
+    bind(found.multi_cleanup, "curl_multi_cleanup");
+    bind(found.easy_init, "curl_easy_init");
+    bind(found.easy_setopt, "curl_easy_setopt");
+    bind(found.easy_getinfo, "curl_easy_getinfo");
+    bind(found.easy_cleanup, "curl_easy_cleanup");
+    bind(found.slist_append, "curl_slist_append");
+    bind(found.slist_free_all, "curl_slist_free_all");
+    // Never closed: a name look-up left running by an aborted request may
+    // still run libcurl's code.
+    if (!complete)
+        return Failure(QStringLiteral("本机的 libcurl 不完整, 无法下载"));
+    curlLibrary = found;
+    return success();
+}
+
+} // namespace
+
+// curl.h names some of these as macros of its own.
+#undef curl_share_setopt
+#undef curl_multi_setopt
+#undef curl_easy_setopt
+#undef curl_easy_getinfo
+#define curl_global_init curlLibrary.global_init
+#define curl_version_info curlLibrary.version_info
+#define curl_share_init curlLibrary.share_init
+#define curl_share_setopt curlLibrary.share_setopt
+#define curl_share_cleanup curlLibrary.share_cleanup
+#define curl_multi_init curlLibrary.multi_init
+#define curl_multi_setopt curlLibrary.multi_setopt
+#define curl_multi_add_handle curlLibrary.multi_add_handle
+#define curl_multi_remove_handle curlLibrary.multi_remove_handle
+#define curl_multi_socket_action curlLibrary.multi_socket_action
+#define curl_multi_info_read curlLibrary.multi_info_read
+#define curl_multi_cleanup curlLibrary.multi_cleanup
+#define curl_easy_init curlLibrary.easy_init
+#define curl_easy_setopt curlLibrary.easy_setopt
+#define curl_easy_getinfo curlLibrary.easy_getinfo
+#define curl_easy_cleanup curlLibrary.easy_cleanup
+#define curl_slist_append curlLibrary.slist_append
+#define curl_slist_free_all curlLibrary.slist_free_all
+
+namespace {
+
 // libcurl's global set-up, once per process whichever thread comes first
 // (a function's static is initialised exactly once). Never undone: a name
 // look-up left running by an aborted request may still need it.
 const Status &curlReady()
 {
     static const Status ready = []() -> Status {
+        if (const Status loaded = loadCurl(); !loaded)
+            return loaded;
         if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK)
             return Failure(kNoCurl);
         // The newest option set here (CURLOPT_QUICK_EXIT) came with 7.87.
@@ -291,7 +390,9 @@ HttpGet::Transfer::~Transfer()
     }
     if (m_multi)
         curl_multi_cleanup(m_multi);
-    curl_slist_free_all(m_headerList);
+    // Only a transfer that was opened has libcurl loaded.
+    if (m_headerList)
+        curl_slist_free_all(m_headerList);
 }
 
 Status HttpGet::Transfer::open(const QList<QPair<QByteArray, QByteArray>> &headers,

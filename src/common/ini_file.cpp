@@ -53,13 +53,13 @@ IniFile::IniFile(QString path)
     : m_path(std::move(path))
 {}
 
-Result<QStringList> IniFile::load() const
+Result<QByteArray> IniFile::loadBytes() const
 {
     if (const std::optional<QString> fault = FileFaults::readFault(m_path))
         return Failure(unreadable(m_path, *fault));
     QFile file(m_path);
     if (!file.exists() && !QFileInfo(m_path).isSymLink())
-        return QStringList(); // missing file: no lines, every key at its default
+        return QByteArray(); // missing file: no lines, every key at its default
     if (!file.open(QIODevice::ReadOnly))
         return Failure(unreadable(m_path, file.errorString()));
     // A huge file or a device is no settings file; reading it would take
@@ -71,6 +71,14 @@ Result<QStringList> IniFile::load() const
             m_path, tooLarge
                         ? QStringLiteral("文件太大(超过 %1 MB)").arg(TextFile::kMaxFileBytes / (1024 * 1024))
                         : file.errorString()));
+    return *bytes;
+}
+
+Result<QStringList> IniFile::load() const
+{
+    const Result<QByteArray> bytes = loadBytes();
+    if (!bytes)
+        return Failure(bytes.error());
     return TextFile::splitLines(TextFile::decode(*bytes));
 }
 
@@ -151,11 +159,15 @@ int IniFile::readInteger(const QString &section, const QString &key, int def) co
 
 Status IniFile::writeString(const QString &section, const QString &key, const QString &value)
 {
-    Result<QStringList> lines = load();
-    if (!lines)
-        return Failure(lines.error());
-    assign(*lines, section, key, value);
-    return TextFile::writeLines(m_path, *lines);
+    const Result<QByteArray> before = loadBytes();
+    if (!before)
+        return Failure(before.error());
+    QStringList lines = TextFile::splitLines(TextFile::decode(*before));
+    assign(lines, section, key, value);
+    const QByteArray after = TextFile::encodeLines(lines);
+    if (after == *before)
+        return success();
+    return TextFile::writeBytes(m_path, after);
 }
 
 Status IniFile::writeInteger(const QString &section, const QString &key, int value)

@@ -34,6 +34,9 @@ class IniFile
     QString readString(const QString &section, const QString &key, const QString &def = {}) const;
     int readInteger(const QString &section, const QString &key, int def = 0) const;
     // Fail, with a message naming the file, when it cannot be read or written.
+    // A write that would leave every byte of the file as it is writes
+    // nothing: each start names its lottery again, and a rewrite waits for
+    // the disk (a sync) however busy it is.
     Status writeString(const QString &section, const QString &key, const QString &value);
     Status writeInteger(const QString &section, const QString &key, int value);
     // Removes a key (every entry of it in the section); a key that is not
@@ -53,6 +56,8 @@ class IniFile
     static void assign(QStringList &lines, const QString &section, const QString &key, const QString &value);
 
   private:
+    // The file's bytes; empty for a missing file.
+    Result<QByteArray> loadBytes() const;
     Result<QStringList> load() const;
     QString m_path;
 };

@@ -187,14 +187,19 @@ QString writeFailureReason(const QString &systemReason, const QString &path, qin
     return writeFailureReason(systemReason, available, bytesNeeded);
 }
 
-Status writeLines(const QString &path, const QStringList &lines)
+QByteArray encodeLines(const QStringList &lines)
 {
     QByteArray out;
     for (const QString &line : lines) {
         out += encodeGbk(line);
         out += "\r\n";
     }
-    return writeBytes(path, out);
+    return out;
+}
+
+Status writeLines(const QString &path, const QStringList &lines)
+{
+    return writeBytes(path, encodeLines(lines));
 }
 
 } // namespace TextFile

@@ -47,6 +47,8 @@ Result<QString> readText(const QString &path);
 // Writes GBK with CR LF after every line, atomically: the old file stays
 // intact until the new one is complete.
 Status writeLines(const QString &path, const QStringList &lines);
+// The bytes writeLines writes.
+QByteArray encodeLines(const QStringList &lines);
 
 // Atomic write of raw bytes (used for non-text outputs too).
 Status writeBytes(const QString &path, const QByteArray &bytes);

@@ -80,6 +80,46 @@ TEST(IniFile, RemovingAKeyKeepsEverythingElse)
     EXPECT_EQ(dir.read(QStringLiteral("s.ini")), before);
 }
 
+// A write that would give the same bytes touches nothing, so that it costs
+// no wait for the disk; any other byte, a line end too, is written.
+TEST(IniFile, AWriteThatChangesNoByteWritesNothing)
+{
+    struct Case
+    {
+        const char *name;
+        QByteArray before;
+        QString value;
+        QByteArray after; // empty: nothing may be written
+    };
+    const QByteArray crlf = TextFile::encodeGbk(u"[DangQianCp]\r\nCpname=福彩3D\r\n");
+    const Case cases[] = {
+        {"same value", crlf, QStringLiteral("福彩3D"), {}},
+        {"another value", crlf, QStringLiteral("体彩排列3"),
+         TextFile::encodeGbk(u"[DangQianCp]\r\nCpname=体彩排列3\r\n")},
+        {"same value, LF line ends", TextFile::encodeGbk(u"[DangQianCp]\nCpname=福彩3D\n"),
+         QStringLiteral("福彩3D"), crlf},
+        {"same value, spaces around it", TextFile::encodeGbk(u"[DangQianCp]\r\nCpname = 福彩3D\r\n"),
+         QStringLiteral("福彩3D"), crlf},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder dir;
+        dir.write(QStringLiteral("s.ini"), c.before);
+        IniFile ini(dir.file(QStringLiteral("s.ini")));
+        // Every write fails: a write that is made says so.
+        TestSupport::failWrites(ini.path());
+        const Status written =
+            ini.writeString(QStringLiteral("DangQianCp"), QStringLiteral("Cpname"), c.value);
+        TestSupport::failWrites({});
+        EXPECT_EQ(written.ok(), c.after.isEmpty());
+        EXPECT_EQ(dir.read(QStringLiteral("s.ini")), c.before);
+        if (!c.after.isEmpty()) {
+            ASSERT_TRUE(ini.writeString(QStringLiteral("DangQianCp"), QStringLiteral("Cpname"), c.value));
+            EXPECT_EQ(dir.read(QStringLiteral("s.ini")), c.after);
+        }
+    }
+}
+
 TEST(IniFile, ValuesAreTrimmedAndMayHoldEqualSigns)
 {
     TempFolder dir;

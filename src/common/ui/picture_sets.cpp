@@ -6,31 +6,48 @@
 #include <QImageReader>
 
 #include <algorithm>
+#include <cerrno>
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
 const QString kExtension = QStringLiteral(".bmp");
 
+// What the listing found of one file: a picture, something that is none,
+// or a file this user may not read (left out without a word, as a
+// listing of readable files would).
+enum class Judged { Picture, NoPicture, Unreadable };
+
 // The header tells a picture from anything else at a fraction of the cost
 // of decoding it. Nearly every file is a bitmap, whose two first bytes
 // say so; asking the image readers, which is several times dearer, is
 // left for the others (a picture of another kind under a .bmp name still
-// loads).
-bool looksLikePicture(const QString &path)
+// loads). Opened relative to the listed folder, with the system's calls:
+// a QFile opened and read for each of the hundreds of files cost as much
+// again as the calls themselves.
+// known: the listing said the entry is a regular file, so it needs no
+// look of its own.
+Judged judge(int folder, const char *name, bool known, const QString &path)
 {
-    // Read with the system's calls: a QFile opened and read for each of
-    // the hundreds of files cost as much again as the calls themselves.
-    const QByteArray name = QFile::encodeName(path);
-    if (const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC); fd >= 0) {
+    const int fd = ::openat(folder, name, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    // A link to nothing is no file either.
+    if (fd < 0 && (errno == EACCES || errno == EPERM || errno == ENOENT || errno == ELOOP))
+        return Judged::Unreadable;
+    if (fd >= 0) {
+        struct stat file;
+        const bool regular = known || (::fstat(fd, &file) == 0 && S_ISREG(file.st_mode));
         char head[2];
-        const bool bitmap = ::read(fd, head, 2) == 2 && head[0] == 'B' && head[1] == 'M';
+        const bool bitmap = regular && ::read(fd, head, 2) == 2 && head[0] == 'B' && head[1] == 'M';
         ::close(fd);
+        if (!regular)
+            return Judged::Unreadable; // no file: not listed
         if (bitmap)
-            return true;
+            return Judged::Picture;
     }
-    return QImageReader(path).canRead();
+    return QImageReader(path).canRead() ? Judged::Picture : Judged::NoPicture;
 }
 
 QStringView stem(QStringView name)
@@ -68,22 +85,50 @@ void Get_Bmp_Inf::load(const QString &folder, QStringList *failed)
 {
     clear();
     m_folder = folder;
-    QDir dir(folder);
-    QStringList files =
-        dir.entryList({QStringLiteral("*.bmp")}, QDir::Files | QDir::Readable, QDir::Name | QDir::IgnoreCase);
-    // "*.bmp" is matched without regard to case by QDir on every platform;
-    // keep only names that really end in ".bmp" in some case.
-    files.removeIf([](const QString &f) { return !f.endsWith(kExtension, Qt::CaseInsensitive); });
+    // Listed with the system's calls, each file judged as it is opened:
+    // QDir asked the system about every file once more for each name.
+    // Hidden files stay out, as in a listing of the folder.
+    struct Listed
+    {
+        QString name;
+        Judged judged;
+    };
+    std::vector<Listed> listed;
+    if (DIR *dir = ::opendir(QFile::encodeName(folder).constData())) {
+        const int fd = ::dirfd(dir);
+        while (const dirent *entry = ::readdir(dir)) {
+            if (entry->d_name[0] == '.')
+                continue;
+            if (entry->d_type != DT_REG && entry->d_type != DT_LNK && entry->d_type != DT_UNKNOWN)
+                continue;
+            const QString name = QFile::decodeName(entry->d_name);
+            if (!name.endsWith(kExtension, Qt::CaseInsensitive))
+                continue;
+            const Judged judged = judge(fd, entry->d_name, entry->d_type == DT_REG, folder + name);
+            if (judged != Judged::Unreadable)
+                listed.push_back({name, judged});
+        }
+        ::closedir(dir);
+    }
+    // By name without regard to letter case; names that differ only by
+    // case in a fixed order too.
+    std::sort(listed.begin(), listed.end(), [](const Listed &a, const Listed &b) {
+        const int folded = a.name.compare(b.name, Qt::CaseInsensitive);
+        return folded != 0 ? folded < 0 : a.name < b.name;
+    });
+    QStringList files;
+    files.reserve(qsizetype(listed.size()));
+    for (const Listed &l : listed) {
+        if (l.judged == Judged::Picture)
+            files.append(l.name);
+        else if (failed)
+            failed->append(folder + l.name);
+    }
 
     m_names.reserve(files.size() * 2);
     std::vector<Place> places;
     places.reserve(size_t(files.size()));
     for (const QString &file : files) {
-        if (!looksLikePicture(folder + file)) {
-            if (failed)
-                failed->append(folder + file);
-            continue;
-        }
         const QChar first = file.at(0).toCaseFolded();
         auto bucket = std::find_if(m_buckets.begin(), m_buckets.end(),
                                    [first](const Bucket &b) { return b.first == first; });

@@ -17,6 +17,7 @@
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QFrame>
+#include <QIcon>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -27,7 +28,6 @@
 #include <QScreen>
 #include <QStandardPaths>
 #include <QStatusBar>
-#include <QStyle>
 #include <QTimer>
 #include <QToolButton>
 
@@ -176,21 +176,25 @@ void TF_Main::buildToolBar(QWidget *parent)
     {
         const char16_t *caption;
         const char *name;
-        QStyle::StandardPixmap icon;
+        const char *icon; // Image/tool/<icon>.png, drawn by numyra-gen (with <icon>@2x.png)
         void (TF_Main::*action)();
     };
     const Button buttons[] = {
-        {u"选择彩票", "Select_Btn", QStyle::SP_DirOpenIcon, &TF_Main::selectLotteryRequested},
-        {u"数据管理", "Data_Btn", QStyle::SP_FileDialogDetailedView, &TF_Main::manageDataRequested},
-        {u"Vennor缩水", "Filter_Btn", QStyle::SP_FileDialogContentsView, &TF_Main::filterRequested},
-        {u"新增奖号", "Add_Btn", QStyle::SP_FileDialogNewFolder, &TF_Main::addDrawRequested},
-        {u"退出    ", "Exit_Btn", QStyle::SP_DialogCloseButton, nullptr},
+        {u"选择彩票", "Select_Btn", "open", &TF_Main::selectLotteryRequested},
+        {u"数据管理", "Data_Btn", "data", &TF_Main::manageDataRequested},
+        {u"Vennor缩水", "Filter_Btn", "filter", &TF_Main::filterRequested},
+        {u"新增奖号", "Add_Btn", "add", &TF_Main::addDrawRequested},
+        {u"退出    ", "Exit_Btn", "exit", nullptr},
     };
+    // The program's own pictures: a look-up through the desktop's icon
+    // theme cost the start several milliseconds. QIcon takes the @2x
+    // picture itself on a display at scale 2.
+    const QString icons = m_session.App_Path() + QStringLiteral("Image/tool/");
     for (const Button &b : buttons) {
         auto *button = new QToolButton(panel);
         button->setObjectName(QString::fromLatin1(b.name));
         button->setText(QString::fromUtf16(b.caption));
-        button->setIcon(style()->standardIcon(b.icon));
+        button->setIcon(QIcon(icons + QLatin1String(b.icon) + QLatin1String(".png")));
         button->setIconSize(QSize(18, 18));
         button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         button->setAutoRaise(true);

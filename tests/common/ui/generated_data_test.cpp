@@ -144,6 +144,20 @@ TEST(GeneratedPictures, FlagMarksAndArtworkHaveTheirSizes)
         SCOPED_TRACE(name.toStdString());
         EXPECT_EQ(QImage(dir + name).size(), size);
     }
+    // The tool bar's icons, at the buttons' icon size and twice it; each
+    // one its own drawing.
+    QList<QImage> icons;
+    for (const char *name : {"open", "data", "filter", "add", "exit"})
+        for (const auto &[suffix, pixels] : {std::pair{"", 18}, std::pair{"@2x", 36}}) {
+            const QString file =
+                QStringLiteral("Image/tool/%1%2.png").arg(QLatin1String(name), QLatin1String(suffix));
+            SCOPED_TRACE(file.toStdString());
+            const QImage icon(dir + file);
+            EXPECT_EQ(icon.size(), QSize(pixels, pixels));
+            EXPECT_TRUE(icon.hasAlphaChannel());
+            EXPECT_FALSE(icons.contains(icon));
+            icons.append(icon);
+        }
 }
 
 QImage renderText(const QString &text, const QFont &font)

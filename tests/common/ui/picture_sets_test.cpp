@@ -33,17 +33,25 @@ TEST(PictureSets, BucketsByFirstCharacterAndLooksUpWithoutCase)
     writePicture(folder, u"b_2.BMP"_s, 12);
     writePicture(folder, u"notes.png"_s, 9, "PNG");
     folder.write(u"broken.bmp"_s, "not a picture");
+    // Not listed: what is no file, and hidden files.
+    ASSERT_TRUE(QDir().mkpath(folder.file(u"folder.bmp"_s)));
+    ASSERT_TRUE(QFile::link(folder.file(u"gone.bmp"_s), folder.file(u"dangling.bmp"_s)));
+    writePicture(folder, u".hidden.bmp"_s, 4);
+    // A link to a picture is one.
+    ASSERT_TRUE(QDir().mkpath(folder.file(u"sub"_s)));
+    writePicture(folder, u"sub/c.bmp"_s, 13);
+    ASSERT_TRUE(QFile::link(folder.file(u"sub/c.bmp"_s), folder.file(u"C.bmp"_s)));
 
     Get_Bmp_Inf set;
     QStringList failed;
     set.load(folder.path(), &failed);
     EXPECT_EQ(failed, QStringList{folder.file(u"broken.bmp"_s)});
-    EXPECT_EQ(set.count(), 4);
+    EXPECT_EQ(set.count(), 5);
 
     QStringList buckets;
     for (const Get_Bmp_Inf::Bucket &b : set.buckets())
         buckets.append(QString(b.first) + u':' + b.names.join(u','));
-    EXPECT_EQ(buckets, (QStringList{u"a:a.bmp"_s, u"b:B_1.bmp,b_2.BMP"_s, u"q:Qin_5.bmp"_s}));
+    EXPECT_EQ(buckets, (QStringList{u"a:a.bmp"_s, u"b:B_1.bmp,b_2.BMP"_s, u"c:C.bmp"_s, u"q:Qin_5.bmp"_s}));
 
     struct Case
     {
@@ -51,8 +59,9 @@ TEST(PictureSets, BucketsByFirstCharacterAndLooksUpWithoutCase)
         int width; // 0: none
     };
     const Case cases[] = {
-        {u"qin_5"_s, 5}, {u"QIN_5.BMP"_s, 5}, {u"Qin_5.bmp"_s, 5},  {u"b_1.bmp"_s, 11},    {u"B_2"_s, 12},
-        {u"A"_s, 3},     {u"notes"_s, 0},     {u"broken.bmp"_s, 0}, {u"missing.bmp"_s, 0}, {QString(), 0},
+        {u"qin_5"_s, 5}, {u"QIN_5.BMP"_s, 5},  {u"Qin_5.bmp"_s, 5},   {u"b_1.bmp"_s, 11},
+        {u"B_2"_s, 12},  {u"A"_s, 3},          {u"c"_s, 13},          {u"hidden"_s, 0},
+        {u"notes"_s, 0}, {u"broken.bmp"_s, 0}, {u"missing.bmp"_s, 0}, {QString(), 0},
     };
     for (const Case &c : cases) {
         const QPixmap p = set.picture(c.name);
@@ -65,7 +74,7 @@ TEST(PictureSets, BucketsByFirstCharacterAndLooksUpWithoutCase)
     writePicture(folder, u"late.bmp"_s, 21);
     EXPECT_EQ(set.picture(u"late"_s).width(), 21);
     EXPECT_EQ(set.loaded(u"late"_s), nullptr);
-    EXPECT_EQ(set.count(), 4);
+    EXPECT_EQ(set.count(), 5);
 
     set.clear();
     EXPECT_TRUE(set.picture(u"a"_s).isNull());

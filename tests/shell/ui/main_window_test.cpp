@@ -30,6 +30,7 @@
 #include <QTest>
 #include <QTextDocument>
 #include <QTimer>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -923,6 +924,13 @@ TEST_F(MainWindowTest, MenusAndLinksUseTheConfiguredAddresses)
                          u"\n请用网页浏览器（如 Firefox 或 Chromium）打开它：在文件管理器中找到该文件，"_s
                          u"右键选择“打开方式”。"_s,
                      u"找不到文件：\n"_s + place}));
+
+    // Every tool bar button shows the program's own picture.
+    for (const char *name : {"Select_Btn", "Data_Btn", "Filter_Btn", "Add_Btn", "Exit_Btn"}) {
+        const auto *button = w.findChild<QToolButton *>(QLatin1String(name));
+        ASSERT_NE(button, nullptr) << name;
+        EXPECT_FALSE(button->icon().pixmap(18, 18).isNull()) << name;
+    }
 
     // The buttons of windows still to come do nothing until they are
     // plugged in; "退出" closes.
