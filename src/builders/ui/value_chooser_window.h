@@ -30,11 +30,7 @@ class TF_TjcanShu : public QDialog
     // Fill_Chooser, the modal run and the result in one call.
     QString choose(int start, int end, const QString &list, bool pad, const QString &current);
 
-    // --- handlers (public so that tests drive them as the buttons do) --
-    void setAllTicks(bool ticked); // 全选 / 全不选
-    void invertTicks();            // 反选
-    void tickRange();              // the two range combos
-    void confirm();                // 确定
+    // The items shown, and those ticked, in list order.
     QStringList items() const;
     QStringList tickedItems() const;
 
@@ -43,6 +39,10 @@ class TF_TjcanShu : public QDialog
     void keyPressEvent(QKeyEvent *event) override;
 
   private:
+    void setAllTicks(bool ticked); // 全选 / 全不选
+    void invertTicks();            // 反选
+    void tickRange();              // the two range combos
+    void confirm();                // 确定
     void updateCount();
     QString m_result;
     QListWidget *m_valueList = nullptr;
