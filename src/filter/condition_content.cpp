@@ -175,7 +175,9 @@ bool isFlag(QStringView s)
 std::vector<QStringView> nonBlankPieces(QStringView text, QChar separator)
 {
     std::vector<QStringView> out;
-    for (QStringView piece : text.split(separator))
+    out.reserve(8);
+    // Read in place: splitting would first make a list of every piece.
+    for (QStringView piece : text.tokenize(separator))
         if (!std::all_of(piece.begin(), piece.end(), [](QChar c) { return c.unicode() <= 0x20; }))
             out.push_back(piece);
     return out;

@@ -2,6 +2,8 @@
 
 #include "attributes/get_fun_class.h"
 
+#include <algorithm>
+
 QStringList Renumber_Conditions(qsizetype count)
 {
     QStringList captions;
@@ -13,8 +15,16 @@ QStringList Renumber_Conditions(qsizetype count)
 
 QString rangeTextOf(const ConditionRow &row)
 {
-    const QStringList fields = Get_Fun_Class::Split_Str(QStringLiteral("|"), row.counts);
-    return fields.size() >= 3 ? fields.at(2) : QString();
+    // The third of the fields Split_Str keeps (those not blank), read in
+    // place: every run of the filter asks it of every row.
+    int kept = 0;
+    for (QStringView field : QStringView(row.counts).tokenize(u'|')) {
+        if (std::all_of(field.begin(), field.end(), [](QChar c) { return c.unicode() <= 0x20; }))
+            continue;
+        if (++kept == 3)
+            return field.toString();
+    }
+    return QString();
 }
 
 VennorCategoryHit Find_Vennor_Category(const ConditionList &rows, int skipRow)
