@@ -178,7 +178,7 @@ std::vector<QStringView> nonBlankPieces(QStringView text, QChar separator)
     out.reserve(8);
     // Read in place: splitting would first make a list of every piece.
     for (QStringView piece : text.tokenize(separator))
-        if (!std::all_of(piece.begin(), piece.end(), [](QChar c) { return c.unicode() <= 0x20; }))
+        if (std::any_of(piece.utf16(), piece.utf16() + piece.size(), [](char16_t c) { return c > 0x20; }))
             out.push_back(piece);
     return out;
 }
@@ -251,6 +251,10 @@ qint64 periodCount(QStringView text)
 // each, or any split of three digits over the cells; -1 for anything else.
 int cellsNumber(const GridData &grid, int row, int col)
 {
+    // The usual row: a digit in each cell, read without making its text.
+    const int a = grid.digitAt(row, col), b = grid.digitAt(row, col + 1), c = grid.digitAt(row, col + 2);
+    if (a >= 0 && b >= 0 && c >= 0)
+        return a * 100 + b * 10 + c;
     int value = 0;
     int digits = 0;
     for (int k = 0; k < 3; ++k) {
@@ -380,6 +384,7 @@ bool parse(ConditionKind kind, const QString &rangeText, const QString &content,
         }
     }
 
+    pc.subs.reserve(pieces.size());
     for (QStringView piece : pieces) {
         // Four fields, or a lost one would shift the others into the wrong
         // meaning (a value lost makes the keep flag the value).

@@ -698,6 +698,7 @@ NumberSet rowNumbers(const ParsedCondition &pc)
     NumberSet strictPass;
     strictPass.set();
     std::vector<NumberSet> tolerantMisses;
+    tolerantMisses.reserve(pc.subs.size());
     for (const SubCondition &sc : pc.subs) {
         if (sc.skipped)
             continue;

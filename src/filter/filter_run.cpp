@@ -84,6 +84,7 @@ NumberSet passingNumbers(const std::vector<RunCondition> &conditions, const Tota
     NumberSet strictPass;
     strictPass.set();
     std::vector<NumberSet> tolerantMisses;
+    tolerantMisses.reserve(conditions.size());
     for (const RunCondition &c : conditions) {
         const NumberSet pass = c.keep ? c.test.numbers() : ~c.test.numbers();
         if (total.enabled && c.tolerant)
