@@ -373,7 +373,11 @@ Result<QWidget *> showBacktest(Program &program)
     if (!window)
         return Failure(QStringLiteral("方案回测窗口没有打开"));
     settle();
-    window->drawCountSpin->setValue(300);
+    // 回测期数 set as the player sets it, in its box.
+    auto *drawCount = window->findChild<QSpinBox *>(QStringLiteral("drawCountSpin"));
+    if (!drawCount)
+        return Failure(QStringLiteral("方案回测窗口没有回测期数"));
+    drawCount->setValue(300);
     window->startBacktest();
     if (!waitFor([window] { return !window->isRunning(); }) || !window->report() ||
         window->report()->draws.size() != 300)
@@ -397,7 +401,7 @@ Result<QWidget *> showToleranceAdvice(Program &program)
     BacktestWindow *window = program.root.backtestWindow();
     if (!window->report()->advice || window->report()->advice->tolerantRows != rows.size())
         return Failure(QStringLiteral("容错分析没有列出全部容错条件"));
-    window->pageTabs->setCurrentIndex(BacktestWindow::TolerancePage);
+    window->showPage(BacktestWindow::TolerancePage);
     window->chooseRange(1); // 0-1, the range in use
     return window;
 }
@@ -480,7 +484,7 @@ const QList<Shot> &shots()
          {1100, 640},
          showToleranceAdvice,
          [](Program &p) {
-             p.root.backtestWindow()->pageTabs->setCurrentIndex(BacktestWindow::DrawsPage);
+             p.root.backtestWindow()->showPage(BacktestWindow::DrawsPage);
              p.root.backtestWindow()->hide();
          }},
         {"tracking",

@@ -356,53 +356,36 @@ Advice adviceOf(const Tallies &tallies, const QList<DrawResult> &draws,
     return advice;
 }
 
-} // namespace
-
-QString DrawResult::reason() const
+// The rows whose test is given the history again on each draw's eve, and
+// which way each used row that reads the draws is tested.
+struct EveRows
 {
-    if (kept)
-        return toleratedBy.isEmpty() ? QString() : QStringLiteral("容错: ") + rowsText(toleratedBy);
-    const QString byRows = droppedBy.isEmpty() ? QString() : rowsText(droppedBy);
-    if (!inBase)
-        return byRows.isEmpty() ? QStringLiteral("不在底码中") : QStringLiteral("不在底码中, ") + byRows;
-    return byRows.isEmpty() ? QStringLiteral("总容错范围") : byRows;
-}
+    std::vector<EveRow> rows;
+    QList<DrawRowTest> drawRows; // as Heading::drawRows
+};
 
-Result<Report> runBacktest(const ConditionList &rows, const GridData &drawGrid, const Options &options,
-                           const Progress &progress)
+// Picks out of the prepared rows those that depend on the draws before the
+// one tested, each with the series of its category it reads.
+Result<EveRows> prepareEveRows(const ConditionList &rows, const GridData &drawGrid,
+                               const std::vector<RunCondition> &prepared, const QString &lottery)
 {
-    if (rows.isEmpty())
-        return Failure(QStringLiteral("没有可供过滤的条件"));
-    const int drawTotal = std::max(0, DrawGrid::drawCount(drawGrid));
-
-    // Every row is read once up front on the grid of the whole history, so
-    // that a row the filter cannot use stops the backtest before it starts.
-    QList<RowProblem> problems;
-    std::vector<RunCondition> prepared = prepareRunConditions(rows, drawGrid, problems);
-    if (!problems.isEmpty())
-        return Failure(badConditionsMessage(problems));
-    if (prepared.empty())
-        return Failure(QStringLiteral("请选择条件"));
-
-    Report report;
-    report.heading.lottery = options.lottery;
-    std::vector<EveRow> eveRows;
+    EveRows eveRows;
     for (size_t k = 0; k < prepared.size(); ++k) {
         const ConditionRow &row = rows.at(prepared[k].rowNumber - 1);
         EveRow eve;
         eve.preparedIndex = int(k);
         // Every prepared row's name is a kind: the run refuses others.
-        const ConditionKindFacts &facts = kindFacts(Kind_Of_Name(row.name).value_or(ConditionKind{}));
+        const ConditionKindFacts &facts = kindFacts(Kind_Of_Name(row.name).value_or(kNoKind));
         if (Builders::readsDraws(row)) {
             // 已出号码 reads the grid it runs on: it follows by nature.
-            const bool rebuilt = facts.readsDrawGrid || Builders::followsDrawsOf(row, options.lottery);
-            report.heading.drawRows.append({prepared[k].rowNumber, row.name, rebuilt, row.basis});
+            const bool rebuilt = facts.readsDrawGrid || Builders::followsDrawsOf(row, lottery);
+            eveRows.drawRows.append({prepared[k].rowNumber, row.name, rebuilt, row.basis});
             if (!rebuilt)
                 continue; // a fixed row is tested as it is bet
         }
         if (const std::optional<PreparedCondition::RecentWindow> window = prepared[k].test.recentWindow()) {
             eve.recent.emplace(ConditionContent::recentSeries(drawGrid, window->category), window->periods);
-            eveRows.push_back(std::move(eve));
+            eveRows.rows.push_back(std::move(eve));
             continue;
         }
         // A 任意位合 row without a category has no sub-condition that reads
@@ -419,9 +402,26 @@ Result<Report> runBacktest(const ConditionList &rows, const GridData &drawGrid, 
         eve.series = ConditionContent::recentSeries(drawGrid, category);
         eve.reads = facts.setsLatest;
         eve.leastBefore = facts.setsLeastBefore;
-        eveRows.push_back(std::move(eve));
+        eveRows.rows.push_back(std::move(eve));
     }
+    return eveRows;
+}
 
+// The draws a run tests and what is tested of each.
+struct DrawsToTest
+{
+    int category = 0;    // the scheme's Vennor category, 0 on the draw numbers
+    QStringList numbers; // per draw of the grid: its number
+    QStringList values;  // per draw of the grid: what is tested of it
+    QList<int> chosen;   // the draws tested, by their index in the grid
+};
+
+// The last `requested` draws whose eve every row can be rebuilt on and
+// whose number can be tested.
+Result<DrawsToTest> chooseDraws(const ConditionList &rows, const GridData &drawGrid,
+                                const std::vector<EveRow> &eveRows, int requested)
+{
+    const int drawTotal = std::max(0, DrawGrid::drawCount(drawGrid));
     // What is tested of a draw: the number bet on for it. In a scheme of
     // Vennor category k that is the draw's Vennor-k value: the bets are
     // Vennor-k values turned into draw numbers by adding the eve's
@@ -457,94 +457,123 @@ Result<Report> runBacktest(const ConditionList &rows, const GridData &drawGrid, 
         if (ok)
             testable.append(i);
     }
-    const int requested = std::max(0, options.lastDraws);
-    const QList<int> chosen = testable.mid(std::max<qsizetype>(0, testable.size() - requested));
-    if (chosen.isEmpty())
+    DrawsToTest draws;
+    draws.chosen = testable.mid(std::max<qsizetype>(0, testable.size() - requested));
+    if (draws.chosen.isEmpty())
         return Failure(QStringLiteral("开奖号码太少，没有可以回测的期"));
+    draws.category = category->category;
+    draws.numbers = std::move(*numbers);
+    draws.values = std::move(*values);
+    return draws;
+}
 
-    report.heading.when = QDateTime::currentDateTime();
-    NumberSet base;
-    if (options.base)
-        base = *options.base;
-    else
-        base.set();
-    const int baseSize = int(base.count());
+// The eve rows given the draws before draw `i`.
+void renewEveRows(std::vector<EveRow> &eveRows, std::vector<RunCondition> &prepared, int i)
+{
+    for (EveRow &eve : eveRows) {
+        PreparedCondition &test = prepared[size_t(eve.preparedIndex)].test;
+        if (eve.recent) {
+            test.setRecent(eve.recent->before(i));
+            continue;
+        }
+        const int from = std::max(0, i - eve.reads);
+        // Always made: the draws tested were chosen so that they can be.
+        if (const std::optional<std::array<quint16, 3>> sets =
+                Builders::setMasks(eve.setsKind, eve.series.data() + from, i - from))
+            test.setDigitSets(*sets);
+    }
+}
+
+// What a run holds while it tests its draws.
+struct DrawLoop
+{
+    const ConditionList &rows;
+    const GridData &drawGrid;
+    const Options &options;
+    const Progress &progress;
+    std::vector<RunCondition> &prepared;
+    std::vector<EveRow> &eveRows;
+    const DrawsToTest &draws;
+    const NumberSet &base;
     int tolerantRows = 0;
-    for (const RunCondition &c : prepared)
-        tolerantRows += c.tolerant ? 1 : 0;
-    Tallies tallies(tolerantRows, int(prepared.size()));
-    if (options.advice)
-        tallies.reserve(chosen.size());
-    std::vector<NumberSet> misses;
-    std::vector<NumberSet> missDigits;
+    // Reused from draw to draw, so that a long run allocates nothing per
+    // draw.
+    std::vector<NumberSet> misses = {};
+    std::vector<NumberSet> missDigits = {};
+};
+
+// One look at every row of a draw whose tested value is `number` gives the
+// run as the options ask for it and every range at once: the survivors by
+// their count of tolerated misses, and each row alone, appended to
+// `tallies`. Returns the number's count of tolerated misses, -1 when it is
+// outside the base or a row not marked 容错 failed it.
+int tallyDraw(DrawLoop &loop, int number, Tallies &tallies)
+{
+    const std::vector<RunCondition> &prepared = loop.prepared;
+    const NumberSet &base = loop.base;
+    NumberSet strict = base;
+    loop.misses.clear();
+    int numberMisses = 0;
+    bool numberStrict = base.test(size_t(number));
+    int failed = 0;
+    int onlyCutBy = -1;
+    for (size_t k = 0; k < prepared.size(); ++k) {
+        const RunCondition &c = prepared[k];
+        const NumberSet pass = c.keep ? c.test.numbers() : ~c.test.numbers();
+        tallies.rowSurvivors.push_back(countOf(pass & base));
+        const bool holds = pass.test(size_t(number));
+        tallies.rowKeeps.push_back(holds && base.test(size_t(number)));
+        if (!holds) {
+            ++failed;
+            onlyCutBy = int(k);
+        }
+        if (c.tolerant) {
+            loop.misses.push_back(~pass);
+            numberMisses += holds ? 0 : 1;
+        } else {
+            strict &= pass;
+            numberStrict = numberStrict && holds;
+        }
+    }
+    tallies.onlyCutBy.push_back(failed == 1 && base.test(size_t(number)) ? onlyCutBy : -1);
+    missCounts(loop.misses, loop.missDigits);
+    tallies.fewerMisses.push_back(0);
+    for (int v = 0; v <= loop.tolerantRows; ++v) {
+        NumberSet equal = strict;
+        for (size_t k = 0; k < loop.missDigits.size(); ++k)
+            equal &= (v >> k) & 1 ? loop.missDigits[k] : ~loop.missDigits[k];
+        const int survivors = (v >> loop.missDigits.size()) == 0 ? countOf(equal) : 0;
+        tallies.fewerMisses.push_back(tallies.fewerMisses.back() + survivors);
+    }
+    const int drawMisses = numberStrict ? numberMisses : -1;
+    tallies.numberMisses.push_back(drawMisses);
+    return drawMisses;
+}
+
+// Tests each chosen draw on its eve, in order, into report.draws (and the
+// advice's tallies when the options ask for it), until the progress
+// callback stops the run.
+void testDraws(DrawLoop &loop, Report &report, Tallies &tallies)
+{
+    const Options &options = loop.options;
+    const std::vector<RunCondition> &prepared = loop.prepared;
+    const QList<int> &chosen = loop.draws.chosen;
     int done = 0;
     for (int i : chosen) {
-        for (EveRow &eve : eveRows) {
-            PreparedCondition &test = prepared[size_t(eve.preparedIndex)].test;
-            if (eve.recent) {
-                test.setRecent(eve.recent->before(i));
-                continue;
-            }
-            const int from = std::max(0, i - eve.reads);
-            // Always made: the draws tested were chosen so that they can be.
-            if (const std::optional<std::array<quint16, 3>> sets =
-                    Builders::setMasks(eve.setsKind, eve.series.data() + from, i - from))
-                test.setDigitSets(*sets);
-        }
+        renewEveRows(loop.eveRows, loop.prepared, i);
 
-        const int number = *numberOf(values->at(i));
+        const int number = *numberOf(loop.draws.values.at(i));
         DrawResult result;
-        result.issue = drawGrid.cell(DrawGrid::kHeaderRows + i, 0);
-        result.number = numbers->at(i);
-        result.tested = values->at(i);
+        result.issue = loop.drawGrid.cell(DrawGrid::kHeaderRows + i, 0);
+        result.number = loop.draws.numbers.at(i);
+        result.tested = loop.draws.values.at(i);
         if (options.advice) {
-            // One look at every row gives the run as the options ask for it
-            // and every range at once: the survivors by their count of
-            // tolerated misses, summed over the range.
-            NumberSet strict = base;
-            misses.clear();
-            int numberMisses = 0;
-            bool numberStrict = base.test(size_t(number));
-            int failed = 0;
-            int onlyCutBy = -1;
-            for (size_t k = 0; k < prepared.size(); ++k) {
-                const RunCondition &c = prepared[k];
-                const NumberSet pass = c.keep ? c.test.numbers() : ~c.test.numbers();
-                tallies.rowSurvivors.push_back(countOf(pass & base));
-                const bool holds = pass.test(size_t(number));
-                tallies.rowKeeps.push_back(holds && base.test(size_t(number)));
-                if (!holds) {
-                    ++failed;
-                    onlyCutBy = int(k);
-                }
-                if (c.tolerant) {
-                    misses.push_back(~pass);
-                    numberMisses += holds ? 0 : 1;
-                } else {
-                    strict &= pass;
-                    numberStrict = numberStrict && holds;
-                }
-            }
-            tallies.onlyCutBy.push_back(failed == 1 && base.test(size_t(number)) ? onlyCutBy : -1);
-            missCounts(misses, missDigits);
-            const size_t first = tallies.fewerMisses.size();
-            tallies.fewerMisses.push_back(0);
-            for (int v = 0; v <= tolerantRows; ++v) {
-                NumberSet equal = strict;
-                for (size_t k = 0; k < missDigits.size(); ++k)
-                    equal &= (v >> k) & 1 ? missDigits[k] : ~missDigits[k];
-                const int survivors = (v >> missDigits.size()) == 0 ? countOf(equal) : 0;
-                tallies.fewerMisses.push_back(tallies.fewerMisses.back() + survivors);
-            }
-            const int drawMisses = numberStrict ? numberMisses : -1;
-            tallies.numberMisses.push_back(drawMisses);
+            const int drawMisses = tallyDraw(loop, number, tallies);
             // The run asked for: with 总容错 off every miss rejects, which
             // is the range 0-0.
             const int beg = options.total.enabled ? std::max(options.total.beg, 0) : 0;
-            const int end = options.total.enabled ? std::min(options.total.end, tolerantRows) : 0;
-            result.bets = beg <= end ? tallies.fewerMisses[first + size_t(end) + 1] -
-                                           tallies.fewerMisses[first + size_t(beg)]
-                                     : 0;
+            const int end = options.total.enabled ? std::min(options.total.end, loop.tolerantRows) : 0;
+            result.bets = beg <= end ? tallies.survivors(tallies.draws() - 1, beg, end) : 0;
             result.kept = drawMisses >= 0 && drawMisses >= beg && drawMisses <= end;
         } else {
             NumberSet passing = passingNumbers(prepared, options.total);
@@ -565,28 +594,85 @@ Result<Report> runBacktest(const ConditionList &rows, const GridData &drawGrid, 
         }
         report.draws.append(result);
         ++done;
-        if (progress && !progress(done, int(chosen.size())) && done < chosen.size()) {
+        if (loop.progress && !loop.progress(done, int(chosen.size())) && done < chosen.size()) {
             report.stopped = true;
             break;
         }
     }
+}
+
+} // namespace
+
+QString DrawResult::reason() const
+{
+    if (kept)
+        return toleratedBy.isEmpty() ? QString() : QStringLiteral("容错: ") + rowsText(toleratedBy);
+    const QString byRows = droppedBy.isEmpty() ? QString() : rowsText(droppedBy);
+    if (!inBase)
+        return byRows.isEmpty() ? QStringLiteral("不在底码中") : QStringLiteral("不在底码中, ") + byRows;
+    return byRows.isEmpty() ? QStringLiteral("总容错范围") : byRows;
+}
+
+Result<Report> runBacktest(const ConditionList &rows, const GridData &drawGrid, const Options &options,
+                           const Progress &progress)
+{
+    if (rows.isEmpty())
+        return Failure(QStringLiteral("没有可供过滤的条件"));
+
+    // Every row is read once up front on the grid of the whole history, so
+    // that a row the filter cannot use stops the backtest before it starts.
+    QList<RowProblem> problems;
+    std::vector<RunCondition> prepared = prepareRunConditions(rows, drawGrid, problems);
+    if (!problems.isEmpty())
+        return Failure(badConditionsMessage(problems));
+    if (prepared.empty())
+        return Failure(QStringLiteral("请选择条件"));
+
+    Report report;
+    report.heading.lottery = options.lottery;
+    Result<EveRows> eveRows = prepareEveRows(rows, drawGrid, prepared, options.lottery);
+    if (!eveRows)
+        return Failure(eveRows.error());
+    report.heading.drawRows = eveRows->drawRows;
+    const int requested = std::max(0, options.lastDraws);
+    const Result<DrawsToTest> draws = chooseDraws(rows, drawGrid, eveRows->rows, requested);
+    if (!draws)
+        return Failure(draws.error());
+    const int planned = int(draws->chosen.size());
+
+    report.heading.when = QDateTime::currentDateTime();
+    NumberSet base;
+    if (options.base)
+        base = *options.base;
+    else
+        base.set();
+    const int baseSize = int(base.count());
+    int tolerantRows = 0;
+    for (const RunCondition &c : prepared)
+        tolerantRows += c.tolerant ? 1 : 0;
+    Tallies tallies(tolerantRows, int(prepared.size()));
+    if (options.advice)
+        tallies.reserve(planned);
+    DrawLoop loop{rows, drawGrid, options, progress, prepared, eveRows->rows, *draws, base, tolerantRows};
+    testDraws(loop, report, tallies);
+
     report.summary = summarizeSeries(
         int(report.draws.size()), [&](int i) { return report.draws.at(i).kept; },
-        [&](int i) { return report.draws.at(i).bets; }, requested, int(chosen.size()), options.stake,
-        options.prize, baseSize, options.chances);
+        [&](int i) { return report.draws.at(i).bets; }, requested, planned, options.stake, options.prize,
+        baseSize, options.chances);
     report.heading.rows = int(rows.size());
     report.heading.usedRows = int(prepared.size());
     report.heading.total = options.total;
     report.heading.baseSize = baseSize;
     report.heading.baseIsBetList = options.base.has_value();
-    report.heading.category = category->category;
+    report.heading.category = draws->category;
     if (!report.draws.isEmpty()) {
         report.heading.firstIssue = report.draws.first().issue;
         report.heading.lastIssue = report.draws.last().issue;
     }
     if (options.advice)
-        report.advice = adviceOf(tallies, report.draws, prepared, rows, tolerantRows, requested,
-                                 int(chosen.size()), options, baseSize);
+        report.advice = adviceOf(tallies, report.draws, prepared, rows, tolerantRows, requested, planned,
+                                 options, baseSize);
     return report;
 }
 
@@ -857,121 +943,99 @@ QStringList reportLines(const Report &report)
     return lines;
 }
 
-Status writeBacktestWorkbook(const QString &path, const Report &report)
+namespace {
+
+QByteArray utf8(const QString &text)
 {
-    return writeWorkbookFile(path, QStringLiteral(".backtest"), [&](lxw_workbook *book) {
-        const auto utf8 = [](const QString &text) { return text.toUtf8(); };
-        lxw_worksheet *sheet = workbook_add_worksheet(book, utf8(QStringLiteral("方案回测")).constData());
-        lxw_format *title = workbook_add_format(book);
-        format_set_bold(title);
-        format_set_font_size(title, 14);
-        lxw_format *caption = workbook_add_format(book);
-        format_set_bold(caption);
-        format_set_bottom(caption, LXW_BORDER_THIN);
-        lxw_format *missed = workbook_add_format(book);
-        format_set_font_color(missed, 0xC00000);
-        const int category = report.heading.category;
-        const QStringList captions = drawCaptions(category);
-        const lxw_col_t last = lxw_col_t(captions.size() - 1);
-        worksheet_set_column(sheet, 0, 0, 12, nullptr);
-        worksheet_set_column(sheet, 1, last - 1, 10, nullptr);
-        worksheet_set_column(sheet, last, last, 24, nullptr);
+    return text.toUtf8();
+}
 
-        worksheet_write_string(sheet, 0, 0, utf8(QStringLiteral("方案回测")).constData(), title);
-        lxw_row_t r = 1;
-        for (const QString &line : headingLines(report.heading))
-            worksheet_write_string(sheet, r++, 0, utf8(line).constData(), nullptr);
-        ++r;
-        for (const QString &line : summaryLines(report.summary, report.stopped))
-            worksheet_write_string(sheet, r++, 0, utf8(line).constData(), nullptr);
-        ++r;
-        for (int c = 0; c < captions.size(); ++c)
-            worksheet_write_string(sheet, r, lxw_col_t(c), utf8(captions.at(c)).constData(), caption);
-        worksheet_freeze_panes(sheet, r + 1, 0);
-        ++r;
-        for (const DrawResult &d : report.draws) {
-            lxw_format *f = d.kept ? nullptr : missed;
-            const QStringList fields = drawFields(d, category);
-            const int betsCol = int(fields.size()) - 2;
-            // Numbers as text, "012" keeping its leading zero; the bets a
-            // number to sort and sum.
-            for (int c = 0; c < fields.size(); ++c) {
-                if (c == betsCol)
-                    worksheet_write_number(sheet, r, lxw_col_t(c), d.bets, f);
-                else
-                    worksheet_write_string(sheet, r, lxw_col_t(c), utf8(fields.at(c)).constData(), f);
-            }
-            ++r;
+// The formats every sheet of the workbook shares.
+struct SheetFormats
+{
+    lxw_format *title = nullptr;
+    lxw_format *caption = nullptr;
+    lxw_format *missed = nullptr;
+};
+
+// The sheet 方案回测: the heading, the summary and one row per draw.
+void writeDrawsSheet(lxw_worksheet *sheet, const SheetFormats &formats, const Report &report)
+{
+    const int category = report.heading.category;
+    const QStringList captions = drawCaptions(category);
+    const lxw_col_t last = lxw_col_t(captions.size() - 1);
+    worksheet_set_column(sheet, 0, 0, 12, nullptr);
+    worksheet_set_column(sheet, 1, last - 1, 10, nullptr);
+    worksheet_set_column(sheet, last, last, 24, nullptr);
+
+    worksheet_write_string(sheet, 0, 0, utf8(QStringLiteral("方案回测")).constData(), formats.title);
+    lxw_row_t r = 1;
+    for (const QString &line : headingLines(report.heading))
+        worksheet_write_string(sheet, r++, 0, utf8(line).constData(), nullptr);
+    ++r;
+    for (const QString &line : summaryLines(report.summary, report.stopped))
+        worksheet_write_string(sheet, r++, 0, utf8(line).constData(), nullptr);
+    ++r;
+    for (int c = 0; c < captions.size(); ++c)
+        worksheet_write_string(sheet, r, lxw_col_t(c), utf8(captions.at(c)).constData(), formats.caption);
+    worksheet_freeze_panes(sheet, r + 1, 0);
+    ++r;
+    for (const DrawResult &d : report.draws) {
+        lxw_format *f = d.kept ? nullptr : formats.missed;
+        const QStringList fields = drawFields(d, category);
+        const int betsCol = int(fields.size()) - 2;
+        // Numbers as text, "012" keeping its leading zero; the bets a
+        // number to sort and sum.
+        for (int c = 0; c < fields.size(); ++c) {
+            if (c == betsCol)
+                worksheet_write_number(sheet, r, lxw_col_t(c), d.bets, f);
+            else
+                worksheet_write_string(sheet, r, lxw_col_t(c), utf8(fields.at(c)).constData(), f);
         }
-        if (!report.advice)
-            return;
+        ++r;
+    }
+}
 
-        // The tables' cells keep one type per column: counts and money as
-        // numbers, rates as numbers shown in percent, so that the sheet
-        // sorts, sums and charts them; names and issue lists as text.
-        struct Cell
-        {
-            enum Kind { Text, Count, Decimal1, Decimal2, Percent, None } kind;
-            double value = 0;
-            QString text;
-        };
-        const auto number = [](Cell::Kind kind, double value) { return Cell{kind, value, {}}; };
-        const auto text = [](const QString &t) { return Cell{Cell::Text, 0, t}; };
-        const auto numberFormat = [&](const char *pattern, bool red) {
-            lxw_format *f = workbook_add_format(book);
-            format_set_num_format(f, pattern);
-            if (red)
-                format_set_font_color(f, 0xC00000);
-            return f;
-        };
-        lxw_format *formats[2][Cell::None] = {};
+// The tables' cells keep one type per column: counts and money as
+// numbers, rates as numbers shown in percent, so that the sheet
+// sorts, sums and charts them; names and issue lists as text.
+struct Cell
+{
+    enum Kind { Text, Count, Decimal1, Decimal2, Percent, None } kind;
+    double value = 0;
+    QString text;
+};
+
+Cell numberCell(Cell::Kind kind, double value)
+{
+    return Cell{kind, value, {}};
+}
+
+Cell textCell(const QString &t)
+{
+    return Cell{Cell::Text, 0, t};
+}
+
+// The advice's sheets: 容错分析 and 条件分析, each a table under its title
+// and note, the marked rows in red.
+class AdviceSheets
+{
+  public:
+    AdviceSheets(lxw_workbook *book, const SheetFormats &formats)
+        : m_book(book)
+        , m_formats(formats)
+    {
         for (int red = 0; red < 2; ++red) {
-            formats[red][Cell::Text] = red ? missed : nullptr;
-            formats[red][Cell::Count] = red ? missed : nullptr;
-            formats[red][Cell::Decimal1] = numberFormat("0.0", red != 0);
-            formats[red][Cell::Decimal2] = numberFormat("0.00", red != 0);
-            formats[red][Cell::Percent] = numberFormat("0.0%", red != 0);
+            m_cellFormats[red][Cell::Text] = red ? formats.missed : nullptr;
+            m_cellFormats[red][Cell::Count] = red ? formats.missed : nullptr;
+            m_cellFormats[red][Cell::Decimal1] = numberFormat("0.0", red != 0);
+            m_cellFormats[red][Cell::Decimal2] = numberFormat("0.00", red != 0);
+            m_cellFormats[red][Cell::Percent] = numberFormat("0.0%", red != 0);
         }
-        const auto table = [&](const char *name, const QString &what, const QString &note,
-                               const QStringList &captions, const QList<QList<Cell>> &rows,
-                               const QList<bool> &marked) {
-            lxw_worksheet *s = workbook_add_worksheet(book, utf8(QString::fromUtf8(name)).constData());
-            worksheet_write_string(s, 0, 0, utf8(what).constData(), title);
-            if (!note.isEmpty())
-                worksheet_write_string(s, 1, 0, utf8(note).constData(), nullptr);
-            worksheet_set_column(s, 0, lxw_col_t(captions.size() - 1), 12, nullptr);
-            for (int c = 0; c < captions.size(); ++c)
-                worksheet_write_string(s, 2, lxw_col_t(c), utf8(captions.at(c)).constData(), caption);
-            worksheet_freeze_panes(s, 3, 0);
-            for (int i = 0; i < rows.size(); ++i) {
-                const int red = marked.value(i) ? 1 : 0;
-                for (int c = 0; c < rows.at(i).size(); ++c) {
-                    const Cell &cell = rows.at(i).at(c);
-                    const lxw_row_t at = lxw_row_t(3 + i);
-                    if (cell.kind == Cell::None)
-                        continue;
-                    if (cell.kind == Cell::Text)
-                        worksheet_write_string(s, at, lxw_col_t(c), utf8(cell.text).constData(),
-                                               formats[red][Cell::Text]);
-                    else
-                        worksheet_write_number(s, at, lxw_col_t(c), cell.value, formats[red][cell.kind]);
-                }
-            }
-        };
-        const Advice &a = *report.advice;
-        const auto rangeCells = [&](const RangeFigures &f) {
-            const Summary &s = f.summary;
-            return QList<Cell>{text(rangeText(f.range)),
-                               number(Cell::Count, s.kept),
-                               number(Cell::Count, s.tested),
-                               number(Cell::Count, double(s.bets)),
-                               number(Cell::Percent, s.keepRate),
-                               number(Cell::Decimal1, s.meanBets),
-                               s.meanBets > 0 ? number(Cell::Decimal2, s.lift) : Cell{Cell::None, 0, {}},
-                               number(Cell::Percent, s.chance),
-                               number(Cell::Count, s.longestMissRun),
-                               number(Cell::Count, double(s.net()))};
-        };
+    }
+
+    void write(const Advice &a)
+    {
         QList<QList<Cell>> ranges;
         for (const RangeFigures &f : a.ranges)
             ranges.append(rangeCells(f));
@@ -984,15 +1048,95 @@ Status writeBacktestWorkbook(const QString &path, const Report &report)
         QList<bool> worst(a.rows.size(), false);
         for (const RowFigures &f : a.rows) {
             const QStringList fields = rowFields(f);
-            rows.append({text(fields.at(0)), text(f.name), text(fields.at(2)),
-                         number(Cell::Count, f.summary.kept), number(Cell::Percent, f.summary.keepRate),
-                         number(Cell::Decimal1, f.summary.meanBets),
-                         number(Cell::Count, double(f.onlyCutIssues.size())), text(fields.at(7))});
+            rows.append({textCell(fields.at(0)), textCell(f.name), textCell(fields.at(2)),
+                         numberCell(Cell::Count, f.summary.kept),
+                         numberCell(Cell::Percent, f.summary.keepRate),
+                         numberCell(Cell::Decimal1, f.summary.meanBets),
+                         numberCell(Cell::Count, double(f.onlyCutIssues.size())), textCell(fields.at(7))});
         }
         for (int i : worstRows(a))
             worst[i] = true;
         table("条件分析", QStringLiteral("条件分析（每条条件单独使用）"), QString(), rowCaptions(), rows,
               worst);
+    }
+
+  private:
+    lxw_format *numberFormat(const char *pattern, bool red)
+    {
+        lxw_format *f = workbook_add_format(m_book);
+        format_set_num_format(f, pattern);
+        if (red)
+            format_set_font_color(f, 0xC00000);
+        return f;
+    }
+
+    static QList<Cell> rangeCells(const RangeFigures &f)
+    {
+        const Summary &s = f.summary;
+        return QList<Cell>{textCell(rangeText(f.range)),
+                           numberCell(Cell::Count, s.kept),
+                           numberCell(Cell::Count, s.tested),
+                           numberCell(Cell::Count, double(s.bets)),
+                           numberCell(Cell::Percent, s.keepRate),
+                           numberCell(Cell::Decimal1, s.meanBets),
+                           s.meanBets > 0 ? numberCell(Cell::Decimal2, s.lift) : Cell{Cell::None, 0, {}},
+                           numberCell(Cell::Percent, s.chance),
+                           numberCell(Cell::Count, s.longestMissRun),
+                           numberCell(Cell::Count, double(s.net()))};
+    }
+
+    void table(const char *name, const QString &what, const QString &note, const QStringList &captions,
+               const QList<QList<Cell>> &rows, const QList<bool> &marked)
+    {
+        lxw_worksheet *s = workbook_add_worksheet(m_book, utf8(QString::fromUtf8(name)).constData());
+        worksheet_write_string(s, 0, 0, utf8(what).constData(), m_formats.title);
+        if (!note.isEmpty())
+            worksheet_write_string(s, 1, 0, utf8(note).constData(), nullptr);
+        worksheet_set_column(s, 0, lxw_col_t(captions.size() - 1), 12, nullptr);
+        for (int c = 0; c < captions.size(); ++c)
+            worksheet_write_string(s, 2, lxw_col_t(c), utf8(captions.at(c)).constData(), m_formats.caption);
+        worksheet_freeze_panes(s, 3, 0);
+        for (int i = 0; i < rows.size(); ++i) {
+            const int red = marked.value(i) ? 1 : 0;
+            for (int c = 0; c < rows.at(i).size(); ++c) {
+                const Cell &cell = rows.at(i).at(c);
+                const lxw_row_t at = lxw_row_t(3 + i);
+                if (cell.kind == Cell::None)
+                    continue;
+                if (cell.kind == Cell::Text)
+                    worksheet_write_string(s, at, lxw_col_t(c), utf8(cell.text).constData(),
+                                           m_cellFormats[red][Cell::Text]);
+                else
+                    worksheet_write_number(s, at, lxw_col_t(c), cell.value, m_cellFormats[red][cell.kind]);
+            }
+        }
+    }
+
+    lxw_workbook *m_book;
+    SheetFormats m_formats;
+    lxw_format *m_cellFormats[2][Cell::None] = {};
+};
+
+} // namespace
+
+Status writeBacktestWorkbook(const QString &path, const Report &report)
+{
+    return writeWorkbookFile(path, QStringLiteral(".backtest"), [&](lxw_workbook *book) {
+        // The sheets and formats are made in the order they always were,
+        // so that the file's bytes stay as they were.
+        lxw_worksheet *sheet = workbook_add_worksheet(book, utf8(QStringLiteral("方案回测")).constData());
+        SheetFormats formats;
+        formats.title = workbook_add_format(book);
+        format_set_bold(formats.title);
+        format_set_font_size(formats.title, 14);
+        formats.caption = workbook_add_format(book);
+        format_set_bold(formats.caption);
+        format_set_bottom(formats.caption, LXW_BORDER_THIN);
+        formats.missed = workbook_add_format(book);
+        format_set_font_color(formats.missed, 0xC00000);
+        writeDrawsSheet(sheet, formats, report);
+        if (report.advice)
+            AdviceSheets(book, formats).write(*report.advice);
     });
 }
 

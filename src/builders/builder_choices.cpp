@@ -2,10 +2,9 @@
 
 #include "attributes/get_fun_class.h"
 #include "builders/row_renewal.h"
-#include "builders/value_chooser.h"
 #include "filter/filter_run.h"
 
-#include <map>
+#include <array>
 
 namespace Builders {
 
@@ -16,56 +15,6 @@ using Fun = Get_Fun_Class;
 QStringList words(const char16_t *text)
 {
     return QString::fromUtf16(text).split(u' ', Qt::SkipEmptyParts);
-}
-
-SubSpec grid(const char16_t *name)
-{
-    return {QString::fromUtf16(name), ValueForm::Grid, {}};
-}
-
-SubSpec boxes(const char16_t *name, const char16_t *captions)
-{
-    return {QString::fromUtf16(name), ValueForm::Captions, words(captions)};
-}
-
-SubSpec text(const char16_t *name, ChooserRange range = {})
-{
-    return {QString::fromUtf16(name), ValueForm::Text, {}, range};
-}
-
-SubSpec choice(const char16_t *name, const char16_t *captions)
-{
-    return {QString::fromUtf16(name), ValueForm::Choice, words(captions)};
-}
-
-SubSpec counted(const char16_t *name, ChooserRange range, int defaultBox = -1)
-{
-    return {QString::fromUtf16(name), ValueForm::Counted, words(u"0 1 2 3"), range, defaultBox};
-}
-
-SubSpec withSets(SubSpec s)
-{
-    s.usesSets = true;
-    return s;
-}
-
-SubSpec counts(const QString &name, int defaultBox = -1)
-{
-    SubSpec s{name, ValueForm::Captions, words(u"0 1 2 3")};
-    s.defaultBox = defaultBox;
-    return s;
-}
-
-// 合值 and 跨度: the grid, three radio pairs and two sets of boxes.
-QList<SubSpec> tenthSubs(const QString &base, const char16_t *gridName)
-{
-    auto named = [&base](const char16_t *suffix) -> QString { return base + QString::fromUtf16(suffix); };
-    return {{QString::fromUtf16(gridName), ValueForm::Grid, {}},
-            {named(u"大小"), ValueForm::Choice, words(u"大数 小数")},
-            {named(u"奇偶"), ValueForm::Choice, words(u"奇数 偶数")},
-            {named(u"质合"), ValueForm::Choice, words(u"质数 合数")},
-            {named(u"大中小"), ValueForm::Captions, words(u"大 中 小")},
-            {named(u"012路"), ValueForm::Captions, words(u"0路 1路 2路")}};
 }
 
 // The ten 组选排列 patterns over three classes x, y, z.
@@ -105,139 +54,45 @@ QStringList orderedWords(const QStringList &classes)
     return out;
 }
 
-// 大中小, 复隔中, 邻孤传, 热温冷: three counts, 形态, 组选排列, 直选排列. The 组选排列 patterns
-// are those of classes unless given.
-QList<SubSpec> classSubs(const QStringList &classes, const QStringList &countNames, int firstDefault = -1,
-                         const QStringList &patterns = {})
+// The captions of a sub-condition, written out as its caption form says.
+QStringList captionsOf(const KindSub &sub)
 {
-    QList<SubSpec> subs;
-    for (int i = 0; i < 3; ++i)
-        subs.append(counts(countNames.at(i), i == 0 ? firstDefault : -1));
-    subs.append({QStringLiteral("形态"), ValueForm::Captions, words(u"a b c")});
-    subs.append({QStringLiteral("组选排列"), ValueForm::Captions,
-                 patterns.isEmpty() ? classPatterns(classes.at(0), classes.at(1), classes.at(2))
-                                    : groupPatterns(patterns)});
-    subs.append({QStringLiteral("直选排列"), ValueForm::Captions, orderedWords(classes)});
-    return subs;
+    const QStringList w = words(sub.captions);
+    switch (sub.captionForm) {
+    case CaptionForm::Words: return w;
+    case CaptionForm::Lettered: return groupPatterns(w);
+    case CaptionForm::ClassPatterns: return classPatterns(w.value(0), w.value(1), w.value(2));
+    case CaptionForm::Ordered: return orderedWords(w);
+    }
+    return w;
 }
 
-const ChooserRange kSums{0, 18};
-const ChooserRange kDigits{0, 9};
-const ChooserRange kSignedDifferences{-9, 9};
-const ChooserRange kTwoDifferentDigits{
-    0, -1,
-    QStringLiteral("01 02 03 04 05 06 07 08 09 12 13 14 15 16 17 18 19 23 24 25 26 27 28 29 34 35 36 37 "
-                   "38 39 45 46 47 48 49 56 57 58 59 67 68 69 78 79 89"),
-    true};
-const ChooserRange kTwoDigits{0, 99, {}, true};
-
-std::map<ConditionKind, KindSpec> makeSpecs()
+KindSpec specOf(const ConditionKindFacts &facts)
 {
-    using K = ConditionKind;
-    std::map<ConditionKind, KindSpec> s;
-    s[K::GroupType] = {K::GroupType,
-                       {{QStringLiteral("组选类型"), ValueForm::GroupType,
-                         words(u"(A)豹子号 (B)组三 带连号 不带连号 组六 (C)顺子 (D)半顺 (E)杂六")}},
-                       {},
-                       0};
-    s[K::SortedDigits] = {K::SortedDigits, {grid(u"最小号"), grid(u"中间号"), grid(u"最大号")}, {}, 0};
-    s[K::BigSmall] = {
-        K::BigSmall,
-        {boxes(u"组选大小", u"A.3小 B.2小1大 C.2大1小 D.3大"),
-         boxes(u"直选大小", u"1.小小小 2.小小大 3.小大小 4.大小小 5.小大大 6.大小大 7.大大小 8.大大大")},
-        {},
-        0};
-    s[K::OddEven] = {
-        K::OddEven,
-        {boxes(u"组选奇偶", u"A.3偶 B.2偶1奇 C.2奇1偶 D.3奇"),
-         boxes(u"直选奇偶", u"1.偶偶偶 2.偶偶奇 3.偶奇偶 4.奇偶偶 5.偶奇奇 6.奇偶奇 7.奇奇偶 8.奇奇奇")},
-        {},
-        0};
-    s[K::PrimeComposite] = {
-        K::PrimeComposite,
-        {boxes(u"组选质合", u"A.3合 B.2合1质 C.2质1合 D.3质"),
-         boxes(u"直选质合", u"1.合合合 2.合合质 3.合质合 4.质合合 5.合质质 6.质合质 7.质质合 8.质质质")},
-        {},
-        0};
-    s[K::Sum] = {K::Sum, {grid(u"和值")}, {}, 0};
-    s[K::Positions] = {K::Positions, {grid(u"百位"), grid(u"十位"), grid(u"个位")}, {}, 0};
-    s[K::PositionEntries] = {K::PositionEntries, {}, QStringLiteral("按位复式"), 5};
-    s[K::DigitGroups] = {K::DigitGroups, {}, QStringLiteral("号码组"), 6};
-    s[K::TwoDigitCodes] = {K::TwoDigitCodes,
-                           {text(u"百十", kTwoDigits), text(u"百个", kTwoDigits), text(u"十个", kTwoDigits),
-                            text(u"任意二码", {0, 0, anyTwoDigitCodes(), true})},
-                           {},
-                           0};
-    s[K::RecentDraws] = {K::RecentDraws, {{QStringLiteral("已出号码"), ValueForm::Recent, {}}}, {}, 0};
-
-    s[K::SumTail] = {K::SumTail, tenthSubs(QStringLiteral("合值"), u"合值"), {}, 0};
-    s[K::Span] = {K::Span, tenthSubs(QStringLiteral("跨度"), u"跨度"), {}, 0};
-    s[K::OrderCode] = {K::OrderCode, {boxes(u"群号", u"0号 1号 2号 3号 4号 5号 6号 7号 8号 9号")}, {}, 0};
-    s[K::Runs] = {K::Runs,
-                  {boxes(u"连号", u"0.豹子 1.顺子 2.偶点半顺组六 3.奇点半顺组六 4.偶点杂六 5.奇点杂六 "
-                                  u"6.偶点连号组三 7.奇点连号组三 8.偶点不连组三 9.奇点不连组三")},
-                  {},
-                  0};
-    {
-        QList<SubSpec> route;
-        for (const char16_t *name : {u"0路个数", u"1路个数", u"2路个数"})
-            route.append(counts(QString::fromUtf16(name)));
-        route.append({QStringLiteral("组选排列"), ValueForm::Captions,
-                      groupPatterns(words(u"300 210 201 120 111 102 030 021 012 003"))});
-        route.append({QStringLiteral("直选排列"), ValueForm::Captions, orderedWords(words(u"0 1 2"))});
-        route.append({QStringLiteral("形态"), ValueForm::Captions, words(u"a b c")});
-        s[K::Routes] = {K::Routes, route, {}, 0};
+    KindSpec spec;
+    spec.kind = facts.kind;
+    for (size_t i = 0; i < facts.subs.size(); ++i) {
+        const KindSub &sub = facts.subs[i];
+        if (sub.form == ValueForm::Entries) {
+            spec.entryName = QString::fromUtf16(sub.name);
+            spec.entryFields = sub.entryFields;
+            continue;
+        }
+        SubSpec s;
+        s.name = QString::fromUtf16(sub.name);
+        s.form = sub.form;
+        s.captions = captionsOf(sub);
+        if (sub.form == ValueForm::Text || sub.form == ValueForm::Counted)
+            s.chooser = {sub.values.start, sub.values.end,
+                         sub.values.list ? QString::fromUtf16(sub.values.list) : QString(), sub.values.pad};
+        s.defaultBox = sub.defaultBox;
+        s.usesSets = sub.usesSets;
+        s.objectName = sub.objectName ? QString::fromLatin1(sub.objectName)
+                                      : QString(QLatin1String(facts.builderPage) + u'_' +
+                                                QString::number(int(i) + 1).rightJustified(2, u'0'));
+        spec.subs.append(s);
     }
-    s[K::BigMiddleSmall] = {
-        K::BigMiddleSmall,
-        classSubs(words(u"小 中 大"), words(u"大数个数 中数个数 小数个数"), 0,
-                  words(u"3小 1中2小 2中1小 3中 1大2小 1大1中1小 1大2中 2大1小 2大1中 3大")),
-        {},
-        0};
-    s[K::FuGeZhong] = {
-        K::FuGeZhong, classSubs(words(u"复 隔 中"), words(u"复码个数 隔码个数 中码个数")), {}, 0};
-    s[K::LinGuChuan] = {
-        K::LinGuChuan, classSubs(words(u"邻 孤 传"), words(u"邻码个数 孤码个数 传码个数")), {}, 0};
-    s[K::ReWenLeng] = {
-        K::ReWenLeng, classSubs(words(u"热 温 冷"), words(u"热码个数 温码个数 冷码个数")), {}, 0};
-    for (ConditionKind kind : {K::FuGeZhong, K::LinGuChuan, K::ReWenLeng})
-        for (SubSpec &sub : s[kind].subs)
-            sub.usesSets = true;
-
-    s[K::PairSums] = {K::PairSums,
-                      {text(u"百+十", kSums), text(u"百+个", kSums), text(u"十+个", kSums),
-                       counted(u"任意两码和", kSums, 1)},
-                      {},
-                      0};
-    s[K::PairSumTails] = {
-        K::PairSumTails,
-        {text(u"百+十(位合)", kDigits), text(u"百+个(位合)", kDigits), text(u"十+个(位合)", kDigits)},
-        {},
-        0};
-    s[K::AnyPairSumTails] = {
-        K::AnyPairSumTails,
-        {counted(u"任意位合", kDigits), text(u"任意位合二码", kTwoDifferentDigits),
-         withSets(boxes(u"复隔中", u"A.3复 B.2复1隔 C.2复1中 D.1复2隔 E.1复1隔1中 F.1复2中 G.3隔 H.2隔1中 "
-                                   u"I.1隔2中 J.3中")),
-         withSets(counts(QStringLiteral("复码个数"))), withSets(counts(QStringLiteral("隔码个数"))),
-         withSets(counts(QStringLiteral("中码个数"))), withSets(boxes(u"形态", u"a b c"))},
-        {},
-        0};
-    s[K::PairDifferences] = {K::PairDifferences,
-                             {counted(u"任意位差", kDigits), text(u"百-十", kSignedDifferences),
-                              text(u"百-个", kSignedDifferences), text(u"十-个", kSignedDifferences),
-                              text(u"百-十(绝对值)", kDigits), text(u"百-个(绝对值)", kDigits),
-                              text(u"十-个(绝对值)", kDigits)},
-                             {},
-                             0};
-    s[K::Skew] = {
-        K::Skew,
-        {choice(u"二细分", u"W.偏假 V.真正"), boxes(u"三细分", u"P.偏态 B.假对子 V.真正"),
-         boxes(u"偏态细分", u"E.三重偏 F.两重偏 D.偏大 X.偏小 J.偏奇 O.偏偶 Z.偏质 H.偏合 M.假质 N.假合 "
-                            u"Q.假对子05 I.假对子16 T.假对子27 K.假对子38 R.假对子49 V.真正")},
-        {},
-        0};
-    return s;
+    return spec;
 }
 
 const QString kNoRange = QStringLiteral("无设置");
@@ -344,9 +199,13 @@ std::optional<Result<DigitSets>> computeSets(SetsKind kind, const QStringList &n
 
 const KindSpec *kindSpec(ConditionKind kind)
 {
-    static const std::map<ConditionKind, KindSpec> specs = makeSpecs();
-    const auto it = specs.find(kind);
-    return it == specs.end() ? nullptr : &it->second;
+    static const std::array<KindSpec, kKindCount> specs = [] {
+        std::array<KindSpec, kKindCount> all;
+        for (size_t i = 0; i < kConditionKinds.size(); ++i)
+            all[i] = specOf(kConditionKinds[i]);
+        return all;
+    }();
+    return isKnownKind(kind) ? &specs[size_t(kindNumber(kind) - 1)] : nullptr;
 }
 
 Choices defaultChoices(ConditionKind kind)
@@ -507,6 +366,7 @@ QString subValue(const SubSpec &spec, const SubChoice &sub, int category)
     }
     case ValueForm::Counted:
         return sub.values + u'^' + Checked_Captions(spec.captions, sub.boxes) + u'^' + flag(sub.once);
+    case ValueForm::Entries: break; // each entry is a record of its own
     }
     return {};
 }

@@ -15,18 +15,6 @@
 // rows the same way.
 namespace Builders {
 
-// How the value of a sub-condition is chosen on its page.
-enum class ValueForm : quint8 {
-    Grid,      // a value grid: the chosen values, blank-separated
-    Captions,  // a set of check boxes: the words of the checked captions
-    Text,      // an edit the value chooser fills
-    GroupType, // 组选类型: its nested boxes
-    Recent,    // 已出号码: the number of recent draws
-    Choice,    // a radio pair: the word of the chosen one
-    Counted,   // an edit with 出现个数 boxes and 重复数字算1个/算多个:
-               // text "^" counts "^" once
-};
-
 // What the value chooser lists for an edit: the integers start … end, or
 // the words of list; pad writes 0 … 9 with a leading "0".
 struct ChooserRange
@@ -37,6 +25,8 @@ struct ChooserRange
     bool pad = false;
 };
 
+// A sub-condition of the kind table (KindSub) as a builder page uses it:
+// its captions written out, its chooser and object names.
 struct SubSpec
 {
     QString name; // the record name, also the main box's caption
@@ -52,6 +42,8 @@ struct SubSpec
     // The sub-condition is read against the kind's digit sets (任意位合:
     // only these carry the Vennor category).
     bool usesSets = false;
+    // The objectName of the main box, which its other controls extend.
+    QString objectName = {};
 };
 
 // The eight boxes of 组选类型, in this order.
@@ -67,8 +59,9 @@ enum GroupTypeBox {
     kGroupTypeBoxes
 };
 
-// What a builder page offers for a kind; what the kind is (single, its
-// digit sets, …) the kind table says (filter/condition_kind.h).
+// What a builder page offers for a kind, made from the kind table's rows
+// (filter/condition_kind.h), which also say what the kind is (single, its
+// digit sets, …).
 struct KindSpec
 {
     ConditionKind kind{};
@@ -94,7 +87,7 @@ struct KindSpec
 // than two draws, and a failure when the draws cannot be read.
 std::optional<Result<DigitSets>> computeSets(SetsKind kind, const QStringList &numbers);
 
-// The kinds a builder composes; nullptr for a number that is no kind.
+// Every kind's page; nullptr only for a number that is no kind.
 const KindSpec *kindSpec(ConditionKind kind);
 
 struct SubChoice

@@ -38,131 +38,19 @@ QStringList fieldsOf(const QString &text, QChar separator)
     return text.split(separator, Qt::KeepEmptyParts);
 }
 
-struct NameRule
+// The sub-condition a record name reads as: the kind's sub-condition of
+// that name, else the one that takes any other name; nothing when the kind
+// has neither.
+const KindSub *ruleFor(ConditionKind kind, QStringView name)
 {
-    QString name; // empty: every name the kind's other rules do not claim
-    Tok tok;
-    Test test;
-    quint8 param;
-    bool counted;
-};
-
-std::vector<NameRule> buildRules(ConditionKind kind)
-{
-    using K = ConditionKind;
-    const auto rule = [](const char16_t *name, Tok tok, Test test = Test::Word, quint8 param = 0,
-                         bool counted = false) {
-        return NameRule{name ? QString::fromUtf16(name) : QString(), tok, test, param, counted};
-    };
-    switch (kind) {
-    case K::GroupType: return {rule(nullptr, Tok::GroupType, Test::Substring)};
-    case K::SortedDigits:
-        return {rule(u"最小号", Tok::SortedDigit, Test::Word, 0),
-                rule(u"中间号", Tok::SortedDigit, Test::Word, 1),
-                rule(u"最大号", Tok::SortedDigit, Test::Word, 2)};
-    case K::BigSmall:
-        return {rule(u"组选大小", Tok::TwoClass, Test::Word, 1, true),
-                rule(nullptr, Tok::TwoClass, Test::Word, 1)};
-    case K::OddEven:
-        return {rule(u"组选奇偶", Tok::TwoClass, Test::Word, 2, true),
-                rule(nullptr, Tok::TwoClass, Test::Word, 2)};
-    case K::PrimeComposite:
-        return {rule(u"组选质合", Tok::TwoClass, Test::Word, 3, true),
-                rule(nullptr, Tok::TwoClass, Test::Word, 3)};
-    case K::Sum: return {rule(nullptr, Tok::Sum)};
-    case K::Positions:
-        return {rule(u"百位", Tok::Digit, Test::Word, 0), rule(u"十位", Tok::Digit, Test::Word, 1),
-                rule(u"个位", Tok::Digit, Test::Word, 2)};
-    case K::PositionEntries: return {rule(nullptr, Tok::Sum, Test::PositionHits)};
-    case K::DigitGroups: return {rule(nullptr, Tok::Sum, Test::GroupHits)};
-    case K::SumTail:
-    case K::Span: {
-        const QString prefix = kind == K::SumTail ? QStringLiteral("合值") : QStringLiteral("跨度");
-        static const char16_t *const suffixes[6] = {u"", u"大小", u"奇偶", u"质合", u"大中小", u"012路"};
-        std::vector<NameRule> r;
-        for (quint8 i = 0; i < 6; ++i)
-            r.push_back({prefix + QString::fromUtf16(suffixes[i]), Tok::Value, Test::Word, i, false});
-        return r;
+    const KindSub *anyName = nullptr;
+    for (const KindSub &sub : kindFacts(kind).subs) {
+        if (name == QStringView(sub.name))
+            return &sub;
+        if (sub.anyName)
+            anyName = &sub;
     }
-    case K::OrderCode: return {rule(nullptr, Tok::OrderCode, Test::Substring)};
-    case K::Runs: return {rule(nullptr, Tok::ShapeCodeName, Test::Substring)};
-    case K::Routes:
-        return {
-            rule(u"0路个数", Tok::RoadCount, Test::Word, 0), rule(u"1路个数", Tok::RoadCount, Test::Word, 1),
-            rule(u"2路个数", Tok::RoadCount, Test::Word, 2), rule(u"组选排列", Tok::RoadCounts),
-            rule(u"直选排列", Tok::RoadPositions),           rule(u"形态", Tok::RoadShape)};
-    case K::BigMiddleSmall:
-        return {rule(u"大数个数", Tok::SizeCount, Test::Word, 0),
-                rule(u"中数个数", Tok::SizeCount, Test::Word, 1),
-                rule(u"小数个数", Tok::SizeCount, Test::Word, 2),
-                rule(u"组选排列", Tok::SizeCounted),
-                rule(u"直选排列", Tok::SizePositions),
-                rule(u"形态", Tok::SizeShape)};
-    case K::FuGeZhong:
-    case K::LinGuChuan:
-    case K::ReWenLeng: {
-        const ClassLetters l = classLettersOf(kindFacts(kind).sets);
-        std::vector<NameRule> r;
-        quint8 i = 0;
-        for (const char16_t *letter : {l.x, l.y, l.z})
-            r.push_back({QString::fromUtf16(letter) + QStringLiteral("码个数"), Tok::SetCount, Test::Word,
-                         i++, false});
-        r.push_back(rule(u"形态", Tok::ClassShape));
-        r.push_back(rule(u"组选排列", Tok::ClassCounted));
-        r.push_back(rule(nullptr, Tok::ClassOrdered)); // 直选排列
-        return r;
-    }
-    case K::PairSums:
-        return {rule(u"百+十", Tok::PairSum, Test::Word, 0), rule(u"百+个", Tok::PairSum, Test::Word, 1),
-                rule(u"十+个", Tok::PairSum, Test::Word, 2),
-                rule(u"任意两码和", Tok::Sum, Test::MultiValue, PairSums)};
-    case K::PairSumTails:
-        return {rule(u"百+十(位合)", Tok::PairSumMod, Test::Word, 0),
-                rule(u"百+个(位合)", Tok::PairSumMod, Test::Word, 1),
-                rule(u"十+个(位合)", Tok::PairSumMod, Test::Word, 2)};
-    case K::AnyPairSumTails:
-        return {rule(u"任意位合", Tok::Sum, Test::MultiValue, PairSumModsSorted),
-                rule(u"任意位合二码", Tok::Sum, Test::PairCodes, 0),
-                rule(u"复隔中", Tok::ClassCounted),
-                rule(u"复码个数", Tok::SetCount, Test::Word, 0),
-                rule(u"隔码个数", Tok::SetCount, Test::Word, 1),
-                rule(u"中码个数", Tok::SetCount, Test::Word, 2),
-                rule(u"形态", Tok::ClassShape)};
-    case K::PairDifferences:
-        return {rule(u"任意位差", Tok::Sum, Test::MultiValue, AbsDifferences),
-                rule(u"百-十", Tok::Difference, Test::Word, 0),
-                rule(u"百-个", Tok::Difference, Test::Word, 1),
-                rule(u"十-个", Tok::Difference, Test::Word, 2),
-                rule(u"百-十(绝对值)", Tok::AbsDifference, Test::Word, 0),
-                rule(u"百-个(绝对值)", Tok::AbsDifference, Test::Word, 1),
-                rule(u"十-个(绝对值)", Tok::AbsDifference, Test::Word, 2)};
-    case K::Skew:
-        return {rule(u"二细分", Tok::BiasTwo), rule(u"三细分", Tok::BiasThree),
-                rule(nullptr, Tok::BiasClass)}; // 偏态细分
-    case K::TwoDigitCodes:
-        return {rule(u"百十", Tok::PairText, Test::Word, 0), rule(u"百个", Tok::PairText, Test::Word, 1),
-                rule(u"十个", Tok::PairText, Test::Word, 2),
-                rule(nullptr, Tok::Sum, Test::PairCodes, 1)}; // 任意二码
-    case K::RecentDraws: return {rule(nullptr, Tok::Sum)};
-    }
-    return {};
-}
-
-// The sub-condition names each kind understands.
-const NameRule *ruleFor(ConditionKind kind, QStringView name)
-{
-    static const std::array<std::vector<NameRule>, kKindCount + 1> rules = [] {
-        std::array<std::vector<NameRule>, kKindCount + 1> r;
-        for (const ConditionKindFacts &facts : kConditionKinds)
-            r[size_t(kindNumber(facts.kind))] = buildRules(facts.kind);
-        return r;
-    }();
-    if (!isKnownKind(kind))
-        return nullptr;
-    for (const NameRule &rule : rules[size_t(kindNumber(kind))])
-        if (rule.name.isEmpty() || rule.name == name)
-            return &rule;
-    return nullptr;
+    return anyName;
 }
 
 bool isFlag(QStringView s)
@@ -184,7 +72,7 @@ std::vector<QStringView> nonBlankPieces(QStringView text, QChar separator)
 }
 
 // The value forms made of "^" fields; false when the value lacks them.
-bool readValueFields(const NameRule &rule, SubCondition &sc)
+bool readValueFields(const KindSub &rule, SubCondition &sc)
 {
     if (rule.test == Test::PositionHits) {
         const QStringList f = fieldsOf(sc.value, u'^');
@@ -391,7 +279,7 @@ bool parse(ConditionKind kind, const QString &rangeText, const QString &content,
         const std::vector<QStringView> f = nonBlankPieces(piece, u'~');
         if (f.size() != 4 || !isFlag(f[2]) || !isFlag(f[3]))
             return fail(problem, K::Record, piece.toString());
-        const NameRule *rule = ruleFor(kind, f[0]);
+        const KindSub *rule = ruleFor(kind, f[0]);
         if (!rule)
             return fail(problem, K::Record, piece.toString());
         SubCondition sc;

@@ -2,7 +2,8 @@
 
 #include "common/grid_data.h"
 #include "filter/condition_kind.h"
-#include "filter/evaluators.h"
+#include "filter/condition_problem.h"
+#include "filter/sub_condition.h"
 #include "filter/tolerance.h"
 
 #include <QString>
@@ -15,51 +16,6 @@
 // once; the tests' plain evaluator reads the same records one number at a
 // time, so the two differ only in how they evaluate.
 namespace ConditionContent {
-
-// What the number's token is made of, per sub-condition.
-enum class Tok : quint8 {
-    GroupType,     // 1
-    Sum,           // 6
-    OrderCode,     // 12
-    ShapeCodeName, // 13
-    SortedDigit,   // 2: param 0 smallest, 1 middle, 2 largest
-    TwoClass,      // 3, 4, 5: param = mode; counted or per position
-    Digit,         // 7: param = position
-    Value,         // 10, 11: param = suffix (ValueSuffix)
-    RoadCount,     // 14: param = route 0, 1, 2
-    RoadCounts,    // 14 组选排列
-    RoadPositions, // 14 直选排列
-    RoadShape,     // 14 形态
-    SizeCount,     // 15: param 0 大, 1 中, 2 小
-    SizeCounted,   // 15 组选排列
-    SizePositions, // 15 直选排列
-    SizeShape,     // 15 形态
-    SetCount,      // 16-18, 21: param = set index
-    ClassCounted,  // 16-18 组选排列, 21 复隔中
-    ClassOrdered,  // 16-18 直选排列
-    ClassShape,    // 16-18, 21 形态
-    PairSum,       // 19: param = pair
-    PairSumMod,    // 20: param = pair
-    Difference,    // 22: param = pair, signed
-    AbsDifference, // 22: param = pair
-    BiasTwo,       // 23 二细分
-    BiasThree,     // 23 三细分
-    BiasClass,     // 23 偏态细分
-    PairText,      // 24: param = pair
-};
-
-// How a sub-condition decides that the number matches.
-enum class Test : quint8 {
-    Word,         // the token is a whole blank-separated word of the value
-    Substring,    // the token occurs anywhere in the value
-    PositionHits, // 8 定位复式
-    GroupHits,    // 9 号码组
-    MultiValue,   // 19 任意两码和, 21 任意位合, 22 任意位差: param = candidates
-    PairCodes,    // 21 任意位合二码 (param 0), 24 任意二码 (param 1)
-};
-
-enum Candidates { PairSums, PairSumModsSorted, AbsDifferences };
-enum ValueSuffix { Plain, Size, Parity, Prime, Size3, Road };
 
 // The pairs of positions in the order 百十, 百个, 十个.
 inline constexpr int kPairs[3][2] = {{0, 1}, {0, 2}, {1, 2}};

@@ -1,6 +1,5 @@
 #include "filter/evaluators.h"
 
-#include "common/quote_piece.h"
 #include "filter/condition_content.h"
 #include "filter/condition_row.h"
 #include "session/draw_grid.h"
@@ -331,7 +330,7 @@ const TokenTable &tokenTable(Tok tok, int param, bool counted, ConditionKind kin
     static QMutex mutex;
     static std::unordered_map<int, std::unique_ptr<const TokenTable>> tables;
     if (tok != Tok::Value)
-        kind = ConditionKind{}; // only 合值 and 跨度 share a token of different meanings
+        kind = kNoKind; // only 合值 and 跨度 share a token of different meanings
     static_assert(kKindCount < 32);
     const int key = ((int(tok) * 8 + param) * 2 + (counted ? 1 : 0)) * 32 + kindNumber(kind);
     const QMutexLocker lock(&mutex);
@@ -712,28 +711,6 @@ NumberSet rowNumbers(const ParsedCondition &pc)
 }
 
 } // namespace
-
-QString describeProblem(int rowNumber, const ConditionProblem &problem)
-{
-    QString reason;
-    switch (problem.kind) {
-    case ConditionProblem::Kind::Flags: reason = QStringLiteral("使用、保留或容错标志不是 1 或 0"); break;
-    case ConditionProblem::Kind::UnknownKind:
-        reason = QStringLiteral("条件名“") + quotePiece(problem.detail) + QStringLiteral("”无法识别");
-        break;
-    case ConditionProblem::Kind::Range:
-        reason = QStringLiteral("本级容错“") + quotePiece(problem.detail) + QStringLiteral("”格式不正确");
-        break;
-    case ConditionProblem::Kind::Record:
-        reason = QStringLiteral("条件内容“") + quotePiece(problem.detail) + QStringLiteral("”格式不正确");
-        break;
-    case ConditionProblem::Kind::NoSets:
-        reason = QStringLiteral("条件内容缺少号码集合或号码集合格式不正确");
-        break;
-    case ConditionProblem::Kind::Empty: reason = QStringLiteral("条件内容为空"); break;
-    }
-    return QStringLiteral("第") + QString::number(rowNumber) + QStringLiteral("条条件无法使用：") + reason;
-}
 
 const GridData &noDrawsGrid()
 {

@@ -3,6 +3,7 @@
 #include "attributes/get_fun_class.h"
 #include "common/grid_data.h"
 #include "filter/condition_kind.h"
+#include "filter/condition_problem.h"
 #include "filter/tolerance.h"
 
 #include <QString>
@@ -25,24 +26,6 @@ struct ParsedCondition;
 // guessed at: it is reported as a problem, and the run refuses to go on
 // until the row is mended or switched off. Guessing could silently drop
 // numbers the user meant to keep; a refusal loses nothing and names the row.
-
-struct ConditionProblem
-{
-    enum class Kind {
-        Flags,       // 使用/保留/容错 is neither "1" nor "0"
-        UnknownKind, // the kind name is none of the 25
-        Range,       // the in-row tolerance is neither "无设置" nor "a-b"
-        Record,      // a sub-condition record is not as the builders write it
-        NoSets,      // the digit sets that end the content are missing or damaged
-        Empty,       // the content has no sub-condition at all
-    };
-    Kind kind = Kind::Record;
-    QString detail; // the offending text
-};
-
-// The text shown to the user for a problem of condition row rowNumber
-// (1-based).
-QString describeProblem(int rowNumber, const ConditionProblem &problem);
 
 // The main draw grid of a lottery without draws (已出号码 finds nothing in
 // it).

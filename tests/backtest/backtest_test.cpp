@@ -27,7 +27,7 @@ ConditionRow row(const QString &name, const QString &content, const QString &use
                  const QString &keep = u"1"_s, const QString &tol = u"0"_s)
 {
     ConditionRow r{use, name, u"1|0|无设置"_s, keep, tol, content};
-    if (kindFacts(Kind_Of_Name(name).value_or(ConditionKind{})).carriesCategory())
+    if (kindFacts(Kind_Of_Name(name).value_or(kNoKind)).carriesCategory())
         r.basis = {u"福彩3D"_s, u"2026001"_s, true};
     return r;
 }
@@ -191,7 +191,7 @@ TEST(Backtest, AgreesWithBuildingTheGridFromTheEarlierDraws)
             buildDrawGrid(eve, draws.mid(0, i), digits, seeds, eveVennor);
             ConditionList eveRows = rows;
             for (ConditionRow &r : eveRows) {
-                const ConditionKind kind = Kind_Of_Name(r.name).value_or(ConditionKind{});
+                const ConditionKind kind = Kind_Of_Name(r.name).value_or(kNoKind);
                 if (!hasSetsPiece(kind))
                     continue;
                 const int rowCategory = r.content.mid(r.content.indexOf(u'%') + 1).toInt();

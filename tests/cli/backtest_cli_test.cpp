@@ -23,7 +23,7 @@ ConditionRow row(const QString &name, const QString &content, const QString &kee
                  const QString &tol = u"0"_s, const QString &counts = u"1|0|无设置"_s)
 {
     ConditionRow r{u"1"_s, name, counts, keep, tol, content};
-    if (kindFacts(Kind_Of_Name(name).value_or(ConditionKind{})).carriesCategory())
+    if (kindFacts(Kind_Of_Name(name).value_or(kNoKind)).carriesCategory())
         r.basis = {u"福彩3D"_s, u"2004001"_s, true};
     return r;
 }
@@ -54,7 +54,7 @@ QString expectedLine(const Scheme &scheme, const GridData &eve, const QStringLis
     }
     std::vector<NumberSet> holds;
     for (const ConditionRow &r : scheme.rows) {
-        const ConditionKind kind = Kind_Of_Name(r.name).value_or(ConditionKind{});
+        const ConditionKind kind = Kind_Of_Name(r.name).value_or(kNoKind);
         QString content = r.content;
         if (hasSetsPiece(kind) && content.contains(u'%')) {
             const int category = content.mid(content.indexOf(u'%') + 1).toInt();

@@ -1,4 +1,6 @@
+#include "filter/condition_content.h"
 #include "filter/condition_kind.h"
+#include "filter/evaluators.h"
 
 #include <gtest/gtest.h>
 
@@ -20,15 +22,15 @@ TEST(ConditionKinds, KindOfNameIsExact)
     EXPECT_EQ(Kind_Of_Name(u"已出号码"_s), ConditionKind(25));
     for (const QString &other : {u""_s, u"和值 "_s, u" 和值"_s, u"和"_s, u"组选类型2"_s})
         EXPECT_FALSE(Kind_Of_Name(other).has_value()) << other.toStdString();
-    EXPECT_TRUE(kindName(ConditionKind(0)).isEmpty());
-    EXPECT_TRUE(kindName(ConditionKind(26)).isEmpty());
+    EXPECT_TRUE(kindName(kNoKind).isEmpty());
+    EXPECT_TRUE(kindName(ConditionKind(kKindCount + 1)).isEmpty());
 }
 
 // A number that is no kind (a damaged row, a caller's mistake) has no
 // builder, no history and is not single, so nothing acts on it.
 TEST(ConditionKinds, NumbersThatAreNoKindHaveNoFacts)
 {
-    for (int n : {0, 26, 255}) {
+    for (int n : {kindNumber(kNoKind), kKindCount + 1, 255}) {
         const ConditionKindFacts &facts = kindFacts(ConditionKind(n));
         EXPECT_FALSE(isKnownKind(ConditionKind(n))) << n;
         EXPECT_EQ(facts.builder, KindBuilder::None) << n;
@@ -36,35 +38,51 @@ TEST(ConditionKinds, NumbersThatAreNoKindHaveNoFacts)
     }
 }
 
-// The facts the program relied on before they were gathered in the
-// table, each as it was stated where it was used.
-TEST(ConditionKinds, TableKeepsEveryKindsFacts)
+// A record is read as the sub-condition of its name, whatever the kind: the
+// content reader knows every sub-condition the table gives a kind, and a
+// name none of them has is the kind's any-name one or refused.
+TEST(ConditionKinds, RecordsReadAsTheirSubConditions)
 {
-    for (const ConditionKindFacts &f : kConditionKinds) {
-        const int k = kindNumber(f.kind);
-        SCOPED_TRACE(k);
-        EXPECT_EQ(f.single, k == 1 || k == 6 || k == 12 || k == 13 || k == 25);
-        EXPECT_EQ(f.hasSetsPiece(), k == 16 || k == 17 || k == 18 || k == 21);
-        EXPECT_EQ(f.readsDrawGrid, k == 25);
-        EXPECT_EQ(f.setsNeedCategory, k == 21);
-        const KindBuilder builder = k <= 9 || k == 24 || k == 25 ? KindBuilder::Common
-                                    : k <= 18                    ? KindBuilder::Attribute
-                                                                 : KindBuilder::Pair;
-        EXPECT_EQ(f.builder, builder);
-        // The first page's buttons were named by the kind's number.
-        if (f.buttonPage == KindButtonPage::Common) {
-            EXPECT_EQ(QLatin1String(f.button), u"Tj_Cmd_1_"_s + QString::number(k).rightJustified(2, u'0'));
+    for (const ConditionKindFacts &facts : kConditionKinds) {
+        SCOPED_TRACE(kindNumber(facts.kind));
+        const QString sets = facts.hasSetsPiece() ? u"0^1^2%0"_s : QString();
+        const KindSub *anyName = nullptr;
+        for (const KindSub &sub : facts.subs) {
+            if (sub.anyName)
+                anyName = &sub;
+            const QString value = sub.form == ValueForm::Entries                   ? u"1^1/2/3^1"_s
+                                  : sub.form == ValueForm::Recent                  ? u"10^0"_s
+                                  : sub.test == ConditionContent::Test::MultiValue ? u"1^1^1"_s
+                                                                                   : u"1"_s;
+            const QString content = QString::fromUtf16(sub.name) + u'~' + value + u"~1~0&" + sets;
+            ConditionContent::ParsedCondition pc;
+            ConditionProblem problem;
+            if (sub.test == ConditionContent::Test::GroupHits) {
+                // 号码组 entries carry one field more.
+                ASSERT_TRUE(ConditionContent::parse(facts.kind, u"无设置"_s,
+                                                    QString::fromUtf16(sub.name) + u"~1^12^1^1~1~0&"_s,
+                                                    noDrawsGrid(), pc, &problem));
+            } else {
+                ASSERT_TRUE(
+                    ConditionContent::parse(facts.kind, u"无设置"_s, content, noDrawsGrid(), pc, &problem))
+                    << content.toStdString() << " " << problem.detail.toStdString();
+            }
+            ASSERT_EQ(pc.subs.size(), 1u);
+            EXPECT_EQ(pc.subs.front().tok, sub.tok);
+            EXPECT_EQ(pc.subs.front().test, sub.test);
+            EXPECT_EQ(pc.subs.front().param, sub.param);
+            EXPECT_EQ(pc.subs.front().counted, sub.counted);
+        }
+        ConditionContent::ParsedCondition pc;
+        const bool read = ConditionContent::parse(facts.kind, u"无设置"_s, u"别的名字~1~1~0&"_s + sets,
+                                                  noDrawsGrid(), pc, nullptr);
+        if (!anyName) {
+            EXPECT_FALSE(read);
+        } else if (anyName->form != ValueForm::Entries && anyName->form != ValueForm::Recent) {
+            ASSERT_TRUE(read);
+            EXPECT_EQ(pc.subs.front().tok, anyName->tok);
         }
     }
-    // How many of the latest numbers the sets are made of, and how many
-    // draws a backtest needs before a tested one.
-    const auto lookBack = [](ConditionKind kind) {
-        return std::pair{kindFacts(kind).setsLatest, kindFacts(kind).setsLeastBefore};
-    };
-    EXPECT_EQ(lookBack(ConditionKind::FuGeZhong), std::pair(2, 1));
-    EXPECT_EQ(lookBack(ConditionKind::LinGuChuan), std::pair(1, 1));
-    EXPECT_EQ(lookBack(ConditionKind::ReWenLeng), std::pair(7, 1));
-    EXPECT_EQ(lookBack(ConditionKind::AnyPairSumTails), std::pair(2, 2));
 }
 
 // What finds a kind by a name must find one kind: names, buttons and the

@@ -528,8 +528,8 @@ TEST(Evaluators, UnreadableContentIsRefused)
         ConditionProblem::Kind problem;
     };
     const Bad cases[] = {
-        {0, u"无设置"_s, rec(u"和值"_s, u"1"_s), ConditionProblem::Kind::UnknownKind},
-        {26, u"无设置"_s, rec(u"和值"_s, u"1"_s), ConditionProblem::Kind::UnknownKind},
+        {kindNumber(kNoKind), u"无设置"_s, rec(u"和值"_s, u"1"_s), ConditionProblem::Kind::UnknownKind},
+        {kKindCount + 1, u"无设置"_s, rec(u"和值"_s, u"1"_s), ConditionProblem::Kind::UnknownKind},
         {6, u"无设置"_s, u""_s, ConditionProblem::Kind::Empty},
         {7, u"无设置"_s, u" & &"_s, ConditionProblem::Kind::Empty},
         {6, u"无设置"_s, u"和值~~1~0&"_s, ConditionProblem::Kind::Record}, // value lost: fields shift

@@ -206,7 +206,7 @@ QString fuzzConditionFile(const uint8_t *data, size_t size)
             continue;
         ++compared;
         // A name that is no kind reads as no kind number: both refuse it.
-        const ConditionKind kind = Kind_Of_Name(row.name).value_or(ConditionKind{});
+        const ConditionKind kind = Kind_Of_Name(row.name).value_or(kNoKind);
         const std::optional<PreparedCondition> engine =
             PreparedCondition::prepare(kind, rangeTextOf(row), row.content, drawGrid());
         const std::optional<NumberSet> reference =

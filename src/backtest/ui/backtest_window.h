@@ -10,21 +10,16 @@
 #include <memory>
 #include <optional>
 
-class BetCountChart;
-class QComboBox;
-class QLabel;
-class QPlainTextEdit;
-class QSplitter;
-class QProgressBar;
+class BacktestOptionsPanel;
+class BacktestResultsPanel;
+class QLayout;
 class QPushButton;
-class QSpinBox;
-class QTableWidget;
 class QTabWidget;
 class QThread;
 class QTimer;
+class RowAdvicePanel;
 class Session;
-class StringGrid;
-class ToleranceChart;
+class ToleranceAdvicePanel;
 
 // What the backtest reads from the filter window, read once when a run
 // starts: the condition list, the total tolerance (总容错) and the bet list
@@ -58,42 +53,18 @@ struct BacktestSources
 // 停止, closing the window and its
 // destruction all set the flag; closing and destruction then wait for the
 // worker, so nothing of a run outlives the window.
+//
+// The window is a frame of panels, each of one job: BacktestOptionsPanel
+// (the options and the run), BacktestResultsPanel (逐期结果),
+// ToleranceAdvicePanel (容错分析) and RowAdvicePanel (条件分析). It runs
+// the backtest and hands each panel its part of the report; its controls
+// are the panels' and its own, private, found by objectName in tests.
 class BacktestWindow : public QDialog
 {
     Q_OBJECT
   public:
-    // The choices of 底码.
-    enum Base { AllNumbers = 0, BetListBase = 1 };
-    // Result table columns.
-    enum Column { ColIssue, ColNumber, ColKept, ColBets, ColReason, ColCount };
     // The pages.
     enum Page { DrawsPage = 0, TolerancePage = 1, RowsPage = 2 };
-    // 容错分析 table columns.
-    enum RangeColumn {
-        RangeColRange,
-        RangeColKeepRate,
-        RangeColMeanBets,
-        RangeColLift,
-        RangeColChance,
-        RangeColMissRun,
-        RangeColNet,
-        RangeColCount
-    };
-    // 条件分析 table columns, as Backtest::rowFields gives them.
-    enum RowColumn {
-        RowColRow,
-        RowColName,
-        RowColTolerant,
-        RowColKept,
-        RowColKeepRate,
-        RowColMeanBets,
-        RowColOnlyCut,
-        RowColOnlyCutIssues,
-        RowColCount
-    };
-    // The role of a 容错分析 row's range: its index in the advice's ranges,
-    // the ranges' count for the run without 总容错.
-    static constexpr int kRangeIndexRole = Qt::UserRole + 1;
 
     BacktestWindow(Session &session, BacktestSources sources, QWidget *parent = nullptr);
     ~BacktestWindow() override;
@@ -102,45 +73,23 @@ class BacktestWindow : public QDialog
     // The report shown, if any.
     const std::optional<Backtest::Report> &report() const { return m_report; }
 
-    // --- handlers (public so that tests drive them as the buttons do) --
+    // --- commands, as the window's buttons give them -------------------
+    // 开始: a run of the options chosen on the sources' scheme.
     void startBacktest();
     void stopBacktest();
     void exportText();
     void exportExcel();
     // 应用: the range chosen in 容错分析 becomes the filter's 总容错.
     void applyChosenRange();
-    // The range chosen in 容错分析 (index as kRangeIndexRole), -1 when none.
+    // The range chosen in 容错分析 (its index in the advice's ranges, the
+    // ranges' count for the run without 总容错), -1 when none.
     int chosenRange() const;
     void chooseRange(int index);
     // The issues row `index` of 条件分析 alone cut, in full, in a small
     // window to read and copy them (a double-click on the cell).
     void showOnlyCutIssues(int index);
-
-    // --- controls ------------------------------------------------------
-    QLabel *lotteryLabel = nullptr;
-    QSpinBox *drawCountSpin = nullptr;
-    QComboBox *baseCombo = nullptr;
-    QSpinBox *stakeSpin = nullptr;
-    QSpinBox *prizeSpin = nullptr;
-    QPushButton *startButton = nullptr;
-    QPushButton *stopButton = nullptr;
-    QProgressBar *progressBar = nullptr;
-    QLabel *summaryLabel = nullptr;
-    BetCountChart *betChart = nullptr;
-    StringGrid *resultGrid = nullptr;
-    QTabWidget *pageTabs = nullptr;
-    QTableWidget *rangeTable = nullptr;
-    ToleranceChart *toleranceChart = nullptr;
-    QPushButton *applyButton = nullptr;
-    QLabel *rangeNote = nullptr;
-    QLabel *applyNote = nullptr;      // what 应用 did, beside it
-    QDialog *onlyCutDialog = nullptr; // made on first use
-    QPlainTextEdit *onlyCutText = nullptr;
-    QTableWidget *rowTable = nullptr;
-    QLabel *rowNote = nullptr;
-    QPushButton *exportTextButton = nullptr;
-    QPushButton *exportExcelButton = nullptr;
-    QPushButton *closeButton = nullptr;
+    // The page shown, as a click on its tab shows it.
+    void showPage(Page page);
 
   public slots:
     // Esc, 关闭 and the title bar's close all come here: a running backtest
@@ -148,31 +97,24 @@ class BacktestWindow : public QDialog
     // it did by then is shown.
     void reject() override;
 
-  protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
   private:
     struct Run; // a run's stop flag and outcome, shared with its worker
 
+    void buildPages();
+    QLayout *buildBottomRow();
     void showLottery();
     // Another lottery: a run of the old one is dropped, its results cleared.
     void lotteryChanged();
+    // The options of a run as the window and the sources give them; empty
+    // after a warning when the run is refused before it starts.
+    std::optional<Backtest::Options> runOptions();
     void setRunning(bool running);
     void showProgress();
     void runFinished();
     // Stops the worker and waits for it; the outcome stays unread.
     void stopAndWait();
     void showReport(const Backtest::Report &report);
-    void showAdvice(const Backtest::Advice &advice, const TotalTolerance &inUse);
     void clearAdvice();
-    // Marks the 容错分析 row of a range index as the one in use (bold,
-    // filled, "（当前）"), and no other; -1 marks none.
-    void markCurrentRange(int index);
-    // The summary's label tall enough for every line it holds.
-    void fitSummary();
-    const Backtest::RangeFigures *rangeAt(int index) const;
-    void fitReasonColumn();
-    void drawResultCell(QPainter &painter, int row, int col, const QRect &rect, int state);
     // The save dialog for an export; empty when cancelled.
     QString askExportPath(const QString &caption, const QString &fileName, const QString &filter);
 
@@ -183,6 +125,12 @@ class BacktestWindow : public QDialog
     QTimer *m_progressTimer = nullptr;
     std::optional<Backtest::Report> m_report;
     QString m_runLottery; // the lottery of the run in progress
-    int m_minReasonWidth = 0;
-    QSplitter *m_resultSplit = nullptr;
+
+    BacktestOptionsPanel *m_options = nullptr;
+    QTabWidget *m_pages = nullptr;
+    BacktestResultsPanel *m_results = nullptr;
+    ToleranceAdvicePanel *m_tolerance = nullptr;
+    RowAdvicePanel *m_rows = nullptr;
+    QPushButton *m_exportText = nullptr;
+    QPushButton *m_exportExcel = nullptr;
 };

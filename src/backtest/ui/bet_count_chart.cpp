@@ -68,70 +68,88 @@ void BetCountChart::paintEvent(QPaintEvent *)
     p.drawText(QRect(0, plot.bottom() - textHeight / 2, left - 5, textHeight),
                Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("0"));
 
+    if (m_bets.size() <= plot.width())
+        paintLine(p, plot);
+    else
+        paintColumns(p, plot);
+    paintIssuesAndLegend(p, plot);
+}
+
+double BetCountChart::yOf(const QRect &plot, int bets) const
+{
+    return m_max > 0 ? plot.bottom() - double(plot.height()) * bets / m_max : double(plot.bottom());
+}
+
+void BetCountChart::paintLine(QPainter &p, const QRect &plot) const
+{
     const qsizetype n = m_bets.size();
-    auto yOf = [&](int bets) {
-        return m_max > 0 ? plot.bottom() - double(plot.height()) * bets / m_max : double(plot.bottom());
-    };
-    const int columns = plot.width();
-    if (n <= columns) {
-        const double step = n > 1 ? double(plot.width()) / double(n - 1) : 0;
-        auto xOf = [&](qsizetype i) { return n > 1 ? plot.left() + step * double(i) : plot.center().x(); };
-        QPainterPath line;
-        line.moveTo(xOf(0), yOf(m_bets.first()));
-        for (qsizetype i = 1; i < n; ++i)
-            line.lineTo(xOf(i), yOf(m_bets[i]));
-        QPainterPath area = line;
-        area.lineTo(xOf(n - 1), plot.bottom());
-        area.lineTo(xOf(0), plot.bottom());
-        area.closeSubpath();
-        p.fillPath(area, kFill);
-        p.setPen(QPen(kLine, 1.5));
-        p.drawPath(line);
+    const double step = n > 1 ? double(plot.width()) / double(n - 1) : 0;
+    auto xOf = [&](qsizetype i) { return n > 1 ? plot.left() + step * double(i) : plot.center().x(); };
+    QPainterPath line;
+    line.moveTo(xOf(0), yOf(plot, m_bets.first()));
+    for (qsizetype i = 1; i < n; ++i)
+        line.lineTo(xOf(i), yOf(plot, m_bets[i]));
+    QPainterPath area = line;
+    area.lineTo(xOf(n - 1), plot.bottom());
+    area.lineTo(xOf(0), plot.bottom());
+    area.closeSubpath();
+    p.fillPath(area, kFill);
+    p.setPen(QPen(kLine, 1.5));
+    p.drawPath(line);
 
-        // A miss is a red tick on the baseline, and a red dot on the line
-        // while the dots have room to stay apart.
-        const bool dots = step >= 4;
-        p.setPen(Qt::NoPen);
-        p.setBrush(kMiss);
-        for (qsizetype i = 0; i < n; ++i) {
-            if (!m_missed[i])
-                continue;
-            const double x = xOf(i);
-            p.fillRect(QRectF(x - 0.75, plot.bottom() - 6, 1.5, 6), kMiss);
-            if (dots)
-                p.drawEllipse(QPointF(x, yOf(m_bets[i])), 2.5, 2.5);
-        }
-    } else {
-        // More draws than pixels: each pixel column spans the lowest to the
-        // highest count of its draws, and its tick is as strong as the share
-        // of misses among them, so that crowded misses do not paint one red
-        // band.
-        p.setRenderHint(QPainter::Antialiasing, false);
-        for (int x = 0; x < columns; ++x) {
-            const qsizetype from = n * x / columns;
-            const qsizetype to = std::max(from + 1, n * (x + 1) / columns);
-            int low = m_bets[from];
-            int high = low;
-            int misses = 0;
-            for (qsizetype i = from; i < to; ++i) {
-                low = std::min(low, m_bets[i]);
-                high = std::max(high, m_bets[i]);
-                misses += m_missed[i] ? 1 : 0;
-            }
-            const int px = plot.left() + x;
-            const int yHigh = int(yOf(high));
-            const int yLow = int(yOf(low));
-            p.fillRect(QRect(px, yHigh, 1, plot.bottom() - yHigh), kFill);
-            p.fillRect(QRect(px, yHigh - 1, 1, std::max(2, yLow - yHigh + 1)), kLine);
-            if (misses > 0) {
-                QColor tick = kMiss;
-                tick.setAlpha(60 + 195 * misses / int(to - from));
-                p.fillRect(QRect(px, plot.bottom() - 6, 1, 6), tick);
-            }
-        }
-        p.setRenderHint(QPainter::Antialiasing, true);
+    // A miss is a red tick on the baseline, and a red dot on the line
+    // while the dots have room to stay apart.
+    const bool dots = step >= 4;
+    p.setPen(Qt::NoPen);
+    p.setBrush(kMiss);
+    for (qsizetype i = 0; i < n; ++i) {
+        if (!m_missed[i])
+            continue;
+        const double x = xOf(i);
+        p.fillRect(QRectF(x - 0.75, plot.bottom() - 6, 1.5, 6), kMiss);
+        if (dots)
+            p.drawEllipse(QPointF(x, yOf(plot, m_bets[i])), 2.5, 2.5);
     }
+}
 
+void BetCountChart::paintColumns(QPainter &p, const QRect &plot) const
+{
+    // More draws than pixels: each pixel column spans the lowest to the
+    // highest count of its draws, and its tick is as strong as the share
+    // of misses among them, so that crowded misses do not paint one red
+    // band.
+    const qsizetype n = m_bets.size();
+    const int columns = plot.width();
+    p.setRenderHint(QPainter::Antialiasing, false);
+    for (int x = 0; x < columns; ++x) {
+        const qsizetype from = n * x / columns;
+        const qsizetype to = std::max(from + 1, n * (x + 1) / columns);
+        int low = m_bets[from];
+        int high = low;
+        int misses = 0;
+        for (qsizetype i = from; i < to; ++i) {
+            low = std::min(low, m_bets[i]);
+            high = std::max(high, m_bets[i]);
+            misses += m_missed[i] ? 1 : 0;
+        }
+        const int px = plot.left() + x;
+        const int yHigh = int(yOf(plot, high));
+        const int yLow = int(yOf(plot, low));
+        p.fillRect(QRect(px, yHigh, 1, plot.bottom() - yHigh), kFill);
+        p.fillRect(QRect(px, yHigh - 1, 1, std::max(2, yLow - yHigh + 1)), kLine);
+        if (misses > 0) {
+            QColor tick = kMiss;
+            tick.setAlpha(60 + 195 * misses / int(to - from));
+            p.fillRect(QRect(px, plot.bottom() - 6, 1, 6), tick);
+        }
+    }
+    p.setRenderHint(QPainter::Antialiasing, true);
+}
+
+void BetCountChart::paintIssuesAndLegend(QPainter &p, const QRect &plot) const
+{
+    const QFontMetrics fm(font());
+    const int textHeight = fm.height();
     const int textTop = plot.bottom() + 4;
     p.setPen(kAxis);
     p.drawText(QRect(plot.left(), textTop, plot.width(), textHeight), Qt::AlignLeft | Qt::AlignTop,

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QWidget>
 
+class QPainter;
+
 // The bets that survived the scheme on each tested draw, oldest left, as a
 // line over a zero baseline, with the draws whose winning number was lost
 // marked in red. Small by design (it sits above the per-draw table), so it
@@ -32,6 +34,14 @@ class BetCountChart : public QWidget
     void paintEvent(QPaintEvent *event) override;
 
   private:
+    // The count's height in the plot.
+    double yOf(const QRect &plot, int bets) const;
+    // The series as a line, one point per draw, while there is room.
+    void paintLine(QPainter &p, const QRect &plot) const;
+    // The series as pixel columns, each spanning its draws' counts.
+    void paintColumns(QPainter &p, const QRect &plot) const;
+    void paintIssuesAndLegend(QPainter &p, const QRect &plot) const;
+
     QList<int> m_bets;
     QList<bool> m_missed;
     QString m_firstIssue;

@@ -10,19 +10,10 @@ TF_GuoL_FuZhu_2::TF_GuoL_FuZhu_2(const Get_Bmp_Inf &pictures, const GridData &dr
     : BuilderWindow(pictures, parent)
 {
     setObjectName(QStringLiteral("TF_GuoL_FuZhu_2"));
-    rangeLabel->setObjectName(QStringLiteral("Label13"));
+    rangeLabel()->setObjectName(QStringLiteral("Label13"));
     setDrawGrid(&drawGrid);
 
     using K = ConditionKind;
-    buildKindPage(K::SumTail)->addStretch(1);
-    sub(K::SumTail, 0).grid->setObjectName(QStringLiteral("Tj_01_Grid_1"));
-    buildKindPage(K::Span)->addStretch(1);
-    sub(K::Span, 0).grid->setObjectName(QStringLiteral("Tj_02_Grid_1"));
-    buildKindPage(K::OrderCode)->addStretch(1);
-    buildKindPage(K::Runs)->addStretch(1);
-    buildKindPage(K::Routes)->addStretch(1);
-    buildKindPage(K::BigMiddleSmall)->addStretch(1);
-
     struct SetsPage
     {
         ConditionKind kind;
@@ -44,12 +35,16 @@ TF_GuoL_FuZhu_2::TF_GuoL_FuZhu_2(const Get_Bmp_Inf &pictures, const GridData &dr
          {QStringLiteral("热码："), QStringLiteral("温码："), QStringLiteral("冷码：")},
          "Vennor_RWL"},
     };
-    for (const SetsPage &p : setsPages) {
-        QBoxLayout *page = buildKindPage(p.kind);
-        // The combo is always selectable: the sets shown are what a new row
-        // is written with, whichever sub-conditions are checked.
-        addSetsPanel(p.kind, page, p.names, p.labels, p.combo);
-        page->addStretch(1);
-    }
+    buildKindPages(KindBuilder::Attribute, [this, &setsPages](ConditionKind kind, QBoxLayout *page) {
+        if (kind == K::SumTail)
+            sub(kind, 0).grid->setObjectName(QStringLiteral("Tj_01_Grid_1"));
+        if (kind == K::Span)
+            sub(kind, 0).grid->setObjectName(QStringLiteral("Tj_02_Grid_1"));
+        for (const SetsPage &p : setsPages)
+            // The combo is always selectable: the sets shown are what a
+            // new row is written with, whichever sub-conditions are checked.
+            if (p.kind == kind)
+                addSetsPanel(kind, page, p.names, p.labels, p.combo);
+    });
     Setup_For_Kind(K::SumTail);
 }

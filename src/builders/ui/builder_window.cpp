@@ -57,30 +57,30 @@ BuilderWindow::BuilderWindow(const Get_Bmp_Inf &pictures, QWidget *parent)
     setModal(true);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 
-    rangeCheck = new QCheckBox(QStringLiteral("本级容错："), this);
-    rangeCheck->setObjectName(QStringLiteral("Err_Check_Box"));
-    rangeBeg = new QSpinBox(this);
-    rangeBeg->setObjectName(QStringLiteral("JJi_ECuo_BegValue"));
-    rangeEnd = new QSpinBox(this);
-    rangeEnd->setObjectName(QStringLiteral("JJi_ECuo_EndValue"));
-    for (QSpinBox *s : {rangeBeg, rangeEnd}) {
+    m_rangeCheck = new QCheckBox(QStringLiteral("本级容错："), this);
+    m_rangeCheck->setObjectName(QStringLiteral("Err_Check_Box"));
+    m_rangeBeg = new QSpinBox(this);
+    m_rangeBeg->setObjectName(QStringLiteral("JJi_ECuo_BegValue"));
+    m_rangeEnd = new QSpinBox(this);
+    m_rangeEnd->setObjectName(QStringLiteral("JJi_ECuo_EndValue"));
+    for (QSpinBox *s : {m_rangeBeg, m_rangeEnd}) {
         s->setRange(0, 100);
         s->setSingleStep(1);
         s->setFixedWidth(56);
         s->setEnabled(false);
     }
-    rangeLabel = new QLabel(QStringLiteral("至"), this);
-    rangeLabel->setObjectName(QStringLiteral("Label12"));
-    addButton = new QPushButton(QString::fromUtf8(kAddCaption), this);
-    addButton->setObjectName(QStringLiteral("Btn_Add_Tj"));
-    closeButton = new QPushButton(QStringLiteral("取消"), this);
-    closeButton->setObjectName(QStringLiteral("Btn_Close"));
-    for (QPushButton *b : {addButton, closeButton}) {
+    m_rangeLabel = new QLabel(QStringLiteral("至"), this);
+    m_rangeLabel->setObjectName(QStringLiteral("Label12"));
+    m_addButton = new QPushButton(QString::fromUtf8(kAddCaption), this);
+    m_addButton->setObjectName(QStringLiteral("Btn_Add_Tj"));
+    m_closeButton = new QPushButton(QStringLiteral("取消"), this);
+    m_closeButton->setObjectName(QStringLiteral("Btn_Close"));
+    for (QPushButton *b : {m_addButton, m_closeButton}) {
         b->setAutoDefault(false);
         b->setFixedSize(80, kButtonHeight);
     }
-    rangeCheck->adjustSize();
-    rangeLabel->adjustSize();
+    m_rangeCheck->adjustSize();
+    m_rangeLabel->adjustSize();
 
     m_pageScroll = new QScrollArea(this);
     m_pageScroll->setObjectName(QStringLiteral("PageScroll"));
@@ -89,29 +89,29 @@ BuilderWindow::BuilderWindow(const Get_Bmp_Inf &pictures, QWidget *parent)
     m_pageHolder = new QWidget;
     m_pageScroll->setWidget(m_pageHolder);
 
-    statusBar = new QStatusBar(this);
-    statusBar->setObjectName(QStringLiteral("Sta_R"));
-    statusBar->setSizeGripEnabled(false);
-    conditionStatus = new QLabel(conditionStatusText(0), statusBar);
-    conditionStatus->setObjectName(QStringLiteral("StatusBar1_0"));
-    conditionStatus->setMinimumWidth(120);
-    toleranceStatus = new QLabel(toleranceStatusText(0), statusBar);
-    toleranceStatus->setObjectName(QStringLiteral("StatusBar1_1"));
-    statusBar->addWidget(conditionStatus);
-    statusBar->addWidget(toleranceStatus, 1);
+    m_statusBar = new QStatusBar(this);
+    m_statusBar->setObjectName(QStringLiteral("Sta_R"));
+    m_statusBar->setSizeGripEnabled(false);
+    m_conditionStatus = new QLabel(conditionStatusText(0), m_statusBar);
+    m_conditionStatus->setObjectName(QStringLiteral("StatusBar1_0"));
+    m_conditionStatus->setMinimumWidth(120);
+    m_toleranceStatus = new QLabel(toleranceStatusText(0), m_statusBar);
+    m_toleranceStatus->setObjectName(QStringLiteral("StatusBar1_1"));
+    m_statusBar->addWidget(m_conditionStatus);
+    m_statusBar->addWidget(m_toleranceStatus, 1);
 
-    connect(rangeCheck, &QCheckBox::toggled, this, [this](bool on) {
-        rangeBeg->setEnabled(on);
-        rangeEnd->setEnabled(on);
+    connect(m_rangeCheck, &QCheckBox::toggled, this, [this](bool on) {
+        m_rangeBeg->setEnabled(on);
+        m_rangeEnd->setEnabled(on);
         Recount_Conditions();
     });
-    connect(addButton, &QPushButton::clicked, this, &BuilderWindow::Btn_Add_TjClick);
-    connect(closeButton, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_addButton, &QPushButton::clicked, this, &BuilderWindow::Btn_Add_TjClick);
+    connect(m_closeButton, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 bool BuilderWindow::editing() const
 {
-    return addButton->text() == QString::fromUtf8(kSaveCaption);
+    return m_addButton->text() == QString::fromUtf8(kSaveCaption);
 }
 
 QWidget *BuilderWindow::addPage(ConditionKind kind)
@@ -202,22 +202,43 @@ int boxColumns(const QStringList &captions)
 
 } // namespace
 
+void BuilderWindow::buildKindPages(KindBuilder builder,
+                                   const std::function<void(ConditionKind kind, QBoxLayout *page)> &extras)
+{
+    for (const ConditionKindFacts &facts : kConditionKinds) {
+        if (facts.builder != builder)
+            continue;
+        QBoxLayout *page = buildKindPage(facts.kind);
+        if (extras)
+            extras(facts.kind, page);
+        page->addStretch(1);
+    }
+}
+
 QBoxLayout *BuilderWindow::buildKindPage(ConditionKind kind)
+{
+    return buildKindPage(kind, PageLook{});
+}
+
+QBoxLayout *BuilderWindow::buildKindPage(ConditionKind kind, const PageLook &look)
 {
     const char *pageName = kindFacts(kind).builderPage;
     QWidget *sheet = addPage(kind);
     auto *v = new QVBoxLayout(sheet);
-    v->setSpacing(4);
+    if (look.lineSpacing >= 0)
+        v->setSpacing(look.lineSpacing);
     const KindSpec *spec = kindSpec(kind);
     for (int i = 0; spec && i < spec->subs.size(); ++i) {
         const SubSpec &sub = spec->subs.at(i);
-        const QString base = QLatin1String(pageName) + u'_' + QString::number(i + 1).rightJustified(2, u'0');
+        const QString &base = sub.objectName;
         SubConditionControls s = subRow(sheet, sub.name, base, base + QStringLiteral("_1"),
                                         base + QStringLiteral("_2"), base + QStringLiteral("_Err"), v);
         auto *values = new QGridLayout;
-        values->setContentsMargins(20, 0, 0, 6);
-        values->setHorizontalSpacing(10);
-        values->setVerticalSpacing(2);
+        values->setContentsMargins(20, 0, 0, look.valuesBottom);
+        if (look.valuesColumnSpacing >= 0)
+            values->setHorizontalSpacing(look.valuesColumnSpacing);
+        if (look.valuesRowSpacing >= 0)
+            values->setVerticalSpacing(look.valuesRowSpacing);
         switch (sub.form) {
         case ValueForm::Grid:
             s.grid = makeValueGrid((QLatin1String(pageName) + QStringLiteral("_Grid")).toLatin1().constData(),
@@ -244,7 +265,7 @@ QBoxLayout *BuilderWindow::buildKindPage(ConditionKind kind)
         case ValueForm::Counted: {
             s.edit = new QLineEdit(sheet);
             s.edit->setObjectName(base + QStringLiteral("_Edit"));
-            s.edit->setMinimumWidth(sub.form == ValueForm::Counted ? 260 : 420);
+            s.edit->setMinimumWidth(sub.form == ValueForm::Counted ? 260 : look.editWidth);
             watchChooserEdit(s.edit, kind, i);
             values->addWidget(s.edit, 0, 0);
             if (sub.form == ValueForm::Text)
@@ -279,7 +300,7 @@ QBoxLayout *BuilderWindow::buildKindPage(ConditionKind kind)
             break;
         }
         case ValueForm::Captions: {
-            const int columns = boxColumns(sub.captions);
+            const int columns = look.boxColumns > 0 ? look.boxColumns : boxColumns(sub.captions);
             for (int b = 0; b < sub.captions.size(); ++b) {
                 auto *box = new QCheckBox(sub.captions.at(b), sheet);
                 box->setObjectName(base + QStringLiteral("_Box") + QString::number(b + 1));
@@ -287,12 +308,16 @@ QBoxLayout *BuilderWindow::buildKindPage(ConditionKind kind)
                 s.boxes.append(box);
                 values->addWidget(box, b / columns, b % columns);
             }
-            values->setColumnStretch(columns, 1);
+            if (look.boxesPacked)
+                values->setColumnStretch(columns, 1);
             break;
         }
         case ValueForm::GroupType:
-        case ValueForm::Recent: break; // pages of their own
+        case ValueForm::Recent:
+        case ValueForm::Entries: break; // pages of their own
         }
+        if (look.addValues)
+            look.addValues(i, s, values, sheet);
         v->addLayout(values);
         addSub(kind, s);
     }
@@ -581,7 +606,7 @@ void BuilderWindow::prepareNew(ConditionKind kind, const QString &caption, const
         m_pages[kind].setsBasis.reset();
         showSetsBasis(kind);
     }
-    addButton->setText(QString::fromUtf8(kAddCaption));
+    m_addButton->setText(QString::fromUtf8(kAddCaption));
 }
 
 void BuilderWindow::prepareEdit(ConditionKind kind, const ConditionList &rows, int row)
@@ -597,7 +622,7 @@ void BuilderWindow::prepareEdit(ConditionKind kind, const ConditionList &rows, i
         Load_Condition(rows.at(row));
         showOwnSets(kind, rows.at(row));
     }
-    addButton->setText(QString::fromUtf8(kSaveCaption));
+    m_addButton->setText(QString::fromUtf8(kSaveCaption));
 }
 
 void BuilderWindow::Setup_For_Kind(ConditionKind kind)
@@ -612,28 +637,28 @@ void BuilderWindow::Setup_For_Kind(ConditionKind kind)
     page->resize(page->sizeHint().expandedTo(QSize(kMinPageWidth, 0)));
     page->move(kPageLeft, kPageTop);
     const bool range = kindSpec(kind) && kindSpec(kind)->hasRange();
-    for (QWidget *w : {static_cast<QWidget *>(rangeCheck), static_cast<QWidget *>(rangeBeg),
-                       static_cast<QWidget *>(rangeEnd), static_cast<QWidget *>(rangeLabel)})
+    for (QWidget *w : {static_cast<QWidget *>(m_rangeCheck), static_cast<QWidget *>(m_rangeBeg),
+                       static_cast<QWidget *>(m_rangeEnd), static_cast<QWidget *>(m_rangeLabel)})
         w->setVisible(range);
     // The shared 本级容错 controls leave with the kind shown and come back
     // with the kind's own state.
     if (m_pages.contains(m_kind)) {
         KindPage &leaving = m_pages[m_kind];
-        leaving.rangeOn = rangeCheck->isChecked();
-        leaving.rangeBeg = rangeBeg->value();
-        leaving.rangeEnd = rangeEnd->value();
+        leaving.rangeOn = m_rangeCheck->isChecked();
+        leaving.rangeBeg = m_rangeBeg->value();
+        leaving.rangeEnd = m_rangeEnd->value();
     }
     m_kind = kind;
-    rangeCheck->setChecked(m_pages[kind].rangeOn);
-    rangeBeg->setValue(m_pages[kind].rangeBeg);
-    rangeEnd->setValue(m_pages[kind].rangeEnd);
+    m_rangeCheck->setChecked(m_pages[kind].rangeOn);
+    m_rangeBeg->setValue(m_pages[kind].rangeBeg);
+    m_rangeEnd->setValue(m_pages[kind].rangeEnd);
     // The sets shown are always those of the latest draws.
     recomputeSets(kind);
     // As tall as the page, the bottom row and the status panels need; on a
     // screen without that room, as tall as it has, the page scrolling.
     const QSize content(page->width() + 30, kPageTop + page->height());
     m_pageHolder->resize(content);
-    const int below = kRowGap + kButtonHeight + kBarGap + statusBar->sizeHint().height();
+    const int below = kRowGap + kButtonHeight + kBarGap + m_statusBar->sizeHint().height();
     QSize size(content.width(), content.height() + below);
     const int room = ScreenFit::room(this).height();
     if (size.height() > room && room > below + 100) {
@@ -657,16 +682,16 @@ void BuilderWindow::FormResize()
     // page's height.
     const int h = height();
     const int w = width();
-    const int barHeight = statusBar->sizeHint().height();
+    const int barHeight = m_statusBar->sizeHint().height();
     const int row = h - barHeight - kBarGap - kButtonHeight;
-    rangeCheck->move(kPageLeft, row + 4);
-    rangeBeg->move(rangeCheck->x() + rangeCheck->width() + 4, row + 2);
-    rangeLabel->move(rangeBeg->x() + rangeBeg->width() + 6, row + 8);
-    rangeEnd->move(rangeLabel->x() + rangeLabel->width() + 6, row + 2);
+    m_rangeCheck->move(kPageLeft, row + 4);
+    m_rangeBeg->move(m_rangeCheck->x() + m_rangeCheck->width() + 4, row + 2);
+    m_rangeLabel->move(m_rangeBeg->x() + m_rangeBeg->width() + 6, row + 8);
+    m_rangeEnd->move(m_rangeLabel->x() + m_rangeLabel->width() + 6, row + 2);
     m_pageScroll->setGeometry(0, 0, w, row - kRowGap);
-    addButton->move(w - 195, row);
-    closeButton->move(w - 110, row);
-    statusBar->setGeometry(0, h - barHeight, w, barHeight);
+    m_addButton->move(w - 195, row);
+    m_closeButton->move(w - 110, row);
+    m_statusBar->setGeometry(0, h - barHeight, w, barHeight);
 }
 
 void BuilderWindow::setVisible(bool visible)
@@ -726,9 +751,9 @@ Choices BuilderWindow::choices() const
     if (page.follow)
         c.follows = page.follow->isChecked();
     c.setsBasis = page.setsBasis;
-    c.rangeOn = rangeCheck->isChecked();
-    c.rangeBeg = rangeBeg->value();
-    c.rangeEnd = rangeEnd->value();
+    c.rangeOn = m_rangeCheck->isChecked();
+    c.rangeBeg = m_rangeBeg->value();
+    c.rangeEnd = m_rangeEnd->value();
     readExtraChoices(c);
     return c;
 }
@@ -766,9 +791,9 @@ void BuilderWindow::showChoices(const Choices &c)
     if (page.follow)
         page.follow->setChecked(c.follows);
     if (kindSpec(m_kind) && kindSpec(m_kind)->hasRange()) {
-        rangeCheck->setChecked(c.rangeOn);
-        rangeBeg->setValue(c.rangeBeg);
-        rangeEnd->setValue(c.rangeEnd);
+        m_rangeCheck->setChecked(c.rangeOn);
+        m_rangeBeg->setValue(c.rangeBeg);
+        m_rangeEnd->setValue(c.rangeEnd);
     }
     showExtraChoices(c);
     updateEnabling(m_kind);
@@ -786,16 +811,16 @@ void BuilderWindow::Load_Condition(const ConditionRow &row)
 void BuilderWindow::Recount_Conditions()
 {
     const Counts counts = Builders::Recount_Conditions(choices());
-    conditionStatus->setText(conditionStatusText(counts.n));
-    toleranceStatus->setText(toleranceStatusText(counts));
+    m_conditionStatus->setText(conditionStatusText(counts.n));
+    m_toleranceStatus->setText(toleranceStatusText(counts));
 }
 
 void BuilderWindow::Btn_Add_TjClick()
 {
     const Choices c = choices();
     // The panels are what the user sees, so they are what is written.
-    const Counts counts{countFromStatusText(conditionStatus->text()),
-                        countFromStatusText(toleranceStatus->text())};
+    const Counts counts{countFromStatusText(m_conditionStatus->text()),
+                        countFromStatusText(m_toleranceStatus->text())};
     const Written w =
         writeRow({c, counts, windowTitle(), m_rows, editing() ? m_editRow : -1, m_drawGrid, m_lottery});
     if (!w.row) {

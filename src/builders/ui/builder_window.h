@@ -6,6 +6,7 @@
 #include <QList>
 #include <QMap>
 #include <QPointer>
+#include <functional>
 #include <optional>
 
 class QAbstractButton;
@@ -20,6 +21,7 @@ class QStatusBar;
 class QScrollArea;
 class QTabWidget;
 class QBoxLayout;
+class QGridLayout;
 class QLayout;
 class Get_Bmp_Inf;
 class GridData;
@@ -101,33 +103,9 @@ class BuilderWindow : public QDialog
     // page; a category the draw grid does not show is reported and the
     // sets stay as they were.
     void recomputeSets(ConditionKind kind);
-    QList<QLineEdit *> setEdits(ConditionKind kind) const { return m_pages.value(kind).setEdits; }
-    // 随最新开奖更新 of a digit-set kind ("Follow_Draws_<kind number>"), and
-    // the line beside it that says which draw the sets shown are of
-    // ("Sets_Basis_<kind number>").
-    QCheckBox *followCheck(ConditionKind kind) const { return m_pages.value(kind).follow; }
-    QLabel *basisLabel(ConditionKind kind) const { return m_pages.value(kind).basisLabel; }
     // The lottery the draw grid shows, recorded in the rows that read the
     // draws; set before every opening.
     void setLottery(const QString &lottery) { m_lottery = lottery; }
-    QComboBox *categoryCombo(ConditionKind kind) const { return m_pages.value(kind).category; }
-
-    // Controls of a sub-condition (kind, page order), for tests.
-    const SubConditionControls &sub(ConditionKind kind, int index) const
-    {
-        return m_pages.find(kind)->subs.at(index);
-    }
-    QTabWidget *page(ConditionKind kind) const { return m_pages.value(kind).page; }
-
-    QCheckBox *rangeCheck = nullptr; // Err_Check_Box
-    QSpinBox *rangeBeg = nullptr;    // JJi_ECuo_BegValue
-    QSpinBox *rangeEnd = nullptr;    // JJi_ECuo_EndValue
-    QLabel *rangeLabel = nullptr;    // Label12
-    QPushButton *addButton = nullptr;
-    QPushButton *closeButton = nullptr;
-    QStatusBar *statusBar = nullptr;
-    QLabel *conditionStatus = nullptr; // StatusBar1_0
-    QLabel *toleranceStatus = nullptr; // StatusBar1_1
 
   protected:
     struct KindPage
@@ -154,6 +132,14 @@ class BuilderWindow : public QDialog
     // registered for kind.
     QWidget *addPage(ConditionKind kind);
     KindPage &kindPage(ConditionKind kind) { return m_pages[kind]; }
+    QTabWidget *page(ConditionKind kind) const { return m_pages.value(kind).page; }
+    // Controls of a sub-condition (kind, page order).
+    const SubConditionControls &sub(ConditionKind kind, int index) const
+    {
+        return m_pages.find(kind)->subs.at(index);
+    }
+    // 本级容错's label, which some builders name differently.
+    QLabel *rangeLabel() const { return m_rangeLabel; }
     // Registers the controls of the next sub-condition of kind and
     // connects their enabling and counting.
     void addSub(ConditionKind kind, const SubConditionControls &controls);
@@ -170,6 +156,32 @@ class BuilderWindow : public QDialog
     // (value grids, boxes, radio pairs, chooser edits with 出现个数);
     // returns the page's layout for what the builder adds below.
     QBoxLayout *buildKindPage(ConditionKind kind);
+    // How a builder lays out the value controls of its pages: the spacing
+    // of the sub-condition lines, the margin below and the spacing of the
+    // value controls (-1: the style's), the columns of check boxes (0: as
+    // many as their captions fit), whether they are packed to the left or
+    // spread over the page, and the width of a value edit.
+    struct PageLook
+    {
+        int lineSpacing = 4;
+        int valuesBottom = 6;
+        int valuesColumnSpacing = 10;
+        int valuesRowSpacing = 2;
+        int boxColumns = 0;
+        bool boxesPacked = true;
+        // The least width of a value edit beside no 出现个数 boxes.
+        int editWidth = 420;
+        // What the builder adds to the value controls of sub-condition
+        // index (buttons beside a grid, …), registered with them.
+        std::function<void(int index, SubConditionControls &controls, QGridLayout *values, QWidget *sheet)>
+            addValues = {};
+    };
+    QBoxLayout *buildKindPage(ConditionKind kind, const PageLook &look);
+    // A page for every kind of builder, in the kind table's order, laid out
+    // by buildKindPage; extras adds what a page shows beyond its
+    // sub-conditions (nothing for most), then the page ends in a stretch.
+    void buildKindPages(KindBuilder builder,
+                        const std::function<void(ConditionKind kind, QBoxLayout *page)> &extras = {});
     // The three read-only set edits (names, labels) and the category combo
     // of a digit-set kind; a new category recomputes the sets at once.
     void addSetsPanel(ConditionKind kind, QBoxLayout *into, const QStringList &names,
@@ -207,6 +219,16 @@ class BuilderWindow : public QDialog
 
   private:
     void FormResize();
+
+    QCheckBox *m_rangeCheck = nullptr;    // Err_Check_Box
+    QSpinBox *m_rangeBeg = nullptr;       // JJi_ECuo_BegValue
+    QSpinBox *m_rangeEnd = nullptr;       // JJi_ECuo_EndValue
+    QLabel *m_rangeLabel = nullptr;       // Label12
+    QPushButton *m_addButton = nullptr;   // Btn_Add_Tj
+    QPushButton *m_closeButton = nullptr; // Btn_Close
+    QStatusBar *m_statusBar = nullptr;    // Sta_R
+    QLabel *m_conditionStatus = nullptr;  // StatusBar1_0
+    QLabel *m_toleranceStatus = nullptr;  // StatusBar1_1
     void showSetsBasis(ConditionKind kind);
     // An edited fixed row shows the sets it was written with, as long as
     // its category is the one shown.

@@ -62,18 +62,21 @@ TF_GuoL_FuZhu::TF_GuoL_FuZhu(const Get_Bmp_Inf &pictures, const GridData &drawGr
     m_flagOff = QPixmap(programFolder + QStringLiteral("0.bmp"));
 
     buildGroupTypePage();
-    buildGridPage(K::SortedDigits,
-                  {QStringLiteral("最小号"), QStringLiteral("中间号"), QStringLiteral("最大号")},
-                  "Tj_02_Grid_",
+    buildGridPage(K::SortedDigits, "Tj_02_Grid_",
                   {{"Shong_xu_1_All", "Shong_xu_1_nuAll"},
                    {"Shong_xu_2_All", "Shong_xu_2_NuAll"},
                    {"Shong_xu_3_All", "Shong_xu_3_NuAll"}});
-    buildCaptionPage(K::BigSmall);
-    buildCaptionPage(K::OddEven);
-    buildCaptionPage(K::PrimeComposite);
+    // 大小, 奇偶 and 质合: four boxes to a line, spread over the page.
+    const PageLook spread{.lineSpacing = -1,
+                          .valuesBottom = 8,
+                          .valuesColumnSpacing = 12,
+                          .valuesRowSpacing = -1,
+                          .boxColumns = 4,
+                          .boxesPacked = false};
+    for (ConditionKind kind : {K::BigSmall, K::OddEven, K::PrimeComposite})
+        buildKindPage(kind, spread)->addStretch(1);
     buildSumPage();
-    buildGridPage(K::Positions, {QStringLiteral("百位"), QStringLiteral("十位"), QStringLiteral("个位")},
-                  "Tj_07_Grid_",
+    buildGridPage(K::Positions, "Tj_07_Grid_",
                   {{"DingWei_Grid_B_All", "DingWei_Grid_B_nuAll"},
                    {"DingWei_Grid_S_All", "DingWei_Grid_S_NuAll"},
                    {"DingWei_Grid_G_All", "DingWei_Grid_G_NuAll"}});
@@ -138,60 +141,25 @@ void TF_GuoL_FuZhu::updateEnabling(ConditionKind kind)
         s.boxes.at(i)->setEnabled(on && s.boxes.at(kSix)->isChecked());
 }
 
-void TF_GuoL_FuZhu::buildGridPage(ConditionKind kind, const QStringList &names, const char *gridPrefix,
+void TF_GuoL_FuZhu::buildGridPage(ConditionKind kind, const char *gridPrefix,
                                   const QList<QPair<const char *, const char *>> &buttons)
 {
-    const char *pageName = kindFacts(kind).builderPage;
-    QWidget *sheet = addPage(kind);
-    auto *v = new QVBoxLayout(sheet);
-    for (int i = 0; i < names.size(); ++i) {
-        const QString base = QLatin1String(pageName) + QStringLiteral("_0") + QString::number(i + 1);
-        SubConditionControls s = subRow(sheet, names.at(i), base, base + QStringLiteral("_1"),
-                                        base + QStringLiteral("_2"), base + QStringLiteral("_Err"), v);
-        s.grid = makeValueGrid((QLatin1String(gridPrefix) + QString::number(i + 1)).toLatin1().constData(),
-                               10, 1, -1, sheet);
-        auto *all = smallButton(QStringLiteral("选"), QLatin1String(buttons.at(i).first), sheet);
-        auto *none = smallButton(QStringLiteral("清"), QLatin1String(buttons.at(i).second), sheet);
+    // Each grid with 选 and 清 beside it.
+    PageLook look{.lineSpacing = -1, .valuesColumnSpacing = -1};
+    look.addValues = [this, gridPrefix, &buttons](int index, SubConditionControls &s, QGridLayout *values,
+                                                  QWidget *sheet) {
+        s.grid->setObjectName(QLatin1String(gridPrefix) + QString::number(index + 1));
+        auto *all = smallButton(QStringLiteral("选"), QLatin1String(buttons.at(index).first), sheet);
+        auto *none = smallButton(QStringLiteral("清"), QLatin1String(buttons.at(index).second), sheet);
         StringGrid *grid = s.grid;
         connect(all, &QPushButton::clicked, this, [grid] { Mark_Y_Cells(*grid, kDigits); });
         connect(none, &QPushButton::clicked, this, [grid] { Mark_Y_Cells(*grid, QString()); });
         s.valueWidgets = {all, none};
-        auto *row = new QHBoxLayout;
-        row->setContentsMargins(20, 0, 0, 6);
-        row->addWidget(s.grid);
-        row->addWidget(all);
-        row->addWidget(none);
-        row->addStretch(1);
-        v->addLayout(row);
-        addSub(kind, s);
-    }
-    v->addStretch(1);
-}
-
-void TF_GuoL_FuZhu::buildCaptionPage(ConditionKind kind)
-{
-    const char *pageName = kindFacts(kind).builderPage;
-    QWidget *sheet = addPage(kind);
-    auto *v = new QVBoxLayout(sheet);
-    const KindSpec *spec = kindSpec(kind);
-    for (int i = 0; i < spec->subs.size(); ++i) {
-        const SubSpec &sub = spec->subs.at(i);
-        const QString base = QLatin1String(pageName) + QStringLiteral("_0") + QString::number(i + 1);
-        SubConditionControls s = subRow(sheet, sub.name, base, base + QStringLiteral("_1"),
-                                        base + QStringLiteral("_2"), base + QStringLiteral("_Err"), v);
-        auto *grid = new QGridLayout;
-        grid->setContentsMargins(20, 0, 0, 8);
-        grid->setHorizontalSpacing(12);
-        for (int b = 0; b < sub.captions.size(); ++b) {
-            auto *box = new QCheckBox(sub.captions.at(b), sheet);
-            box->setObjectName(base + QStringLiteral("_Box") + QString::number(b + 1));
-            s.boxes.append(box);
-            grid->addWidget(box, b / 4, b % 4);
-        }
-        v->addLayout(grid);
-        addSub(kind, s);
-    }
-    v->addStretch(1);
+        values->addWidget(all, 0, 1);
+        values->addWidget(none, 0, 2);
+        values->setColumnStretch(3, 1);
+    };
+    buildKindPage(kind, look)->addStretch(1);
 }
 
 void TF_GuoL_FuZhu::buildSumPage()
@@ -239,27 +207,12 @@ void TF_GuoL_FuZhu::applySumQuickPick(int item)
 
 void TF_GuoL_FuZhu::buildTwoDigitPage()
 {
-    QWidget *sheet = addPage(K::TwoDigitCodes);
-    auto *v = new QVBoxLayout(sheet);
-    const QStringList names = {QStringLiteral("百十"), QStringLiteral("百个"), QStringLiteral("十个"),
-                               QStringLiteral("任意二码")};
-    for (int i = 0; i < names.size(); ++i) {
-        const QString base = QLatin1String(kindFacts(K::TwoDigitCodes).builderPage) + QStringLiteral("_0") +
-                             QString::number(i + 1);
-        SubConditionControls s = subRow(sheet, names.at(i), base, base + QStringLiteral("_2"),
-                                        base + QStringLiteral("_3"), base + QStringLiteral("_Err"), v);
-        s.edit = new QLineEdit(sheet);
-        s.edit->setObjectName(base + QStringLiteral("_1"));
-        s.edit->setMinimumWidth(340);
-        watchChooserEdit(s.edit, K::TwoDigitCodes, i);
-        auto *row = new QHBoxLayout;
-        row->setContentsMargins(20, 0, 0, 6);
-        row->addWidget(s.edit);
-        v->addLayout(row);
-        addSub(K::TwoDigitCodes, s);
-    }
-    v->addWidget(hintLabel(
-        K::TwoDigitCodes, QStringLiteral("提示：只要号码的任意一组二码组合在限定范围内就符合条件。"), sheet));
+    QBoxLayout *v = buildKindPage(
+        K::TwoDigitCodes,
+        {.lineSpacing = -1, .valuesColumnSpacing = -1, .valuesRowSpacing = -1, .editWidth = 340});
+    v->addWidget(hintLabel(K::TwoDigitCodes,
+                           QStringLiteral("提示：只要号码的任意一组二码组合在限定范围内就符合条件。"),
+                           page(K::TwoDigitCodes)->widget(0)));
     v->addStretch(1);
 }
 

@@ -58,9 +58,8 @@ class TF_GuoL_FuZhu : public BuilderWindow
     };
 
     void buildGroupTypePage();
-    void buildGridPage(ConditionKind kind, const QStringList &names, const char *gridPrefix,
+    void buildGridPage(ConditionKind kind, const char *gridPrefix,
                        const QList<QPair<const char *, const char *>> &buttons);
-    void buildCaptionPage(ConditionKind kind);
     void buildSumPage();
     void buildTwoDigitPage();
     void buildRecentPage();

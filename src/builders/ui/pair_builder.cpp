@@ -9,25 +9,23 @@ TF_GuoL_FuZhu_3::TF_GuoL_FuZhu_3(const Get_Bmp_Inf &pictures, const GridData &dr
     : BuilderWindow(pictures, parent)
 {
     setObjectName(QStringLiteral("TF_GuoL_FuZhu_3"));
-    rangeLabel->setObjectName(QStringLiteral("Label13"));
+    rangeLabel()->setObjectName(QStringLiteral("Label13"));
     setDrawGrid(&drawGrid);
     setValueChooser(&chooser);
 
     using K = ConditionKind;
-    buildKindPage(K::PairSums)->addStretch(1);
-    buildKindPage(K::PairSumTails)->addStretch(1);
-    QBoxLayout *anyTail = buildKindPage(K::AnyPairSumTails);
-    // The combo is always selectable: the sets are written into every
-    // 任意位合 row, the category only with the 复隔中-type conditions.
-    addSetsPanel(K::AnyPairSumTails, anyTail,
-                 {QStringLiteral("Fugezh_Fu"), QStringLiteral("Fugezh_Ge"), QStringLiteral("Fugezh_zh")},
-                 {QStringLiteral("复码："), QStringLiteral("隔码："), QStringLiteral("中码：")},
-                 "Vennor_FuGeZhong");
-    anyTail->addWidget(hintLabel(K::AnyPairSumTails,
-                                 QStringLiteral("提示：只要号码的任意位合中含有一个组合在其中，便符合条件"),
-                                 page(K::AnyPairSumTails)->widget(0)));
-    anyTail->addStretch(1);
-    buildKindPage(K::PairDifferences)->addStretch(1);
-    buildKindPage(K::Skew)->addStretch(1);
+    buildKindPages(KindBuilder::Pair, [this](ConditionKind kind, QBoxLayout *page) {
+        if (kind != K::AnyPairSumTails)
+            return;
+        // The combo is always selectable: the sets are written into every
+        // 任意位合 row, the category only with the 复隔中-type conditions.
+        addSetsPanel(kind, page,
+                     {QStringLiteral("Fugezh_Fu"), QStringLiteral("Fugezh_Ge"), QStringLiteral("Fugezh_zh")},
+                     {QStringLiteral("复码："), QStringLiteral("隔码："), QStringLiteral("中码：")},
+                     "Vennor_FuGeZhong");
+        page->addWidget(hintLabel(kind,
+                                  QStringLiteral("提示：只要号码的任意位合中含有一个组合在其中，便符合条件"),
+                                  this->page(kind)->widget(0)));
+    });
     Setup_For_Kind(K::PairSums);
 }

@@ -1,11 +1,16 @@
 #include "backtest/ui/backtest_window.h"
 
+#include "backtest/ui/backtest_options_panel.h"
+#include "backtest/ui/backtest_results_panel.h"
 #include "backtest/ui/bet_count_chart.h"
+#include "backtest/ui/row_advice_panel.h"
+#include "backtest/ui/tolerance_advice_panel.h"
 #include "backtest/ui/tolerance_chart.h"
 #include "common/text_file.h"
 #include "common/ui/msg.h"
 #include "common/ui/string_grid.h"
 #include "session/session.h"
+#include "support/controls.h"
 #include "support/print_to.h"
 #include "support/test_support.h"
 
@@ -49,6 +54,51 @@ ConditionRow sumRow(const QString &sums)
 {
     return {u"1"_s, u"和值"_s, u"1|0|无设置"_s, u"1"_s, u"0"_s, u"和值~"_s + sums + u"~1~0&"_s};
 }
+
+// The window's controls, found by the names it gives them.
+struct Controls
+{
+    explicit Controls(const BacktestWindow &w)
+        : lotteryLabel(TestSupport::control<QLabel>(w, "lotteryLabel"))
+        , drawCountSpin(TestSupport::control<QSpinBox>(w, "drawCountSpin"))
+        , baseCombo(TestSupport::control<QComboBox>(w, "baseCombo"))
+        , stakeSpin(TestSupport::control<QSpinBox>(w, "stakeSpin"))
+        , prizeSpin(TestSupport::control<QSpinBox>(w, "prizeSpin"))
+        , startButton(TestSupport::control<QPushButton>(w, "startButton"))
+        , stopButton(TestSupport::control<QPushButton>(w, "stopButton"))
+        , progressBar(TestSupport::control<QProgressBar>(w, "progressBar"))
+        , summaryLabel(TestSupport::control<QLabel>(w, "summaryLabel"))
+        , betChart(TestSupport::control<BetCountChart>(w, "betChart"))
+        , resultGrid(TestSupport::control<StringGrid>(w, "resultGrid"))
+        , pageTabs(TestSupport::control<QTabWidget>(w, "pageTabs"))
+        , rangeTable(TestSupport::control<QTableWidget>(w, "rangeTable"))
+        , toleranceChart(TestSupport::control<ToleranceChart>(w, "toleranceChart"))
+        , applyButton(TestSupport::control<QPushButton>(w, "applyButton"))
+        , applyNote(TestSupport::control<QLabel>(w, "applyNote"))
+        , rowTable(TestSupport::control<QTableWidget>(w, "rowTable"))
+        , exportTextButton(TestSupport::control<QPushButton>(w, "exportTextButton"))
+        , exportExcelButton(TestSupport::control<QPushButton>(w, "exportExcelButton"))
+    {}
+    QLabel *lotteryLabel;
+    QSpinBox *drawCountSpin;
+    QComboBox *baseCombo;
+    QSpinBox *stakeSpin;
+    QSpinBox *prizeSpin;
+    QPushButton *startButton;
+    QPushButton *stopButton;
+    QProgressBar *progressBar;
+    QLabel *summaryLabel;
+    BetCountChart *betChart;
+    StringGrid *resultGrid;
+    QTabWidget *pageTabs;
+    QTableWidget *rangeTable;
+    ToleranceChart *toleranceChart;
+    QPushButton *applyButton;
+    QLabel *applyNote;
+    QTableWidget *rowTable;
+    QPushButton *exportTextButton;
+    QPushButton *exportExcelButton;
+};
 
 class BacktestWindowTest : public ::testing::Test
 {
@@ -142,12 +192,13 @@ QStringList column(const QTableWidget &table, int col)
 TEST_F(BacktestWindowTest, ARunShowsTheReportInTableSummaryAndChart)
 {
     auto w = open();
+    const Controls ui(*w);
     EXPECT_EQ(w->windowTitle(), u"方案回测"_s);
     EXPECT_FALSE(w->isModal());
-    EXPECT_FALSE(w->exportTextButton->isEnabled());
-    EXPECT_FALSE(w->exportExcelButton->isEnabled());
-    w->drawCountSpin->setValue(40);
-    w->startButton->click();
+    EXPECT_FALSE(ui.exportTextButton->isEnabled());
+    EXPECT_FALSE(ui.exportExcelButton->isEnabled());
+    ui.drawCountSpin->setValue(40);
+    ui.startButton->click();
     ASSERT_TRUE(finished(*w));
     EXPECT_TRUE(msgs.shown.isEmpty()) << msgs.texts().join(u'\n').toStdString();
 
@@ -160,21 +211,21 @@ TEST_F(BacktestWindowTest, ARunShowsTheReportInTableSummaryAndChart)
     ASSERT_EQ(report.draws.size(), 40);
     EXPECT_FALSE(report.stopped);
 
-    EXPECT_EQ(w->summaryLabel->text(), Backtest::summaryLines(expected->summary, false).join(u'\n'));
-    const StringGrid &grid = *w->resultGrid;
+    EXPECT_EQ(ui.summaryLabel->text(), Backtest::summaryLines(expected->summary, false).join(u'\n'));
+    const StringGrid &grid = *ui.resultGrid;
     ASSERT_EQ(grid.rowCount(), 41);
-    EXPECT_EQ(grid.cell(0, BacktestWindow::ColReason), u"错杀原因"_s);
+    EXPECT_EQ(grid.cell(0, BacktestResultsPanel::ColReason), u"错杀原因"_s);
     QList<int> chartBets;
     QList<bool> chartMisses;
     int misses = 0;
     for (int i = 0; i < 40; ++i) {
         const Backtest::DrawResult &d = expected->draws.at(i);
         SCOPED_TRACE(d.issue.toStdString());
-        EXPECT_EQ(grid.cell(i + 1, BacktestWindow::ColIssue), d.issue);
-        EXPECT_EQ(grid.cell(i + 1, BacktestWindow::ColNumber), d.number);
-        EXPECT_EQ(grid.cell(i + 1, BacktestWindow::ColKept), d.kept ? u"中"_s : u"未中"_s);
-        EXPECT_EQ(grid.cell(i + 1, BacktestWindow::ColBets), QString::number(d.bets));
-        EXPECT_EQ(grid.cell(i + 1, BacktestWindow::ColReason), d.reason());
+        EXPECT_EQ(grid.cell(i + 1, BacktestResultsPanel::ColIssue), d.issue);
+        EXPECT_EQ(grid.cell(i + 1, BacktestResultsPanel::ColNumber), d.number);
+        EXPECT_EQ(grid.cell(i + 1, BacktestResultsPanel::ColKept), d.kept ? u"中"_s : u"未中"_s);
+        EXPECT_EQ(grid.cell(i + 1, BacktestResultsPanel::ColBets), QString::number(d.bets));
+        EXPECT_EQ(grid.cell(i + 1, BacktestResultsPanel::ColReason), d.reason());
         chartBets.append(d.bets);
         chartMisses.append(!d.kept);
         misses += d.kept ? 0 : 1;
@@ -182,18 +233,18 @@ TEST_F(BacktestWindowTest, ARunShowsTheReportInTableSummaryAndChart)
     // The fixture is meant to show both kinds of row.
     EXPECT_GT(misses, 0);
     EXPECT_LT(misses, 40);
-    EXPECT_EQ(grid.cell(40, BacktestWindow::ColIssue), u"2024060"_s);
+    EXPECT_EQ(grid.cell(40, BacktestResultsPanel::ColIssue), u"2024060"_s);
     // In view once the window has laid itself out around the longer summary.
     QApplication::sendPostedEvents();
     QApplication::processEvents();
     EXPECT_GE(grid.topRow() + grid.visibleRowCount() - 1, 40);
-    EXPECT_EQ(w->betChart->bets(), chartBets);
-    EXPECT_EQ(w->betChart->missed(), chartMisses);
-    EXPECT_EQ(w->progressBar->value(), 40);
-    EXPECT_TRUE(w->startButton->isEnabled());
-    EXPECT_FALSE(w->stopButton->isEnabled());
-    EXPECT_TRUE(w->exportTextButton->isEnabled());
-    EXPECT_TRUE(w->exportExcelButton->isEnabled());
+    EXPECT_EQ(ui.betChart->bets(), chartBets);
+    EXPECT_EQ(ui.betChart->missed(), chartMisses);
+    EXPECT_EQ(ui.progressBar->value(), 40);
+    EXPECT_TRUE(ui.startButton->isEnabled());
+    EXPECT_FALSE(ui.stopButton->isEnabled());
+    EXPECT_TRUE(ui.exportTextButton->isEnabled());
+    EXPECT_TRUE(ui.exportExcelButton->isEnabled());
 }
 
 // What the run is given is what the window and the filter window say when
@@ -201,12 +252,13 @@ TEST_F(BacktestWindowTest, ARunShowsTheReportInTableSummaryAndChart)
 TEST_F(BacktestWindowTest, TheRunTakesTheOptionsAndTheBetListAsBase)
 {
     auto w = open();
+    const Controls ui(*w);
     total = {true, 0, 1};
     bets = {u"123"_s, u"456"_s, u"12"_s};
-    w->drawCountSpin->setValue(7);
-    w->stakeSpin->setValue(3);
-    w->prizeSpin->setValue(1000);
-    w->startButton->click();
+    ui.drawCountSpin->setValue(7);
+    ui.stakeSpin->setValue(3);
+    ui.prizeSpin->setValue(1000);
+    ui.startButton->click();
     ASSERT_TRUE(finished(*w));
     EXPECT_EQ(seen.lastDraws, 7);
     EXPECT_EQ(seen.stake, 3);
@@ -215,8 +267,8 @@ TEST_F(BacktestWindowTest, TheRunTakesTheOptionsAndTheBetListAsBase)
     EXPECT_EQ(seen.total.end, 1);
     EXPECT_FALSE(seen.base.has_value());
 
-    w->baseCombo->setCurrentIndex(BacktestWindow::BetListBase);
-    w->startButton->click();
+    ui.baseCombo->setCurrentIndex(BacktestOptionsPanel::BetListBase);
+    ui.startButton->click();
     ASSERT_TRUE(finished(*w));
     ASSERT_TRUE(seen.base.has_value());
     NumberSet expected;
@@ -233,34 +285,35 @@ TEST_F(BacktestWindowTest, TheRunTakesTheOptionsAndTheBetListAsBase)
 TEST_F(BacktestWindowTest, StopShowsThePartialResults)
 {
     auto w = open();
+    const Controls ui(*w);
     hold = 5;
-    w->drawCountSpin->setValue(50);
-    w->startButton->click();
+    ui.drawCountSpin->setValue(50);
+    ui.startButton->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return held_.load(); }, kWaitMs));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return w->progressBar->value() == 5; }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ui.progressBar->value() == 5; }, kWaitMs));
     EXPECT_TRUE(w->isRunning());
-    EXPECT_FALSE(w->startButton->isEnabled());
-    EXPECT_FALSE(w->drawCountSpin->isEnabled());
-    EXPECT_FALSE(w->baseCombo->isEnabled());
-    EXPECT_FALSE(w->exportTextButton->isEnabled());
-    EXPECT_TRUE(w->stopButton->isEnabled());
+    EXPECT_FALSE(ui.startButton->isEnabled());
+    EXPECT_FALSE(ui.drawCountSpin->isEnabled());
+    EXPECT_FALSE(ui.baseCombo->isEnabled());
+    EXPECT_FALSE(ui.exportTextButton->isEnabled());
+    EXPECT_TRUE(ui.stopButton->isEnabled());
 
-    w->stopButton->click();
+    ui.stopButton->click();
     ASSERT_TRUE(finished(*w));
     ASSERT_TRUE(w->report());
     EXPECT_TRUE(w->report()->stopped);
     EXPECT_EQ(w->report()->draws.size(), 5);
-    EXPECT_EQ(w->resultGrid->rowCount(), 6);
-    EXPECT_EQ(w->summaryLabel->text(), Backtest::summaryLines(w->report()->summary, true).join(u'\n'));
-    EXPECT_EQ(w->betChart->bets().size(), 5);
-    EXPECT_TRUE(w->startButton->isEnabled());
-    EXPECT_TRUE(w->drawCountSpin->isEnabled());
-    EXPECT_FALSE(w->stopButton->isEnabled());
-    EXPECT_TRUE(w->exportTextButton->isEnabled());
+    EXPECT_EQ(ui.resultGrid->rowCount(), 6);
+    EXPECT_EQ(ui.summaryLabel->text(), Backtest::summaryLines(w->report()->summary, true).join(u'\n'));
+    EXPECT_EQ(ui.betChart->bets().size(), 5);
+    EXPECT_TRUE(ui.startButton->isEnabled());
+    EXPECT_TRUE(ui.drawCountSpin->isEnabled());
+    EXPECT_FALSE(ui.stopButton->isEnabled());
+    EXPECT_TRUE(ui.exportTextButton->isEnabled());
 
     // The next run starts afresh.
     hold = 0;
-    w->startButton->click();
+    ui.startButton->click();
     ASSERT_TRUE(finished(*w));
     EXPECT_FALSE(w->report()->stopped);
     EXPECT_EQ(w->report()->draws.size(), 50);
@@ -272,7 +325,8 @@ TEST_F(BacktestWindowTest, ClosingOrDestroyingDuringARunEndsTheWorker)
 {
     hold = 3;
     auto w = open();
-    w->startButton->click();
+    const Controls ui(*w);
+    ui.startButton->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return held_.load(); }, kWaitMs));
     w->close();
     EXPECT_TRUE(workerDone.load());
@@ -282,12 +336,12 @@ TEST_F(BacktestWindowTest, ClosingOrDestroyingDuringARunEndsTheWorker)
     EXPECT_TRUE(w->report()->stopped);
     QTest::qWait(20); // late progress calls are dropped
     EXPECT_EQ(w->report()->draws.size(), 3);
-    EXPECT_TRUE(w->startButton->isEnabled());
+    EXPECT_TRUE(ui.startButton->isEnabled());
 
     held_ = false;
     workerDone = false;
     w->show();
-    w->startButton->click();
+    ui.startButton->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return held_.load(); }, kWaitMs));
     w.reset();
     EXPECT_TRUE(workerDone.load());
@@ -299,7 +353,8 @@ TEST_F(BacktestWindowTest, ClosingOrDestroyingDuringARunEndsTheWorker)
 TEST_F(BacktestWindowTest, AnotherLotteryClearsTheResults)
 {
     auto w = open();
-    w->startButton->click();
+    const Controls ui(*w);
+    ui.startButton->click();
     ASSERT_TRUE(finished(*w));
     ASSERT_TRUE(w->report());
 
@@ -307,20 +362,20 @@ TEST_F(BacktestWindowTest, AnotherLotteryClearsTheResults)
     other.name = u"体彩排列3"_s;
     session.showHistory({other, draws(40)});
     EXPECT_FALSE(w->report());
-    EXPECT_EQ(w->resultGrid->rowCount(), 1);
-    EXPECT_TRUE(w->summaryLabel->text().isEmpty());
-    EXPECT_TRUE(w->betChart->bets().isEmpty());
-    EXPECT_FALSE(w->exportTextButton->isEnabled());
-    EXPECT_TRUE(w->lotteryLabel->text().contains(u"体彩排列3"_s));
+    EXPECT_EQ(ui.resultGrid->rowCount(), 1);
+    EXPECT_TRUE(ui.summaryLabel->text().isEmpty());
+    EXPECT_TRUE(ui.betChart->bets().isEmpty());
+    EXPECT_FALSE(ui.exportTextButton->isEnabled());
+    EXPECT_TRUE(ui.lotteryLabel->text().contains(u"体彩排列3"_s));
 
     hold = 2;
-    w->startButton->click();
+    ui.startButton->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return held_.load(); }, kWaitMs));
     session.showHistory({LotteryInfo{}, draws(30)});
     EXPECT_TRUE(workerDone.load());
     EXPECT_FALSE(w->isRunning());
     EXPECT_FALSE(w->report());
-    EXPECT_TRUE(w->startButton->isEnabled());
+    EXPECT_TRUE(ui.startButton->isEnabled());
     QTest::qWait(20); // the dropped run's end shows nothing
     EXPECT_FALSE(w->report());
     EXPECT_TRUE(msgs.shown.isEmpty()) << msgs.texts().join(u'\n').toStdString();
@@ -331,6 +386,7 @@ TEST_F(BacktestWindowTest, AnotherLotteryClearsTheResults)
 TEST_F(BacktestWindowTest, NoRunWhileTheDrawsAreBeingRebuilt)
 {
     auto w = open();
+    const Controls ui(*w);
     bool tried = false;
     QObject::connect(&session, &Session::rebuildProgress, w.get(), [&] {
         if (tried)
@@ -349,11 +405,12 @@ TEST_F(BacktestWindowTest, NoRunWhileTheDrawsAreBeingRebuilt)
 TEST_F(BacktestWindowTest, ARefusedRunChangesNothing)
 {
     auto w = open();
-    w->drawCountSpin->setValue(10);
-    w->startButton->click();
+    const Controls ui(*w);
+    ui.drawCountSpin->setValue(10);
+    ui.startButton->click();
     ASSERT_TRUE(finished(*w));
-    const QString summary = w->summaryLabel->text();
-    ASSERT_EQ(w->resultGrid->rowCount(), 11);
+    const QString summary = ui.summaryLabel->text();
+    ASSERT_EQ(ui.resultGrid->rowCount(), 11);
 
     struct Case
     {
@@ -364,24 +421,24 @@ TEST_F(BacktestWindowTest, ARefusedRunChangesNothing)
         int runs;
     };
     const Case cases[] = {
-        {"no conditions", {}, BacktestWindow::AllNumbers, u"没有可供过滤的条件"_s, 1},
-        {"empty bet list as base", rows, BacktestWindow::BetListBase, u"投注列表为空"_s, 0},
+        {"no conditions", {}, BacktestOptionsPanel::AllNumbers, u"没有可供过滤的条件"_s, 1},
+        {"empty bet list as base", rows, BacktestOptionsPanel::BetListBase, u"投注列表为空"_s, 0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         rows = c.rows;
         msgs.shown.clear();
         runs = 0;
-        w->baseCombo->setCurrentIndex(c.base);
-        w->startButton->click();
+        ui.baseCombo->setCurrentIndex(c.base);
+        ui.startButton->click();
         ASSERT_TRUE(finished(*w));
         EXPECT_EQ(msgs.texts(), QStringList{c.message});
         EXPECT_EQ(runs.load(), c.runs);
-        EXPECT_EQ(w->summaryLabel->text(), summary);
-        EXPECT_EQ(w->resultGrid->rowCount(), 11);
+        EXPECT_EQ(ui.summaryLabel->text(), summary);
+        EXPECT_EQ(ui.resultGrid->rowCount(), 11);
         EXPECT_EQ(w->report()->draws.size(), 10);
-        EXPECT_TRUE(w->startButton->isEnabled());
-        EXPECT_TRUE(w->exportTextButton->isEnabled());
+        EXPECT_TRUE(ui.startButton->isEnabled());
+        EXPECT_TRUE(ui.exportTextButton->isEnabled());
     }
 }
 
@@ -390,15 +447,16 @@ TEST_F(BacktestWindowTest, ARefusedRunChangesNothing)
 TEST_F(BacktestWindowTest, ExportsWriteTheReport)
 {
     auto w = open();
-    w->drawCountSpin->setValue(12);
-    w->startButton->click();
+    const Controls ui(*w);
+    ui.drawCountSpin->setValue(12);
+    ui.startButton->click();
     ASSERT_TRUE(finished(*w));
     ASSERT_TRUE(w->report());
 
     const QString text = folder.file(u"回测/结果"_s); // no suffix: .txt is added
     ASSERT_TRUE(QDir().mkpath(folder.file(u"回测"_s)));
     dialogs.saveAnswers = {text};
-    w->exportTextButton->click();
+    ui.exportTextButton->click();
     const QStringList lines = Backtest::reportLines(*w->report());
     EXPECT_EQ(dialogs.asked, QStringList{u"导出文本"_s});
     const QByteArray bytes = folder.read(u"回测/结果.txt"_s);
@@ -408,19 +466,19 @@ TEST_F(BacktestWindowTest, ExportsWriteTheReport)
     EXPECT_EQ(*readBack, lines);
 
     dialogs.saveAnswers = {folder.file(u"回测/结果.xlsx"_s)};
-    w->exportExcelButton->click();
+    ui.exportExcelButton->click();
     EXPECT_TRUE(folder.read(u"回测/结果.xlsx"_s).startsWith("PK"));
 
     msgs.shown.clear();
     dialogs.saveAnswers = {folder.file(u"没有的文件夹/结果.txt"_s)};
-    w->exportTextButton->click();
+    ui.exportTextButton->click();
     ASSERT_EQ(msgs.shown.size(), 1);
     EXPECT_EQ(msgs.shown.first().icon, Msg::Icon::Warning);
     EXPECT_TRUE(msgs.shown.first().text.contains(u"没有的文件夹"_s)) << msgs.shown.first().text.toStdString();
 
     // Cancelling the dialog writes nothing and says nothing.
     msgs.shown.clear();
-    w->exportExcelButton->click();
+    ui.exportExcelButton->click();
     EXPECT_TRUE(msgs.shown.isEmpty());
 }
 
@@ -435,12 +493,13 @@ TEST_F(BacktestWindowTest, TheAdvicePagesShowEveryRangeAndRow)
             sumRow(u"3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20 21 22 23 24"_s)};
     total = {true, 0, 1};
     auto w = open();
-    EXPECT_EQ(w->pageTabs->count(), 3);
-    EXPECT_EQ(w->pageTabs->tabText(BacktestWindow::TolerancePage), u"容错分析"_s);
-    EXPECT_EQ(w->pageTabs->tabText(BacktestWindow::RowsPage), u"条件分析"_s);
-    EXPECT_FALSE(w->applyButton->isEnabled());
-    w->drawCountSpin->setValue(40);
-    w->startButton->click();
+    const Controls ui(*w);
+    EXPECT_EQ(ui.pageTabs->count(), 3);
+    EXPECT_EQ(ui.pageTabs->tabText(BacktestWindow::TolerancePage), u"容错分析"_s);
+    EXPECT_EQ(ui.pageTabs->tabText(BacktestWindow::RowsPage), u"条件分析"_s);
+    EXPECT_FALSE(ui.applyButton->isEnabled());
+    ui.drawCountSpin->setValue(40);
+    ui.startButton->click();
     ASSERT_TRUE(finished(*w));
     EXPECT_TRUE(seen.advice);
     ASSERT_TRUE(w->report() && w->report()->advice);
@@ -448,58 +507,58 @@ TEST_F(BacktestWindowTest, TheAdvicePagesShowEveryRangeAndRow)
     ASSERT_EQ(a.tolerantRows, 2);
 
     // 0-0, 0-1, 0-2, 1-1, 1-2, 2-2 and the run without 总容错, in that order.
-    const QTableWidget &ranges = *w->rangeTable;
+    const QTableWidget &ranges = *ui.rangeTable;
     EXPECT_EQ(
-        column(ranges, BacktestWindow::RangeColRange),
+        column(ranges, ToleranceAdvicePanel::RangeColRange),
         (QStringList{u"0-0"_s, u"0-1（当前）"_s, u"0-2"_s, u"1-1"_s, u"1-2"_s, u"2-2"_s, u"不用总容错"_s}));
     for (int i = 0; i < a.ranges.size(); ++i) {
         const QStringList fields = Backtest::rangeFields(a.ranges.at(i));
-        EXPECT_EQ(ranges.item(i, BacktestWindow::RangeColKeepRate)->text(), fields.at(4));
-        EXPECT_EQ(ranges.item(i, BacktestWindow::RangeColChance)->text(), fields.at(7));
-        EXPECT_EQ(ranges.item(i, BacktestWindow::RangeColNet)->text(), fields.at(9));
+        EXPECT_EQ(ranges.item(i, ToleranceAdvicePanel::RangeColKeepRate)->text(), fields.at(4));
+        EXPECT_EQ(ranges.item(i, ToleranceAdvicePanel::RangeColChance)->text(), fields.at(7));
+        EXPECT_EQ(ranges.item(i, ToleranceAdvicePanel::RangeColNet)->text(), fields.at(9));
     }
     EXPECT_TRUE(ranges.item(1, 0)->font().bold());
     EXPECT_FALSE(ranges.item(0, 0)->font().bold());
-    ASSERT_EQ(w->toleranceChart->points().size(), 7);
+    ASSERT_EQ(ui.toleranceChart->points().size(), 7);
     QList<Backtest::RangeFigures> all = a.ranges;
     all.append(a.none);
-    EXPECT_EQ(w->toleranceChart->front(), Backtest::paretoFront(all));
-    EXPECT_FALSE(w->toleranceChart->front().isEmpty());
+    EXPECT_EQ(ui.toleranceChart->front(), Backtest::paretoFront(all));
+    EXPECT_FALSE(ui.toleranceChart->front().isEmpty());
 
     // Sorting by keep rate puts the rows in its order; the range index
     // travels with its row.
-    w->rangeTable->sortByColumn(BacktestWindow::RangeColKeepRate, Qt::DescendingOrder);
+    ui.rangeTable->sortByColumn(ToleranceAdvicePanel::RangeColKeepRate, Qt::DescendingOrder);
     double last = 2;
     for (int r = 0; r < ranges.rowCount(); ++r) {
-        const int index = ranges.item(r, 0)->data(BacktestWindow::kRangeIndexRole).toInt();
+        const int index = ranges.item(r, 0)->data(ToleranceAdvicePanel::kRangeIndexRole).toInt();
         const double rate = all.at(index).summary.keepRate;
         EXPECT_LE(rate, last);
         last = rate;
     }
 
     // Choosing by the chart selects the table row; 应用 hands the range on.
-    const QPointF at = w->toleranceChart->pointPosition(3); // 1-1
-    QTest::mouseClick(w->toleranceChart, Qt::LeftButton, {}, at.toPoint());
+    const QPointF at = ui.toleranceChart->pointPosition(3); // 1-1
+    QTest::mouseClick(ui.toleranceChart, Qt::LeftButton, {}, at.toPoint());
     EXPECT_EQ(w->chosenRange(), 3);
-    EXPECT_EQ(w->toleranceChart->chosen(), 3);
-    ASSERT_TRUE(w->applyButton->isEnabled());
-    w->applyButton->click();
+    EXPECT_EQ(ui.toleranceChart->chosen(), 3);
+    ASSERT_TRUE(ui.applyButton->isEnabled());
+    ui.applyButton->click();
     ASSERT_EQ(applied.size(), 1);
     EXPECT_TRUE(applied.first().enabled);
     EXPECT_EQ(applied.first().beg, 1);
     EXPECT_EQ(applied.first().end, 1);
     w->chooseRange(6);
-    w->applyButton->click();
+    ui.applyButton->click();
     ASSERT_EQ(applied.size(), 2);
     EXPECT_FALSE(applied.last().enabled);
 
     // 条件分析: the used rows in list order with their own figures.
-    const QTableWidget &rowTable = *w->rowTable;
+    const QTableWidget &rowTable = *ui.rowTable;
     ASSERT_EQ(rowTable.rowCount(), 3);
     const QList<int> worst = Backtest::worstRows(a);
     for (int i = 0; i < 3; ++i) {
         const QStringList fields = Backtest::rowFields(a.rows.at(i));
-        for (int col = 0; col < BacktestWindow::RowColCount; ++col)
+        for (int col = 0; col < RowAdvicePanel::RowColCount; ++col)
             EXPECT_EQ(rowTable.item(i, col)->text(), fields.at(col)) << i << ' ' << col;
         EXPECT_EQ(rowTable.item(i, 0)->background().color() == QColor(255, 228, 228), worst.contains(i)) << i;
     }
@@ -511,7 +570,8 @@ TEST_F(BacktestWindowTest, TheAdvicePagesShowEveryRangeAndRow)
         const Backtest::DrawResult &d = w->report()->draws.at(i);
         if (d.kept && !d.toleratedBy.isEmpty()) {
             ++tolerated;
-            EXPECT_TRUE(w->resultGrid->cell(i + 1, BacktestWindow::ColReason).startsWith(u"容错: 第"_s));
+            EXPECT_TRUE(
+                ui.resultGrid->cell(i + 1, BacktestResultsPanel::ColReason).startsWith(u"容错: 第"_s));
         }
     }
     EXPECT_GT(tolerated, 0);
@@ -529,29 +589,30 @@ TEST_F(BacktestWindowTest, TheAdvicePagesFollowStopAndTheLottery)
     rows = {tolerantSumRow(u"0 1 2 3 4 5 6 7 8 9 10 11 12 13"_s),
             sumRow(u"5 6 7 8 9 10 11 12 13 14 15 16 17"_s)};
     auto w = open();
+    const Controls ui(*w);
     hold = 4;
-    w->drawCountSpin->setValue(30);
-    w->startButton->click();
+    ui.drawCountSpin->setValue(30);
+    ui.startButton->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return held_.load(); }, kWaitMs));
-    EXPECT_FALSE(w->applyButton->isEnabled());
-    w->stopButton->click();
+    EXPECT_FALSE(ui.applyButton->isEnabled());
+    ui.stopButton->click();
     ASSERT_TRUE(finished(*w));
     ASSERT_TRUE(w->report() && w->report()->advice);
-    EXPECT_EQ(w->rangeTable->rowCount(), 4); // 0-0, 0-1, 1-1, none
+    EXPECT_EQ(ui.rangeTable->rowCount(), 4); // 0-0, 0-1, 1-1, none
     for (const Backtest::RangeFigures &f : w->report()->advice->ranges)
         EXPECT_EQ(f.summary.tested, 4);
-    EXPECT_EQ(w->rowTable->rowCount(), 2);
-    EXPECT_EQ(w->rangeTable->item(3, 0)->text(), u"不用总容错（当前）"_s);
+    EXPECT_EQ(ui.rowTable->rowCount(), 2);
+    EXPECT_EQ(ui.rangeTable->item(3, 0)->text(), u"不用总容错（当前）"_s);
 
     w->chooseRange(1);
-    EXPECT_TRUE(w->applyButton->isEnabled());
+    EXPECT_TRUE(ui.applyButton->isEnabled());
     LotteryInfo other;
     other.name = u"体彩排列3"_s;
     session.showHistory({other, draws(40)});
-    EXPECT_EQ(w->rangeTable->rowCount(), 0);
-    EXPECT_EQ(w->rowTable->rowCount(), 0);
-    EXPECT_TRUE(w->toleranceChart->points().isEmpty());
-    EXPECT_FALSE(w->applyButton->isEnabled());
+    EXPECT_EQ(ui.rangeTable->rowCount(), 0);
+    EXPECT_EQ(ui.rowTable->rowCount(), 0);
+    EXPECT_TRUE(ui.toleranceChart->points().isEmpty());
+    EXPECT_FALSE(ui.applyButton->isEnabled());
 }
 
 // The chart marks misses in red whether it has room for every draw or
@@ -602,33 +663,34 @@ TEST_F(BacktestWindowTest, ApplyMovesTheCurrentMarkAndLeavesTheTableInPlace)
             sumRow(u"3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20 21 22 23 24"_s)};
     total = {true, 0, 2};
     auto w = open();
-    w->pageTabs->setCurrentIndex(BacktestWindow::TolerancePage);
-    w->startButton->click();
+    const Controls ui(*w);
+    ui.pageTabs->setCurrentIndex(BacktestWindow::TolerancePage);
+    ui.startButton->click();
     ASSERT_TRUE(finished(*w));
-    const QTableWidget &ranges = *w->rangeTable;
+    const QTableWidget &ranges = *ui.rangeTable;
     ASSERT_EQ(ranges.item(2, 0)->text(), u"0-2（当前）"_s);
-    EXPECT_EQ(w->toleranceChart->current(), 2);
+    EXPECT_EQ(ui.toleranceChart->current(), 2);
     QApplication::processEvents();
     const QPoint tableAt = ranges.mapTo(w.get(), QPoint(0, 0));
 
     for (const int chosen : {1, 6, 3}) {
         SCOPED_TRACE(chosen);
         w->chooseRange(chosen);
-        w->applyButton->click();
+        ui.applyButton->click();
         QApplication::sendPostedEvents();
         QApplication::processEvents();
         for (int r = 0; r < ranges.rowCount(); ++r) {
             const QTableWidgetItem *item = ranges.item(r, 0);
-            const bool current = item->data(BacktestWindow::kRangeIndexRole).toInt() == chosen;
+            const bool current = item->data(ToleranceAdvicePanel::kRangeIndexRole).toInt() == chosen;
             EXPECT_EQ(item->text().endsWith(u"（当前）"_s), current) << r;
             for (int col = 0; col < ranges.columnCount(); ++col)
                 EXPECT_EQ(ranges.item(r, col)->font().bold(), current) << r << ' ' << col;
         }
-        EXPECT_EQ(w->toleranceChart->current(), chosen);
+        EXPECT_EQ(ui.toleranceChart->current(), chosen);
         EXPECT_EQ(w->chosenRange(), chosen);
         EXPECT_EQ(ranges.mapTo(w.get(), QPoint(0, 0)), tableAt);
     }
-    EXPECT_EQ(w->applyNote->text(), u"已将过滤窗口的总容错设为 1-1。"_s);
+    EXPECT_EQ(ui.applyNote->text(), u"已将过滤窗口的总容错设为 1-1。"_s);
 }
 
 // 唯一错杀的期 is cut short in its cell: the tip holds every issue, and a
@@ -639,16 +701,17 @@ TEST_F(BacktestWindowTest, TheOnlyCutIssuesShowInFull)
     rows = {sumRow(u"0 1 2 3 4 5 6 7 8 9 10 11 12 13"_s),
             sumRow(u"10 11 12 13 14 15 16 17 18 19 20 21 22 23 24 25 26 27"_s)};
     auto w = open();
-    w->drawCountSpin->setValue(58);
-    w->startButton->click();
+    const Controls ui(*w);
+    ui.drawCountSpin->setValue(58);
+    ui.startButton->click();
     ASSERT_TRUE(finished(*w));
     const Backtest::Advice &a = *w->report()->advice;
-    w->pageTabs->setCurrentIndex(BacktestWindow::RowsPage);
-    w->rowTable->setColumnWidth(BacktestWindow::RowColOnlyCutIssues, 40);
+    ui.pageTabs->setCurrentIndex(BacktestWindow::RowsPage);
+    ui.rowTable->setColumnWidth(RowAdvicePanel::RowColOnlyCutIssues, 40);
     QApplication::processEvents();
     int shown = 0;
-    for (int r = 0; r < w->rowTable->rowCount(); ++r) {
-        QTableWidgetItem *item = w->rowTable->item(r, BacktestWindow::RowColOnlyCutIssues);
+    for (int r = 0; r < ui.rowTable->rowCount(); ++r) {
+        QTableWidgetItem *item = ui.rowTable->item(r, RowAdvicePanel::RowColOnlyCutIssues);
         const QStringList &issues = a.rows.at(item->data(Qt::UserRole).toInt()).onlyCutIssues;
         if (issues.size() < 12)
             continue;
@@ -656,16 +719,20 @@ TEST_F(BacktestWindowTest, TheOnlyCutIssuesShowInFull)
         SCOPED_TRACE(r);
         const QString tip = item->toolTip();
         EXPECT_EQ(tip.section(u'\n', 0, -2).split(QRegularExpression(u"\\s+"_s)), issues);
-        const QRect cell = w->rowTable->visualItemRect(item);
+        const QRect cell = ui.rowTable->visualItemRect(item);
         // A double-click comes after the press of its first click.
-        QTest::mouseClick(w->rowTable->viewport(), Qt::LeftButton, {}, cell.center());
-        QTest::mouseDClick(w->rowTable->viewport(), Qt::LeftButton, {}, cell.center());
-        ASSERT_TRUE(w->onlyCutDialog && w->onlyCutDialog->isVisible());
-        EXPECT_EQ(w->onlyCutText->toPlainText().split(QRegularExpression(u"\\s+"_s)), issues);
-        EXPECT_TRUE(w->onlyCutText->isReadOnly());
-        w->onlyCutDialog->findChild<QPushButton *>(u"copyButton"_s)->click();
-        EXPECT_EQ(QGuiApplication::clipboard()->text(), w->onlyCutText->toPlainText());
-        w->onlyCutDialog->hide();
+        QTest::mouseClick(ui.rowTable->viewport(), Qt::LeftButton, {}, cell.center());
+        QTest::mouseDClick(ui.rowTable->viewport(), Qt::LeftButton, {}, cell.center());
+        // The window is made on the first double-click.
+        auto *dialog = TestSupport::control<QDialog>(*w, "onlyCutDialog");
+        ASSERT_TRUE(dialog && dialog->isVisible());
+        auto *text = TestSupport::control<QPlainTextEdit>(*dialog, "onlyCutText");
+        ASSERT_TRUE(text);
+        EXPECT_EQ(text->toPlainText().split(QRegularExpression(u"\\s+"_s)), issues);
+        EXPECT_TRUE(text->isReadOnly());
+        TestSupport::control<QPushButton>(*dialog, "copyButton")->click();
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), text->toPlainText());
+        dialog->hide();
     }
     EXPECT_GT(shown, 0); // the fixture has a row that alone cut many draws
 }
@@ -682,20 +749,21 @@ TEST_F(BacktestWindowTest, TheWholeSummaryShowsAtEverySize)
                 {u"1"_s, u"已出号码"_s, u"1|0|无设置"_s, u"1"_s, u"0"_s,
                  u"已出号码~3^"_s + category + u"~0~0&%"_s + category}};
         auto w = open();
-        w->startButton->click();
+        const Controls ui(*w);
+        ui.startButton->click();
         ASSERT_TRUE(finished(*w));
-        EXPECT_EQ(w->summaryLabel->text().startsWith(u"回测类别：Vennor2"_s), category == u"2");
+        EXPECT_EQ(ui.summaryLabel->text().startsWith(u"回测类别：Vennor2"_s), category == u"2");
         // The number column shows the value tested beside the draw.
         const Backtest::DrawResult &last = w->report()->draws.last();
-        EXPECT_EQ(w->resultGrid->cell(0, BacktestWindow::ColNumber),
+        EXPECT_EQ(ui.resultGrid->cell(0, BacktestResultsPanel::ColNumber),
                   category == u"2" ? u"开奖号码（Vennor2值）"_s : u"开奖号码"_s);
-        EXPECT_EQ(w->resultGrid->cell(w->resultGrid->rowCount() - 1, BacktestWindow::ColNumber),
+        EXPECT_EQ(ui.resultGrid->cell(ui.resultGrid->rowCount() - 1, BacktestResultsPanel::ColNumber),
                   category == u"2" ? last.number + u"（"_s + last.tested + u"）"_s : last.number);
         for (const QSize size : {QSize(780, 640), QSize(700, 560), QSize(1900, 1000)}) {
             w->resize(size);
             QApplication::sendPostedEvents();
             QApplication::processEvents();
-            const QLabel &label = *w->summaryLabel;
+            const QLabel &label = *ui.summaryLabel;
             EXPECT_GE(label.contentsRect().height(), label.heightForWidth(label.width()) - 2 * label.margin())
                 << size.width();
             EXPECT_EQ(label.visibleRegion().boundingRect().height(), label.height()) << size.width();

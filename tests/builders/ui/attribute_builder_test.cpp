@@ -6,6 +6,7 @@
 #include "common/ui/screen_fit.h"
 #include "common/ui/string_grid.h"
 #include "session/draw_grid.h"
+#include "support/builder_controls.h"
 #include "support/print_to.h"
 #include "support/test_support.h"
 #include "support/value_pictures.h"
@@ -47,18 +48,42 @@ class AttributeBuilderTest : public ::testing::Test
         builder = std::make_unique<TF_GuoL_FuZhu_2>(TestSupport::valuePictures(), grid);
     }
 
+    // The digit-set pages' set edits and category combos, by name.
+    struct SetsNames
+    {
+        ConditionKind kind;
+        const char *edits[3];
+        const char *combo;
+    };
+    static const SetsNames &setsNames(ConditionKind kind)
+    {
+        static const SetsNames names[] = {
+            {ConditionKind::FuGeZhong, {"FuGeZh_Fu", "FuGeZh_Ge", "FuGeZh_Zh"}, "Vennor_FuGeZhong"},
+            {ConditionKind::LinGuChuan, {"LinGuCh_Lin", "LinGuCh_Gu", "LinGuCh_Ch"}, "Vennor_LinGuChuan"},
+            {ConditionKind::ReWenLeng, {"ReWenLin_Re", "ReWenLin_Wen", "ReWenLin_Lin"}, "Vennor_RWL"},
+        };
+        for (const SetsNames &n : names)
+            if (n.kind == kind)
+                return n;
+        ADD_FAILURE() << "no digit-set page for kind " << kindNumber(kind);
+        return names[0];
+    }
     QStringList sets(ConditionKind kind) const
     {
         QStringList out;
-        for (QLineEdit *e : builder->setEdits(kind))
-            out.append(e->text());
+        for (const char *name : setsNames(kind).edits)
+            out.append(TestSupport::control<QLineEdit>(*builder, name)->text());
         return out;
+    }
+    QComboBox *categoryCombo(ConditionKind kind) const
+    {
+        return TestSupport::control<QComboBox>(*builder, setsNames(kind).combo);
     }
     static QStringList listOf(const DigitSets &s) { return {s.first, s.second, s.third}; }
     // Writes the row as "加入列表" does; the row or nothing.
     std::optional<ConditionRow> add()
     {
-        builder->addButton->click();
+        TestSupport::addButton(*builder)->click();
         return builder->writtenRow();
     }
 
@@ -85,9 +110,9 @@ TEST_F(AttributeBuilderTest, APageTallerThanTheScreenScrolls)
         EXPECT_LE(builder->width(), room.width());
         auto *scroll = builder->findChild<QScrollArea *>(u"PageScroll"_s);
         ASSERT_NE(scroll, nullptr);
-        QWidget *page = builder->page(kind);
+        QWidget *page = TestSupport::kindPage(*builder, kind);
         EXPECT_GE(scroll->widget()->height(), page->geometry().bottom() + 1);
-        EXPECT_LE(scroll->geometry().bottom(), builder->addButton->y());
+        EXPECT_LE(scroll->geometry().bottom(), TestSupport::addButton(*builder)->y());
         if (scroll->widget()->height() > scroll->viewport()->height()) {
             ++scrolled;
             scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
@@ -101,8 +126,9 @@ TEST_F(AttributeBuilderTest, APageTallerThanTheScreenScrolls)
     EXPECT_GT(scrolled, 0);
     ScreenFit::setTestArea({});
     builder->prepareNew(ConditionKind(10), kindName(ConditionKind(10)), {});
-    EXPECT_EQ(builder->height(), 10 + builder->page(ConditionKind(10))->height() + 8 +
-                                     builder->addButton->height() + 4 + builder->statusBar->height());
+    EXPECT_EQ(builder->height(), 10 + TestSupport::kindPage(*builder, ConditionKind(10))->height() + 8 +
+                                     TestSupport::addButton(*builder)->height() + 4 +
+                                     TestSupport::statusBar(*builder)->height());
 }
 
 TEST_F(AttributeBuilderTest, EachKindShowsOnlyItsPage)
@@ -114,15 +140,16 @@ TEST_F(AttributeBuilderTest, EachKindShowsOnlyItsPage)
         const ConditionKind kind = ConditionKind(number);
         builder->prepareNew(kind, kindName(kind), {});
         for (int other = 10; other <= 18; ++other)
-            EXPECT_EQ(builder->page(ConditionKind(other))->isVisible(), other == number)
+            EXPECT_EQ(TestSupport::kindPage(*builder, ConditionKind(other))->isVisible(), other == number)
                 << number << " " << other;
-        EXPECT_EQ(builder->page(kind)->objectName(), QLatin1String(pages[number - 10]));
-        EXPECT_EQ(builder->page(kind)->pos(), QPoint(11, 10));
-        EXPECT_EQ(builder->width(), builder->page(kind)->width() + 30);
-        EXPECT_EQ(builder->height(), 10 + builder->page(kind)->height() + 8 + builder->addButton->height() +
-                                         4 + builder->statusBar->height());
+        EXPECT_EQ(TestSupport::kindPage(*builder, kind)->objectName(), QLatin1String(pages[number - 10]));
+        EXPECT_EQ(TestSupport::kindPage(*builder, kind)->pos(), QPoint(11, 10));
+        EXPECT_EQ(builder->width(), TestSupport::kindPage(*builder, kind)->width() + 30);
+        EXPECT_EQ(builder->height(), 10 + TestSupport::kindPage(*builder, kind)->height() + 8 +
+                                         TestSupport::addButton(*builder)->height() + 4 +
+                                         TestSupport::statusBar(*builder)->height());
         const bool range = number != 12 && number != 13;
-        EXPECT_EQ(builder->rangeCheck->isVisible(), range) << number;
+        EXPECT_EQ(TestSupport::rangeCheck(*builder)->isVisible(), range) << number;
         EXPECT_EQ(builder->findChild<QLabel *>(u"Label13"_s)->isVisible(), range) << number;
     }
     EXPECT_NE(builder->findChild<StringGrid *>(u"Tj_01_Grid_1"_s), nullptr);
@@ -140,18 +167,18 @@ TEST_F(AttributeBuilderTest, PagesShowTheSetsOfTheLatestDraws)
     EXPECT_EQ(sets(ConditionKind::ReWenLeng), listOf(reWenLeng({u"094"_s, u"157"_s, u"358"_s})));
 
     // Another category: at once the sets of its series.
-    builder->categoryCombo(ConditionKind::FuGeZhong)->setCurrentIndex(2);
+    categoryCombo(ConditionKind::FuGeZhong)->setCurrentIndex(2);
     EXPECT_EQ(sets(ConditionKind::FuGeZhong), listOf(fuGeZhong(*drawSeries(grid, 2))));
     EXPECT_NE(sets(ConditionKind::FuGeZhong), (QStringList{u"358"_s, u"17"_s, u"02469"_s}));
 
     // A category the grid does not show: said, the sets stay, and the
     // combo goes back to the category they are of.
     const QStringList before = sets(ConditionKind::FuGeZhong);
-    builder->categoryCombo(ConditionKind::FuGeZhong)->setCurrentIndex(7);
+    categoryCombo(ConditionKind::FuGeZhong)->setCurrentIndex(7);
     ASSERT_EQ(messages.shown.size(), 1);
     EXPECT_EQ(messages.shown[0].text, u"Vennor7 的号码未在开奖号码表中显示，无法计算码集"_s);
     EXPECT_EQ(sets(ConditionKind::FuGeZhong), before);
-    EXPECT_EQ(builder->categoryCombo(ConditionKind::FuGeZhong)->currentIndex(), 2);
+    EXPECT_EQ(categoryCombo(ConditionKind::FuGeZhong)->currentIndex(), 2);
 }
 
 TEST_F(AttributeBuilderTest, ARefusedCategoryIsNeverWrittenWithAnotherCategorysSets)
@@ -160,13 +187,13 @@ TEST_F(AttributeBuilderTest, ARefusedCategoryIsNeverWrittenWithAnotherCategorysS
          {ConditionKind::FuGeZhong, ConditionKind::LinGuChuan, ConditionKind::ReWenLeng}) {
         messages.shown.clear();
         builder->prepareNew(kind, kindName(kind), {});
-        builder->categoryCombo(kind)->setCurrentIndex(1);
+        categoryCombo(kind)->setCurrentIndex(1);
         const QStringList ofVennor1 = sets(kind);
-        builder->categoryCombo(kind)->setCurrentIndex(12);
+        categoryCombo(kind)->setCurrentIndex(12);
         EXPECT_EQ(messages.texts(), QStringList{u"Vennor12 的号码未在开奖号码表中显示，无法计算码集"_s});
-        EXPECT_EQ(builder->categoryCombo(kind)->currentText(), u"Vennor1"_s) << kindName(kind).toStdString();
-        builder->sub(kind, 0).main->click();
-        builder->sub(kind, 0).boxes[1]->click();
+        EXPECT_EQ(categoryCombo(kind)->currentText(), u"Vennor1"_s) << kindName(kind).toStdString();
+        TestSupport::pageSub(*builder, kind, 0).main->click();
+        TestSupport::pageSub(*builder, kind, 0).boxes[1]->click();
         const std::optional<ConditionRow> written = add();
         ASSERT_TRUE(written.has_value()) << messages.texts().join(u'|').toStdString();
         EXPECT_TRUE(written->content.endsWith(ofVennor1.join(u'^') + u"%1"_s))
@@ -177,21 +204,21 @@ TEST_F(AttributeBuilderTest, ARefusedCategoryIsNeverWrittenWithAnotherCategorysS
 TEST_F(AttributeBuilderTest, ARowIsWrittenFromTheControls)
 {
     builder->prepareNew(ConditionKind::FuGeZhong, u"复隔中"_s, {});
-    builder->sub(ConditionKind::FuGeZhong, 0).main->click();
-    builder->sub(ConditionKind::FuGeZhong, 0).boxes[1]->click();
-    builder->sub(ConditionKind::FuGeZhong, 0).boxes[2]->click();
-    EXPECT_EQ(builder->conditionStatus->text(), u"条件: 1条"_s);
+    TestSupport::pageSub(*builder, ConditionKind::FuGeZhong, 0).main->click();
+    TestSupport::pageSub(*builder, ConditionKind::FuGeZhong, 0).boxes[1]->click();
+    TestSupport::pageSub(*builder, ConditionKind::FuGeZhong, 0).boxes[2]->click();
+    EXPECT_EQ(TestSupport::conditionStatus(*builder)->text(), u"条件: 1条"_s);
     std::optional<ConditionRow> written = add();
     ASSERT_TRUE(written.has_value()) << messages.texts().join(u'|').toStdString();
     EXPECT_EQ(written->content, u"复码个数~1 2~1~0&358^17^02469%0"_s);
 
     // The radio pair of 合值大小: 大数 by default, 小数 when chosen.
     builder->prepareNew(ConditionKind::SumTail, u"合值"_s, {});
-    builder->sub(ConditionKind::SumTail, 1).main->click();
-    EXPECT_TRUE(builder->sub(ConditionKind::SumTail, 1).radios[0]->isChecked());
-    builder->sub(ConditionKind::SumTail, 1).radios[1]->click();
-    builder->sub(ConditionKind::SumTail, 1).drop->click();
-    builder->sub(ConditionKind::SumTail, 1).tolerant->click();
+    TestSupport::pageSub(*builder, ConditionKind::SumTail, 1).main->click();
+    EXPECT_TRUE(TestSupport::pageSub(*builder, ConditionKind::SumTail, 1).radios[0]->isChecked());
+    TestSupport::pageSub(*builder, ConditionKind::SumTail, 1).radios[1]->click();
+    TestSupport::pageSub(*builder, ConditionKind::SumTail, 1).drop->click();
+    TestSupport::pageSub(*builder, ConditionKind::SumTail, 1).tolerant->click();
     written = add();
     ASSERT_TRUE(written.has_value());
     EXPECT_EQ(written->content, u"合值大小~小数~0~1&"_s);
@@ -199,15 +226,15 @@ TEST_F(AttributeBuilderTest, ARowIsWrittenFromTheControls)
 
     // 群号 counts N only; its 容错 box is the row's flag.
     builder->prepareNew(ConditionKind::OrderCode, u"群号"_s, {});
-    builder->sub(ConditionKind::OrderCode, 0).main->click();
-    EXPECT_EQ(builder->toleranceStatus->text(), u"容错: 0个"_s);
-    builder->sub(ConditionKind::OrderCode, 0).tolerant->click();
+    TestSupport::pageSub(*builder, ConditionKind::OrderCode, 0).main->click();
+    EXPECT_EQ(TestSupport::toleranceStatus(*builder)->text(), u"容错: 0个"_s);
+    TestSupport::pageSub(*builder, ConditionKind::OrderCode, 0).tolerant->click();
     // Not "0个" while 容错 is ticked: the whole row is tolerant.
-    EXPECT_EQ(builder->toleranceStatus->text(), u"容错: 整条"_s);
+    EXPECT_EQ(TestSupport::toleranceStatus(*builder)->text(), u"容错: 整条"_s);
     written = add();
     ASSERT_FALSE(written.has_value());
     EXPECT_EQ(messages.texts().last(), u"请限定 群号 条件值"_s);
-    builder->sub(ConditionKind::OrderCode, 0).boxes[5]->click();
+    TestSupport::pageSub(*builder, ConditionKind::OrderCode, 0).boxes[5]->click();
     written = add();
     ASSERT_TRUE(written.has_value());
     EXPECT_EQ(written->content, u"群号~5号~1~1&"_s);
@@ -223,15 +250,15 @@ TEST_F(AttributeBuilderTest, RowsRecordTheirBasisAndFixedRowsKeepTheirSets)
     const ConditionKind kind = ConditionKind::FuGeZhong;
     builder->setLottery(u"福彩3D"_s);
     const QStringList newest = listOf(fuGeZhong(*drawSeries(grid, 3)));
-    QCheckBox *follow = builder->followCheck(kind);
+    QCheckBox *follow = TestSupport::followCheck(*builder, kind);
     ASSERT_NE(follow, nullptr);
     EXPECT_EQ(follow->objectName(), u"Follow_Draws_16"_s);
     EXPECT_EQ(follow->text(), u"随最新开奖更新"_s);
 
     builder->prepareNew(kind, kindName(kind), {});
     EXPECT_TRUE(follow->isChecked());
-    builder->sub(kind, 3).main->click();
-    builder->sub(kind, 3).boxes[0]->click();
+    TestSupport::pageSub(*builder, kind, 3).main->click();
+    TestSupport::pageSub(*builder, kind, 3).boxes[0]->click();
     std::optional<ConditionRow> written = add();
     ASSERT_TRUE(written);
     EXPECT_EQ(written->basis, (RowBasis{u"福彩3D"_s, u"2024003"_s, true}));
@@ -253,11 +280,11 @@ TEST_F(AttributeBuilderTest, RowsRecordTheirBasisAndFixedRowsKeepTheirSets)
         ConditionRow stored = row(u"复隔中"_s, u"0"_s, u"形态~a~1~0&999^888^777%3"_s);
         stored.basis = c.basis;
         builder->prepareEdit(kind, {stored}, 0);
-        EXPECT_EQ(builder->addButton->text(), u"保存修改"_s);
-        EXPECT_EQ(builder->categoryCombo(kind)->currentText(), u"Vennor3"_s);
+        EXPECT_EQ(TestSupport::addButton(*builder)->text(), u"保存修改"_s);
+        EXPECT_EQ(categoryCombo(kind)->currentText(), u"Vennor3"_s);
         EXPECT_EQ(follow->isChecked(), c.basis.follows);
         EXPECT_EQ(sets(kind), c.shown);
-        EXPECT_TRUE(builder->sub(kind, 3).main->isChecked());
+        EXPECT_TRUE(TestSupport::pageSub(*builder, kind, 3).main->isChecked());
         written = add();
         ASSERT_TRUE(written);
         EXPECT_EQ(written->basis, c.writtenBasis);
@@ -267,10 +294,10 @@ TEST_F(AttributeBuilderTest, RowsRecordTheirBasisAndFixedRowsKeepTheirSets)
     ConditionRow stored = row(u"复隔中"_s, u"0"_s, u"形态~a~1~0&999^888^777%3"_s);
     stored.basis = old;
     builder->prepareEdit(kind, {stored}, 0);
-    EXPECT_TRUE(builder->basisLabel(kind)->text().contains(u"2024001"_s));
+    EXPECT_TRUE(TestSupport::basisLabel(*builder, kind)->text().contains(u"2024001"_s));
     follow->click();
     EXPECT_EQ(sets(kind), newest);
-    EXPECT_TRUE(builder->basisLabel(kind)->text().contains(u"2024003"_s));
+    EXPECT_TRUE(TestSupport::basisLabel(*builder, kind)->text().contains(u"2024003"_s));
     written = add();
     ASSERT_TRUE(written);
     EXPECT_EQ(written->basis, (RowBasis{u"福彩3D"_s, u"2024003"_s, true}));
@@ -279,23 +306,24 @@ TEST_F(AttributeBuilderTest, RowsRecordTheirBasisAndFixedRowsKeepTheirSets)
 TEST_F(AttributeBuilderTest, EditingSetsOnlyTheLoadedSubConditionsFlags)
 {
     builder->prepareNew(ConditionKind::OrderCode, u"群号"_s, {});
-    ASSERT_TRUE(builder->sub(ConditionKind::OrderCode, 0).keep->isChecked());
+    ASSERT_TRUE(TestSupport::pageSub(*builder, ConditionKind::OrderCode, 0).keep->isChecked());
     builder->prepareEdit(ConditionKind::Runs, {row(u"连号"_s, u"0"_s, u"连号~顺子~0~0&"_s)}, 0);
-    EXPECT_TRUE(builder->sub(ConditionKind::Runs, 0).drop->isChecked());
-    EXPECT_TRUE(builder->sub(ConditionKind::Runs, 0).boxes[1]->isChecked());
-    EXPECT_TRUE(builder->sub(ConditionKind::OrderCode, 0).keep->isChecked()); // the 群号 page is not touched
+    EXPECT_TRUE(TestSupport::pageSub(*builder, ConditionKind::Runs, 0).drop->isChecked());
+    EXPECT_TRUE(TestSupport::pageSub(*builder, ConditionKind::Runs, 0).boxes[1]->isChecked());
+    EXPECT_TRUE(TestSupport::pageSub(*builder, ConditionKind::OrderCode, 0)
+                    .keep->isChecked()); // the 群号 page is not touched
 
     builder->prepareEdit(ConditionKind::Routes, {row(u"012路"_s, u"0"_s, u"2路个数~1~1~1&"_s)}, 0);
-    EXPECT_TRUE(builder->sub(ConditionKind::Routes, 2).tolerant->isChecked());
-    EXPECT_FALSE(builder->sub(ConditionKind::Routes, 0).tolerant->isChecked());
-    EXPECT_FALSE(builder->sub(ConditionKind::BigMiddleSmall, 2).tolerant->isChecked());
-    EXPECT_EQ(builder->toleranceStatus->text(), u"容错: 1个"_s);
+    EXPECT_TRUE(TestSupport::pageSub(*builder, ConditionKind::Routes, 2).tolerant->isChecked());
+    EXPECT_FALSE(TestSupport::pageSub(*builder, ConditionKind::Routes, 0).tolerant->isChecked());
+    EXPECT_FALSE(TestSupport::pageSub(*builder, ConditionKind::BigMiddleSmall, 2).tolerant->isChecked());
+    EXPECT_EQ(TestSupport::toleranceStatus(*builder)->text(), u"容错: 1个"_s);
 
     // "＆.222" is written as "222".
-    builder->sub(ConditionKind::Routes, 4).main->click();
-    builder->sub(ConditionKind::Routes, 4).boxes.last()->click();
-    EXPECT_EQ(builder->sub(ConditionKind::Routes, 4).boxes.last()->text(), u"＆.222"_s);
-    builder->addButton->click();
+    TestSupport::pageSub(*builder, ConditionKind::Routes, 4).main->click();
+    TestSupport::pageSub(*builder, ConditionKind::Routes, 4).boxes.last()->click();
+    EXPECT_EQ(TestSupport::pageSub(*builder, ConditionKind::Routes, 4).boxes.last()->text(), u"＆.222"_s);
+    TestSupport::addButton(*builder)->click();
     ASSERT_TRUE(builder->writtenRow().has_value());
     EXPECT_EQ(builder->writtenRow()->content, u"2路个数~1~1~1&直选排列~222~1~0&"_s);
 }

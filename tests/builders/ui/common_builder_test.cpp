@@ -8,6 +8,7 @@
 #include "common/ui/picture_sets.h"
 #include "common/ui/string_grid.h"
 #include "session/draw_grid.h"
+#include "support/builder_controls.h"
 #include "support/controls.h"
 #include "support/modal.h"
 #include "support/print_to.h"
@@ -69,7 +70,8 @@ class CommonBuilderTest : public ::testing::Test
     }
     QString status(int panel) const
     {
-        return (panel == 0 ? builder->conditionStatus : builder->toleranceStatus)->text();
+        return (panel == 0 ? TestSupport::conditionStatus(*builder) : TestSupport::toleranceStatus(*builder))
+            ->text();
     }
     QStringList listNumbers(ConditionKind kind) const
     {
@@ -97,25 +99,25 @@ TEST_F(CommonBuilderTest, EachKindShowsOnlyItsPageAndKeepsTheBottomRowInPlace)
         const ConditionKind kind = ConditionKind(kinds[i]);
         builder->prepareNew(kind, kindName(kind), {});
         builder->show();
-        QTabWidget *page = builder->page(kind);
+        QTabWidget *page = TestSupport::kindPage(*builder, kind);
         EXPECT_EQ(page->objectName(), QLatin1String(pages[i]));
         for (QTabWidget *other : builder->findChildren<QTabWidget *>())
             EXPECT_EQ(other->isVisible(), other == page) << pages[i];
         EXPECT_EQ(page->pos(), QPoint(11, 10));
         // No empty strip: the bottom row right under the page, the status
         // panels right under the bottom row.
-        const int bar = builder->statusBar->y();
-        EXPECT_EQ(bar + builder->statusBar->height(), builder->height()) << pages[i];
+        const int bar = TestSupport::statusBar(*builder)->y();
+        EXPECT_EQ(bar + TestSupport::statusBar(*builder)->height(), builder->height()) << pages[i];
         EXPECT_EQ(builder->width(), page->width() + 30) << pages[i];
-        const int row = builder->addButton->y();
+        const int row = TestSupport::addButton(*builder)->y();
         EXPECT_EQ(row, page->geometry().bottom() + 1 + 8) << pages[i];
-        EXPECT_EQ(row + builder->addButton->height() + 4, bar) << pages[i];
-        EXPECT_EQ(builder->addButton->pos(), QPoint(builder->width() - 195, row));
-        EXPECT_EQ(builder->closeButton->pos(), QPoint(builder->width() - 110, row));
-        EXPECT_EQ(builder->rangeCheck->y(), row + 4);
+        EXPECT_EQ(row + TestSupport::addButton(*builder)->height() + 4, bar) << pages[i];
+        EXPECT_EQ(TestSupport::addButton(*builder)->pos(), QPoint(builder->width() - 195, row));
+        EXPECT_EQ(TestSupport::closeButton(*builder)->pos(), QPoint(builder->width() - 110, row));
+        EXPECT_EQ(TestSupport::rangeCheck(*builder)->y(), row + 4);
         const bool single = kinds[i] == 1 || kinds[i] == 6 || kinds[i] == 25;
-        EXPECT_EQ(builder->rangeCheck->isVisible(), !single) << pages[i];
-        EXPECT_EQ(builder->rangeLabel->isVisible(), !single);
+        EXPECT_EQ(TestSupport::rangeCheck(*builder)->isVisible(), !single) << pages[i];
+        EXPECT_EQ(control<QLabel>(*builder, "Label12")->isVisible(), !single);
         // The page's controls fit inside the page: nothing clipped.
         for (QWidget *w : page->findChildren<QWidget *>()) {
             if (w->isVisible() && w->parentWidget() && w->parentWidget()->isVisible()) {
@@ -124,7 +126,7 @@ TEST_F(CommonBuilderTest, EachKindShowsOnlyItsPageAndKeepsTheBottomRowInPlace)
             }
         }
         EXPECT_EQ(builder->windowTitle(), kindName(kind));
-        EXPECT_EQ(builder->addButton->text(), u"加入列表"_s);
+        EXPECT_EQ(TestSupport::addButton(*builder)->text(), u"加入列表"_s);
         builder->hide();
     }
 }
@@ -145,7 +147,7 @@ TEST_F(CommonBuilderTest, MiddleDigitsExcludedAreWrittenAsOneSubCondition)
         child<QRadioButton>(u"PCTj_Cmd_1_02_02_2"_s)->click();
         EXPECT_EQ(status(0), u"条件: 1条"_s);
         EXPECT_EQ(status(1), u"容错: 0个"_s);
-        builder->addButton->click();
+        TestSupport::addButton(*builder)->click();
     });
     ASSERT_TRUE(builder->writtenRow().has_value()) << messages.texts().join(u'|').toStdString();
     const ConditionRow r = *builder->writtenRow();
@@ -158,11 +160,11 @@ TEST_F(CommonBuilderTest, RefusalsKeepTheWindowOpenAndWriteNothing)
 {
     builder->prepareNew(ConditionKind::BigSmall, u"大小参数"_s, {});
     run([&] {
-        builder->addButton->click();
+        TestSupport::addButton(*builder)->click();
         child<QCheckBox>(u"PCTj_Cmd_1_03_01"_s)->click();
-        builder->addButton->click();
+        TestSupport::addButton(*builder)->click();
         EXPECT_TRUE(builder->isVisible());
-        builder->closeButton->click();
+        TestSupport::closeButton(*builder)->click();
     });
     EXPECT_FALSE(builder->writtenRow().has_value());
     EXPECT_EQ(messages.texts(), (QStringList{u"请选择条件"_s, u"请限定 组选大小 条件值"_s}));
@@ -176,12 +178,12 @@ TEST_F(CommonBuilderTest, RefusalsKeepTheWindowOpenAndWriteNothing)
         child<QPushButton>(u"DingWei_Grid_B_All"_s)->click();
         clickCell(u"Tj_07_Grid_2"_s, 0, 5); // 十位 5: a row that rejects numbers
         child<QCheckBox>(u"PCTj_Cmd_1_07_01_Err"_s)->click();
-        builder->rangeCheck->click();
-        EXPECT_TRUE(builder->rangeEnd->isEnabled());
-        builder->rangeEnd->setValue(2);
-        builder->addButton->click();
-        builder->rangeEnd->setValue(1);
-        builder->addButton->click();
+        TestSupport::rangeCheck(*builder)->click();
+        EXPECT_TRUE(TestSupport::rangeEnd(*builder)->isEnabled());
+        TestSupport::rangeEnd(*builder)->setValue(2);
+        TestSupport::addButton(*builder)->click();
+        TestSupport::rangeEnd(*builder)->setValue(1);
+        TestSupport::addButton(*builder)->click();
     });
     EXPECT_EQ(messages.texts(),
               QStringList{u"请检查您设置的本级容错,容错最大值为: 2个  允许容错的条件为：1 个"_s});
@@ -198,14 +200,14 @@ TEST_F(CommonBuilderTest, InKindToleranceIsEachKindsOwnAndRowsThatRejectNothingA
         child<QCheckBox>(u"PCTj_Cmd_1_07_01"_s)->setChecked(true);
         clickCell(u"Tj_07_Grid_1"_s, 0, 1);
         child<QCheckBox>(u"PCTj_Cmd_1_07_01_Err"_s)->click();
-        builder->rangeCheck->click();
-        builder->rangeEnd->setValue(1);
+        TestSupport::rangeCheck(*builder)->click();
+        TestSupport::rangeEnd(*builder)->setValue(1);
         // Its only sub-condition is tolerated inside 0-1: it rejects nothing.
-        builder->addButton->click();
+        TestSupport::addButton(*builder)->click();
         EXPECT_TRUE(builder->isVisible());
         child<QCheckBox>(u"PCTj_Cmd_1_07_02"_s)->setChecked(true);
         clickCell(u"Tj_07_Grid_2"_s, 0, 5);
-        builder->addButton->click();
+        TestSupport::addButton(*builder)->click();
     });
     EXPECT_EQ(messages.texts(), QStringList{u"此条件不会过滤任何号码"_s});
     ASSERT_TRUE(builder->writtenRow().has_value());
@@ -219,16 +221,16 @@ TEST_F(CommonBuilderTest, InKindToleranceIsEachKindsOwnAndRowsThatRejectNothingA
         if (edited)
             builder->prepareEdit(ConditionKind::Positions, rows, 0);
         builder->prepareNew(ConditionKind::SortedDigits, u"顺序排序"_s, rows);
-        EXPECT_FALSE(builder->rangeCheck->isChecked()) << edited;
-        EXPECT_FALSE(builder->rangeEnd->isEnabled()) << edited;
-        EXPECT_EQ(builder->rangeBeg->value(), 0) << edited;
-        EXPECT_EQ(builder->rangeEnd->value(), 0) << edited;
+        EXPECT_FALSE(TestSupport::rangeCheck(*builder)->isChecked()) << edited;
+        EXPECT_FALSE(TestSupport::rangeEnd(*builder)->isEnabled()) << edited;
+        EXPECT_EQ(TestSupport::rangeBeg(*builder)->value(), 0) << edited;
+        EXPECT_EQ(TestSupport::rangeEnd(*builder)->value(), 0) << edited;
     }
     messages.shown.clear();
     run([&] {
         child<QCheckBox>(u"PCTj_Cmd_1_02_01"_s)->setChecked(true);
         clickCell(u"Tj_02_Grid_1"_s, 0, 2);
-        builder->addButton->click();
+        TestSupport::addButton(*builder)->click();
     });
     EXPECT_TRUE(messages.shown.isEmpty()) << messages.texts().join(u'|').toStdString();
     ASSERT_TRUE(builder->writtenRow().has_value());
@@ -236,9 +238,9 @@ TEST_F(CommonBuilderTest, InKindToleranceIsEachKindsOwnAndRowsThatRejectNothingA
 
     // The first kind still has what it was left with.
     builder->prepareNew(ConditionKind::Positions, u"定位号码"_s, rows);
-    EXPECT_TRUE(builder->rangeCheck->isChecked());
-    EXPECT_TRUE(builder->rangeEnd->isEnabled());
-    EXPECT_EQ(builder->rangeEnd->value(), 1);
+    EXPECT_TRUE(TestSupport::rangeCheck(*builder)->isChecked());
+    EXPECT_TRUE(TestSupport::rangeEnd(*builder)->isEnabled());
+    EXPECT_EQ(TestSupport::rangeEnd(*builder)->value(), 1);
 }
 
 TEST_F(CommonBuilderTest, RecentDrawsRefuseASecondVennorCategory)
@@ -256,9 +258,9 @@ TEST_F(CommonBuilderTest, RecentDrawsRefuseASecondVennorCategory)
         EXPECT_EQ(child<QComboBox>(u"PCTj_Cmd_1_11_01_1"_s)->currentText(), QString());
         child<QCheckBox>(u"PCTj_Cmd_1_11_01"_s)->click();
         child<QComboBox>(u"PCTj_Cmd_1_11_01_1"_s)->setCurrentText(u"30"_s);
-        builder->addButton->click();
+        TestSupport::addButton(*builder)->click();
         child<QComboBox>(u"Vennor_LeiBie1"_s)->setCurrentIndex(3);
-        builder->addButton->click();
+        TestSupport::addButton(*builder)->click();
     });
     ASSERT_EQ(messages.shown.size(), 1);
     EXPECT_EQ(messages.shown[0].caption, u"条件区不允许有不同的Vennor参数"_s);
@@ -281,16 +283,16 @@ TEST_F(CommonBuilderTest, RecentDrawsRefuseWhatTheyCannotDo)
         child<QCheckBox>(u"PCTj_Cmd_1_11_01"_s)->click();
         for (const QString &text : {QString(), u"12a"_s, u"1.5"_s, u"-3"_s, u"0"_s}) {
             periods->setCurrentText(text);
-            builder->addButton->click();
+            TestSupport::addButton(*builder)->click();
         }
         periods->setCurrentText(u" 12 "_s);
         for (int shownNot : {7, 18}) {
             category->setCurrentIndex(shownNot);
-            builder->addButton->click();
+            TestSupport::addButton(*builder)->click();
         }
         EXPECT_TRUE(builder->isVisible());
         category->setCurrentIndex(6);
-        builder->addButton->click();
+        TestSupport::addButton(*builder)->click();
     });
     const auto notWhole = [](const QString &p) -> QString {
         return u"已出号码的期数“"_s + p + u"”不是正整数，请输入近几期的期数，例如 10"_s;
@@ -337,8 +339,8 @@ TEST_F(CommonBuilderTest, GroupTypeNestsItsBoxesAndLoadsAStoredRow)
     EXPECT_FALSE(pairRun->isChecked());
     EXPECT_FALSE(six->isChecked());
     EXPECT_FALSE(child<QCheckBox>(u"Tz_L_Baozj_Err"_s)->isChecked()); // the row's 容错 cell is "0"
-    EXPECT_EQ(builder->addButton->text(), u"保存修改"_s);
-    run([&] { builder->addButton->click(); });
+    EXPECT_EQ(TestSupport::addButton(*builder)->text(), u"保存修改"_s);
+    run([&] { TestSupport::addButton(*builder)->click(); });
     ASSERT_TRUE(builder->writtenRow().has_value());
     // Saving switches the row on again.
     EXPECT_EQ(builder->writtenRow()->use, u"1"_s);
@@ -372,7 +374,7 @@ TEST_F(CommonBuilderTest, TwoDigitEditsAreFilledByTheChooser)
 {
     builder->prepareNew(ConditionKind::TwoDigitCodes, u"二码过滤"_s, {});
     child<QCheckBox>(u"PCTj_Cmd_1_10_04"_s)->click();
-    auto *edit = child<QLineEdit>(u"PCTj_Cmd_1_10_04_1"_s);
+    auto *edit = child<QLineEdit>(u"PCTj_Cmd_1_10_04_Edit"_s);
     edit->setText(u"12"_s);
     onNextModal([&](QWidget *w) {
         ASSERT_EQ(w, &chooser);
@@ -390,9 +392,9 @@ TEST_F(CommonBuilderTest, TwoDigitEditsAreFilledByTheChooser)
         control<QPushButton>(chooser, "Btn_Close")->click();
     });
     child<QCheckBox>(u"PCTj_Cmd_1_10_01"_s)->click();
-    child<QLineEdit>(u"PCTj_Cmd_1_10_01_1"_s)->setText(u"07"_s);
+    child<QLineEdit>(u"PCTj_Cmd_1_10_01_Edit"_s)->setText(u"07"_s);
     builder->chooseValues(ConditionKind::TwoDigitCodes, 0);
-    EXPECT_EQ(child<QLineEdit>(u"PCTj_Cmd_1_10_01_1"_s)->text(), u"07"_s);
+    EXPECT_EQ(child<QLineEdit>(u"PCTj_Cmd_1_10_01_Edit"_s)->text(), u"07"_s);
     EXPECT_EQ(status(0), u"条件: 2条"_s);
 }
 
@@ -402,7 +404,7 @@ TEST_F(CommonBuilderTest, EnteringATwoDigitEditOpensTheChooser)
 {
     builder->prepareNew(ConditionKind::TwoDigitCodes, u"二码过滤"_s, {});
     child<QCheckBox>(u"PCTj_Cmd_1_10_02"_s)->click();
-    auto *edit = child<QLineEdit>(u"PCTj_Cmd_1_10_02_1"_s);
+    auto *edit = child<QLineEdit>(u"PCTj_Cmd_1_10_02_Edit"_s);
     TestSupport::enterChooserEdit(edit, chooser, 5);
     EXPECT_EQ(edit->text(), u"05"_s);
 }
@@ -477,7 +479,7 @@ TEST_F(CommonBuilderTest, PositionEntriesAreAddedModifiedDeletedAndCounted)
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, icon.center());
     EXPECT_EQ(list->topLevelItem(1)->text(1), u"0"_s);
     EXPECT_EQ(status(0), u"条件: 1条"_s);
-    run([&] { builder->addButton->click(); });
+    run([&] { TestSupport::addButton(*builder)->click(); });
     ASSERT_TRUE(builder->writtenRow().has_value());
     EXPECT_EQ(builder->writtenRow()->content,
               u"按位复式~1^012/345/678^3~1~0&按位复式~0^0123456789/0123456789/9^23~0~1&"_s);
@@ -489,8 +491,8 @@ TEST_F(CommonBuilderTest, PositionEntriesAreAddedModifiedDeletedAndCounted)
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                       flags->iconRect(1, list->visualItemRect(list->topLevelItem(0))).center());
     run([&] {
-        builder->addButton->click();
-        builder->closeButton->click();
+        TestSupport::addButton(*builder)->click();
+        TestSupport::closeButton(*builder)->click();
     });
     EXPECT_EQ(messages.texts(), QStringList{u"请选择条件"_s});
     child<QPushButton>(u"Con_Tj_Cmd_1_08_01_11"_s)->click();
@@ -542,7 +544,7 @@ TEST_F(CommonBuilderTest, GroupEntriesAndTheirRecords)
     clickCell(u"Tj_09_Grid_1"_s, 0, 9);
     child<QPushButton>(u"Con_Tj_Cmd_1_09_01_07"_s)->click();
     EXPECT_EQ(listNumbers(ConditionKind::DigitGroups), (QStringList{u"1"_s, u"2"_s}));
-    run([&] { builder->addButton->click(); });
+    run([&] { TestSupport::addButton(*builder)->click(); });
     ASSERT_TRUE(builder->writtenRow().has_value());
     EXPECT_EQ(builder->writtenRow()->content, u"号码组~1^9^12^1~1~0&号码组~1^0123^12^0~1~0&"_s);
 

@@ -5,6 +5,7 @@
 #include "common/ui/msg.h"
 #include "common/ui/picture_sets.h"
 #include "session/draw_grid.h"
+#include "support/builder_controls.h"
 #include "support/controls.h"
 #include "support/modal.h"
 #include "support/print_to.h"
@@ -49,13 +50,13 @@ class PairBuilderTest : public ::testing::Test
     QStringList sets() const
     {
         QStringList out;
-        for (QLineEdit *e : builder->setEdits(ConditionKind::AnyPairSumTails))
-            out.append(e->text());
+        for (const char *name : {"Fugezh_Fu", "Fugezh_Ge", "Fugezh_zh"})
+            out.append(TestSupport::control<QLineEdit>(*builder, name)->text());
         return out;
     }
     std::optional<ConditionRow> add()
     {
-        builder->addButton->click();
+        TestSupport::addButton(*builder)->click();
         return builder->writtenRow();
     }
 
@@ -73,10 +74,11 @@ TEST_F(PairBuilderTest, EachKindShowsOnlyItsPageWithTheInKindTolerance)
         const ConditionKind kind = ConditionKind(number);
         builder->prepareNew(kind, kindName(kind), {});
         for (int other = 19; other <= 23; ++other)
-            EXPECT_EQ(builder->page(ConditionKind(other))->isVisible(), other == number);
-        EXPECT_EQ(builder->page(kind)->objectName(), u"P_Cmd_3_0"_s + QString::number(number - 18));
-        EXPECT_TRUE(builder->rangeCheck->isVisible());
-        EXPECT_EQ(builder->width(), builder->page(kind)->width() + 30);
+            EXPECT_EQ(TestSupport::kindPage(*builder, ConditionKind(other))->isVisible(), other == number);
+        EXPECT_EQ(TestSupport::kindPage(*builder, kind)->objectName(),
+                  u"P_Cmd_3_0"_s + QString::number(number - 18));
+        EXPECT_TRUE(TestSupport::rangeCheck(*builder)->isVisible());
+        EXPECT_EQ(builder->width(), TestSupport::kindPage(*builder, kind)->width() + 30);
     }
     builder->hide();
     EXPECT_NE(builder->findChild<QLabel *>(u"Label_Hint_21"_s), nullptr);
@@ -109,7 +111,7 @@ TEST_F(PairBuilderTest, ValueEditsOfferTheirRanges)
     }
 
     builder->prepareNew(ConditionKind::PairDifferences, u"位差"_s, {});
-    QLineEdit *edit = builder->sub(ConditionKind::PairDifferences, 1).edit;
+    QLineEdit *edit = TestSupport::pageSub(*builder, ConditionKind::PairDifferences, 1).edit;
     edit->setText(u"-3 3"_s);
     onNextModal([&](QWidget *) {
         EXPECT_EQ(chooser.tickedItems(), (QStringList{u"-3"_s, u"3"_s}));
@@ -118,8 +120,8 @@ TEST_F(PairBuilderTest, ValueEditsOfferTheirRanges)
     });
     builder->chooseValues(ConditionKind::PairDifferences, 1);
     EXPECT_EQ(edit->text(), u"-3 0 3"_s);
-    builder->sub(ConditionKind::PairDifferences, 1).main->click();
-    builder->sub(ConditionKind::PairDifferences, 1).drop->click();
+    TestSupport::pageSub(*builder, ConditionKind::PairDifferences, 1).main->click();
+    TestSupport::pageSub(*builder, ConditionKind::PairDifferences, 1).drop->click();
     const std::optional<ConditionRow> written = add();
     ASSERT_TRUE(written.has_value());
     EXPECT_EQ(written->content, u"百-十~-3 0 3~0~0&"_s);
@@ -130,8 +132,8 @@ TEST_F(PairBuilderTest, ValueEditsOfferTheirRanges)
 TEST_F(PairBuilderTest, EnteringAValueEditOpensTheChooser)
 {
     builder->prepareNew(ConditionKind::PairSumTails, u"位合"_s, {});
-    builder->sub(ConditionKind::PairSumTails, 0).main->click();
-    QLineEdit *edit = builder->sub(ConditionKind::PairSumTails, 0).edit;
+    TestSupport::pageSub(*builder, ConditionKind::PairSumTails, 0).main->click();
+    QLineEdit *edit = TestSupport::pageSub(*builder, ConditionKind::PairSumTails, 0).edit;
     TestSupport::enterChooserEdit(edit, chooser, 7);
     EXPECT_EQ(edit->text(), u"7"_s);
 }
@@ -139,7 +141,7 @@ TEST_F(PairBuilderTest, EnteringAValueEditOpensTheChooser)
 TEST_F(PairBuilderTest, AnyPairValuesNeedCountsAndValues)
 {
     builder->prepareNew(ConditionKind::PairSums, u"位和"_s, {});
-    const SubConditionControls &s = builder->sub(ConditionKind::PairSums, 3);
+    const TestSupport::PageSub s = TestSupport::pageSub(*builder, ConditionKind::PairSums, 3);
     EXPECT_TRUE(s.boxes[1]->isChecked()); // "1" by default
     EXPECT_TRUE(s.once->isChecked());
     s.main->click();
@@ -166,19 +168,19 @@ TEST_F(PairBuilderTest, PairSumTailSetsAndTheCategory)
     const ConditionList other = {
         {u"1"_s, u"复隔中"_s, u"1|0|无设置"_s, u"1"_s, u"0"_s, u"形态~a~1~0&01^2^3%3"_s}};
     builder->prepareNew(ConditionKind::AnyPairSumTails, u"任意位合"_s, other);
-    builder->sub(ConditionKind::AnyPairSumTails, 1).main->click();
-    builder->sub(ConditionKind::AnyPairSumTails, 1).edit->setText(u"01 89"_s);
+    TestSupport::pageSub(*builder, ConditionKind::AnyPairSumTails, 1).main->click();
+    TestSupport::pageSub(*builder, ConditionKind::AnyPairSumTails, 1).edit->setText(u"01 89"_s);
     std::optional<ConditionRow> written = add();
     ASSERT_TRUE(written.has_value()) << messages.texts().join(u'|').toStdString();
     EXPECT_EQ(written->content, u"任意位合二码~01 89~1~0&138^26^04579"_s);
 
     // A 复隔中-type condition carries the category and is checked.
     builder->prepareNew(ConditionKind::AnyPairSumTails, u"任意位合"_s, other);
-    builder->sub(ConditionKind::AnyPairSumTails, 3).main->click();
-    builder->sub(ConditionKind::AnyPairSumTails, 3).boxes[1]->click();
+    TestSupport::pageSub(*builder, ConditionKind::AnyPairSumTails, 3).main->click();
+    TestSupport::pageSub(*builder, ConditionKind::AnyPairSumTails, 3).boxes[1]->click();
     EXPECT_FALSE(add().has_value());
     EXPECT_EQ(messages.shown.last().caption, u"条件区不允许有不同的Vennor参数"_s);
-    builder->categoryCombo(ConditionKind::AnyPairSumTails)->setCurrentIndex(3);
+    TestSupport::control<QComboBox>(*builder, "Vennor_FuGeZhong")->setCurrentIndex(3);
     written = add();
     ASSERT_TRUE(written.has_value());
     EXPECT_TRUE(written->content.endsWith(u"%3"_s)) << written->content.toStdString();
@@ -194,7 +196,7 @@ TEST_F(PairBuilderTest, FewerThanTwoDrawsLeaveTheSets)
 
     // A category the grid does not show: said, the sets stay.
     showDraws({u"2024001 157"_s, u"2024002 358"_s, u"2024003 000"_s});
-    builder->categoryCombo(ConditionKind::AnyPairSumTails)->setCurrentIndex(9);
+    TestSupport::control<QComboBox>(*builder, "Vennor_FuGeZhong")->setCurrentIndex(9);
     ASSERT_EQ(messages.shown.size(), 1);
     EXPECT_TRUE(messages.shown[0].text.contains(u"Vennor9"_s));
     EXPECT_EQ(sets(), (QStringList{u"138"_s, u"26"_s, u"04579"_s}));
@@ -205,20 +207,20 @@ TEST_F(PairBuilderTest, EditingLoadsTheAnyPairValueAndTheSkewRadio)
     builder->prepareEdit(
         ConditionKind::PairSums,
         {{u"1"_s, u"位和"_s, u"1|0|1-1"_s, u"1"_s, u"0"_s, u"任意两码和~3 4 5^0 3 ^0~0~1&"_s}}, 0);
-    const SubConditionControls &s = builder->sub(ConditionKind::PairSums, 3);
+    const TestSupport::PageSub s = TestSupport::pageSub(*builder, ConditionKind::PairSums, 3);
     EXPECT_EQ(s.edit->text(), u"3 4 5"_s);
     EXPECT_TRUE(s.boxes[0]->isChecked());
     EXPECT_FALSE(s.boxes[1]->isChecked());
     EXPECT_TRUE(s.boxes[3]->isChecked());
     EXPECT_TRUE(s.many->isChecked());
     EXPECT_TRUE(s.drop->isChecked());
-    EXPECT_TRUE(builder->rangeCheck->isChecked());
-    EXPECT_FALSE(builder->sub(ConditionKind::PairSums, 0).main->isChecked());
+    EXPECT_TRUE(TestSupport::rangeCheck(*builder)->isChecked());
+    EXPECT_FALSE(TestSupport::pageSub(*builder, ConditionKind::PairSums, 0).main->isChecked());
 
     builder->prepareEdit(ConditionKind::Skew,
                          {{u"1"_s, u"偏态"_s, u"1|0|无设置"_s, u"1"_s, u"0"_s, u"二细分~真正~1~0&"_s}}, 0);
-    EXPECT_TRUE(builder->sub(ConditionKind::Skew, 0).radios[1]->isChecked());
-    EXPECT_EQ(builder->sub(ConditionKind::Skew, 0).radios[1]->text(), u"V.真正"_s);
+    EXPECT_TRUE(TestSupport::pageSub(*builder, ConditionKind::Skew, 0).radios[1]->isChecked());
+    EXPECT_EQ(TestSupport::pageSub(*builder, ConditionKind::Skew, 0).radios[1]->text(), u"V.真正"_s);
 }
 
 } // namespace

@@ -30,6 +30,7 @@
 #include "store/draw_sources.h"
 #include "store/ui/data_management.h"
 #include "store/ui/select_lottery.h"
+#include "support/builder_controls.h"
 #include "support/controls.h"
 #include "support/http_test_server.h"
 #include "support/modal.h"
@@ -743,7 +744,7 @@ TEST_P(BuilderRoundTripTest, ARowComesBackAsItWasComposed)
         ASSERT_NE(builder, nullptr);
         EXPECT_EQ(builder->windowTitle(), kindName(c.kind));
         builder->showChoices(composed);
-        builder->addButton->click();
+        TestSupport::addButton(*builder)->click();
         if (builder->isVisible()) // refused: close, so that the test goes on
             builder->reject();
     });
@@ -771,9 +772,9 @@ TEST_P(BuilderRoundTripTest, ARowComesBackAsItWasComposed)
     list->setCurrentItem(list->topLevelItem(0));
     onNextModal([&](QWidget *w) {
         ASSERT_EQ(w, &builder);
-        EXPECT_EQ(builder.addButton->text(), QStringLiteral("保存修改"));
+        EXPECT_EQ(TestSupport::addButton(builder)->text(), QStringLiteral("保存修改"));
         expectSameChoices(builder.choices(), composed, c.button);
-        builder.addButton->click();
+        TestSupport::addButton(builder)->click();
         if (builder.isVisible())
             builder.reject();
     });
@@ -1012,7 +1013,7 @@ TEST_F(CompositionRootTest, TheBacktestOpensFromTheFilterWindowsCommandMenu)
     // The filter's empty list is what the run reads.
     filter.setConditions({});
     messages.shown.clear();
-    w->startButton->click();
+    control<QPushButton>(*w, "startButton")->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !w->isRunning(); }, kWaitMs));
     EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("没有可供过滤的条件")});
     w->close();
@@ -1038,7 +1039,7 @@ TEST_F(CompositionRootTest, TheBacktestsApplySetsTheFiltersTotalTolerance)
     emit filter.backtestRequested();
     BacktestWindow *w = r.backtestWindow();
     ASSERT_NE(w, nullptr);
-    w->startButton->click();
+    control<QPushButton>(*w, "startButton")->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !w->isRunning(); }, kWaitMs));
     ASSERT_TRUE(w->report() && w->report()->advice);
     ASSERT_EQ(w->report()->advice->ranges.size(), 6); // 0-0, 0-1, 0-2, 1-1, 1-2, 2-2
@@ -1048,14 +1049,14 @@ TEST_F(CompositionRootTest, TheBacktestsApplySetsTheFiltersTotalTolerance)
     const auto *to = filter.findChild<QSpinBox *>(QStringLiteral("Z_Err_End_m"));
     ASSERT_TRUE(check && from && to);
     w->chooseRange(3);
-    w->applyButton->click();
+    control<QPushButton>(*w, "applyButton")->click();
     EXPECT_TRUE(check->isChecked());
     EXPECT_TRUE(from->isEnabled());
     EXPECT_EQ(from->value(), 1);
     EXPECT_EQ(to->value(), 1);
 
     w->chooseRange(6);
-    w->applyButton->click();
+    control<QPushButton>(*w, "applyButton")->click();
     EXPECT_FALSE(check->isChecked());
     EXPECT_FALSE(from->isEnabled());
     w->close();
