@@ -64,10 +64,21 @@ std::vector<QStringView> nonBlankPieces(QStringView text, QChar separator)
 {
     std::vector<QStringView> out;
     out.reserve(8);
-    // Read in place: splitting would first make a list of every piece.
-    for (QStringView piece : text.tokenize(separator))
-        if (std::any_of(piece.utf16(), piece.utf16() + piece.size(), [](char16_t c) { return c > 0x20; }))
-            out.push_back(piece);
+    // Read in place, character by character: splitting would first make a
+    // list of every piece, and a tokenizer costs more than the few
+    // characters of a record.
+    const char16_t *const end = text.utf16() + text.size();
+    const char16_t sep = separator.unicode();
+    const char16_t *start = text.utf16();
+    for (const char16_t *p = start;; ++p) {
+        if (p != end && *p != sep)
+            continue;
+        if (std::any_of(start, p, [](char16_t c) { return c > 0x20; }))
+            out.emplace_back(start, p - start);
+        if (p == end)
+            break;
+        start = p + 1;
+    }
     return out;
 }
 

@@ -46,18 +46,6 @@ std::vector<RunCondition> prepareRunConditions(const ConditionList &rows, const 
     return prepared;
 }
 
-std::optional<int> numberOf(const QString &text)
-{
-    if (text.size() != 3)
-        return std::nullopt;
-    const QChar *c = text.constData();
-    const unsigned a = unsigned(c[0].unicode()) - u'0', b = unsigned(c[1].unicode()) - u'0',
-                   d = unsigned(c[2].unicode()) - u'0';
-    if (a > 9 || b > 9 || d > 9)
-        return std::nullopt;
-    return int(a * 100 + b * 10 + d);
-}
-
 NumberSet numberSetOf(const QStringList &texts)
 {
     NumberSet set;
