@@ -18,13 +18,18 @@ QString rangeTextOf(const ConditionRow &row)
     // The third of the fields Split_Str keeps (those not blank), read in
     // place: every run of the filter asks it of every row.
     int kept = 0;
-    for (QStringView field : QStringView(row.counts).tokenize(u'|')) {
-        if (std::all_of(field.begin(), field.end(), [](QChar c) { return c.unicode() <= 0x20; }))
+    const QStringView counts(row.counts);
+    const char16_t *const end = counts.utf16() + counts.size();
+    const char16_t *start = counts.utf16();
+    for (const char16_t *p = start;; ++p) {
+        if (p != end && *p != u'|')
             continue;
-        if (++kept == 3)
-            return field.toString();
+        if (std::any_of(start, p, [](char16_t c) { return c > 0x20; }) && ++kept == 3)
+            return QStringView(start, p - start).toString();
+        if (p == end)
+            return QString();
+        start = p + 1;
     }
-    return QString();
 }
 
 VennorCategoryHit Find_Vennor_Category(const ConditionList &rows, int skipRow)

@@ -370,6 +370,23 @@ const TokenTable &tokenTable(Tok tok, int param, bool counted, ConditionKind kin
 
 // --- the numbers a sub-condition matches ---------------------------------
 
+// Calls f with each piece of text between separators, empty ones
+// included, found by a plain scan: the values are a few characters long,
+// and a tokenizer or a split costs more than reading them.
+template <typename F> void forEachPiece(QStringView text, char16_t separator, F f)
+{
+    const char16_t *const end = text.utf16() + text.size();
+    const char16_t *start = text.utf16();
+    for (const char16_t *p = start;; ++p) {
+        if (p != end && *p != separator)
+            continue;
+        f(QStringView(start, p - start));
+        if (p == end)
+            return;
+        start = p + 1;
+    }
+}
+
 // The blank-separated words of a value, for testing many tokens against
 // it: Has_Word (token, value) holds exactly when the token is one of them
 // (a token is never empty and never holds a blank).
@@ -378,8 +395,7 @@ class ValueWords
   public:
     explicit ValueWords(const QString &value)
     {
-        for (QStringView w : QStringView(value).split(u' '))
-            m_words.push_back(w);
+        forEachPiece(value, u' ', [this](QStringView w) { m_words.push_back(w); });
         std::sort(m_words.begin(), m_words.end());
     }
     bool has(QStringView token) const
@@ -614,10 +630,11 @@ NumberSet matchedNumbers(const SubCondition &sc, const ParsedCondition &pc)
         if (sc.test == Test::Word) {
             // A token is a word of the value: the value's words are looked
             // up (a token is never empty).
-            for (QStringView word : QStringView(sc.value).tokenize(u' '))
+            forEachPiece(sc.value, u' ', [&](QStringView word) {
                 if (!word.isEmpty())
                     if (const auto it = t.placeOf.find(viewOf(word)); it != t.placeOf.end())
                         out |= t.numbers[it->second];
+            });
         } else {
             for (qsizetype i = 0; i < t.texts.size(); ++i)
                 if (sc.value.contains(t.texts.at(i)))
