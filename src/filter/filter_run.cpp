@@ -15,6 +15,7 @@ std::vector<RunCondition> prepareRunConditions(const ConditionList &rows, const 
                                                QList<RowProblem> &problems)
 {
     std::vector<RunCondition> prepared;
+    prepared.reserve(size_t(rows.size()));
     for (qsizetype i = 0; i < rows.size(); ++i) {
         const ConditionRow &row = rows.at(i);
         // The list draws every flag other than "0" as set; a row that looks
