@@ -7,12 +7,12 @@
 
 namespace {
 
-// A history of 10,000 draws ("issue number", oldest first).
-QStringList history(int digits)
+// A history of count draws ("issue number", oldest first).
+QStringList history(int digits, int count = 10000)
 {
     std::mt19937 rng(1);
     QStringList lines;
-    for (int i = 0; i < 10000; ++i) {
+    for (int i = 0; i < count; ++i) {
         QString number;
         for (int c = 0; c < digits; ++c)
             number += QChar(u'0' + int(rng() % 10));
@@ -57,5 +57,21 @@ void BM_ShowDraws(benchmark::State &state)
     }
 }
 BENCHMARK(BM_ShowDraws)->Arg(3)->Arg(5)->Unit(benchmark::kMillisecond);
+
+// The same for a three-digit history of range(0) draws: what a rebuild on
+// the GUI thread would hold it for, and so where Session's worker takes over
+// (Session::kWorkerRebuildDraws).
+void BM_ShowDrawsOfLength(benchmark::State &state)
+{
+    const QStringList lines = history(3, int(state.range(0)));
+    const QStringList seeds = Vennor::defaultSeeds();
+    GridData grid;
+    VennorResult vennor;
+    for (auto _ : state) {
+        buildDrawGrid(grid, lines, 3, seeds, vennor);
+        benchmark::DoNotOptimize(grid.cell(DrawGrid::newestDrawRow(grid), 35).size());
+    }
+}
+BENCHMARK(BM_ShowDrawsOfLength)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 } // namespace

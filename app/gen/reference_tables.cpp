@@ -408,15 +408,16 @@ Table tailSpanTable()
 
 // --- drawing -------------------------------------------------------------
 
-QImage drawTable(const Table &t)
+// The width of every column and the height of every row of a table.
+struct TableSizes
 {
-    const QFont cellFont = Fonts::song(15);
-    const QFont headFont = Fonts::song(15, true);
-    const QFont titleFont = Fonts::song(22, true);
-    const QFont noteFont = Fonts::song(14);
-    const QFontMetrics cm(cellFont), hm(headFont), tm(titleFont), nm(noteFont);
-    const int padX = 10, padY = 6, line = cm.height() + 2;
+    std::vector<int> widths;
+    std::vector<int> heights;
+};
 
+TableSizes measureTable(const Table &t, const QFontMetrics &cm, const QFontMetrics &hm, int padX, int padY,
+                        int line)
+{
     const int cols = int(t.headers.size());
     std::vector<int> widths(size_t(cols), 0);
     for (int c = 0; c < cols; ++c)
@@ -432,29 +433,20 @@ QImage drawTable(const Table &t)
         }
         heights.push_back(lines * line + 2 * padY);
     }
-    const int margin = 20, titleHeight = tm.height() + nm.height() + 24, headHeight = hm.height() + 2 * padY;
-    int tableWidth = 0;
-    for (int w : widths)
-        tableWidth += w;
-    int tableHeight = headHeight;
-    for (int h : heights)
-        tableHeight += h;
-    const int width = std::max(tableWidth, tm.horizontalAdvance(t.title) + 40) + 2 * margin;
-    const int height = titleHeight + tableHeight + 2 * margin;
+    return {std::move(widths), std::move(heights)};
+}
 
-    QImage image(width, height, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::TextAntialiasing);
-    p.setFont(titleFont);
-    p.setPen(QColor(31, 58, 120));
-    p.drawText(QPoint(margin, margin + tm.ascent()), t.title);
-    p.setFont(noteFont);
-    p.setPen(QColor(90, 90, 90));
-    p.drawText(QPoint(margin, margin + tm.height() + 8 + nm.ascent()), t.note);
-
-    const QColor band(232, 240, 249), lines(150, 170, 200), alternate(248, 250, 253);
-    int y = margin + titleHeight;
+// The header band and the rows, text only.
+void drawHeaderAndRows(QPainter &p, const Table &t, const TableSizes &sizes, const QFont &headFont,
+                       const QFont &cellFont, int margin, int top, int headHeight, int tableWidth)
+{
+    const QFontMetrics cm(cellFont);
+    const int padX = 10, padY = 6;
+    const int cols = int(t.headers.size());
+    const std::vector<int> &widths = sizes.widths;
+    const std::vector<int> &heights = sizes.heights;
+    const QColor band(232, 240, 249), alternate(248, 250, 253);
+    int y = top;
     int x = margin;
     p.fillRect(QRect(margin, y, tableWidth, headHeight), band);
     p.setFont(headFont);
@@ -481,22 +473,65 @@ QImage drawTable(const Table &t)
         }
         y += h;
     }
-    // The grid lines over the whole table.
+}
+
+// The grid lines over the whole table.
+void drawGridLines(QPainter &p, const TableSizes &sizes, int margin, int top, int headHeight, int tableWidth)
+{
+    const QColor lines(150, 170, 200);
     p.setPen(QPen(lines, 1));
-    y = margin + titleHeight;
+    int y = top;
     p.drawLine(margin, y, margin + tableWidth, y);
     y += headHeight;
     p.drawLine(margin, y, margin + tableWidth, y);
-    for (int h : heights) {
+    for (int h : sizes.heights) {
         y += h;
         p.drawLine(margin, y, margin + tableWidth, y);
     }
-    x = margin;
-    p.drawLine(x, margin + titleHeight, x, y);
-    for (int w : widths) {
+    int x = margin;
+    p.drawLine(x, top, x, y);
+    for (int w : sizes.widths) {
         x += w;
-        p.drawLine(x, margin + titleHeight, x, y);
+        p.drawLine(x, top, x, y);
     }
+}
+
+QImage drawTable(const Table &t)
+{
+    const QFont cellFont = Fonts::song(15);
+    const QFont headFont = Fonts::song(15, true);
+    const QFont titleFont = Fonts::song(22, true);
+    const QFont noteFont = Fonts::song(14);
+    const QFontMetrics cm(cellFont), hm(headFont), tm(titleFont), nm(noteFont);
+    const int padX = 10, padY = 6, line = cm.height() + 2;
+
+    const TableSizes sizes = measureTable(t, cm, hm, padX, padY, line);
+    const std::vector<int> &widths = sizes.widths;
+    const std::vector<int> &heights = sizes.heights;
+    const int margin = 20, titleHeight = tm.height() + nm.height() + 24, headHeight = hm.height() + 2 * padY;
+    int tableWidth = 0;
+    for (int w : widths)
+        tableWidth += w;
+    int tableHeight = headHeight;
+    for (int h : heights)
+        tableHeight += h;
+    const int width = std::max(tableWidth, tm.horizontalAdvance(t.title) + 40) + 2 * margin;
+    const int height = titleHeight + tableHeight + 2 * margin;
+
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    p.setFont(titleFont);
+    p.setPen(QColor(31, 58, 120));
+    p.drawText(QPoint(margin, margin + tm.ascent()), t.title);
+    p.setFont(noteFont);
+    p.setPen(QColor(90, 90, 90));
+    p.drawText(QPoint(margin, margin + tm.height() + 8 + nm.ascent()), t.note);
+
+    const int top = margin + titleHeight;
+    drawHeaderAndRows(p, t, sizes, headFont, cellFont, margin, top, headHeight, tableWidth);
+    drawGridLines(p, sizes, margin, top, headHeight, tableWidth);
     return image;
 }
 

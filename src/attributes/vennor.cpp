@@ -70,34 +70,15 @@ int lastDigit(const QString &value, int c)
     return (ch >= u'0' && ch <= u'9') ? ch.unicode() - u'0' : 0;
 }
 
-} // namespace
-
-QString VennorResult::shown(int row, int group) const
+// The sequence the levels are made from: the seeds, then every draw but
+// the first; the last seed stands where the first draw would be. Returns
+// how many seeds stand before the draws (1 when none could serve and the
+// table starts at the first draw).
+int buildSequence(const QStringList &seeds, const QStringList &draws, int d, ProgressReporter &report,
+                  std::vector<qint8> &seq)
 {
-    QString s(digitCount, Qt::Uninitialized);
-    for (int c = 0; c < digitCount; ++c) {
-        const int v = shownDigit(row, group, c);
-        if (v < 0)
-            return QString();
-        s[c] = QChar(u'0' + v);
-    }
-    return s;
-}
-
-bool Build_Vennor(const QStringList &seeds, const QStringList &draws, int digitCount, int groupCount,
-                  VennorResult &result, const VennorProgress &progress)
-{
-    if (draws.isEmpty() || digitCount < 1 || groupCount < 1)
-        return false;
-    const int d = digitCount;
-    const int levels = vennorLevelCount(groupCount);
     const int n = int(draws.size());
-    ProgressReporter report(progress);
-
-    // The sequence: the seeds, then every draw but the first; the last seed
-    // stands where the first draw would be.
     const int inputRows = int(seeds.size()) + n;
-    std::vector<qint8> seq;
     seq.reserve(size_t(seeds.size() + n) * size_t(d));
     int row = 0;
     int seedCount = 0;
@@ -126,15 +107,17 @@ bool Build_Vennor(const QStringList &seeds, const QStringList &draws, int digitC
         report.set(row * 10 / inputRows);
         ++row;
     }
-    const int count = int(seq.size()) / d; // N
-    const int firstShownIndex = seedCount - 1;
+    return seedCount;
+}
 
-    // Level by level in place: walking downwards, entry i still holds the
-    // previous level when entry i + 1 needs it. Level k has values at
-    // indexes k + 1 … N − 1 only; what lies below is stale and never read.
-    std::vector<qint8> level = std::move(seq);
-    std::vector<std::vector<qint8>> shownLevels(static_cast<size_t>(groupCount));
-    std::vector<qint8> lastValues(size_t(levels) * size_t(d), -1);
+// Level by level in place: walking downwards, entry i still holds the
+// previous level when entry i + 1 needs it. Level k has values at
+// indexes k + 1 … N − 1 only; what lies below is stale and never read.
+// Keeps the shown levels and the last value of every level.
+void buildLevels(std::vector<qint8> &level, int d, int levels, int groupCount, ProgressReporter &report,
+                 std::vector<std::vector<qint8>> &shownLevels, std::vector<qint8> &lastValues)
+{
+    const int count = int(level.size()) / d; // N
     for (int k = 0; k < levels; ++k) {
         for (int i = count - 1; i >= k + 1; --i) {
             qint8 *cur = level.data() + size_t(i) * size_t(d);
@@ -155,11 +138,15 @@ bool Build_Vennor(const QStringList &seeds, const QStringList &draws, int digitC
             report.set(10 + k * 40 / (levels - 1));
         }
     }
+}
 
-    VennorResult out;
-    out.digitCount = d;
-    out.groupCount = groupCount;
-    out.drawCount = n;
+// The shown groups' digits, row by row, from their levels.
+void fillShownDigits(VennorResult &out, const std::vector<std::vector<qint8>> &shownLevels,
+                     int firstShownIndex, int levels, ProgressReporter &report)
+{
+    const int d = out.digitCount;
+    const int n = out.drawCount;
+    const int groupCount = out.groupCount;
     out.shownDigits.assign(size_t(n) * size_t(groupCount) * size_t(d), -1);
     for (int g = 0; g < groupCount; ++g) {
         const int k = vennorShownLevel(g);
@@ -176,9 +163,16 @@ bool Build_Vennor(const QStringList &seeds, const QStringList &draws, int digitC
         }
         report.set(50 + k * 50 / (levels - 1));
     }
+}
 
+// The last value of every level and the forecast of every group.
+void fillLastAndForecast(VennorResult &out, const QString &lastDraw, const std::vector<qint8> &lastValues,
+                         int levels)
+{
+    const int d = out.digitCount;
+    const int groupCount = out.groupCount;
     out.lastDraw.resize(size_t(d));
-    drawDigits(draws.last(), d, out.lastDraw.data());
+    drawDigits(lastDraw, d, out.lastDraw.data());
     for (int k = 0; k < levels; ++k) {
         const qint8 *v = lastValues.data() + size_t(k) * size_t(d);
         out.Vennor_Last.append(v[0] < 0 ? QString() : digitString(v, d));
@@ -195,6 +189,47 @@ bool Build_Vennor(const QStringList &seeds, const QStringList &draws, int digitC
         }
         out.Vennor_Forecast.append(digitString(digits.data(), d));
     }
+}
+
+} // namespace
+
+QString VennorResult::shown(int row, int group) const
+{
+    QString s(digitCount, Qt::Uninitialized);
+    for (int c = 0; c < digitCount; ++c) {
+        const int v = shownDigit(row, group, c);
+        if (v < 0)
+            return QString();
+        s[c] = QChar(u'0' + v);
+    }
+    return s;
+}
+
+bool Build_Vennor(const QStringList &seeds, const QStringList &draws, int digitCount, int groupCount,
+                  VennorResult &result, const VennorProgress &progress)
+{
+    if (draws.isEmpty() || digitCount < 1 || groupCount < 1)
+        return false;
+    const int d = digitCount;
+    const int levels = vennorLevelCount(groupCount);
+    const int n = int(draws.size());
+    ProgressReporter report(progress);
+
+    // The sequence, which then becomes each level in turn.
+    std::vector<qint8> level;
+    const int seedCount = buildSequence(seeds, draws, d, report, level);
+    const int firstShownIndex = seedCount - 1;
+
+    std::vector<std::vector<qint8>> shownLevels(static_cast<size_t>(groupCount));
+    std::vector<qint8> lastValues(size_t(levels) * size_t(d), -1);
+    buildLevels(level, d, levels, groupCount, report, shownLevels, lastValues);
+
+    VennorResult out;
+    out.digitCount = d;
+    out.groupCount = groupCount;
+    out.drawCount = n;
+    fillShownDigits(out, shownLevels, firstShownIndex, levels, report);
+    fillLastAndForecast(out, draws.last(), lastValues, levels);
     result = std::move(out);
     return true;
 }

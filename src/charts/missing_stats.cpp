@@ -329,6 +329,66 @@ int Gap_Before_Hit(const QList<int> &hits, int k)
     return p - 1 - q;
 }
 
+namespace {
+
+struct Walk
+{
+    int occurrences = 0, largest = 0, run = 0, longest = 1, lastHit = -1;
+    QList<int> hits;
+};
+
+// The figures of a value that came in the range, from its walk.
+ValueStats seenValue(const Walk &w, const QString &value, qint64 l, int n)
+{
+    ValueStats v;
+    v.value = value;
+    v.occurrences = w.occurrences;
+    v.probability = F(qint64(w.occurrences) * 100, n) + QLatin1Char('%');
+    v.theoreticalProbability = F(l, 10) + QLatin1Char('%');
+    v.deviation = F(qint64(w.occurrences) * 1000 - l * n, qint64(n) * 10) + QLatin1Char('%');
+    v.theoreticalPeriod = l > 0 ? F(1000, l) : kNeverPeriod;
+    v.averagePeriod = F(n, w.occurrences);
+    v.largestMissing = w.largest;
+    v.currentMissing = n - w.lastHit - 1;
+    v.previousMissing = Gap_Before_Hit(w.hits, 1);
+    v.missingBeforePrevious = Gap_Before_Hit(w.hits, 2);
+    v.thirdMissingBack = Gap_Before_Hit(w.hits, 3);
+    v.longestRun = w.longest;
+    v.investmentValue = F(qint64(v.currentMissing) * l, 1000);
+    v.straightCount = int(l);
+    return v;
+}
+
+// The values that never came in the range are the coldest a player
+// looks for: every value some straight number has follows, in the
+// item's own order, missing for the whole range. A range without draws
+// has no value to show.
+void appendNeverSeen(Tj_Inf &item, const WordTable &t, const std::vector<int> &slotOf, int type, int n,
+                     const TheoryCounts &theory)
+{
+    for (qsizetype id = 0; id < t.words.size() && n > 0; ++id) {
+        if (slotOf[size_t(id)] >= 0)
+            continue;
+        ValueStats v;
+        v.value = t.words.at(id);
+        const qint64 l = theory.count(type, v.value);
+        if (l <= 0)
+            continue;
+        v.probability = QStringLiteral("0%");
+        v.theoreticalProbability = F(l, 10) + QLatin1Char('%');
+        v.deviation = F(-l * n, qint64(n) * 10) + QLatin1Char('%');
+        v.theoreticalPeriod = F(1000, l);
+        v.averagePeriod = kNeverPeriod;
+        v.largestMissing = n;
+        v.currentMissing = n;
+        v.investmentValue = F(qint64(n) * l, 1000);
+        v.straightCount = int(l);
+        item.values.append(v);
+    }
+}
+
+} // namespace
+
 Tj_Inf Compute_Item(int type, const QList<int> &numbers, const TheoryCounts &theory)
 {
     Tj_Inf item;
@@ -354,11 +414,6 @@ Tj_Inf Compute_Item(int type, const QList<int> &numbers, const TheoryCounts &the
         }
     }
 
-    struct Walk
-    {
-        int occurrences = 0, largest = 0, run = 0, longest = 1, lastHit = -1;
-        QList<int> hits;
-    };
     std::vector<Walk> walks(order.size());
     for (int i = 0; i < n; ++i) {
         for (const int id : idsOf(i)) {
@@ -375,53 +430,14 @@ Tj_Inf Compute_Item(int type, const QList<int> &numbers, const TheoryCounts &the
     }
 
     for (size_t s = 0; s < order.size(); ++s) {
-        const Walk &w = walks[s];
-        ValueStats v;
-        v.value = t.words.at(order[s]);
-        const qint64 l = theory.count(type, v.value);
-        v.occurrences = w.occurrences;
-        v.probability = F(qint64(w.occurrences) * 100, n) + QLatin1Char('%');
-        v.theoreticalProbability = F(l, 10) + QLatin1Char('%');
-        v.deviation = F(qint64(w.occurrences) * 1000 - l * n, qint64(n) * 10) + QLatin1Char('%');
-        v.theoreticalPeriod = l > 0 ? F(1000, l) : kNeverPeriod;
-        v.averagePeriod = F(n, w.occurrences);
-        v.largestMissing = w.largest;
-        v.currentMissing = n - w.lastHit - 1;
-        v.previousMissing = Gap_Before_Hit(w.hits, 1);
-        v.missingBeforePrevious = Gap_Before_Hit(w.hits, 2);
-        v.thirdMissingBack = Gap_Before_Hit(w.hits, 3);
-        v.longestRun = w.longest;
-        v.investmentValue = F(qint64(v.currentMissing) * l, 1000);
-        v.straightCount = int(l);
-        item.values.append(v);
+        const QString &value = t.words.at(order[s]);
+        item.values.append(seenValue(walks[s], value, theory.count(type, value), n));
     }
     // Most frequent first; ties keep the newest-first order.
     std::stable_sort(item.values.begin(), item.values.end(),
                      [](const ValueStats &a, const ValueStats &b) { return a.occurrences > b.occurrences; });
 
-    // The values that never came in the range are the coldest a player
-    // looks for: every value some straight number has follows, in the
-    // item's own order, missing for the whole range. A range without draws
-    // has no value to show.
-    for (qsizetype id = 0; id < t.words.size() && n > 0; ++id) {
-        if (slotOf[size_t(id)] >= 0)
-            continue;
-        ValueStats v;
-        v.value = t.words.at(id);
-        const qint64 l = theory.count(type, v.value);
-        if (l <= 0)
-            continue;
-        v.probability = QStringLiteral("0%");
-        v.theoreticalProbability = F(l, 10) + QLatin1Char('%');
-        v.deviation = F(-l * n, qint64(n) * 10) + QLatin1Char('%');
-        v.theoreticalPeriod = F(1000, l);
-        v.averagePeriod = kNeverPeriod;
-        v.largestMissing = n;
-        v.currentMissing = n;
-        v.investmentValue = F(qint64(n) * l, 1000);
-        v.straightCount = int(l);
-        item.values.append(v);
-    }
+    appendNeverSeen(item, t, slotOf, type, n, theory);
     return item;
 }
 

@@ -101,31 +101,18 @@ void writeBasisLines(const Backtest::Heading &heading)
                  u'\n');
 }
 
-} // namespace
-
-const QString &backtestUsage()
+// The options of the run from the command line, or why one is refused.
+Result<Backtest::Options> backtestOptions(const Arguments &args, const SchemeInputs &in, bool advice)
 {
-    return usageIn(kUsageChinese, kUsage);
-}
-
-int cmdBacktest(const Arguments &args)
-{
-    const bool byTolerance = args.flag(QStringLiteral("by-tolerance"));
-    const bool byRow = args.flag(QStringLiteral("by-row"));
-    if (byTolerance && byRow)
-        return fail(backtestUsage(), QStringLiteral("--by-tolerance and --by-row cannot be given together"));
-    SchemeInputs in;
-    if (const int status = readSchemeInputs(args, backtestUsage(), in))
-        return status;
     const Result<std::optional<int>> last = lastOption(args);
     if (!last)
-        return fail(backtestUsage(), last.error());
+        return Failure(last.error());
     const Result<int> stake = intOption(args, QStringLiteral("stake"), 0, 1000000, 2);
     if (!stake)
-        return fail(backtestUsage(), stake.error());
+        return Failure(stake.error());
     const Result<int> prize = intOption(args, QStringLiteral("prize"), 0, 100000000, 1040);
     if (!prize)
-        return fail(backtestUsage(), prize.error());
+        return Failure(prize.error());
     Backtest::Options options;
     options.lastDraws = last->value_or(kDefaultLastDraws);
     options.stake = *stake;
@@ -134,47 +121,37 @@ int cmdBacktest(const Arguments &args)
     options.lottery = in.lottery;
     if (in.betsGiven)
         options.base = numberSetOf(in.bets);
-    options.advice = byTolerance || byRow;
+    options.advice = advice;
     // Those lines show no chance of luck.
     options.chances = !options.advice;
+    return options;
+}
 
-    GridData grid;
-    VennorResult vennor;
-    buildDrawGrid(grid, in.draws, in.digitCount, in.seeds, vennor);
-    renewFollowingRows(in, grid);
-    const Result<Backtest::Report> report = Backtest::runBacktest(in.rows, grid, options);
-    if (!report)
-        return failure(report.error());
-
-    const Backtest::Summary &s = report->summary;
-    const int category = report->heading.category;
-    if (category > 0)
-        writeErr(QStringLiteral("numyra-cli: the draws are tested by their Vennor%1 values (the scheme's "
-                                "category)\n")
-                     .arg(category));
-    if (s.planned < s.requested)
-        writeErr(QStringLiteral("numyra-cli: %1 draws asked for, %2 can be tested\n")
-                     .arg(s.requested)
-                     .arg(s.planned));
-    if (report->advice) {
-        const auto line = [](const QString &what, const Backtest::Summary &f) {
-            writeOut(
-                QStringList{what, QString::number(f.kept), QString::number(f.tested), QString::number(f.bets)}
-                    .join(u'\t') +
-                u'\n');
-        };
-        if (byTolerance) {
-            for (const Backtest::RangeFigures &f : report->advice->ranges)
-                line(QStringLiteral("%1-%2").arg(f.range.beg).arg(f.range.end), f.summary);
-            line(QStringLiteral("none"), report->advice->none.summary);
-        } else {
-            for (const Backtest::RowFigures &f : report->advice->rows)
-                line(QString::number(f.rowNumber), f.summary);
-        }
-        writeBasisLines(report->heading);
-        return 0;
+// --by-tolerance and --by-row: one line per range or per row.
+void writeAdviceLines(const Backtest::Advice &advice, bool byTolerance)
+{
+    const auto line = [](const QString &what, const Backtest::Summary &f) {
+        writeOut(
+            QStringList{what, QString::number(f.kept), QString::number(f.tested), QString::number(f.bets)}
+                .join(u'\t') +
+            u'\n');
+    };
+    if (byTolerance) {
+        for (const Backtest::RangeFigures &f : advice.ranges)
+            line(QStringLiteral("%1-%2").arg(f.range.beg).arg(f.range.end), f.summary);
+        line(QStringLiteral("none"), advice.none.summary);
+    } else {
+        for (const Backtest::RowFigures &f : advice.rows)
+            line(QString::number(f.rowNumber), f.summary);
     }
-    for (const Backtest::DrawResult &d : report->draws) {
+}
+
+// One line per tested draw, then the summary.
+void writeDrawLines(const Backtest::Report &report)
+{
+    const Backtest::Summary &s = report.summary;
+    const int category = report.heading.category;
+    for (const Backtest::DrawResult &d : report.draws) {
         if (outputFailed())
             break;
         QStringList fields{d.issue, d.number, d.kept ? QStringLiteral("1") : QStringLiteral("0"),
@@ -194,6 +171,51 @@ int cmdBacktest(const Arguments &args)
                          QStringLiteral("chance=%1").arg(s.chance, 0, 'f', 6)}
                  .join(u'\t') +
              u'\n');
+}
+
+} // namespace
+
+const QString &backtestUsage()
+{
+    return usageIn(kUsageChinese, kUsage);
+}
+
+int cmdBacktest(const Arguments &args)
+{
+    const bool byTolerance = args.flag(QStringLiteral("by-tolerance"));
+    const bool byRow = args.flag(QStringLiteral("by-row"));
+    if (byTolerance && byRow)
+        return fail(backtestUsage(), QStringLiteral("--by-tolerance and --by-row cannot be given together"));
+    SchemeInputs in;
+    if (const int status = readSchemeInputs(args, backtestUsage(), in))
+        return status;
+    const Result<Backtest::Options> options = backtestOptions(args, in, byTolerance || byRow);
+    if (!options)
+        return fail(backtestUsage(), options.error());
+    GridData grid;
+    VennorResult vennor;
+    buildDrawGrid(grid, in.draws, in.digitCount, in.seeds, vennor);
+    renewFollowingRows(in, grid);
+    const Result<Backtest::Report> report = Backtest::runBacktest(in.rows, grid, *options);
+    if (!report)
+        return failure(report.error());
+
+    const Backtest::Summary &s = report->summary;
+    const int category = report->heading.category;
+    if (category > 0)
+        writeErr(QStringLiteral("numyra-cli: the draws are tested by their Vennor%1 values (the scheme's "
+                                "category)\n")
+                     .arg(category));
+    if (s.planned < s.requested)
+        writeErr(QStringLiteral("numyra-cli: %1 draws asked for, %2 can be tested\n")
+                     .arg(s.requested)
+                     .arg(s.planned));
+    if (report->advice) {
+        writeAdviceLines(*report->advice, byTolerance);
+        writeBasisLines(report->heading);
+        return 0;
+    }
+    writeDrawLines(*report);
     writeBasisLines(report->heading);
     return 0;
 }

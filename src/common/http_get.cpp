@@ -191,7 +191,7 @@ class HttpGet::Transfer
   public:
     enum class Framing { UntilClose, Length, Chunked };
     // Why a callback of ours stopped the transfer.
-    enum class Stop { None, Redirect, Status, TooLarge, Invalid, TransferCoding };
+    enum class Stop { None, Redirect, HttpStatus, TooLarge, Invalid, TransferCoding };
 
     Transfer(HttpGet *owner, QUrl url);
     ~Transfer();
@@ -268,11 +268,11 @@ class HttpGet::Transfer
     curl_off_t m_lastDownloaded = 0;
 };
 
-HttpGet::Transfer::Transfer(HttpGet *owner, QUrl url)
-    : owner(owner)
-    , url(std::move(url))
-    , maxBytes(owner->m_maxBytes)
-    , timeoutMs(owner->m_timeoutMs)
+HttpGet::Transfer::Transfer(HttpGet *getter, QUrl address)
+    : owner(getter)
+    , url(std::move(address))
+    , maxBytes(getter->m_maxBytes)
+    , timeoutMs(getter->m_timeoutMs)
 {
     m_curlTimer.setSingleShot(true);
     QObject::connect(&m_curlTimer, &QTimer::timeout, owner, [this] { drive(CURL_SOCKET_TIMEOUT, 0); });
@@ -510,7 +510,7 @@ bool HttpGet::Transfer::endOfHead()
     if (isRedirect(status))
         return stopWith(Stop::Redirect);
     if (status / 100 != 2)
-        return stopWith(Stop::Status);
+        return stopWith(Stop::HttpStatus);
     const QByteArray coding = transferEncoding.toLower();
     if (!coding.isEmpty()) {
         // Takes precedence over any Content-Length. Only plain chunks are
@@ -809,7 +809,9 @@ void HttpGet::transferDone(int result)
             }
             return;
         }
-        case Stop::Status: complete(false, QStringLiteral("服务器回应错误 (HTTP %1)").arg(t.status)); return;
+        case Stop::HttpStatus:
+            complete(false, QStringLiteral("服务器回应错误 (HTTP %1)").arg(t.status));
+            return;
         case Stop::TooLarge: complete(false, kTooLarge); return;
         case Stop::TransferCoding:
             complete(false, QStringLiteral("服务器的回应使用了不支持的传输编码"));

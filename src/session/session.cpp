@@ -4,8 +4,8 @@
 #include "common/settings_keys.h"
 #include "session/draw_grid.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
+#include <QThread>
+#include <memory>
 
 Session::Session(const AppFolders &folders, QObject *parent)
     : QObject(parent)
@@ -25,6 +25,10 @@ Session::Session(const QString &appPath, QObject *parent)
 
 Session::~Session()
 {
+    if (m_worker) {
+        m_worker->wait();
+        delete m_worker;
+    }
     m_store.closeThreadConnection();
 }
 
@@ -68,6 +72,11 @@ Status Session::Load_Lottery(const LotteryInfo &lottery)
     return success();
 }
 
+Status Session::reloadDraws()
+{
+    return Load_Lottery(m_history.lottery);
+}
+
 Status Session::rememberCurrentLottery()
 {
     return m_settings.writeString(kLotterySection, kLotteryKey, m_history.lottery.name);
@@ -95,46 +104,82 @@ void Session::showDraws(const QStringList &draws, QHash<qint64, DrawDetails> det
 
 void Session::Show_Draws()
 {
-    if (m_rebuilding) {
-        m_rebuildAgain = true;
+    ++m_generation;
+    emit rebuildStarted();
+    emit rebuildProgress(0);
+    if (m_history.draws.size() < m_workerRebuildDraws) {
+        Rebuild now = nextRebuild();
+        VennorProgress progress;
+        progress.progress = [this](int percent) { emit rebuildProgress(percent); };
+        buildDrawGrid(now.grid, now.draws, now.digits, now.seeds, now.vennor, progress);
+        showRebuild(now);
         return;
     }
-    m_rebuilding = true;
-    VennorProgress progress;
-    progress.progress = [this](int percent) { emit rebuildProgress(percent); };
-    // A pass shorter than kQuietRebuildMs (a history of some thousands of
-    // draws, as at every start) runs through: processing events then
-    // would only paint the window once more before its draws are there.
-    // A longer one processes them every few milliseconds, not at each of
-    // the analysis' calls, which come every hundred rows: ten thousand for
-    // a million draws, each costing more than the rows between them.
-    QElapsedTimer running;
-    running.start();
-    qint64 processed = 0;
-    progress.processEvents = [&running, &processed] {
-        const qint64 now = running.elapsed();
-        if (now >= kQuietRebuildMs && now - processed >= kRebuildEventsMs) {
-            processed = now;
-            QCoreApplication::processEvents();
-        }
-    };
-    GridData grid;
-    VennorResult vennor;
-    emit rebuildStarted();
-    do {
-        m_rebuildAgain = false;
-        // Copies: events processed during the rebuild may replace the
-        // history; this pass then starts over with the new one.
-        const QStringList draws = m_history.draws;
-        const int digits = m_history.lottery.digits;
-        const QStringList seeds = m_seeds;
-        vennor = m_vennor;
-        emit rebuildProgress(0);
-        buildDrawGrid(grid, draws, digits, seeds, vennor, progress);
-    } while (m_rebuildAgain && !m_released);
-    m_vennor = std::move(vennor);
-    m_drawGrid = std::move(grid);
-    m_rebuilding = false;
+    // A running worker ends first: its result is then dropped and the
+    // next one starts from the newest history (finishRebuild).
+    if (!m_worker)
+        startWorker();
+}
+
+Session::Rebuild Session::nextRebuild() const
+{
+    Rebuild next;
+    next.generation = m_generation;
+    next.draws = m_history.draws;
+    next.digits = m_history.lottery.digits;
+    next.seeds = m_seeds;
+    // Without draws the grid keeps the previous Vennor results.
+    next.vennor = m_vennor;
+    return next;
+}
+
+void Session::startWorker()
+{
+    // Shared, not copied: the grid of a long history is large.
+    auto job = std::make_shared<Rebuild>(nextRebuild());
+    m_worker = QThread::create([this, job] {
+        const quint64 generation = job->generation;
+        VennorProgress progress;
+        progress.progress = [this, generation](int percent) {
+            QMetaObject::invokeMethod(
+                this,
+                [this, generation, percent] {
+                    if (generation == m_generation)
+                        emit rebuildProgress(percent);
+                },
+                Qt::QueuedConnection);
+        };
+        buildDrawGrid(job->grid, job->draws, job->digits, job->seeds, job->vennor, progress);
+        // The thread's last step: the session waits for it at its end, and
+        // a call still queued then is dropped with the session.
+        QMetaObject::invokeMethod(
+            this, [this, job] { finishRebuild(std::move(*job)); }, Qt::QueuedConnection);
+    });
+    m_worker->start();
+}
+
+void Session::finishRebuild(Rebuild done)
+{
+    m_worker->wait();
+    delete m_worker;
+    m_worker = nullptr;
+    if (m_released)
+        return;
+    if (done.generation == m_generation) {
+        showRebuild(done);
+        return;
+    }
+    // Superseded: a newer history waits for its grid unless it was short
+    // enough to be rebuilt at once.
+    if (isRebuilding())
+        startWorker();
+}
+
+void Session::showRebuild(Rebuild &done)
+{
+    m_vennor = std::move(done.vennor);
+    m_drawGrid = std::move(done.grid);
+    m_shownGeneration = done.generation;
     emit drawsChanged();
 }
 

@@ -127,8 +127,8 @@ Failure notALock(const QString &lockPath, const QString &what)
 // Closes a descriptor when it goes.
 struct Descriptor
 {
-    explicit Descriptor(int fd)
-        : fd(fd)
+    explicit Descriptor(int descriptor)
+        : fd(descriptor)
     {}
     ~Descriptor()
     {

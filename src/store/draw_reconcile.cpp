@@ -47,22 +47,21 @@ struct Item
     qsizetype source = 0; // index into the remaining answers
 };
 
-} // namespace
-
-bool isNextIssue(qint64 previous, qint64 next)
+// Is an issue newer than every stored draw (any issue when none is stored)?
+struct Newness
 {
-    if (next == previous + 1)
-        return true;
-    return isSevenDigit(previous) && isSevenDigit(next) && next % 1000 == 1 && next / 1000 > previous / 1000;
-}
+    bool anyStored = false;
+    qint64 newestStored = 0;
+    bool operator()(qint64 issue) const { return !anyStored || issue > newestStored; }
+};
 
-Reconciled reconcile(const QList<FetchedDraw> &storedTail, const QList<SourceAnswer> &answers)
+// The answers worth comparing; the empty ones and those behind the stored
+// draws go to out.failures.
+QList<const SourceAnswer *> usableAnswers(const QList<FetchedDraw> &storedTail,
+                                          const QList<SourceAnswer> &answers, Reconciled &out)
 {
-    Reconciled out;
     const bool anyStored = !storedTail.isEmpty();
     const qint64 newestStored = anyStored ? storedTail.last().issue : 0;
-    auto isNew = [&](qint64 issue) { return !anyStored || issue > newestStored; };
-
     QList<const SourceAnswer *> remaining;
     for (const SourceAnswer &answer : answers) {
         if (answer.draws.isEmpty()) {
@@ -78,25 +77,17 @@ Reconciled reconcile(const QList<FetchedDraw> &storedTail, const QList<SourceAns
             remaining.append(&answer);
         }
     }
-    if (remaining.isEmpty())
-        return out;
+    return remaining;
+}
 
-    // Only issues from here on are compared.
-    const QList<FetchedDraw> &firstDraws = remaining.first()->draws;
-    const qint64 windowStart =
-        anyStored ? storedTail.first().issue
-                  : firstDraws.at(std::max<qsizetype>(0, firstDraws.size() - kCompareTail)).issue;
-
-    // The draws so far, by issue: the first answer's compared and new ones,
-    // then what agreeing answers add.
-    QMap<qint64, Item> merged;
-    for (const FetchedDraw &d : firstDraws)
-        if (d.issue >= windowStart || isNew(d.issue))
-            merged.insert(d.issue, {d, 0});
-
-    // The oldest new issue two answers disagree on.
+// Compares every other answer with the draws merged so far: one that shares
+// issues and differs on none adds its draws (and fills missing dates and
+// test numbers) and is listed in agreeing. Returns the oldest new issue two
+// answers disagree on.
+qint64 mergeAgreeing(const QList<const SourceAnswer *> &remaining, qint64 windowStart, const Newness &isNew,
+                     QMap<qint64, Item> &merged, QList<qsizetype> &agreeing, Reconciled &out)
+{
     qint64 blocked = std::numeric_limits<qint64>::max();
-    QList<qsizetype> agreeing{0};
     for (qsizetype k = 1; k < remaining.size(); ++k) {
         const SourceAnswer &answer = *remaining.at(k);
         bool shared = false;
@@ -134,7 +125,12 @@ Reconciled reconcile(const QList<FetchedDraw> &storedTail, const QList<SourceAns
                 it->draw.testNumber = d.testNumber;
         }
     }
+    return blocked;
+}
 
+void reportStoredConflicts(const QList<FetchedDraw> &storedTail, const QList<const SourceAnswer *> &remaining,
+                           Reconciled &out)
+{
     // A stored draw is never replaced; a source that says otherwise is
     // reported.
     QHash<qint64, QString> stored;
@@ -149,7 +145,15 @@ Reconciled reconcile(const QList<FetchedDraw> &storedTail, const QList<SourceAns
                                                .arg(*it, answer->label, d.number));
         }
     }
+}
 
+// The new draws in issue order up to a disagreement or a gap; returns the
+// answers they came from.
+QList<qsizetype> takeNewDraws(const QMap<qint64, Item> &merged, qint64 blocked, const Newness &isNew,
+                              Reconciled &out)
+{
+    const bool anyStored = isNew.anyStored;
+    const qint64 newestStored = isNew.newestStored;
     QList<qsizetype> contributors;
     bool hasPrevious = anyStored;
     qint64 previous = newestStored;
@@ -168,6 +172,47 @@ Reconciled reconcile(const QList<FetchedDraw> &storedTail, const QList<SourceAns
             contributors.append(it->source);
         previous = it.key();
     }
+    return contributors;
+}
+
+} // namespace
+
+bool isNextIssue(qint64 previous, qint64 next)
+{
+    if (next == previous + 1)
+        return true;
+    return isSevenDigit(previous) && isSevenDigit(next) && next % 1000 == 1 && next / 1000 > previous / 1000;
+}
+
+Reconciled reconcile(const QList<FetchedDraw> &storedTail, const QList<SourceAnswer> &answers)
+{
+    Reconciled out;
+    const bool anyStored = !storedTail.isEmpty();
+    const qint64 newestStored = anyStored ? storedTail.last().issue : 0;
+    const Newness isNew{anyStored, newestStored};
+
+    const QList<const SourceAnswer *> remaining = usableAnswers(storedTail, answers, out);
+    if (remaining.isEmpty())
+        return out;
+
+    // Only issues from here on are compared.
+    const QList<FetchedDraw> &firstDraws = remaining.first()->draws;
+    const qint64 windowStart =
+        anyStored ? storedTail.first().issue
+                  : firstDraws.at(std::max<qsizetype>(0, firstDraws.size() - kCompareTail)).issue;
+
+    // The draws so far, by issue: the first answer's compared and new ones,
+    // then what agreeing answers add.
+    QMap<qint64, Item> merged;
+    for (const FetchedDraw &d : firstDraws)
+        if (d.issue >= windowStart || isNew(d.issue))
+            merged.insert(d.issue, {d, 0});
+
+    // The answers that agree with the first, the first among them.
+    QList<qsizetype> agreeing{0};
+    const qint64 blocked = mergeAgreeing(remaining, windowStart, isNew, merged, agreeing, out);
+    reportStoredConflicts(storedTail, remaining, out);
+    QList<qsizetype> contributors = takeNewDraws(merged, blocked, isNew, out);
     std::sort(contributors.begin(), contributors.end());
     QStringList givers;
     for (const qsizetype k : std::as_const(contributors))

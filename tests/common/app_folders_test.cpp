@@ -105,7 +105,7 @@ INSTANTIATE_TEST_SUITE_P(
                            true, "xdg/numyra/", "[own]\r\n"},
                       Case{"WithoutXdgDataHomeTheHomesLocalShare", false, false, UserFolder::Absent, true,
                            "home/.local/share/numyra/", kShippedSettings}),
-    [](const ::testing::TestParamInfo<Case> &info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<Case> &param) { return std::string(param.param.name); });
 
 TEST(AppFolders, AUserFolderThatCannotBeMadeOrWrittenIsAClearRefusal)
 {

@@ -393,12 +393,12 @@ const GridData &historyGrid()
 // means no draws. Every such row runs.
 TEST(Evaluators, RecentDrawsPeriodAsTheBuilderWritesIt)
 {
-    struct Case
+    struct PeriodCase
     {
         QString period;
         int draws; // how many of the newest draws it looks at
     };
-    const Case cases[] = {
+    const PeriodCase cases[] = {
         {u""_s, 0},     {u"   "_s, 0},
         {u"abc"_s, 0},  {u"0"_s, 0},
         {u"-5"_s, 0},   {u"1"_s, 1},
@@ -408,7 +408,7 @@ TEST(Evaluators, RecentDrawsPeriodAsTheBuilderWritesIt)
         {u"150"_s, 30}, {u"99999999999999"_s, 30},
     };
     const QString newest[4] = {u"444"_s, u"333"_s, u"222"_s, u"111"_s};
-    for (const Case &c : cases) {
+    for (const PeriodCase &c : cases) {
         const QString content = u"已出号码~"_s + c.period + u"^0~1~0&%0"_s;
         ConditionProblem problem;
         const std::optional<PreparedCondition> kept = PreparedCondition::prepare(

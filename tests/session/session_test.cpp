@@ -4,11 +4,14 @@
 #include "support/print_to.h"
 #include "support/test_support.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -70,28 +73,102 @@ TEST_F(SessionTest, ShowingAHistoryRebuildsTheGridAndSaysSo)
     EXPECT_EQ(DrawGrid::drawCount(session.drawGrid()), 7);
 }
 
-// Events are processed while a long history is analysed; a change that
-// arrives meanwhile restarts the rebuild, which then ends once, on the
-// newest draws.
-TEST_F(SessionTest, AChangeDuringARebuildRestartsItWithTheNewestDraws)
+// Until a worker's grid is shown, or a long time has passed.
+bool rebuilt(const Session &session)
 {
-    bool changed = false;
-    QObject::connect(&session, &Session::rebuildProgress, [&](int percent) {
-        if (percent > 20 && !changed) {
-            changed = true;
-            EXPECT_TRUE(session.isRebuilding());
-            session.showDraws(draws(3, 2025001));
-        }
+    QDeadlineTimer deadline(30000);
+    while (session.isRebuilding() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    return !session.isRebuilding();
+}
+
+// Whether grid shows what the history's grid made at once shows, cell by
+// cell.
+bool showsAsMadeAtOnce(const GridData &grid, const QStringList &lines, const QStringList &seeds)
+{
+    GridData expected;
+    VennorResult vennor;
+    buildDrawGrid(expected, lines, 3, seeds, vennor);
+    if (grid.rowCount() != expected.rowCount() || grid.colCount() != expected.colCount())
+        return false;
+    for (int r = 0; r < grid.rowCount(); ++r)
+        for (int c = 0; c < grid.colCount(); ++c)
+            if (grid.cell(r, c) != expected.cell(r, c))
+                return false;
+    return true;
+}
+
+// A long history is rebuilt on a worker: the call returns at once with the
+// previous grid still shown, and the new one comes whole, with one
+// drawsChanged(), as if it had been made at once.
+TEST_F(SessionTest, ALongHistoryIsRebuiltOffTheCallersThread)
+{
+    session.showHistory({lottery(u"福彩3D"_s), draws(5)});
+    session.setWorkerRebuildDraws(1000);
+    const auto changed = countOf(session, &Session::drawsChanged);
+    QList<int> progress;
+    QObject::connect(&session, &Session::rebuildProgress, [&](int percent) { progress.append(percent); });
+
+    session.showDraws(draws(2000));
+    EXPECT_TRUE(session.isRebuilding());
+    EXPECT_EQ(DrawGrid::drawCount(session.drawGrid()), 5);
+    EXPECT_EQ(session.history().draws.size(), 2000);
+    EXPECT_EQ(*changed, 0);
+
+    ASSERT_TRUE(rebuilt(session));
+    EXPECT_EQ(*changed, 1);
+    EXPECT_EQ(session.vennor().drawCount, 2000);
+    EXPECT_TRUE(showsAsMadeAtOnce(session.drawGrid(), draws(2000), session.seeds()));
+    ASSERT_FALSE(progress.isEmpty());
+    EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
+    EXPECT_EQ(progress.back(), 100);
+}
+
+// A change arriving during a worker's rebuild supersedes it: the older
+// grid is never shown, only the newest history's, whether that one is
+// long (another worker) or short (made at once).
+TEST_F(SessionTest, AChangeDuringARebuildSupersedesIt)
+{
+    session.setWorkerRebuildDraws(1000);
+    const auto changed = countOf(session, &Session::drawsChanged);
+    QStringList shown;
+    QObject::connect(&session, &Session::drawsChanged, [&] {
+        shown.append(session.drawGrid().cell(DrawGrid::newestDrawRow(session.drawGrid()), 0));
     });
-    const auto rebuilt = countOf(session, &Session::drawsChanged);
+
+    // Long, then long.
     session.showHistory({lottery(u"体彩排列3"_s), draws(2000)});
-    ASSERT_TRUE(changed);
-    EXPECT_EQ(*rebuilt, 1);
+    session.showDraws(draws(1500, 2025001));
+    ASSERT_TRUE(rebuilt(session));
+    EXPECT_EQ(shown, QStringList{u"2026500"_s});
+    EXPECT_TRUE(showsAsMadeAtOnce(session.drawGrid(), draws(1500, 2025001), session.seeds()));
+
+    // Long, then short: the short one shows at once; the long one's worker
+    // ends unseen before the next long history's grid comes.
+    session.showDraws(draws(2000));
+    session.showDraws(draws(3, 2025001));
     EXPECT_FALSE(session.isRebuilding());
-    const GridData &grid = session.drawGrid();
-    EXPECT_EQ(DrawGrid::drawCount(grid), 3);
-    EXPECT_EQ(grid.cell(DrawGrid::newestDrawRow(grid), 0), u"2025003"_s);
+    EXPECT_EQ(DrawGrid::drawCount(session.drawGrid()), 3);
     EXPECT_EQ(session.vennor().drawCount, 3);
+    session.showDraws(draws(1200, 2027001));
+    ASSERT_TRUE(rebuilt(session));
+    EXPECT_EQ(shown, (QStringList{u"2026500"_s, u"2025003"_s, u"2028200"_s}));
+    EXPECT_EQ(*changed, 3);
+    EXPECT_TRUE(showsAsMadeAtOnce(session.drawGrid(), draws(1200, 2027001), session.seeds()));
+}
+
+// A session that ends during a worker's rebuild waits for the worker and
+// hears nothing more from it.
+TEST_F(SessionTest, ASessionEndingDuringARebuildWaitsForItsWorker)
+{
+    auto ending = std::make_unique<Session>(folder.path());
+    ending->setWorkerRebuildDraws(1000);
+    const auto changed = countOf(*ending, &Session::drawsChanged);
+    ending->showHistory({lottery(u"体彩排列3"_s), draws(3000)});
+    ending->release();
+    ending.reset();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(*changed, 0);
 }
 
 TEST_F(SessionTest, ForecastPicksChangeTheSharedGrid)

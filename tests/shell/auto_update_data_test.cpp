@@ -34,10 +34,12 @@ class RefreshTest : public ::testing::Test
     void TearDown() override { store.closeThreadConnection(); }
     QString dbPath() const { return dir.file(QStringLiteral("MDB.db")); }
     // The lottery's draw list on a data server (the 列表 format).
-    RefreshRequest request(const LotteryInfo &l, const QString &server) const
+    RefreshRequest request(const LotteryInfo &l, const QString &dataServer) const
     {
-        return {
-            l, {{SourceFormat::List, drawListUrl(server, l.name).toString(), {}, {}}}, dbPath(), dir.path()};
+        return {l,
+                {{SourceFormat::List, drawListUrl(dataServer, l.name).toString(), {}, {}}},
+                dbPath(),
+                dir.path()};
     }
     // Waits (on the event loop, bounded) until n refreshes have finished.
     void waitFor(int n)

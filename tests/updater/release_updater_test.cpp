@@ -508,8 +508,8 @@ TEST_F(ReleaseUpdaterTest, AListTheReleaseKeyDidNotSignInstallsNothing)
     const QString honest =
         line(QStringLiteral("down/readme.txt"), QStringLiteral("readme.txt"), "new readme");
     QString hostile;
-    for (const char *program : {"Numyra", "numyra-cli", "Update", "Print"})
-        hostile += line(QStringLiteral("evil/sh"), QString::fromLatin1(program), script);
+    for (const char *name : {"Numyra", "numyra-cli", "Update", "Print"})
+        hostile += line(QStringLiteral("evil/sh"), QString::fromLatin1(name), script);
     hostile += line(QStringLiteral("evil/db"), QStringLiteral("Data/MDB.db"), "his draws") +
                line(QStringLiteral("evil/ini"), QStringLiteral("Sys_Set.ini"), evilSettings);
     server.setBody(QStringLiteral("down/readme.txt"), "new readme");

@@ -108,8 +108,8 @@ void BacktestResultsPanel::showSummary(const Backtest::Report &report)
 void BacktestResultsPanel::showDraws(const Backtest::Report &report)
 {
     const int category = report.heading.category;
-    GridData &data = m_grid->data();
-    data.setRowCount(int(report.draws.size()) + 1);
+    GridData &cells = m_grid->data();
+    cells.setRowCount(int(report.draws.size()) + 1);
     QList<int> bets;
     m_kept.clear();
     QList<bool> missed;
@@ -117,23 +117,24 @@ void BacktestResultsPanel::showDraws(const Backtest::Report &report)
     missed.reserve(report.draws.size());
     for (int i = 0; i < report.draws.size(); ++i) {
         const Backtest::DrawResult &d = report.draws[i];
-        data.setCell(i + 1, ColIssue, d.issue);
-        data.setCell(i + 1, ColNumber,
-                     category > 0 ? d.number + QStringLiteral("（") + d.tested + u'）' : d.number);
-        data.setCell(i + 1, ColKept, keptText(d.kept));
-        data.setCell(i + 1, ColBets, QString::number(d.bets));
-        data.setCell(i + 1, ColReason, d.reason());
+        cells.setCell(i + 1, ColIssue, d.issue);
+        cells.setCell(i + 1, ColNumber,
+                      category > 0 ? d.number + QStringLiteral("（") + d.tested + u'）' : d.number);
+        cells.setCell(i + 1, ColKept, keptText(d.kept));
+        cells.setCell(i + 1, ColBets, QString::number(d.bets));
+        cells.setCell(i + 1, ColReason, d.reason());
         bets.append(d.bets);
         missed.append(!d.kept);
         m_kept.append(d.kept);
     }
     // In a Vennor scheme the number column shows the value tested beside
     // the draw.
-    data.setCell(0, ColNumber,
-                 category > 0 ? QStringLiteral("开奖号码（") + categoryText(category) + QStringLiteral("值）")
-                              : QStringLiteral("开奖号码"));
+    cells.setCell(0, ColNumber,
+                  category > 0
+                      ? QStringLiteral("开奖号码（") + categoryText(category) + QStringLiteral("值）")
+                      : QStringLiteral("开奖号码"));
     const QFontMetrics fm(m_grid->font());
-    m_grid->setColWidth(ColNumber, fm.horizontalAdvance(data.cell(0, ColNumber)) + 16);
+    m_grid->setColWidth(ColNumber, fm.horizontalAdvance(cells.cell(0, ColNumber)) + 16);
     m_grid->dataChanged();
     fitReasonColumn();
     if (!report.draws.isEmpty()) {

@@ -245,73 +245,18 @@ QBoxLayout *BuilderWindow::buildKindPage(ConditionKind kind, const PageLook &loo
                                    10, 1, -1, sheet);
             values->addWidget(s.grid, 0, 0, Qt::AlignLeft);
             break;
-        case ValueForm::Choice: {
-            auto *pair = new QButtonGroup(sheet);
-            for (int r = 0; r < sub.captions.size(); ++r) {
-                auto *radio = new QRadioButton(sub.captions.at(r), sheet);
-                radio->setObjectName(base + QStringLiteral("_Radio") + QString::number(r + 1));
-                pair->addButton(radio);
-                s.radios.append(radio);
-                s.valueWidgets.append(radio);
-                boldWhenChecked(radio);
-                values->addWidget(radio, 0, r, Qt::AlignLeft);
-            }
-            if (!s.radios.isEmpty())
-                s.radios.first()->setChecked(true);
-            values->setColumnStretch(int(sub.captions.size()), 1);
-            break;
-        }
+        case ValueForm::Choice: addChoiceValues(s, sub, values, sheet); break;
         case ValueForm::Text:
-        case ValueForm::Counted: {
+        case ValueForm::Counted:
             s.edit = new QLineEdit(sheet);
             s.edit->setObjectName(base + QStringLiteral("_Edit"));
             s.edit->setMinimumWidth(sub.form == ValueForm::Counted ? 260 : look.editWidth);
             watchChooserEdit(s.edit, kind, i);
             values->addWidget(s.edit, 0, 0);
-            if (sub.form == ValueForm::Text)
-                break;
-            auto *line = new QHBoxLayout;
-            auto *label = new QLabel(QStringLiteral("出现个数："), sheet);
-            s.valueWidgets.append(label);
-            line->addWidget(label);
-            for (int b = 0; b < sub.captions.size(); ++b) {
-                auto *box = new QCheckBox(sub.captions.at(b), sheet);
-                box->setObjectName(base + QStringLiteral("_Count") + QString::number(b));
-                box->setChecked(b == sub.defaultBox);
-                s.boxes.append(box);
-                line->addWidget(box);
-            }
-            auto *repeat = new QButtonGroup(sheet);
-            s.once = new QRadioButton(QStringLiteral("重复数字算1个"), sheet);
-            s.once->setObjectName(base + QStringLiteral("_Once"));
-            s.many = new QRadioButton(QStringLiteral("重复数字算多个"), sheet);
-            s.many->setObjectName(base + QStringLiteral("_Many"));
-            for (QRadioButton *r : {s.once, s.many}) {
-                repeat->addButton(r);
-                s.valueWidgets.append(r);
-                boldWhenChecked(r);
-            }
-            s.once->setChecked(true);
-            line->addSpacing(12);
-            line->addWidget(s.once);
-            line->addWidget(s.many);
-            line->addStretch(1);
-            values->addLayout(line, 1, 0);
+            if (sub.form == ValueForm::Counted)
+                addCountedValues(s, sub, values, sheet);
             break;
-        }
-        case ValueForm::Captions: {
-            const int columns = look.boxColumns > 0 ? look.boxColumns : boxColumns(sub.captions);
-            for (int b = 0; b < sub.captions.size(); ++b) {
-                auto *box = new QCheckBox(sub.captions.at(b), sheet);
-                box->setObjectName(base + QStringLiteral("_Box") + QString::number(b + 1));
-                box->setChecked(b == sub.defaultBox);
-                s.boxes.append(box);
-                values->addWidget(box, b / columns, b % columns);
-            }
-            if (look.boxesPacked)
-                values->setColumnStretch(columns, 1);
-            break;
-        }
+        case ValueForm::Captions: addCaptionValues(s, sub, look, values, sheet); break;
         case ValueForm::GroupType:
         case ValueForm::Recent:
         case ValueForm::Entries: break; // pages of their own
@@ -322,6 +267,74 @@ QBoxLayout *BuilderWindow::buildKindPage(ConditionKind kind, const PageLook &loo
         addSub(kind, s);
     }
     return v;
+}
+
+void BuilderWindow::addChoiceValues(SubConditionControls &s, const SubSpec &sub, QGridLayout *values,
+                                    QWidget *sheet)
+{
+    auto *pair = new QButtonGroup(sheet);
+    for (int r = 0; r < sub.captions.size(); ++r) {
+        auto *radio = new QRadioButton(sub.captions.at(r), sheet);
+        radio->setObjectName(sub.objectName + QStringLiteral("_Radio") + QString::number(r + 1));
+        pair->addButton(radio);
+        s.radios.append(radio);
+        s.valueWidgets.append(radio);
+        boldWhenChecked(radio);
+        values->addWidget(radio, 0, r, Qt::AlignLeft);
+    }
+    if (!s.radios.isEmpty())
+        s.radios.first()->setChecked(true);
+    values->setColumnStretch(int(sub.captions.size()), 1);
+}
+
+// "出现个数：" with a box per count, and whether a repeated digit counts once.
+void BuilderWindow::addCountedValues(SubConditionControls &s, const SubSpec &sub, QGridLayout *values,
+                                     QWidget *sheet)
+{
+    const QString &base = sub.objectName;
+    auto *line = new QHBoxLayout;
+    auto *label = new QLabel(QStringLiteral("出现个数："), sheet);
+    s.valueWidgets.append(label);
+    line->addWidget(label);
+    for (int b = 0; b < sub.captions.size(); ++b) {
+        auto *box = new QCheckBox(sub.captions.at(b), sheet);
+        box->setObjectName(base + QStringLiteral("_Count") + QString::number(b));
+        box->setChecked(b == sub.defaultBox);
+        s.boxes.append(box);
+        line->addWidget(box);
+    }
+    auto *repeat = new QButtonGroup(sheet);
+    s.once = new QRadioButton(QStringLiteral("重复数字算1个"), sheet);
+    s.once->setObjectName(base + QStringLiteral("_Once"));
+    s.many = new QRadioButton(QStringLiteral("重复数字算多个"), sheet);
+    s.many->setObjectName(base + QStringLiteral("_Many"));
+    for (QRadioButton *r : {s.once, s.many}) {
+        repeat->addButton(r);
+        s.valueWidgets.append(r);
+        boldWhenChecked(r);
+    }
+    s.once->setChecked(true);
+    line->addSpacing(12);
+    line->addWidget(s.once);
+    line->addWidget(s.many);
+    line->addStretch(1);
+    values->addLayout(line, 1, 0);
+}
+
+void BuilderWindow::addCaptionValues(SubConditionControls &s, const SubSpec &sub, const PageLook &look,
+                                     QGridLayout *values, QWidget *sheet)
+{
+    const QString &base = sub.objectName;
+    const int columns = look.boxColumns > 0 ? look.boxColumns : boxColumns(sub.captions);
+    for (int b = 0; b < sub.captions.size(); ++b) {
+        auto *box = new QCheckBox(sub.captions.at(b), sheet);
+        box->setObjectName(base + QStringLiteral("_Box") + QString::number(b + 1));
+        box->setChecked(b == sub.defaultBox);
+        s.boxes.append(box);
+        values->addWidget(box, b / columns, b % columns);
+    }
+    if (look.boxesPacked)
+        values->setColumnStretch(columns, 1);
 }
 
 void BuilderWindow::addSetsPanel(ConditionKind kind, QBoxLayout *into, const QStringList &names,

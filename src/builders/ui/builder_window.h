@@ -219,6 +219,13 @@ class BuilderWindow : public QDialog
 
   private:
     void FormResize();
+    // The value controls of one sub-condition of a kind page, by its form.
+    static void addChoiceValues(SubConditionControls &s, const Builders::SubSpec &sub, QGridLayout *values,
+                                QWidget *sheet);
+    static void addCountedValues(SubConditionControls &s, const Builders::SubSpec &sub, QGridLayout *values,
+                                 QWidget *sheet);
+    static void addCaptionValues(SubConditionControls &s, const Builders::SubSpec &sub, const PageLook &look,
+                                 QGridLayout *values, QWidget *sheet);
 
     QCheckBox *m_rangeCheck = nullptr;    // Err_Check_Box
     QSpinBox *m_rangeBeg = nullptr;       // JJi_ECuo_BegValue

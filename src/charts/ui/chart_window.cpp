@@ -245,6 +245,34 @@ void TF_TuBiao::buildChartPage(QWidget *page)
     m_treeSplitter->setHandleWidth(6);
     layout->addWidget(m_treeSplitter);
 
+    buildTree();
+
+    auto *right = new QWidget(m_treeSplitter);
+    auto *column = new QVBoxLayout(right);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(2);
+    buildRangeBar(right, column);
+
+    m_helpSplitter = new QSplitter(Qt::Vertical, right);
+    m_helpSplitter->setObjectName(QStringLiteral("bsSkinSplitter1"));
+    m_helpSplitter->setChildrenCollapsible(false);
+    m_helpSplitter->setHandleWidth(6);
+    column->addWidget(m_helpSplitter, 1);
+
+    buildChartArea();
+    buildHelpList();
+
+    m_treeSplitter->setStretchFactor(0, 0);
+    m_treeSplitter->setStretchFactor(1, 1);
+
+    buildFoldButtons(page);
+    m_helpSplitter->installEventFilter(this);
+    m_chartArea->installEventFilter(this);
+}
+
+// The catalogue tree at the left of the chart page.
+void TF_TuBiao::buildTree()
+{
     m_tree = new QTreeWidget(m_treeSplitter);
     m_tree->setObjectName(QStringLiteral("M_view"));
     m_tree->setHeaderHidden(true);
@@ -255,13 +283,11 @@ void TF_TuBiao::buildChartPage(QWidget *page)
         if (item && item->childCount() == 0)
             chooseCaption(item->text(0));
     });
+}
 
-    auto *right = new QWidget(m_treeSplitter);
-    auto *column = new QVBoxLayout(right);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(2);
-
-    // The range bar.
+// The bar above the chart: the range of issues it is built over and the help button.
+void TF_TuBiao::buildRangeBar(QWidget *right, QVBoxLayout *column)
+{
     auto *bar = new QWidget(right);
     bar->setObjectName(QStringLiteral("Range_Panel"));
     m_rangeBar = bar;
@@ -308,13 +334,11 @@ void TF_TuBiao::buildChartPage(QWidget *page)
     connect(m_end, &QComboBox::activated, this, [this] { applyRange(); });
     connect(m_lastDraws, &QComboBox::activated, this, [this](int item) { chooseLastDraws(item); });
     column->addWidget(bar);
+}
 
-    m_helpSplitter = new QSplitter(Qt::Vertical, right);
-    m_helpSplitter->setObjectName(QStringLiteral("bsSkinSplitter1"));
-    m_helpSplitter->setChildrenCollapsible(false);
-    m_helpSplitter->setHandleWidth(6);
-    column->addWidget(m_helpSplitter, 1);
-
+// The chart grids, one per family, with their hint and menu, and the picture shown instead.
+void TF_TuBiao::buildChartArea()
+{
     m_chartArea = new QWidget(m_helpSplitter);
     m_chartArea->setObjectName(QStringLiteral("Chart_Panel"));
     auto *area = new QVBoxLayout(m_chartArea);
@@ -355,18 +379,23 @@ void TF_TuBiao::buildChartPage(QWidget *page)
         grid->setThumbTracking(true);
         m_painter->attach(*grid);
         connect(grid, &StringGrid::cellPressed, this,
-                [this](int row, int col, Qt::MouseButton button, QPoint) {
+                [this](int pressedRow, int col, Qt::MouseButton button, QPoint) {
                     if (button == Qt::LeftButton)
-                        pressCell(row, col);
+                        pressCell(pressedRow, col);
                 });
         grid->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(grid, &QWidget::customContextMenuRequested, this,
                 [this, menu](const QPoint &pos) { menu->popup(m_grid->mapToGlobal(pos)); });
         connect(grid, &StringGrid::mouseMovedOverCell, this,
-                [this](int row, int col, QPoint) { hoverGrid(row, col); });
+                [this](int hoveredRow, int col, QPoint) { hoverGrid(hoveredRow, col); });
         area->addWidget(grid);
     }
 
+    buildPictureArea(area);
+}
+
+void TF_TuBiao::buildPictureArea(QVBoxLayout *area)
+{
     m_pictureScroll = new QScrollArea(m_chartArea);
     m_pictureScroll->setObjectName(QStringLiteral("Scr_Img_Piction"));
     m_pictureScroll->setBackgroundRole(QPalette::Base);
@@ -375,7 +404,11 @@ void TF_TuBiao::buildChartPage(QWidget *page)
     m_picture->setAlignment(Qt::AlignCenter);
     m_pictureScroll->setWidget(m_picture);
     area->addWidget(m_pictureScroll);
+}
 
+// The help list under the chart.
+void TF_TuBiao::buildHelpList()
+{
     m_help = new QListWidget(m_helpSplitter);
     m_help->setObjectName(QStringLiteral("Tj_Help_file"));
     m_help->setMinimumHeight(kMinHelpHeight);
@@ -391,10 +424,10 @@ void TF_TuBiao::buildChartPage(QWidget *page)
     m_helpSplitter->setStretchFactor(0, 1);
     m_helpSplitter->setStretchFactor(1, 0);
     m_helpSplitter->setSizes({600, kHelpHeight});
+}
 
-    m_treeSplitter->setStretchFactor(0, 0);
-    m_treeSplitter->setStretchFactor(1, 1);
-
+void TF_TuBiao::buildFoldButtons(QWidget *page)
+{
     // The small buttons that fold the tree and the help list away.
     m_treeButton = new QToolButton(page);
     m_treeButton->setObjectName(QStringLiteral("bsSkinSpeedButton1"));
@@ -410,8 +443,6 @@ void TF_TuBiao::buildChartPage(QWidget *page)
     connect(m_treeSplitter, &QSplitter::splitterMoved, this, &TF_TuBiao::placeSplitterButtons);
     connect(m_helpSplitter, &QSplitter::splitterMoved, this, &TF_TuBiao::placeSplitterButtons);
     connect(m_helpSplitter, &QSplitter::splitterMoved, this, [this] { m_helpHeightChosen = true; });
-    m_helpSplitter->installEventFilter(this);
-    m_chartArea->installEventFilter(this);
 }
 
 void TF_TuBiao::buildStatusBar()
@@ -726,16 +757,16 @@ void TF_TuBiao::Build_Chart(const QString &caption)
     m_painter->setLines(family.lines(*entry, *built));
     // Widened in place: a copy would take the cells of the whole range
     // once more (they are shared until changed).
-    GridData &data = *built;
-    m_painter->fitColumns(data);
-    const RowRange statistics = family.statisticsRows(*entry, data);
-    m_grid->setData(data);
+    GridData &cells = *built;
+    m_painter->fitColumns(cells);
+    const RowRange statistics = family.statisticsRows(*entry, cells);
+    m_grid->setData(cells);
     m_grid->setFixedCols(family.fixedCols());
     m_grid->setFixedRows(family.fixedRows());
     m_grid->resetRowHeights();
     const int rows = m_grid->rowCount();
-    for (int r = statistics.first; r <= statistics.last; ++r)
-        m_grid->setRowHeight(r, m_painter->statisticsRowHeight());
+    for (int statisticsRow = statistics.first; statisticsRow <= statistics.last; ++statisticsRow)
+        m_grid->setRowHeight(statisticsRow, m_painter->statisticsRowHeight());
     m_grid->dataChanged();
     m_gridBuilt = true;
     // The newest draws and the statistics come into view, again once the

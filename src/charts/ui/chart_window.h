@@ -27,6 +27,7 @@ class QStackedWidget;
 class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
+class QVBoxLayout;
 class Session;
 class StatisticsPage;
 class StringGrid;
@@ -114,6 +115,12 @@ class TF_TuBiao : public QDialog
   private:
     void buildTopBar();
     void buildChartPage(QWidget *page);
+    void buildTree();
+    void buildRangeBar(QWidget *right, QVBoxLayout *column);
+    void buildChartArea();
+    void buildPictureArea(QVBoxLayout *area);
+    void buildHelpList();
+    void buildFoldButtons(QWidget *page);
     void buildStatusBar();
     void buildCatalogue();
     void adjustCatalogue(int digitCount);

@@ -23,14 +23,14 @@ TF_LeiXinDWei::TF_LeiXinDWei(QWidget *parent)
     setFixedSize(kWidth, kHeight);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    itemList = new QListWidget(this);
-    itemList->setObjectName(QStringLiteral("Lei_Xin"));
-    itemList->setFrameShape(QFrame::NoFrame);
-    itemList->setFont(Fonts::song(14));
-    itemList->setUniformItemSizes(true);
-    layout->addWidget(itemList);
-    connect(itemList, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) {
-        const int i = itemList->row(item);
+    m_itemList = new QListWidget(this);
+    m_itemList->setObjectName(QStringLiteral("Lei_Xin"));
+    m_itemList->setFrameShape(QFrame::NoFrame);
+    m_itemList->setFont(Fonts::song(14));
+    m_itemList->setUniformItemSizes(true);
+    layout->addWidget(m_itemList);
+    connect(m_itemList, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) {
+        const int i = m_itemList->row(item);
         if (i >= 0 && i < m_firstRows.size())
             emit locateRow(m_firstRows.at(i));
     });
@@ -38,10 +38,10 @@ TF_LeiXinDWei::TF_LeiXinDWei(QWidget *parent)
 
 void TF_LeiXinDWei::Refresh_Locate_List(const QList<MissingStats::Tj_Inf> &results)
 {
-    itemList->clear();
+    m_itemList->clear();
     m_firstRows.clear();
     for (const MissingStats::Tj_Inf &item : results) {
-        itemList->addItem(item.name);
+        m_itemList->addItem(item.name);
         m_firstRows.append(item.firstRow);
     }
 }

@@ -20,12 +20,11 @@ class TF_LeiXinDWei : public QWidget
     // Shown at the right edge of the screen, centred vertically.
     void showAtScreenEdge();
 
-    QListWidget *itemList = nullptr; // Lei_Xin
-
   signals:
     // The row the table should show on top: the chosen block's title.
     void locateRow(int row);
 
   private:
+    QListWidget *m_itemList = nullptr; // Lei_Xin
     QList<int> m_firstRows;
 };

@@ -85,11 +85,20 @@ StatisticsPage::StatisticsPage(MissingStats::Statistics &statistics, QWidget *pa
     , m_boldFont(Fonts::song(14, true))
 {
     setObjectName(QStringLiteral("P_YiLou"));
+    buildItemTabs();
+    buildButtons();
+    buildTable();
+    buildHints();
+    layOut();
+}
 
-    itemTabs = new QTabWidget(this);
-    itemTabs->setObjectName(QStringLiteral("PageCon_Tj_Cmd_1_01"));
+// The five tabs of item tick boxes.
+void StatisticsPage::buildItemTabs()
+{
+    m_itemTabs = new QTabWidget(this);
+    m_itemTabs->setObjectName(QStringLiteral("PageCon_Tj_Cmd_1_01"));
     for (int t = 0; t < 5; ++t) {
-        auto *sheet = new QWidget(itemTabs);
+        auto *sheet = new QWidget(m_itemTabs);
         sheet->setObjectName(QStringLiteral("bsSkinTabSheet%1").arg(t + 1));
         auto *grid = new QGridLayout(sheet);
         grid->setContentsMargins(8, 6, 8, 6);
@@ -105,93 +114,105 @@ StatisticsPage::StatisticsPage(MissingStats::Statistics &statistics, QWidget *pa
         }
         grid->setRowStretch(grid->rowCount(), 1);
         grid->setColumnStretch(kBoxColumns, 1);
-        itemBoxes.append(boxes);
+        m_itemBoxes.append(boxes);
         m_tabBaseCaptions.append(QString::fromUtf16(kTabCaptions[t]));
-        itemTabs->addTab(sheet, m_tabBaseCaptions.last());
+        m_itemTabs->addTab(sheet, m_tabBaseCaptions.last());
     }
+}
 
+void StatisticsPage::buildButtons()
+{
     const auto button = [this](const char *name, const QString &text) {
         auto *b = new QPushButton(text, this);
         b->setObjectName(QLatin1String(name));
         return b;
     };
-    tickAllButton = button("B_All_1", QStringLiteral("全选"));
-    clearAllButton = button("B_nulAll_1", QStringLiteral("全清"));
-    queryButton = button("Exec_Tu", QStringLiteral("查询"));
-    locateButton = button("Btn_Find", QStringLiteral("快速定位"));
-    locateButton->setToolTip(QStringLiteral("快速定位"));
-    fullScreenButton = button("Btn_Screen", QStringLiteral("全屏查看"));
-    fullScreenButton->setToolTip(QStringLiteral("全屏查看遗漏列表"));
-    connect(tickAllButton, &QPushButton::clicked, this, [this] { tickActiveTab(true); });
-    connect(clearAllButton, &QPushButton::clicked, this, [this] { tickActiveTab(false); });
-    connect(queryButton, &QPushButton::clicked, this, [this] { runQuery(); });
-    connect(locateButton, &QPushButton::clicked, this, [this] {
+    m_tickAllButton = button("B_All_1", QStringLiteral("全选"));
+    m_clearAllButton = button("B_nulAll_1", QStringLiteral("全清"));
+    m_queryButton = button("Exec_Tu", QStringLiteral("查询"));
+    m_locateButton = button("Btn_Find", QStringLiteral("快速定位"));
+    m_locateButton->setToolTip(QStringLiteral("快速定位"));
+    m_fullScreenButton = button("Btn_Screen", QStringLiteral("全屏查看"));
+    m_fullScreenButton->setToolTip(QStringLiteral("全屏查看遗漏列表"));
+    connect(m_tickAllButton, &QPushButton::clicked, this, [this] { tickActiveTab(true); });
+    connect(m_clearAllButton, &QPushButton::clicked, this, [this] { tickActiveTab(false); });
+    connect(m_queryButton, &QPushButton::clicked, this, [this] { runQuery(); });
+    connect(m_locateButton, &QPushButton::clicked, this, [this] {
         if (!m_locate)
             return;
         refreshQuickLocate();
         m_locate->showAtScreenEdge();
     });
-    connect(fullScreenButton, &QPushButton::clicked, this, &StatisticsPage::showTableFullScreen);
+    connect(m_fullScreenButton, &QPushButton::clicked, this, &StatisticsPage::showTableFullScreen);
+}
 
-    table = new StringGrid(this);
-    table->setObjectName(QStringLiteral("Ms_Grid"));
-    table->setFont(Fonts::song(14));
-    table->setColCount(MissingStats::kColumnCount);
-    table->setRowCount(2);
-    table->setFixedRows(0);
-    table->setFixedCols(0);
+void StatisticsPage::buildTable()
+{
+    m_table = new StringGrid(this);
+    m_table->setObjectName(QStringLiteral("Ms_Grid"));
+    m_table->setFont(Fonts::song(14));
+    m_table->setColCount(MissingStats::kColumnCount);
+    m_table->setRowCount(2);
+    m_table->setFixedRows(0);
+    m_table->setFixedCols(0);
     // 16 pixels for 14-pixel text, or what the installed Song face needs
     // so that no text is cut.
-    table->setDefaultRowHeight(std::max(16, QFontMetrics(table->font()).height() + 3));
-    table->setRowSelect(true);
-    table->setColSizing(true);
+    m_table->setDefaultRowHeight(std::max(16, QFontMetrics(m_table->font()).height() + 3));
+    m_table->setRowSelect(true);
+    m_table->setColSizing(true);
     for (int c = 0; c < MissingStats::kColumnCount; ++c)
-        table->setColWidth(c, kColumnWidths[c]);
-    table->setDrawCell([this](QPainter &p, int row, int col, const QRect &rect, StringGrid::CellState state) {
-        drawCell(p, row, col, rect, int(state));
-    });
-    table->setMergedBlocks([this](int row, int) {
+        m_table->setColWidth(c, kColumnWidths[c]);
+    m_table->setDrawCell([this](QPainter &p, int row, int col, const QRect &rect,
+                                StringGrid::CellState state) { drawCell(p, row, col, rect, int(state)); });
+    m_table->setMergedBlocks([this](int row, int) {
         const int block = blockOfRow(row);
         if (block >= 0 && m_statistics.Stat_Results().at(block).firstRow == row)
             return QRect(0, row, MissingStats::kColumnCount, 1);
         return QRect();
     });
-    connect(table, &StringGrid::mouseMovedOverCell, this, &StatisticsPage::onMouseOverCell);
-    connect(table, &StringGrid::cellClicked, this, &StatisticsPage::onCellClicked);
-    connect(table, &StringGrid::cellPressed, this, [this] { focusSink->setFocus(); });
+    connect(m_table, &StringGrid::mouseMovedOverCell, this, &StatisticsPage::onMouseOverCell);
+    connect(m_table, &StringGrid::cellClicked, this, &StatisticsPage::onCellClicked);
+    connect(m_table, &StringGrid::cellPressed, this, [this] { m_focusSink->setFocus(); });
+}
 
-    sortHint = new QLabel(QStringLiteral("点击排序当前列"), this);
-    sortHint->setObjectName(QStringLiteral("Grid_Hint"));
-    sortHint->setFixedSize(120, 24);
-    sortHint->setAlignment(Qt::AlignCenter);
-    sortHint->setFont(Fonts::song(14, true));
-    sortHint->setAutoFillBackground(true);
-    QPalette hintPalette = sortHint->palette();
+// The hint over a sortable header and the line edit that takes the focus from the table.
+void StatisticsPage::buildHints()
+{
+    m_sortHint = new QLabel(QStringLiteral("点击排序当前列"), this);
+    m_sortHint->setObjectName(QStringLiteral("Grid_Hint"));
+    m_sortHint->setFixedSize(120, 24);
+    m_sortHint->setAlignment(Qt::AlignCenter);
+    m_sortHint->setFont(Fonts::song(14, true));
+    m_sortHint->setAutoFillBackground(true);
+    QPalette hintPalette = m_sortHint->palette();
     hintPalette.setColor(QPalette::Window, kHintFill);
     hintPalette.setColor(QPalette::WindowText, kHintText);
-    sortHint->setPalette(hintPalette);
-    sortHint->hide();
+    m_sortHint->setPalette(hintPalette);
+    m_sortHint->hide();
 
-    focusSink = new QLineEdit(this);
-    focusSink->setObjectName(QStringLiteral("Edit1"));
-    focusSink->setGeometry(-200, -200, 20, 20);
+    m_focusSink = new QLineEdit(this);
+    m_focusSink->setObjectName(QStringLiteral("Edit1"));
+    m_focusSink->setGeometry(-200, -200, 20, 20);
+}
 
+void StatisticsPage::layOut()
+{
     auto *buttons = new QHBoxLayout;
-    buttons->addWidget(tickAllButton);
-    buttons->addWidget(clearAllButton);
+    buttons->addWidget(m_tickAllButton);
+    buttons->addWidget(m_clearAllButton);
     buttons->addSpacing(20);
-    buttons->addWidget(queryButton);
-    buttons->addWidget(locateButton);
-    buttons->addWidget(fullScreenButton);
+    buttons->addWidget(m_queryButton);
+    buttons->addWidget(m_locateButton);
+    buttons->addWidget(m_fullScreenButton);
     buttons->addStretch(1);
     // The tick boxes keep their own height; the table takes the rest,
     // however the page comes into view first.
-    itemTabs->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+    m_itemTabs->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);
-    layout->addWidget(itemTabs);
+    layout->addWidget(m_itemTabs);
     layout->addLayout(buttons);
-    layout->addWidget(table, 1);
+    layout->addWidget(m_table, 1);
 }
 
 StatisticsPage::~StatisticsPage() = default;
@@ -200,14 +221,14 @@ void StatisticsPage::setQuickLocate(TF_LeiXinDWei *locate)
 {
     m_locate = locate;
     if (m_locate)
-        connect(m_locate, &TF_LeiXinDWei::locateRow, table, &StringGrid::setTopRow, Qt::UniqueConnection);
+        connect(m_locate, &TF_LeiXinDWei::locateRow, m_table, &StringGrid::setTopRow, Qt::UniqueConnection);
 }
 
 void StatisticsPage::rangeLoaded()
 {
-    table->data().clearCells();
-    table->setRowCount(2);
-    table->dataChanged();
+    m_table->data().clearCells();
+    m_table->setRowCount(2);
+    m_table->dataChanged();
     if (m_locate && m_locate->isVisible())
         refreshQuickLocate();
 }
@@ -215,7 +236,7 @@ void StatisticsPage::rangeLoaded()
 QStringList StatisticsPage::tickedNames() const
 {
     QStringList names;
-    for (const QList<QCheckBox *> &boxes : itemBoxes)
+    for (const QList<QCheckBox *> &boxes : m_itemBoxes)
         for (const QCheckBox *box : boxes)
             if (box->isChecked())
                 names.append(box->text());
@@ -224,7 +245,7 @@ QStringList StatisticsPage::tickedNames() const
 
 void StatisticsPage::setTicked(const QString &name, bool ticked)
 {
-    for (const QList<QCheckBox *> &boxes : std::as_const(itemBoxes))
+    for (const QList<QCheckBox *> &boxes : std::as_const(m_itemBoxes))
         for (QCheckBox *box : boxes)
             if (box->text() == name)
                 box->setChecked(ticked);
@@ -232,7 +253,7 @@ void StatisticsPage::setTicked(const QString &name, bool ticked)
 
 void StatisticsPage::onBoxToggled(int tab)
 {
-    for (QCheckBox *box : std::as_const(itemBoxes[tab])) {
+    for (QCheckBox *box : std::as_const(m_itemBoxes[tab])) {
         QFont f = box->font();
         f.setBold(box->isChecked());
         box->setFont(f);
@@ -243,17 +264,17 @@ void StatisticsPage::onBoxToggled(int tab)
 void StatisticsPage::updateTabCaption(int tab)
 {
     int ticked = 0;
-    for (const QCheckBox *box : std::as_const(itemBoxes[tab]))
+    for (const QCheckBox *box : std::as_const(m_itemBoxes[tab]))
         ticked += box->isChecked() ? 1 : 0;
-    itemTabs->setTabText(tab, m_tabBaseCaptions.at(tab) + QStringLiteral(" (%1条)").arg(ticked));
+    m_itemTabs->setTabText(tab, m_tabBaseCaptions.at(tab) + QStringLiteral(" (%1条)").arg(ticked));
 }
 
 void StatisticsPage::tickActiveTab(bool ticked)
 {
-    const int tab = itemTabs->currentIndex();
+    const int tab = m_itemTabs->currentIndex();
     if (tab < 0)
         return;
-    for (QCheckBox *box : std::as_const(itemBoxes[tab]))
+    for (QCheckBox *box : std::as_const(m_itemBoxes[tab]))
         box->setChecked(ticked);
     updateTabCaption(tab);
 }
@@ -272,7 +293,7 @@ bool StatisticsPage::runQuery()
         types.append(MissingStats::offeredType(name));
 
     m_running = true;
-    queryButton->setEnabled(false);
+    m_queryButton->setEnabled(false);
     emit queryRunning(true);
     emit queryProgress(0);
     m_statistics.query(types, [this](int percent) {
@@ -282,7 +303,7 @@ bool StatisticsPage::runQuery()
         return true;
     });
     emit queryRunning(false);
-    queryButton->setEnabled(true);
+    m_queryButton->setEnabled(true);
     m_running = false;
     fillTable();
     if (m_locate && m_locate->isVisible())
@@ -293,28 +314,28 @@ bool StatisticsPage::runQuery()
 void StatisticsPage::fillTable()
 {
     const QList<Tj_Inf> &results = m_statistics.Stat_Results();
-    GridData &data = table->data();
-    data.clearCells();
-    table->setRowCount(std::max(2, m_statistics.rowCount()));
+    GridData &cells = m_table->data();
+    cells.clearCells();
+    m_table->setRowCount(std::max(2, m_statistics.rowCount()));
     for (const Tj_Inf &item : results) {
         // The title row holds the name; painting shows it as the caption.
-        data.setCell(item.firstRow, 0, item.name);
+        cells.setCell(item.firstRow, 0, item.name);
         const QStringList &headers = MissingStats::headerTexts();
         for (int c = 0; c < headers.size(); ++c)
-            data.setCell(item.firstRow + 1, c, headers.at(c));
+            cells.setCell(item.firstRow + 1, c, headers.at(c));
         writeValues(item);
     }
-    table->dataChanged();
-    table->setTopRow(0);
+    m_table->dataChanged();
+    m_table->setTopRow(0);
 }
 
 void StatisticsPage::writeValues(const Tj_Inf &item)
 {
-    GridData &data = table->data();
+    GridData &cells = m_table->data();
     const QList<QStringList> rows = MissingStats::Render_Block(item, true);
     for (int r = 0; r < rows.size(); ++r)
         for (int c = 0; c < rows.at(r).size(); ++c)
-            data.setCell(item.firstRow + 2 + r, c, rows.at(r).at(c));
+            cells.setCell(item.firstRow + 2 + r, c, rows.at(r).at(c));
 }
 
 int StatisticsPage::blockOfRow(int row) const
@@ -340,7 +361,7 @@ void StatisticsPage::sortByHeader(int headerRow, int column)
     MissingStats::sortBlock(item, column, m_descending);
     m_descending = !m_descending;
     writeValues(item);
-    table->dataChanged();
+    m_table->dataChanged();
 }
 
 void StatisticsPage::onMouseOverCell(int row, int col, QPoint pos)
@@ -350,17 +371,17 @@ void StatisticsPage::onMouseOverCell(int row, int col, QPoint pos)
                           MissingStats::isSortable(m_statistics.Stat_Results().at(block).type, col);
     if (!sortable) {
         m_hoverRow = m_hoverCol = -1;
-        table->viewport()->unsetCursor();
-        sortHint->hide();
+        m_table->viewport()->unsetCursor();
+        m_sortHint->hide();
         return;
     }
     m_hoverRow = row;
     m_hoverCol = col;
-    table->viewport()->setCursor(Qt::PointingHandCursor);
-    const QPoint at = table->viewport()->mapTo(this, pos);
-    sortHint->move(std::max(0, at.x() - 20), std::min(height() - sortHint->height(), at.y() + 40));
-    sortHint->raise();
-    sortHint->show();
+    m_table->viewport()->setCursor(Qt::PointingHandCursor);
+    const QPoint at = m_table->viewport()->mapTo(this, pos);
+    m_sortHint->move(std::max(0, at.x() - 20), std::min(height() - m_sortHint->height(), at.y() + 40));
+    m_sortHint->raise();
+    m_sortHint->show();
 }
 
 void StatisticsPage::onCellClicked(int row, int col)
@@ -375,18 +396,18 @@ void StatisticsPage::drawCell(QPainter &painter, int row, int col, const QRect &
     if (block < 0) {
         if (state & StringGrid::Selected) {
             painter.fillRect(rect, kSelectedFill);
-            drawText(painter, rect, rect.left() + 2, table->cell(row, col), Qt::black, table->font());
+            drawText(painter, rect, rect.left() + 2, m_table->cell(row, col), Qt::black, m_table->font());
         }
         return;
     }
     const Tj_Inf &item = m_statistics.Stat_Results().at(block);
     if (row == item.firstRow) {
-        Draw_Merged_Cols(painter, *table, rect, kTitleColor, m_titleText, kBandColor, 0,
+        Draw_Merged_Cols(painter, *m_table, rect, kTitleColor, m_titleText, kBandColor, 0,
                          MissingStats::kColumnCount - 1, row, col,
                          QLatin1Char('(') + item.name + QStringLiteral(") 遗漏统计"));
         return;
     }
-    const QString &text = table->cell(row, col);
+    const QString &text = m_table->cell(row, col);
     if (row == item.firstRow + 1) {
         painter.fillRect(rect, kHeaderFill);
         const int width = QFontMetrics(m_boldFont).horizontalAdvance(text);
@@ -396,7 +417,7 @@ void StatisticsPage::drawCell(QPainter &painter, int row, int col, const QRect &
     }
     if (state & StringGrid::Selected) {
         painter.fillRect(rect, kSelectedFill);
-        drawText(painter, rect, rect.left() + 2, text, Qt::black, table->font());
+        drawText(painter, rect, rect.left() + 2, text, Qt::black, m_table->font());
     }
     QColor bold;
     if (col >= 8 && col <= 11)
@@ -407,7 +428,7 @@ void StatisticsPage::drawCell(QPainter &painter, int row, int col, const QRect &
         bold = kDarkText;
     if (bold.isValid()) {
         if (!(state & StringGrid::Selected))
-            painter.fillRect(rect, table->palette().base());
+            painter.fillRect(rect, m_table->palette().base());
         drawText(painter, rect, rect.left() + 2, text, bold, m_boldFont);
     }
 }
@@ -433,6 +454,6 @@ void StatisticsPage::closeQuickLocate()
 void StatisticsPage::showTableFullScreen()
 {
     closeQuickLocate();
-    sortHint->hide();
-    runFullScreen(table, this);
+    m_sortHint->hide();
+    runFullScreen(m_table, this);
 }

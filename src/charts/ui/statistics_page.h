@@ -49,23 +49,17 @@ class StatisticsPage : public QWidget
     // Closes the quick locate window and shows the table full screen.
     void showTableFullScreen();
 
-    QTabWidget *itemTabs = nullptr;          // PageCon_Tj_Cmd_1_01
-    QList<QList<QCheckBox *>> itemBoxes;     // Tj_1_01 … Tj_5_16, per tab
-    QPushButton *tickAllButton = nullptr;    // B_All_1 "全选"
-    QPushButton *clearAllButton = nullptr;   // B_nulAll_1 "全清"
-    QPushButton *queryButton = nullptr;      // Exec_Tu "查询"
-    QPushButton *locateButton = nullptr;     // Btn_Find
-    QPushButton *fullScreenButton = nullptr; // Btn_Screen
-    StringGrid *table = nullptr;             // Ms_Grid
-    QLabel *sortHint = nullptr;              // Grid_Hint
-    QLineEdit *focusSink = nullptr;          // Edit1
-
   signals:
     // The window's gauge: shown while a query runs, 0 … 100.
     void queryRunning(bool running);
     void queryProgress(int percent);
 
   private:
+    void buildItemTabs();
+    void buildButtons();
+    void buildTable();
+    void buildHints();
+    void layOut();
     void onBoxToggled(int tab);
     void tickActiveTab(bool ticked);
     void updateTabCaption(int tab);
@@ -79,6 +73,16 @@ class StatisticsPage : public QWidget
     void refreshQuickLocate();
 
     MissingStats::Statistics &m_statistics;
+    QTabWidget *m_itemTabs = nullptr;          // PageCon_Tj_Cmd_1_01
+    QList<QList<QCheckBox *>> m_itemBoxes;     // Tj_1_01 … Tj_5_16, per tab
+    QPushButton *m_tickAllButton = nullptr;    // B_All_1 "全选"
+    QPushButton *m_clearAllButton = nullptr;   // B_nulAll_1 "全清"
+    QPushButton *m_queryButton = nullptr;      // Exec_Tu "查询"
+    QPushButton *m_locateButton = nullptr;     // Btn_Find
+    QPushButton *m_fullScreenButton = nullptr; // Btn_Screen
+    StringGrid *m_table = nullptr;             // Ms_Grid
+    QLabel *m_sortHint = nullptr;              // Grid_Hint
+    QLineEdit *m_focusSink = nullptr;          // Edit1
     QPointer<TF_LeiXinDWei> m_locate;
     QStringList m_tabBaseCaptions;
     TextLayoutCache m_titleText;

@@ -776,6 +776,34 @@ void StringGrid::paintEvent(QPaintEvent *event)
     const int vw = viewport()->width();
     const int vh = viewport()->height();
 
+    preparePaint(p);
+    collectSpans(m_rowAxis, vh, clip.top(), clip.bottom(), m_rowSpans);
+    collectSpans(m_colAxis, vw, clip.left(), clip.right(), m_colSpans);
+    paintCells(p);
+
+    // Grid lines after the cells (they also cover text running over a
+    // cell's edge), then the empty area right of and below the grid.
+    const int gridRight = m_colAxis.viewEnd(vw);
+    const int gridBottom = m_rowAxis.viewEnd(vh);
+    const int line = m_gridLineWidth;
+    if (line > 0 && !m_mergedBlock) {
+        for (const Span &cs : m_colSpans)
+            p.fillRect(QRect(cs.start + cs.size, 0, line, gridBottom), m_paint.lines);
+        for (const Span &rs : m_rowSpans)
+            p.fillRect(QRect(0, rs.start + rs.size, gridRight, line), m_paint.lines);
+    } else if (line > 0) {
+        paintMergedGridLines(p);
+    }
+    if (gridRight < vw)
+        p.fillRect(QRect(gridRight, 0, vw - gridRight, vh), m_paint.base);
+    if (gridBottom < vh)
+        p.fillRect(QRect(0, gridBottom, gridRight, vh - gridBottom), m_paint.base);
+
+    drawOverlay(p);
+}
+
+void StringGrid::preparePaint(QPainter &p)
+{
     // Colours and pens once per paint; pens are rebuilt only when their
     // colour changed (a QPen owns heap data).
     const QPalette &pal = palette();
@@ -793,10 +821,11 @@ void StringGrid::paintEvent(QPaintEvent *event)
     m_paint.ascent = p.fontMetrics().ascent();
     m_paint.font = p.font();
     m_texts.setFont(font());
+}
 
-    collectSpans(m_rowAxis, vh, clip.top(), clip.bottom(), m_rowSpans);
-    collectSpans(m_colAxis, vw, clip.left(), clip.right(), m_colSpans);
-
+// The cells of the spans collected for this paint, each in its state.
+void StringGrid::paintCells(QPainter &p)
+{
     const bool focused = hasFocus();
     const QRect sel = selection();
     const int fixedRows = m_rowAxis.fixed;
@@ -833,63 +862,51 @@ void StringGrid::paintEvent(QPaintEvent *event)
             drawCell(p, rs.index, cs.index, rect, state);
         }
     }
+}
 
-    // Grid lines after the cells (they also cover text running over a
-    // cell's edge), then the empty area right of and below the grid.
-    const int gridRight = m_colAxis.viewEnd(vw);
-    const int gridBottom = m_rowAxis.viewEnd(vh);
-    if (line > 0 && !m_mergedBlock) {
-        for (const Span &cs : m_colSpans)
-            p.fillRect(QRect(cs.start + cs.size, 0, line, gridBottom), m_paint.lines);
-        for (const Span &rs : m_rowSpans)
-            p.fillRect(QRect(0, rs.start + rs.size, gridRight, line), m_paint.lines);
-    } else if (line > 0) {
-        // Line by cell edge, left out between two cells of one block.
-        const auto sameBlock = [this](int row, int col, int nextRow, int nextCol) {
-            const QRect block = m_mergedBlock(row, col);
-            return !block.isEmpty() && block.contains(nextCol, nextRow) &&
-                   m_mergedBlock(nextRow, nextCol) == block;
-        };
-        if (m_paint.lines.alpha() == 255) {
-            // Opaque lines give the same pixels in any order: the pieces
-            // of one line that touch are filled as one rectangle (a chart
-            // of thousands of cells would otherwise fill two a cell).
-            for (const Span &cs : m_colSpans) {
-                const auto fill = [&](int from, int to) {
-                    p.fillRect(QRect(cs.start + cs.size, from, line, to - from), m_paint.lines);
-                };
-                LineRun run;
-                for (const Span &rs : m_rowSpans)
-                    if (!sameBlock(rs.index, cs.index, rs.index, cs.index + 1))
-                        run.add(rs.start, rs.start + rs.size + line, fill);
-                run.flush(fill);
-            }
-            for (const Span &rs : m_rowSpans) {
-                const auto fill = [&](int from, int to) {
-                    p.fillRect(QRect(from, rs.start + rs.size, to - from, line), m_paint.lines);
-                };
-                LineRun run;
-                for (const Span &cs : m_colSpans)
-                    if (!sameBlock(rs.index, cs.index, rs.index + 1, cs.index))
-                        run.add(cs.start, cs.start + cs.size + line, fill);
-                run.flush(fill);
-            }
-        } else {
+// The grid lines of a grid with merged blocks: line by cell edge, left out
+// between two cells of one block.
+void StringGrid::paintMergedGridLines(QPainter &p)
+{
+    const int line = m_gridLineWidth;
+    const auto sameBlock = [this](int row, int col, int nextRow, int nextCol) {
+        const QRect block = m_mergedBlock(row, col);
+        return !block.isEmpty() && block.contains(nextCol, nextRow) &&
+               m_mergedBlock(nextRow, nextCol) == block;
+    };
+    if (m_paint.lines.alpha() == 255) {
+        // Opaque lines give the same pixels in any order: the pieces
+        // of one line that touch are filled as one rectangle (a chart
+        // of thousands of cells would otherwise fill two a cell).
+        for (const Span &cs : m_colSpans) {
+            const auto fill = [&](int from, int to) {
+                p.fillRect(QRect(cs.start + cs.size, from, line, to - from), m_paint.lines);
+            };
+            LineRun run;
             for (const Span &rs : m_rowSpans)
-                for (const Span &cs : m_colSpans) {
-                    if (!sameBlock(rs.index, cs.index, rs.index, cs.index + 1))
-                        p.fillRect(QRect(cs.start + cs.size, rs.start, line, rs.size + line), m_paint.lines);
-                    if (!sameBlock(rs.index, cs.index, rs.index + 1, cs.index))
-                        p.fillRect(QRect(cs.start, rs.start + rs.size, cs.size + line, line), m_paint.lines);
-                }
+                if (!sameBlock(rs.index, cs.index, rs.index, cs.index + 1))
+                    run.add(rs.start, rs.start + rs.size + line, fill);
+            run.flush(fill);
         }
+        for (const Span &rs : m_rowSpans) {
+            const auto fill = [&](int from, int to) {
+                p.fillRect(QRect(from, rs.start + rs.size, to - from, line), m_paint.lines);
+            };
+            LineRun run;
+            for (const Span &cs : m_colSpans)
+                if (!sameBlock(rs.index, cs.index, rs.index + 1, cs.index))
+                    run.add(cs.start, cs.start + cs.size + line, fill);
+            run.flush(fill);
+        }
+    } else {
+        for (const Span &rs : m_rowSpans)
+            for (const Span &cs : m_colSpans) {
+                if (!sameBlock(rs.index, cs.index, rs.index, cs.index + 1))
+                    p.fillRect(QRect(cs.start + cs.size, rs.start, line, rs.size + line), m_paint.lines);
+                if (!sameBlock(rs.index, cs.index, rs.index + 1, cs.index))
+                    p.fillRect(QRect(cs.start, rs.start + rs.size, cs.size + line, line), m_paint.lines);
+            }
     }
-    if (gridRight < vw)
-        p.fillRect(QRect(gridRight, 0, vw - gridRight, vh), m_paint.base);
-    if (gridBottom < vh)
-        p.fillRect(QRect(0, gridBottom, gridRight, vh - gridBottom), m_paint.base);
-
-    drawOverlay(p);
 }
 
 void StringGrid::drawCell(QPainter &painter, int row, int col, const QRect &rect, CellState state)

@@ -302,6 +302,11 @@ class StringGrid : public QAbstractScrollArea
     void moveSelectionEnd(int row, int col);
     void updateCellRange(const QRect &cells);
     void collectSpans(const Axis &axis, int extent, int lo, int hi, std::vector<Span> &out) const;
+    // Parts of paintEvent: the colours, pens and font of this paint; the
+    // cells; the grid lines where merged blocks leave some out.
+    void preparePaint(QPainter &p);
+    void paintCells(QPainter &p);
+    void paintMergedGridLines(QPainter &p);
     int sizingColAt(const QPoint &pos);
     int dragIndex(const Axis &axis, int v, int extent) const;
 

@@ -102,6 +102,15 @@ TF_print::TF_print(const Session &session, QWidget *parent)
     m_countLabel->setObjectName(QStringLiteral("Label4"));
     m_countLabel->setFont(Fonts::song(12, true));
 
+    buildFields();
+    buildButtons();
+    layOut();
+    setFixedSize(sizeHint().expandedTo(QSize(320, 0)));
+}
+
+// The title and the fields that shape the printed lines.
+void TF_print::buildFields()
+{
     m_titleEdit = new QLineEdit(this);
     m_titleEdit->setObjectName(QStringLiteral("Print_Title"));
     auto *titleLimit = new TypedLengthValidator(kTitleMaxTyped, m_titleEdit);
@@ -138,12 +147,18 @@ TF_print::TF_print(const Session &session, QWidget *parent)
         f.setBold(on);
         m_numberingCheck->setFont(f);
     });
+}
 
+void TF_print::buildButtons()
+{
     m_printButton = namedButton(QStringLiteral("打印"), "bsSkinSpeedButton2", this);
     m_cancelButton = namedButton(QStringLiteral("取消"), "bsSkinSpeedButton1", this);
     connect(m_printButton, &QPushButton::clicked, this, [this] { printClicked(); });
     connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+}
 
+void TF_print::layOut()
+{
     for (QComboBox *c : {m_separatorCombo, m_perLineCombo, m_linesPerGroupCombo})
         c->setMinimumWidth(64);
 
@@ -173,7 +188,6 @@ TF_print::TF_print(const Session &session, QWidget *parent)
     layout->addWidget(m_countLabel);
     layout->addLayout(grid);
     layout->addLayout(buttons);
-    setFixedSize(sizeHint().expandedTo(QSize(320, 0)));
 }
 
 void TF_print::showEvent(QShowEvent *event)

@@ -41,6 +41,9 @@ class TF_print : public QDialog
     bool eventFilter(QObject *watched, QEvent *event) override;
 
   private:
+    void buildFields();
+    void buildButtons();
+    void layOut();
     void setTitle(const QString &title);
     QLabel *m_countLabel = nullptr; // 打印注数, then "共：N注"
     QLineEdit *m_titleEdit = nullptr;

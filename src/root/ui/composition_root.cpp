@@ -266,7 +266,9 @@ void CompositionRoot::connectLotteryWindows()
             m_updateNotice =
                 new UpdateNotice(m_main->centralWidget() ? m_main->centralWidget() : m_main.get());
         m_updateNotice->showCentred();
-        m_main->Load_Lottery(m_session.history().lottery);
+        // The windows follow the session's drawsChanged().
+        if (const Status reloaded = m_session.reloadDraws(); !reloaded)
+            Msg::critical(m_main.get(), reloaded.error());
     });
     connect(m_backgroundRefresh, &BackgroundRefresh::statusChanged, &main, &TF_Main::showRefreshStatus);
 
@@ -307,8 +309,15 @@ void CompositionRoot::selectLottery()
     dialog->prepare(m_session.history().lottery.name);
     if (dialog->exec() != QDialog::Accepted || !dialog->chosen())
         return;
-    if (m_main->Load_Lottery(*dialog->chosen()))
-        refreshDraws();
+    if (const Status loaded = m_session.Load_Lottery(*dialog->chosen()); !loaded) {
+        Msg::critical(m_main.get(), loaded.error());
+        return;
+    }
+    // Settings that cannot be written were reported at the start, once.
+    if (const Status remembered = m_session.rememberCurrentLottery();
+        !remembered && m_session.settings().check())
+        Msg::critical(m_main.get(), remembered.error());
+    refreshDraws();
 }
 
 void CompositionRoot::manageData()

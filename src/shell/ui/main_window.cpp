@@ -338,9 +338,8 @@ void TF_Main::buildPicker()
     m_picker->setDefaultDrawing(false);
     m_picker->setSelectionVisible(false);
     m_picker->viewport()->setCursor(Qt::PointingHandCursor);
-    m_picker->setDrawCell([this](QPainter &p, int row, int col, const QRect &rect, StringGrid::CellState) {
-        paintPickerCell(p, row, col, rect);
-    });
+    m_picker->setDrawCell([this](QPainter &p, int cellRow, int col, const QRect &rect,
+                                 StringGrid::CellState) { paintPickerCell(p, cellRow, col, rect); });
     connect(m_picker, &StringGrid::cellClicked, this, [this](int, int col) { pickDigit(col); });
     row->addWidget(m_picker);
 
@@ -396,7 +395,7 @@ void TF_Main::startProgram()
     if (const Status migrated = m_session.store().migration(); !migrated)
         Msg::warning(this, migrated.error());
     if (m_session.isStoreOpen()) {
-        m_startLotteryShown = Load_Lottery(m_session.rememberedLottery());
+        m_startLotteryShown = showStartLottery();
         if (m_startLotteryShown)
             m_drawGrid->viewport()->update();
     } else
@@ -606,9 +605,9 @@ void TF_Main::setStatusTexts(const QStringList &texts)
         std::max(kDrawPanelWidth, m_statusPanels[1]->fontMetrics().horizontalAdvance(texts.value(1)) + 12));
 }
 
-bool TF_Main::Load_Lottery(const LotteryInfo &lottery)
+bool TF_Main::showStartLottery()
 {
-    if (const Status loaded = m_session.Load_Lottery(lottery); !loaded) {
+    if (const Status loaded = m_session.Load_Lottery(m_session.rememberedLottery()); !loaded) {
         Msg::critical(this, loaded.error());
         return false;
     }
@@ -826,8 +825,10 @@ void TF_Main::showAdPicture(int counter)
 
 bool TF_Main::eventFilter(QObject *watched, QEvent *event)
 {
+    // A long history's grid comes from a worker: the first paint that
+    // counts is the one with its draws.
     if (event->type() == QEvent::Paint && watched == m_drawGrid->viewport() && m_startLotteryShown &&
-        !m_firstPaintReported) {
+        !m_session.isRebuilding() && !m_firstPaintReported) {
         m_firstPaintReported = true;
         // Queued: said once the paint this event starts has ended.
         QMetaObject::invokeMethod(this, &TF_Main::drawGridFirstPainted, Qt::QueuedConnection);

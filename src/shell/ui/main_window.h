@@ -91,9 +91,6 @@ class TF_Main : public QMainWindow
     QString trackingNote() const;
 
     // --- operations ----------------------------------------------------
-    // Loads a lottery into the session and remembers it as the current
-    // one; a failure is shown and nothing changes then.
-    bool Load_Lottery(const LotteryInfo &lottery);
     // Shows grid full screen until the user leaves it; home is the
     // container it returns to. withPicker takes the number picker along.
     void Show_Full_Screen(StringGrid *grid, QWidget *home, bool withPicker);
@@ -143,6 +140,9 @@ class TF_Main : public QMainWindow
     void buildPicker();
 
     void startProgram();
+    // Loads the remembered lottery into the session and remembers it as
+    // the current one; a failure is shown and nothing changes then.
+    bool showStartLottery();
     void loadPictureSets();
     void startVersionCheck();
     void onVersionAnswer(const QString &answer);

@@ -45,6 +45,21 @@ TF_DataGL::TF_DataGL(DrawStore *store, IniFile *settings, QWidget *parent)
     setObjectName(QStringLiteral("TF_DataGL"));
     setWindowTitle(QStringLiteral("数据管理"));
 
+    buildDrawGrid();
+    QVBoxLayout *buttons = buildButtons();
+    QHBoxLayout *status = buildStatusRow();
+
+    auto *grid = new QGridLayout(this);
+    grid->addWidget(m_drawGrid, 0, 0);
+    grid->addLayout(buttons, 0, 1);
+    grid->addLayout(status, 1, 0, 1, 2);
+    fitColumns(0);
+    resize(std::max(300, sizeHint().width()), 460);
+}
+
+// The grid of the stored draws, a double click changing one.
+void TF_DataGL::buildDrawGrid()
+{
     m_drawGrid = new StringGrid(this);
     m_drawGrid->setObjectName(QStringLiteral("View_SG"));
     m_drawGrid->setColCount(ColumnCount);
@@ -78,7 +93,11 @@ TF_DataGL::TF_DataGL(DrawStore *store, IniFile *settings, QWidget *parent)
         if (row > 0)
             changeSelectedDraw();
     });
+}
 
+// The column of buttons, one per command.
+QVBoxLayout *TF_DataGL::buildButtons()
+{
     struct
     {
         const char16_t *text;
@@ -110,7 +129,12 @@ TF_DataGL::TF_DataGL(DrawStore *store, IniFile *settings, QWidget *parent)
     QPushButton *close = namedButton(QStringLiteral("关闭"), "Btn_Close", this);
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
     buttons->addWidget(close);
+    return buttons;
+}
 
+// The status line: what is stored, and an update's progress.
+QHBoxLayout *TF_DataGL::buildStatusRow()
+{
     m_statusLabel = new QLabel(this);
     m_statusLabel->setObjectName(QStringLiteral("Status_Label"));
     m_progressBar = new QProgressBar(this);
@@ -131,13 +155,7 @@ TF_DataGL::TF_DataGL(DrawStore *store, IniFile *settings, QWidget *parent)
     status->addWidget(m_statusLabel);
     status->addWidget(m_progressBar, 1);
     status->addWidget(m_waitLabel);
-
-    auto *grid = new QGridLayout(this);
-    grid->addWidget(m_drawGrid, 0, 0);
-    grid->addLayout(buttons, 0, 1);
-    grid->addLayout(status, 1, 0, 1, 2);
-    fitColumns(0);
-    resize(std::max(300, sizeHint().width()), 460);
+    return status;
 }
 
 void TF_DataGL::prepare(const DrawHistory &history, const QString &programDir, const QString &dataServer)

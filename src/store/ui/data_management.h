@@ -8,10 +8,12 @@
 class DrawUpdate;
 class IniFile;
 struct DrawUpdateReport;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
+class QVBoxLayout;
 class StringGrid;
 
 // "数据管理": the current lottery's draws, edited one by one or imported,
@@ -64,6 +66,9 @@ class TF_DataGL : public QDialog
     void sourcesRequested(const LotteryInfo &lottery, const QString &dataServer);
 
   private:
+    void buildDrawGrid();
+    QVBoxLayout *buildButtons();
+    QHBoxLayout *buildStatusRow();
     StringGrid *m_drawGrid = nullptr;
     QLabel *m_statusLabel = nullptr;
     QProgressBar *m_progressBar = nullptr;

@@ -10,6 +10,7 @@ class FlagColumns;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
+class QHBoxLayout;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
@@ -52,35 +53,6 @@ class TF_Jhentool : public QDialog
     void printResult();
     void showSelectedSet();
 
-    QPlainTextEdit *typingMemo = nullptr;     // Hm_PanelValue
-    QLineEdit *setNameEdit = nullptr;         // Jiao_ji_Add_Txt
-    QPushButton *addTypedButton = nullptr;    // 添加 (panel)
-    QPushButton *clearTypingButton = nullptr; // 清空 (panel)
-    QTreeWidget *setList = nullptr;           // Jiao_Ji_ListView
-    QGroupBox *settingsBox = nullptr;         // 设置
-    QRadioButton *intersectionRadio = nullptr;
-    QRadioButton *unionRadio = nullptr;
-    QCheckBox *toleranceCheck = nullptr;  // 容错
-    QSpinBox *toleranceFrom = nullptr;    // JJi_ECuo_BegValue
-    QSpinBox *toleranceTo = nullptr;      // JJi_ECuo_EndValue
-    QComboBox *columnsCombo = nullptr;    // JiaoJi_List (列数：)
-    QLineEdit *findEdit = nullptr;        // Find_Hm
-    QPushButton *findButton = nullptr;    // 查询
-    QPlainTextEdit *findMemo = nullptr;   // Find_JieGuo
-    QGroupBox *resultBox = nullptr;       // caption "共: (n)"
-    QPlainTextEdit *resultMemo = nullptr; // Jiao_Ji_JieGuo
-    QPushButton *saveResultButton = nullptr;
-    QPushButton *printResultButton = nullptr;
-    QPushButton *runButton = nullptr;
-    QPushButton *addFileButton = nullptr;
-    QPushButton *deleteButton = nullptr;
-    QPushButton *clearButton = nullptr;
-    QPushButton *openButton = nullptr;
-    QPushButton *saveButton = nullptr;
-    QPushButton *closeButton = nullptr;
-    QWidget *upperPanel = nullptr;
-    QWidget *bottomRow = nullptr;
-
   signals:
     // 打印: the three-character pieces of the result memo.
     void printRequested(const QStringList &numbers);
@@ -90,6 +62,12 @@ class TF_Jhentool : public QDialog
 
   private:
     void build();
+    void buildTypingBox(QHBoxLayout *upper);
+    void buildSettingsBox(QHBoxLayout *upper);
+    void buildSetList();
+    void buildResultBox();
+    void buildBottomRow();
+    void connectControls();
     void layOut();
     void refreshList();
     void toggleFlag(int row, int column);
@@ -105,4 +83,32 @@ class TF_Jhentool : public QDialog
     QPixmap m_flagOff;
     FlagColumns *m_flags = nullptr;
     QWidget *m_middle = nullptr;
+    QPlainTextEdit *m_typingMemo = nullptr;     // Hm_PanelValue
+    QLineEdit *m_setNameEdit = nullptr;         // Jiao_ji_Add_Txt
+    QPushButton *m_addTypedButton = nullptr;    // 添加 (panel)
+    QPushButton *m_clearTypingButton = nullptr; // 清空 (panel)
+    QTreeWidget *m_setList = nullptr;           // Jiao_Ji_ListView
+    QGroupBox *m_settingsBox = nullptr;         // 设置
+    QRadioButton *m_intersectionRadio = nullptr;
+    QRadioButton *m_unionRadio = nullptr;
+    QCheckBox *m_toleranceCheck = nullptr;  // 容错
+    QSpinBox *m_toleranceFrom = nullptr;    // JJi_ECuo_BegValue
+    QSpinBox *m_toleranceTo = nullptr;      // JJi_ECuo_EndValue
+    QComboBox *m_columnsCombo = nullptr;    // JiaoJi_List (列数：)
+    QLineEdit *m_findEdit = nullptr;        // Find_Hm
+    QPushButton *m_findButton = nullptr;    // 查询
+    QPlainTextEdit *m_findMemo = nullptr;   // Find_JieGuo
+    QGroupBox *m_resultBox = nullptr;       // caption "共: (n)"
+    QPlainTextEdit *m_resultMemo = nullptr; // Jiao_Ji_JieGuo
+    QPushButton *m_saveResultButton = nullptr;
+    QPushButton *m_printResultButton = nullptr;
+    QPushButton *m_runButton = nullptr;
+    QPushButton *m_addFileButton = nullptr;
+    QPushButton *m_deleteButton = nullptr;
+    QPushButton *m_clearButton = nullptr;
+    QPushButton *m_openButton = nullptr;
+    QPushButton *m_saveButton = nullptr;
+    QPushButton *m_closeButton = nullptr;
+    QWidget *m_upperPanel = nullptr;
+    QWidget *m_bottomRow = nullptr;
 };

@@ -161,6 +161,27 @@ StakePlanWindow::StakePlanWindow(std::function<QString()> lotteryName, const QSt
 
     auto *h = new QHBoxLayout(this);
     auto *left = new QVBoxLayout;
+    buildSettings(left);
+    buildButtons(left);
+    h->addLayout(left);
+    buildPlanList(h);
+    // Room for every column with the widest plans' numbers.
+    m_planList->setMinimumWidth(590);
+    resize(900, 500);
+
+    m_timer.setInterval(0);
+    connect(&m_timer, &QTimer::timeout, this, &StakePlanWindow::runSlice);
+    connect(m_queryButton, &QPushButton::clicked, this, [this] { query(); });
+    connect(m_stopButton, &QPushButton::clicked, this, &StakePlanWindow::stop);
+    connect(m_reportButton, &QPushButton::clicked, this, &StakePlanWindow::exportReport);
+    connect(m_closeButton, &QPushButton::clicked, this, &QDialog::accept);
+    connect(m_planList, &QTreeWidget::itemDoubleClicked, this,
+            [this](QTreeWidgetItem *item) { changeMultiple(m_planList->indexOfTopLevelItem(item)); });
+}
+
+// 倍投方案设置: the cost, prize, starting multiple, issues and profit rate.
+void StakePlanWindow::buildSettings(QVBoxLayout *left)
+{
     auto *settings = new QGroupBox(QStringLiteral("倍投方案设置"), this);
     auto *grid = new QGridLayout(settings);
     m_costCombo = editableCombo("Cmd_0",
@@ -194,6 +215,10 @@ StakePlanWindow::StakePlanWindow(std::function<QString()> lotteryName, const QSt
             grid->addWidget(new QLabel(QStringLiteral("元"), settings), i, 2);
     }
     left->addWidget(settings);
+}
+
+void StakePlanWindow::buildButtons(QVBoxLayout *left)
+{
     m_queryButton = button(QStringLiteral("查询"), "Btn_Query", this);
     m_stopButton = button(QStringLiteral("请稍候单击停止.."), "Btn_Stop", this);
     m_stopButton->setVisible(false);
@@ -202,8 +227,11 @@ StakePlanWindow::StakePlanWindow(std::function<QString()> lotteryName, const QSt
     for (QPushButton *b : {m_queryButton, m_stopButton, m_reportButton, m_closeButton})
         left->addWidget(b);
     left->addStretch();
-    h->addLayout(left);
+}
 
+// The plan, issue by issue.
+void StakePlanWindow::buildPlanList(QHBoxLayout *h)
+{
     m_planBox = new QGroupBox(QStringLiteral("显示方案信息  双击修改当期投入倍数"), this);
     auto *pv = new QVBoxLayout(m_planBox);
     m_planList = new QTreeWidget(m_planBox);
@@ -224,18 +252,6 @@ StakePlanWindow::StakePlanWindow(std::function<QString()> lotteryName, const QSt
     m_planList->setItemDelegate(new PlanRowDelegate(m_planList));
     pv->addWidget(m_planList);
     h->addWidget(m_planBox, 1);
-    // Room for every column with the widest plans' numbers.
-    m_planList->setMinimumWidth(590);
-    resize(900, 500);
-
-    m_timer.setInterval(0);
-    connect(&m_timer, &QTimer::timeout, this, &StakePlanWindow::runSlice);
-    connect(m_queryButton, &QPushButton::clicked, this, [this] { query(); });
-    connect(m_stopButton, &QPushButton::clicked, this, &StakePlanWindow::stop);
-    connect(m_reportButton, &QPushButton::clicked, this, &StakePlanWindow::exportReport);
-    connect(m_closeButton, &QPushButton::clicked, this, &QDialog::accept);
-    connect(m_planList, &QTreeWidget::itemDoubleClicked, this,
-            [this](QTreeWidgetItem *item) { changeMultiple(m_planList->indexOfTopLevelItem(item)); });
 }
 
 StakePlanWindow::~StakePlanWindow() = default;

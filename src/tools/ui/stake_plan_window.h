@@ -11,9 +11,11 @@
 
 class QComboBox;
 class QGroupBox;
+class QHBoxLayout;
 class QLineEdit;
 class QPushButton;
 class QTreeWidget;
+class QVBoxLayout;
 class QWidget;
 
 // "请输入倍数": the multiple of one issue, digits only.
@@ -77,6 +79,9 @@ class StakePlanWindow : public QDialog
     void done(int result) override;
 
   private:
+    void buildSettings(QVBoxLayout *left);
+    void buildButtons(QVBoxLayout *left);
+    void buildPlanList(QHBoxLayout *h);
     QString lotteryName() const;
     // Settings as typed; a refusal is shown and focuses its control.
     std::optional<StakeSettings> checkedSettings();

@@ -69,60 +69,60 @@ SchemeTrackingWindow::SchemeTrackingWindow(Session &session, SchemeTracker &trac
 
     auto *layout = new QVBoxLayout(this);
     auto *top = new QHBoxLayout;
-    lotteryLabel = new QLabel(this);
-    lotteryLabel->setObjectName(QStringLiteral("lotteryLabel"));
-    lotteryLabel->setTextFormat(Qt::PlainText);
-    stateLabel = new QLabel(this);
-    stateLabel->setObjectName(QStringLiteral("stateLabel"));
-    stateLabel->setTextFormat(Qt::PlainText);
-    stateLabel->setWordWrap(true);
-    top->addWidget(lotteryLabel);
-    top->addWidget(stateLabel, 1);
+    m_lotteryLabel = new QLabel(this);
+    m_lotteryLabel->setObjectName(QStringLiteral("lotteryLabel"));
+    m_lotteryLabel->setTextFormat(Qt::PlainText);
+    m_stateLabel = new QLabel(this);
+    m_stateLabel->setObjectName(QStringLiteral("stateLabel"));
+    m_stateLabel->setTextFormat(Qt::PlainText);
+    m_stateLabel->setWordWrap(true);
+    top->addWidget(m_lotteryLabel);
+    top->addWidget(m_stateLabel, 1);
     layout->addLayout(top);
 
     auto *split = new QSplitter(Qt::Vertical, this);
     split->setChildrenCollapsible(false);
-    schemeTable = makeTable(QStringLiteral("schemeTable"), Tracking::tableCaptions(), split);
+    m_schemeTable = makeTable(QStringLiteral("schemeTable"), Tracking::tableCaptions(), split);
     auto *lower = new QWidget(split);
     auto *lowerLayout = new QVBoxLayout(lower);
     lowerLayout->setContentsMargins(0, 0, 0, 0);
-    recentLabel = new QLabel(
+    m_recentLabel = new QLabel(
         QStringLiteral("选中一个方案，这里列出它最近 %1 期的结果。").arg(Tracking::kShortDraws), lower);
-    recentLabel->setObjectName(QStringLiteral("recentLabel"));
-    recentLabel->setTextFormat(Qt::PlainText);
-    recentTable = makeTable(QStringLiteral("recentTable"), Tracking::recentCaptions(), lower);
-    lowerLayout->addWidget(recentLabel);
-    lowerLayout->addWidget(recentTable, 1);
-    split->addWidget(schemeTable);
+    m_recentLabel->setObjectName(QStringLiteral("recentLabel"));
+    m_recentLabel->setTextFormat(Qt::PlainText);
+    m_recentTable = makeTable(QStringLiteral("recentTable"), Tracking::recentCaptions(), lower);
+    lowerLayout->addWidget(m_recentLabel);
+    lowerLayout->addWidget(m_recentTable, 1);
+    split->addWidget(m_schemeTable);
     split->addWidget(lower);
     split->setSizes({220, 300});
     layout->addWidget(split, 1);
 
     auto *bottom = new QHBoxLayout;
-    addButton = button(QStringLiteral("添加方案..."), "addButton", this);
-    removeButton = button(QStringLiteral("移除"), "removeButton", this);
-    backtestButton = button(QStringLiteral("回测"), "backtestButton", this);
-    betButton = button(QStringLiteral("投注"), "betButton", this);
-    exportTextButton = button(QStringLiteral("导出文本"), "exportTextButton", this);
-    exportExcelButton = button(QStringLiteral("导出Excel"), "exportExcelButton", this);
-    closeButton = button(QStringLiteral("关闭"), "closeButton", this);
-    backtestButton->setToolTip(QStringLiteral("把这个方案导入过滤窗口并回测"));
-    betButton->setToolTip(QStringLiteral("把这个方案导入过滤窗口"));
-    connect(addButton, &QPushButton::clicked, this, &SchemeTrackingWindow::addFromFile);
-    connect(removeButton, &QPushButton::clicked, this, &SchemeTrackingWindow::removeSelected);
-    connect(backtestButton, &QPushButton::clicked, this, &SchemeTrackingWindow::backtestSelected);
-    connect(betButton, &QPushButton::clicked, this, &SchemeTrackingWindow::betSelected);
-    connect(exportTextButton, &QPushButton::clicked, this, &SchemeTrackingWindow::exportText);
-    connect(exportExcelButton, &QPushButton::clicked, this, &SchemeTrackingWindow::exportExcel);
-    connect(closeButton, &QPushButton::clicked, this, &QDialog::close);
-    for (QPushButton *b : {addButton, removeButton, backtestButton, betButton})
+    m_addButton = button(QStringLiteral("添加方案..."), "addButton", this);
+    m_removeButton = button(QStringLiteral("移除"), "removeButton", this);
+    m_backtestButton = button(QStringLiteral("回测"), "backtestButton", this);
+    m_betButton = button(QStringLiteral("投注"), "betButton", this);
+    m_exportTextButton = button(QStringLiteral("导出文本"), "exportTextButton", this);
+    m_exportExcelButton = button(QStringLiteral("导出Excel"), "exportExcelButton", this);
+    m_closeButton = button(QStringLiteral("关闭"), "closeButton", this);
+    m_backtestButton->setToolTip(QStringLiteral("把这个方案导入过滤窗口并回测"));
+    m_betButton->setToolTip(QStringLiteral("把这个方案导入过滤窗口"));
+    connect(m_addButton, &QPushButton::clicked, this, &SchemeTrackingWindow::addFromFile);
+    connect(m_removeButton, &QPushButton::clicked, this, &SchemeTrackingWindow::removeSelected);
+    connect(m_backtestButton, &QPushButton::clicked, this, &SchemeTrackingWindow::backtestSelected);
+    connect(m_betButton, &QPushButton::clicked, this, &SchemeTrackingWindow::betSelected);
+    connect(m_exportTextButton, &QPushButton::clicked, this, &SchemeTrackingWindow::exportText);
+    connect(m_exportExcelButton, &QPushButton::clicked, this, &SchemeTrackingWindow::exportExcel);
+    connect(m_closeButton, &QPushButton::clicked, this, &QDialog::close);
+    for (QPushButton *b : {m_addButton, m_removeButton, m_backtestButton, m_betButton})
         bottom->addWidget(b);
     bottom->addStretch(1);
-    for (QPushButton *b : {exportTextButton, exportExcelButton, closeButton})
+    for (QPushButton *b : {m_exportTextButton, m_exportExcelButton, m_closeButton})
         bottom->addWidget(b);
     layout->addLayout(bottom);
 
-    connect(schemeTable, &QTableWidget::itemSelectionChanged, this, [this] {
+    connect(m_schemeTable, &QTableWidget::itemSelectionChanged, this, [this] {
         showRecent();
         updateButtons();
     });
@@ -145,25 +145,25 @@ const SchemeFigures *SchemeTrackingWindow::figuresAt(int index) const
 void SchemeTrackingWindow::showState()
 {
     const LotteryInfo &lottery = m_session.history().lottery;
-    lotteryLabel->setText(QStringLiteral("彩种：") +
-                          (lottery.name.isEmpty() ? QStringLiteral("（未选择）") : lottery.name));
+    m_lotteryLabel->setText(QStringLiteral("彩种：") +
+                            (lottery.name.isEmpty() ? QStringLiteral("（未选择）") : lottery.name));
     if (!m_tracker.listError().isEmpty())
-        stateLabel->setText(m_tracker.listError());
+        m_stateLabel->setText(m_tracker.listError());
     else if (m_tracker.isRenewing())
-        stateLabel->setText(QStringLiteral("正在计算..."));
+        m_stateLabel->setText(QStringLiteral("正在计算..."));
     else if (m_tracker.schemes().isEmpty())
-        stateLabel->setText(
+        m_stateLabel->setText(
             QStringLiteral("还没有跟踪的方案：在过滤窗口的“命令”菜单中选“跟踪此方案”，或按“添加方案”。"));
     else
-        stateLabel->setText(m_tracker.note());
+        m_stateLabel->setText(m_tracker.note());
 }
 
 void SchemeTrackingWindow::showFigures()
 {
     const int selected = selectedScheme();
     const QList<Tracking::TrackedScheme> &schemes = m_tracker.schemes();
-    schemeTable->clearSelection();
-    schemeTable->setRowCount(int(schemes.size()));
+    m_schemeTable->clearSelection();
+    m_schemeTable->setRowCount(int(schemes.size()));
     for (int i = 0; i < schemes.size(); ++i) {
         const SchemeFigures *f = figuresAt(i);
         QStringList fields(Tracking::ColCount);
@@ -191,10 +191,10 @@ void SchemeTrackingWindow::showFigures()
                 if (chance <= 0.05)
                     item->setForeground(kBetterText);
             }
-            schemeTable->setItem(i, c, item);
+            m_schemeTable->setItem(i, c, item);
         }
     }
-    schemeTable->resizeColumnsToContents();
+    m_schemeTable->resizeColumnsToContents();
     if (selected >= 0 && selected < schemes.size())
         selectScheme(selected);
     else if (!schemes.isEmpty())
@@ -206,38 +206,38 @@ void SchemeTrackingWindow::showFigures()
 
 int SchemeTrackingWindow::selectedScheme() const
 {
-    const QList<QTableWidgetItem *> items = schemeTable->selectedItems();
+    const QList<QTableWidgetItem *> items = m_schemeTable->selectedItems();
     return items.isEmpty() ? -1 : items.first()->row();
 }
 
 void SchemeTrackingWindow::selectScheme(int index)
 {
-    if (index >= 0 && index < schemeTable->rowCount())
-        schemeTable->selectRow(index);
+    if (index >= 0 && index < m_schemeTable->rowCount())
+        m_schemeTable->selectRow(index);
 }
 
 void SchemeTrackingWindow::showRecent()
 {
     const int index = selectedScheme();
     const SchemeFigures *f = figuresAt(index);
-    recentTable->setRowCount(0);
+    m_recentTable->setRowCount(0);
     if (index < 0) {
-        recentLabel->setText(
+        m_recentLabel->setText(
             QStringLiteral("选中一个方案，这里列出它最近 %1 期的结果。").arg(Tracking::kShortDraws));
         return;
     }
     const QString name = m_tracker.schemes().at(index).name;
     if (!f) {
-        recentLabel->setText(name + QStringLiteral("：正在计算..."));
+        m_recentLabel->setText(name + QStringLiteral("：正在计算..."));
         return;
     }
     if (!f->ok()) {
-        recentLabel->setText(name + QStringLiteral("：无法计算，") + f->error);
+        m_recentLabel->setText(name + QStringLiteral("：无法计算，") + f->error);
         return;
     }
     const QList<QStringList> rows = Tracking::recentRows(*f);
-    recentLabel->setText(QStringLiteral("%1：最近 %2 期").arg(name).arg(rows.size()));
-    recentTable->setRowCount(int(rows.size()));
+    m_recentLabel->setText(QStringLiteral("%1：最近 %2 期").arg(name).arg(rows.size()));
+    m_recentTable->setRowCount(int(rows.size()));
     for (int r = 0; r < rows.size(); ++r) {
         const bool missed = rows.at(r).value(2) != QStringLiteral("中");
         for (int c = 0; c < rows.at(r).size(); ++c) {
@@ -246,11 +246,11 @@ void SchemeTrackingWindow::showRecent()
                 item->setBackground(kMissedFill);
                 item->setForeground(kMissedText);
             }
-            recentTable->setItem(r, c, item);
+            m_recentTable->setItem(r, c, item);
         }
     }
-    recentTable->resizeColumnsToContents();
-    recentTable->scrollToBottom();
+    m_recentTable->resizeColumnsToContents();
+    m_recentTable->scrollToBottom();
 }
 
 void SchemeTrackingWindow::updateButtons()
@@ -258,12 +258,12 @@ void SchemeTrackingWindow::updateButtons()
     const int index = selectedScheme();
     const SchemeFigures *f = figuresAt(index);
     const bool listOk = m_tracker.listError().isEmpty();
-    addButton->setEnabled(listOk);
-    removeButton->setEnabled(listOk && index >= 0);
-    backtestButton->setEnabled(index >= 0);
-    betButton->setEnabled(index >= 0);
-    exportTextButton->setEnabled(f && f->ok());
-    exportExcelButton->setEnabled(f && f->ok());
+    m_addButton->setEnabled(listOk);
+    m_removeButton->setEnabled(listOk && index >= 0);
+    m_backtestButton->setEnabled(index >= 0);
+    m_betButton->setEnabled(index >= 0);
+    m_exportTextButton->setEnabled(f && f->ok());
+    m_exportExcelButton->setEnabled(f && f->ok());
 }
 
 void SchemeTrackingWindow::addFromFile()

@@ -40,18 +40,6 @@ class SchemeTrackingWindow : public QDialog
     void exportExcel();
 
     // --- controls ------------------------------------------------------
-    QLabel *lotteryLabel = nullptr;
-    QLabel *stateLabel = nullptr; // "正在计算…", the list file's trouble
-    QTableWidget *schemeTable = nullptr;
-    QLabel *recentLabel = nullptr;
-    QTableWidget *recentTable = nullptr;
-    QPushButton *addButton = nullptr;
-    QPushButton *removeButton = nullptr;
-    QPushButton *backtestButton = nullptr;
-    QPushButton *betButton = nullptr;
-    QPushButton *exportTextButton = nullptr;
-    QPushButton *exportExcelButton = nullptr;
-    QPushButton *closeButton = nullptr;
 
   signals:
     // 回测: the backtest window on this scheme.
@@ -70,4 +58,16 @@ class SchemeTrackingWindow : public QDialog
 
     Session &m_session;
     SchemeTracker &m_tracker;
+    QLabel *m_lotteryLabel = nullptr;
+    QLabel *m_stateLabel = nullptr; // "正在计算…", the list file's trouble
+    QTableWidget *m_schemeTable = nullptr;
+    QLabel *m_recentLabel = nullptr;
+    QTableWidget *m_recentTable = nullptr;
+    QPushButton *m_addButton = nullptr;
+    QPushButton *m_removeButton = nullptr;
+    QPushButton *m_backtestButton = nullptr;
+    QPushButton *m_betButton = nullptr;
+    QPushButton *m_exportTextButton = nullptr;
+    QPushButton *m_exportExcelButton = nullptr;
+    QPushButton *m_closeButton = nullptr;
 };

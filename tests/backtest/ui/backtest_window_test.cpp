@@ -125,11 +125,11 @@ class BacktestWindowTest : public ::testing::Test
                        const Backtest::Progress &progress) {
             ++runs;
             seen = options;
-            const Backtest::Progress held = [this, progress](int done, int total) {
+            const Backtest::Progress held = [this, progress](int done, int drawsTotal) {
                 if (done != hold)
-                    return progress(done, total);
+                    return progress(done, drawsTotal);
                 held_ = true;
-                while (progress(done, total))
+                while (progress(done, drawsTotal))
                     QThread::msleep(1);
                 return false;
             };
@@ -394,7 +394,11 @@ TEST_F(BacktestWindowTest, NoRunWhileTheDrawsAreBeingRebuilt)
         tried = true;
         w->startBacktest();
     });
+    // Long enough for a worker, short enough for the test: refused while the
+    // worker runs, whose progress the window hears queued.
+    session.setWorkerRebuildDraws(1000);
     session.showDraws(draws(2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !session.isRebuilding(); }, 30000));
     ASSERT_TRUE(tried);
     EXPECT_EQ(runs.load(), 0);
     EXPECT_FALSE(w->isRunning());

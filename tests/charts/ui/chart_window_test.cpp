@@ -11,6 +11,7 @@
 #include "common/ui/picture_sets.h"
 #include "common/ui/string_grid.h"
 #include "session/session.h"
+#include "support/controls.h"
 #include "support/print_to.h"
 #include "support/synthetic_draws.h"
 #include "support/test_support.h"
@@ -37,6 +38,7 @@
 #include <memory>
 
 using namespace Qt::StringLiterals;
+using TestSupport::control;
 using namespace Charts;
 
 namespace {
@@ -524,13 +526,13 @@ TEST_F(ChartWindowTest, TheTickBoxesKeepTheirHeightHoweverTheStatisticsPageOpens
     TF_TuBiao &w = open(300, 3, TF_TuBiao::Page::Statistics);
     StatisticsPage &page = *w.statisticsPage();
     QCoreApplication::processEvents();
-    const int straight = page.itemTabs->height();
-    EXPECT_LE(straight, page.itemTabs->sizeHint().height());
-    EXPECT_GT(page.table->height(), page.height() / 2);
+    const int straight = control<QTabWidget>(page, "PageCon_Tj_Cmd_1_01")->height();
+    EXPECT_LE(straight, control<QTabWidget>(page, "PageCon_Tj_Cmd_1_01")->sizeHint().height());
+    EXPECT_GT(control<StringGrid>(page, "Ms_Grid")->height(), page.height() / 2);
     w.showPage(TF_TuBiao::Page::Charts);
     w.showPage(TF_TuBiao::Page::Statistics);
     QCoreApplication::processEvents();
-    EXPECT_EQ(page.itemTabs->height(), straight);
+    EXPECT_EQ(control<QTabWidget>(page, "PageCon_Tj_Cmd_1_01")->height(), straight);
 }
 
 // Esc, 关闭 and the title bar's close all take 快速定位 along.
@@ -549,7 +551,7 @@ TEST_F(ChartWindowTest, EveryWayOfClosingClosesQuickLocate)
         StatisticsPage &page = *w.statisticsPage();
         page.setTicked(u"和值"_s, true);
         ASSERT_TRUE(page.runQuery());
-        page.locateButton->click();
+        control<QPushButton>(page, "Btn_Find")->click();
         ASSERT_TRUE(locate.isVisible());
         close(w);
         EXPECT_FALSE(w.isVisible()) << way;
@@ -573,12 +575,12 @@ TEST_F(ChartWindowTest, StatisticsFollowTheRange)
     page.setTicked(u"和值"_s, true);
     ASSERT_TRUE(page.runQuery());
     ASSERT_EQ(w.statistics().Stat_Results().size(), 1);
-    EXPECT_GT(page.table->rowCount(), 2);
+    EXPECT_GT(control<StringGrid>(page, "Ms_Grid")->rowCount(), 2);
 
     w.chooseLastDraws(int(lastDrawChoices().indexOf(u"20"_s)));
     EXPECT_EQ(w.statistics().drawCount(), 20);
     EXPECT_TRUE(w.statistics().Stat_Results().isEmpty());
-    EXPECT_EQ(page.table->rowCount(), 2);
+    EXPECT_EQ(control<StringGrid>(page, "Ms_Grid")->rowCount(), 2);
     ASSERT_TRUE(page.runQuery());
     int occurrences = 0;
     for (const MissingStats::ValueStats &v : w.statistics().Stat_Results()[0].values)

@@ -124,7 +124,7 @@ struct BaseDialog
         : d(dialog)
     {}
     TF_Jiaoji_Frm &d;
-    template <typename T> T *find(const char *name) { return TestSupport::control<T>(d, name); }
+    template <typename T> T *find(const char *objectName) { return TestSupport::control<T>(d, objectName); }
     QLabel *nameLabel = find<QLabel>("nameLabel");
     QComboBox *name = find<QComboBox>("Jiao_Ji_Name");
     QComboBox *category = find<QComboBox>("Jiao_Ji_LeiBie");

@@ -326,6 +326,48 @@ TEST_F(CompositionRootTest, ChoosingALotteryLoadsItAndRefreshesIt)
     EXPECT_EQ(session->history().draws.last(), QStringLiteral("2024002 888"));
 }
 
+// With every history rebuilt on the session's worker, each way new draws
+// come (the start, 新增奖号, a lottery switch and the refresh that follows
+// it) reaches the main window's grid through the session alone, once the
+// worker is done.
+TEST_F(CompositionRootTest, NewDrawsReachTheMainWindowThroughTheSessionsWorker)
+{
+    server.setBody(QStringLiteral("down/福彩3D.txt"), "2024001 777\n2024002 888\n");
+    make();
+    session->setWorkerRebuildDraws(1);
+    TF_Main &main = start();
+    const GridData &shown = main.drawGridWidget()->data();
+    const auto newest = [&] {
+        const int row = DrawGrid::newestDrawRow(shown);
+        QString line = shown.cell(row, 0);
+        line.append(u' ');
+        for (int c = 1; c <= 3; ++c)
+            line.append(shown.cell(row, c));
+        return line;
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !session->isRebuilding(); }, kWaitMs));
+    EXPECT_EQ(DrawGrid::drawCount(shown), 2);
+    EXPECT_EQ(newest(), QStringLiteral("2024002 456"));
+
+    const QString offered = QString::number(QDate::currentDate().year()) + QStringLiteral("001");
+    onNextModal([&](QWidget *d) {
+        auto *entry = qobject_cast<TF_DataAdd *>(d);
+        ASSERT_NE(entry, nullptr);
+        control<QLineEdit>(*entry, "K_Haom")->setText(QStringLiteral("321"));
+        entry->storeDraw();
+    });
+    click("Add_Btn");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !session->isRebuilding(); }, kWaitMs));
+    EXPECT_EQ(newest(), offered + QStringLiteral(" 321"));
+
+    chooseSecondLottery();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return newest() == QStringLiteral("2024002 888"); }, kWaitMs));
+    EXPECT_EQ(DrawGrid::drawCount(shown), 2);
+    EXPECT_EQ(session->history().lottery.name, kFc.name);
+    EXPECT_EQ(main.statusText(2), QStringLiteral("共: 2 期"));
+    EXPECT_TRUE(messages.shown.isEmpty());
+}
+
 TEST_F(CompositionRootTest, NewDrawFromTheToolBarIsStoredAndShown)
 {
     start();
@@ -531,11 +573,11 @@ TEST_F(CompositionRootTest, ChartWordsOpenTheChartWindow)
     ASSERT_EQ(chart.statistics().Stat_Results()[0].values.size(), 10);
     EXPECT_EQ(chart.statistics().Stat_Results()[0].values[1].occurrences, 1);
     EXPECT_EQ(chart.statistics().Stat_Results()[0].values[2].occurrences, 0);
-    stats.locateButton->click();
+    control<QPushButton>(stats, "Btn_Find")->click();
     ASSERT_TRUE(r.quickLocate().isVisible());
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&r.quickLocate()));
     // A click there reaches the table although the chart window is modal.
-    QListWidget *items = r.quickLocate().itemList;
+    QListWidget *items = control<QListWidget>(r.quickLocate(), "Lei_Xin");
     QTest::mouseClick(items->viewport(), Qt::LeftButton, {}, items->visualItemRect(items->item(0)).center());
     EXPECT_TRUE(items->item(0)->isSelected());
     chart.close();
@@ -969,7 +1011,7 @@ TEST_F(CompositionRootTest, SetStatisticsAreMadeOnFirstUseAndPrintThroughThePrin
     EXPECT_EQ(r.setStatisticsWindow(), w);
     EXPECT_TRUE(w->isVisible());
 
-    w->resultMemo->setPlainText(QStringLiteral("123 456\n789 "));
+    control<QPlainTextEdit>(*w, "Jiao_Ji_JieGuo")->setPlainText(QStringLiteral("123 456\n789 "));
     QStringList printed;
     onNextModal([&](QWidget *dialog) {
         auto *print = qobject_cast<TF_print *>(dialog);
@@ -977,7 +1019,7 @@ TEST_F(CompositionRootTest, SetStatisticsAreMadeOnFirstUseAndPrintThroughThePrin
         printed = print->numbers();
         dialog->close();
     });
-    w->printResultButton->click();
+    control<QPushButton>(*w, "JieGuo_Print")->click();
     EXPECT_EQ(printed, (QStringList{QStringLiteral("123"), QStringLiteral("456"), QStringLiteral("789")}));
     EXPECT_EQ(&r.printWindow(), r.mainWindow().findChild<TF_print *>());
     w->close();
@@ -1139,8 +1181,8 @@ TEST_F(CompositionRootTest, SchemeTrackingTakesSchemesFromTheFilterWindowAndHand
     EXPECT_EQ(tracked.total.end, 1);
     EXPECT_EQ(r.schemeTrackingWindow(), w);
     EXPECT_TRUE(w->isVisible());
-    ASSERT_EQ(w->schemeTable->rowCount(), 1);
-    EXPECT_EQ(w->schemeTable->item(0, 0)->text(), QStringLiteral("我的方案"));
+    ASSERT_EQ(control<QTableWidget>(*w, "schemeTable")->rowCount(), 1);
+    EXPECT_EQ(control<QTableWidget>(*w, "schemeTable")->item(0, 0)->text(), QStringLiteral("我的方案"));
     // The list file is in the data folder.
     EXPECT_EQ(Tracking::readTrackedList(folder.file(QString::fromUtf16(Tracking::kListFileName))).value(),
               r.schemeTracker().schemes());
@@ -1148,13 +1190,13 @@ TEST_F(CompositionRootTest, SchemeTrackingTakesSchemesFromTheFilterWindowAndHand
     filter.setConditions({});
     filter.setTotalTolerance({});
     w->selectScheme(0);
-    w->betButton->click();
+    control<QPushButton>(*w, "betButton")->click();
     EXPECT_EQ(filter.conditions(), savedRows);
     EXPECT_TRUE(filter.totalTolerance().enabled);
     EXPECT_TRUE(filter.isVisible());
 
     filter.setConditions({});
-    w->backtestButton->click();
+    control<QPushButton>(*w, "backtestButton")->click();
     EXPECT_EQ(filter.conditions(), savedRows);
     BacktestWindow *backtest = r.backtestWindow();
     ASSERT_NE(backtest, nullptr);

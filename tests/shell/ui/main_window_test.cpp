@@ -696,8 +696,9 @@ TEST_F(MainWindowTest, UnderAPackageManagerANewerReleaseIsToldOncePerVersion)
     f.writeStub(u"Update"_s);
     TestSupport::TempFolder xdg;
     const QString program = f.path();
-    const Result<AppFolders> folders = AppFolders::settle(
-        {program, xdg.path(), xdg.path(), [program](const QString &folder) { return folder != program; }});
+    const Result<AppFolders> folders =
+        AppFolders::settle({program, xdg.path(), xdg.path(),
+                            [program](const QString &candidate) { return candidate != program; }});
     ASSERT_TRUE(folders.ok()) << folders.error().toStdString();
     ASSERT_TRUE(folders->isPerUser());
     IniFile userSettings(folders->dataFolder() + u"Sys_Set.ini"_s);

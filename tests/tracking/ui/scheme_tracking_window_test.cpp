@@ -4,6 +4,7 @@
 #include "common/ui/msg.h"
 #include "filter/condition_file.h"
 #include "session/session.h"
+#include "support/controls.h"
 #include "support/print_to.h"
 #include "support/test_support.h"
 #include "tracking/scheme_tracker.h"
@@ -17,6 +18,7 @@
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
+using TestSupport::control;
 
 namespace {
 
@@ -84,25 +86,25 @@ TEST_F(SchemeTrackingWindowTest, ShowsEveryFigureAndTheLastDrawsOfTheSchemeSelec
     SchemeTrackingWindow w(session, tracker);
     w.show();
     dialogs.openAnswers = {digitsPath};
-    w.addButton->click();
+    control<QPushButton>(w, "addButton")->click();
     EXPECT_TRUE(msgs.shown.isEmpty()) << msgs.texts().join(u'\n').toStdString();
-    ASSERT_EQ(w.schemeTable->rowCount(), 2);
+    ASSERT_EQ(control<QTableWidget>(w, "schemeTable")->rowCount(), 2);
     EXPECT_EQ(tracker.schemes().at(1).total.enabled, false);
 
-    EXPECT_EQ(rowTexts(*w.schemeTable, 0),
+    EXPECT_EQ(rowTexts(*control<QTableWidget>(w, "schemeTable"), 0),
               (QStringList{u"容错方案"_s, u"780"_s, u"2026006 780 中（容错: 第2条）"_s, u"连中 2 期"_s,
                            u"4/5 80.0%"_s, u"69.6%"_s, u"4/5 80.0%"_s, u"69.6%"_s, u"780.0"_s, u"780"_s}));
-    EXPECT_EQ(rowTexts(*w.schemeTable, 1),
+    EXPECT_EQ(rowTexts(*control<QTableWidget>(w, "schemeTable"), 1),
               (QStringList{u"复隔中方案"_s, u"343"_s, u"2026006 780 中"_s, u"连中 3 期"_s, u"4/5 80.0%"_s,
                            u"5.0%"_s, u"4/5 80.0%"_s, u"5.0%"_s, u"343.0"_s, u"343"_s}));
-    EXPECT_EQ(w.stateLabel->text(), u"方案跟踪: 2/2 个方案保留了 2026006 期"_s);
+    EXPECT_EQ(control<QLabel>(w, "stateLabel")->text(), u"方案跟踪: 2/2 个方案保留了 2026006 期"_s);
 
     w.selectScheme(1);
-    ASSERT_EQ(w.recentTable->rowCount(), 5);
-    EXPECT_EQ(w.recentLabel->text(), u"复隔中方案：最近 5 期"_s);
-    EXPECT_EQ(rowTexts(*w.recentTable, 1),
+    ASSERT_EQ(control<QTableWidget>(w, "recentTable")->rowCount(), 5);
+    EXPECT_EQ(control<QLabel>(w, "recentLabel")->text(), u"复隔中方案：最近 5 期"_s);
+    EXPECT_EQ(rowTexts(*control<QTableWidget>(w, "recentTable"), 1),
               (QStringList{u"2026003"_s, u"456"_s, u"未中"_s, u"343"_s, u"第1条"_s}));
-    EXPECT_EQ(rowTexts(*w.recentTable, 4),
+    EXPECT_EQ(rowTexts(*control<QTableWidget>(w, "recentTable"), 4),
               (QStringList{u"2026006"_s, u"780"_s, u"中"_s, u"343"_s, QString()}));
 
     // The exports are the backtest's report of the scheme selected.
@@ -133,24 +135,24 @@ TEST_F(SchemeTrackingWindowTest, FollowsNewDrawsAndShowsASchemeThatCannotBeRead)
     session.showDraws(kHistory + QStringList{u"2026007 208"_s});
     ASSERT_TRUE(QTest::qWaitFor([&] { return !session.isRebuilding(); }, kWaitMs));
     tracker.renew();
-    EXPECT_EQ(rowTexts(*w.schemeTable, 0).mid(1, 4),
+    EXPECT_EQ(rowTexts(*control<QTableWidget>(w, "schemeTable"), 0).mid(1, 4),
               (QStringList{u"780"_s, u"2026007 208 中"_s, u"连中 3 期"_s, u"5/6 83.3%"_s}));
-    EXPECT_EQ(rowTexts(*w.schemeTable, 1).mid(1, 4),
+    EXPECT_EQ(rowTexts(*control<QTableWidget>(w, "schemeTable"), 1).mid(1, 4),
               (QStringList{u"343"_s, u"2026007 208 未中"_s, u"连错 1 期"_s, u"4/6 66.7%"_s}));
     EXPECT_EQ(w.selectedScheme(), 1); // the selection stays
-    EXPECT_EQ(w.recentTable->rowCount(), 6);
-    EXPECT_EQ(w.stateLabel->text(), u"方案跟踪: 1/2 个方案保留了 2026007 期"_s);
+    EXPECT_EQ(control<QTableWidget>(w, "recentTable")->rowCount(), 6);
+    EXPECT_EQ(control<QLabel>(w, "stateLabel")->text(), u"方案跟踪: 1/2 个方案保留了 2026007 期"_s);
 
-    const QStringList tolerance = rowTexts(*w.schemeTable, 0);
+    const QStringList tolerance = rowTexts(*control<QTableWidget>(w, "schemeTable"), 0);
     const QByteArray list = folder.read(u"FangAnGenZong.txt"_s);
     ASSERT_TRUE(QFile::remove(digitsPath));
     tracker.renew();
-    EXPECT_EQ(rowTexts(*w.schemeTable, 0), tolerance);
-    const QString shown = w.schemeTable->item(1, 1)->text();
+    EXPECT_EQ(rowTexts(*control<QTableWidget>(w, "schemeTable"), 0), tolerance);
+    const QString shown = control<QTableWidget>(w, "schemeTable")->item(1, 1)->text();
     EXPECT_TRUE(shown.startsWith(u"无法计算："_s)) << shown.toStdString();
     EXPECT_TRUE(shown.contains(QDir::toNativeSeparators(digitsPath))) << shown.toStdString();
-    EXPECT_EQ(w.recentTable->rowCount(), 0);
-    EXPECT_FALSE(w.exportTextButton->isEnabled());
+    EXPECT_EQ(control<QTableWidget>(w, "recentTable")->rowCount(), 0);
+    EXPECT_FALSE(control<QPushButton>(w, "exportTextButton")->isEnabled());
     EXPECT_EQ(folder.read(u"FangAnGenZong.txt"_s), list);
     EXPECT_TRUE(msgs.shown.isEmpty());
 }
@@ -169,18 +171,18 @@ TEST_F(SchemeTrackingWindowTest, AsksForTheSchemeSelectedAndRemovesItAfterAsking
     QObject::connect(&w, &SchemeTrackingWindow::betRequested,
                      [&](const Tracking::TrackedScheme &s) { bets.append(s); });
     w.selectScheme(1);
-    w.backtestButton->click();
-    w.betButton->click();
+    control<QPushButton>(w, "backtestButton")->click();
+    control<QPushButton>(w, "betButton")->click();
     EXPECT_EQ(backtests, QList<Tracking::TrackedScheme>{digits});
     EXPECT_EQ(bets, QList<Tracking::TrackedScheme>{digits});
 
     msgs.answers = {false};
-    w.removeButton->click();
-    EXPECT_EQ(w.schemeTable->rowCount(), 2);
+    control<QPushButton>(w, "removeButton")->click();
+    EXPECT_EQ(control<QTableWidget>(w, "schemeTable")->rowCount(), 2);
     msgs.answers = {true};
-    w.removeButton->click();
-    ASSERT_EQ(w.schemeTable->rowCount(), 1);
-    EXPECT_EQ(w.schemeTable->item(0, 0)->text(), u"容错方案"_s);
+    control<QPushButton>(w, "removeButton")->click();
+    ASSERT_EQ(control<QTableWidget>(w, "schemeTable")->rowCount(), 1);
+    EXPECT_EQ(control<QTableWidget>(w, "schemeTable")->item(0, 0)->text(), u"容错方案"_s);
     EXPECT_TRUE(QFile::exists(digitsPath));
     EXPECT_EQ(Tracking::readTrackedList(tracker.listPath()).value().size(), 1);
 }
