@@ -31,11 +31,30 @@ std::optional<int> integer(QStringView text)
     return ok ? std::optional<int>(v) : std::nullopt;
 }
 
-// Splits at every separator keeping empty fields: the positions of the
-// fields carry their meaning.
-QStringList fieldsOf(const QString &text, QChar separator)
+// The fields between separators, empty ones kept: the positions of the
+// fields carry their meaning. Read in place; the first N are kept, count
+// says how many there are.
+template <size_t N> struct Fields
 {
-    return text.split(separator, Qt::KeepEmptyParts);
+    std::array<QStringView, N> at;
+    qsizetype count = 0;
+};
+
+template <size_t N> Fields<N> fieldsOf(QStringView text, char16_t separator)
+{
+    Fields<N> f;
+    const char16_t *const end = text.utf16() + text.size();
+    const char16_t *start = text.utf16();
+    for (const char16_t *p = start;; ++p) {
+        if (p != end && *p != separator)
+            continue;
+        if (f.count < qsizetype(N))
+            f.at[size_t(f.count)] = QStringView(start, p - start);
+        ++f.count;
+        if (p == end)
+            return f;
+        start = p + 1;
+    }
 }
 
 // The sub-condition a record name reads as: the kind's sub-condition of
@@ -63,9 +82,22 @@ bool isFlag(QStringView s)
 std::vector<QStringView> nonBlankPieces(QStringView text, QChar separator)
 {
     std::vector<QStringView> out;
-    for (QStringView piece : text.split(separator))
-        if (!std::all_of(piece.begin(), piece.end(), [](QChar c) { return c.unicode() <= 0x20; }))
-            out.push_back(piece);
+    out.reserve(8);
+    // Read in place, character by character: splitting would first make a
+    // list of every piece, and a tokenizer costs more than the few
+    // characters of a record.
+    const char16_t *const end = text.utf16() + text.size();
+    const char16_t sep = separator.unicode();
+    const char16_t *start = text.utf16();
+    for (const char16_t *p = start;; ++p) {
+        if (p != end && *p != sep)
+            continue;
+        if (std::any_of(start, p, [](char16_t c) { return c > 0x20; }))
+            out.emplace_back(start, p - start);
+        if (p == end)
+            break;
+        start = p + 1;
+    }
     return out;
 }
 
@@ -73,37 +105,37 @@ std::vector<QStringView> nonBlankPieces(QStringView text, QChar separator)
 bool readValueFields(const KindSub &rule, SubCondition &sc)
 {
     if (rule.test == Test::PositionHits) {
-        const QStringList f = fieldsOf(sc.value, u'^');
-        if (f.size() != 3)
+        const Fields<3> f = fieldsOf<3>(sc.value, u'^');
+        if (f.count != 3)
             return false;
-        const QStringList bsg = fieldsOf(f.at(1), u'/');
-        if (bsg.size() < 3)
+        const Fields<2> bsg = fieldsOf<2>(f.at[1], u'/');
+        if (bsg.count < 3)
             return false;
-        sc.skipped = f.at(0) == QLatin1String("0");
-        sc.parts[0] = bsg.at(0);
-        sc.parts[1] = bsg.at(1);
+        sc.skipped = f.at[0] == u"0";
+        sc.parts[0] = bsg.at[0].toString();
+        sc.parts[1] = bsg.at[1].toString();
         // Everything behind the second "/" belongs to the units.
-        sc.parts[2] = f.at(1).mid(bsg.at(0).size() + bsg.at(1).size() + 2);
-        sc.counts = f.at(2);
+        sc.parts[2] = f.at[1].mid(bsg.at[0].size() + bsg.at[1].size() + 2).toString();
+        sc.counts = f.at[2].toString();
         return true;
     }
     if (rule.test == Test::GroupHits) {
-        const QStringList f = fieldsOf(sc.value, u'^');
-        if (f.size() != 4)
+        const Fields<4> f = fieldsOf<4>(sc.value, u'^');
+        if (f.count != 4)
             return false;
-        sc.skipped = f.at(0) == QLatin1String("0");
-        sc.parts[0] = f.at(1);
-        sc.counts = f.at(2);
-        sc.once = f.at(3) == QLatin1String("1");
+        sc.skipped = f.at[0] == u"0";
+        sc.parts[0] = f.at[1].toString();
+        sc.counts = f.at[2].toString();
+        sc.once = f.at[3] == u"1";
         return true;
     }
     if (rule.test == Test::MultiValue) {
-        const QStringList f = fieldsOf(sc.value, u'^');
-        if (f.size() != 3)
+        const Fields<3> f = fieldsOf<3>(sc.value, u'^');
+        if (f.count != 3)
             return false;
-        sc.parts[0] = f.at(0);
-        sc.counts = f.at(1);
-        sc.once = f.at(2) == QLatin1String("1");
+        sc.parts[0] = f.at[0].toString();
+        sc.counts = f.at[1].toString();
+        sc.once = f.at[2] == u"1";
         return true;
     }
     return true;
@@ -137,6 +169,10 @@ qint64 periodCount(QStringView text)
 // each, or any split of three digits over the cells; -1 for anything else.
 int cellsNumber(const GridData &grid, int row, int col)
 {
+    // The usual row: a digit in each cell, read without making its text.
+    const int a = grid.digitAt(row, col), b = grid.digitAt(row, col + 1), c = grid.digitAt(row, col + 2);
+    if (a >= 0 && b >= 0 && c >= 0)
+        return a * 100 + b * 10 + c;
     int value = 0;
     int digits = 0;
     for (int k = 0; k < 3; ++k) {
@@ -229,13 +265,13 @@ bool parse(ConditionKind kind, const QString &rangeText, const QString &content,
             return fail(problem, K::NoSets, content);
         const QString setsPiece = pieces.back().toString();
         pieces.pop_back();
-        const QStringList sets = fieldsOf(setsPiece, u'^');
-        if (sets.size() != 3)
+        const Fields<3> sets = fieldsOf<3>(setsPiece, u'^');
+        if (sets.count != 3)
             return fail(problem, K::NoSets, setsPiece);
-        pc.sets[0] = sets.at(0);
-        pc.sets[1] = sets.at(1);
-        const qsizetype percent = sets.at(2).indexOf(u'%');
-        pc.sets[2] = percent < 0 ? sets.at(2) : sets.at(2).left(percent);
+        pc.sets[0] = sets.at[0].toString();
+        pc.sets[1] = sets.at[1].toString();
+        const qsizetype percent = sets.at[2].indexOf(u'%');
+        pc.sets[2] = (percent < 0 ? sets.at[2] : sets.at[2].left(percent)).toString();
         // The sets are digits; anything else is a damaged piece whose
         // characters would silently class digits wrongly.
         for (size_t i = 0; i < 3; ++i)
@@ -266,6 +302,7 @@ bool parse(ConditionKind kind, const QString &rangeText, const QString &content,
         }
     }
 
+    pc.subs.reserve(pieces.size());
     for (QStringView piece : pieces) {
         // Four fields, or a lost one would shift the others into the wrong
         // meaning (a value lost makes the keep flag the value).

@@ -2,6 +2,8 @@
 
 #include "attributes/get_fun_class.h"
 
+#include <algorithm>
+
 QStringList Renumber_Conditions(qsizetype count)
 {
     QStringList captions;
@@ -13,8 +15,21 @@ QStringList Renumber_Conditions(qsizetype count)
 
 QString rangeTextOf(const ConditionRow &row)
 {
-    const QStringList fields = Get_Fun_Class::Split_Str(QStringLiteral("|"), row.counts);
-    return fields.size() >= 3 ? fields.at(2) : QString();
+    // The third of the fields Split_Str keeps (those not blank), read in
+    // place: every run of the filter asks it of every row.
+    int kept = 0;
+    const QStringView counts(row.counts);
+    const char16_t *const end = counts.utf16() + counts.size();
+    const char16_t *start = counts.utf16();
+    for (const char16_t *p = start;; ++p) {
+        if (p != end && *p != u'|')
+            continue;
+        if (std::any_of(start, p, [](char16_t c) { return c > 0x20; }) && ++kept == 3)
+            return QStringView(start, p - start).toString();
+        if (p == end)
+            return QString();
+        start = p + 1;
+    }
 }
 
 VennorCategoryHit Find_Vennor_Category(const ConditionList &rows, int skipRow)

@@ -9,6 +9,7 @@
 #include <QMutexLocker>
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <memory>
 #include <string_view>
 #include <unordered_map>
@@ -340,6 +341,7 @@ const TokenTable &tokenTable(Tok tok, int param, bool counted, ConditionKind kin
         // number of the key; keys of the same text share it.
         std::array<int, 1000> placeOfKey;
         placeOfKey.fill(-1);
+        std::array<int, 1000> placeOfNumber;
         for (size_t n = 0; n < 1000; ++n) {
             int &place = placeOfKey[size_t(tokenKey(tok, param, kind, int(n)))];
             if (place < 0) {
@@ -350,19 +352,40 @@ const TokenTable &tokenTable(Tok tok, int param, bool counted, ConditionKind kin
                 } else {
                     place = int(t->texts.size());
                     t->texts.append(token);
-                    t->numbers.emplace_back();
                     // The list's texts stay where they are: they are never changed.
                     t->placeOf.emplace(viewOf(t->texts.back()), size_t(place));
                 }
             }
-            t->numbers[size_t(place)][n] = true;
+            placeOfNumber[n] = place;
         }
+        // The sets once their count is known: growing a list of them
+        // would copy and reallocate them again and again.
+        t->numbers.resize(size_t(t->texts.size()));
+        for (size_t n = 0; n < 1000; ++n)
+            t->numbers[size_t(placeOfNumber[n])].set(n);
         slot = std::move(t);
     }
     return *slot;
 }
 
 // --- the numbers a sub-condition matches ---------------------------------
+
+// Calls f with each piece of text between separators, empty ones
+// included, found by a plain scan: the values are a few characters long,
+// and a tokenizer or a split costs more than reading them.
+template <typename F> void forEachPiece(QStringView text, char16_t separator, F f)
+{
+    const char16_t *const end = text.utf16() + text.size();
+    const char16_t *start = text.utf16();
+    for (const char16_t *p = start;; ++p) {
+        if (p != end && *p != separator)
+            continue;
+        f(QStringView(start, p - start));
+        if (p == end)
+            return;
+        start = p + 1;
+    }
+}
 
 // The blank-separated words of a value, for testing many tokens against
 // it: Has_Word (token, value) holds exactly when the token is one of them
@@ -372,8 +395,7 @@ class ValueWords
   public:
     explicit ValueWords(const QString &value)
     {
-        for (QStringView w : QStringView(value).split(u' '))
-            m_words.push_back(w);
+        forEachPiece(value, u' ', [this](QStringView w) { m_words.push_back(w); });
         std::sort(m_words.begin(), m_words.end());
     }
     bool has(QStringView token) const
@@ -398,54 +420,76 @@ const QString &smallNumber(int v)
 }
 
 // The numbers of 000 … 999 grouped by the digit values a test looks at,
-// so that a test becomes a few unions and intersections of sets.
-struct DigitSets
+// so that a test becomes a few unions and intersections of sets. Set is a
+// set of numbers: NumberSet in the table the tests read, its 64-bit words
+// while the table is made when the program is built.
+template <typename Set> struct DigitSetsOf
 {
     // [position][value]: the digit (百, 十, 个), the sorted digits, and
     // 任意位合's sorted pair sums mod 10 at that place.
-    NumberSet digit[3][10];
-    NumberSet sorted[3][10];
-    NumberSet pairMod[3][10];
+    Set digit[3][10];
+    Set sorted[3][10];
+    Set pairMod[3][10];
     // [Candidates][pair][value]: the candidates of the multi-value tests.
-    NumberSet candidate[3][3][19];
+    Set candidate[3][3][19];
     // [Candidates]: the second candidate equals the first; the third
     // equals one before it (for "a repeated value counts once").
-    NumberSet secondRepeats[3];
-    NumberSet thirdRepeats[3];
+    Set secondRepeats[3];
+    Set thirdRepeats[3];
     // The sorted digits repeat: s1 = s0, s2 = s1.
-    NumberSet sortedSecondRepeats;
-    NumberSet sortedThirdRepeats;
+    Set sortedSecondRepeats;
+    Set sortedThirdRepeats;
 };
+
+// The words of a NumberSet as the standard library lays them out: bit n is
+// bit n % 64 of word n / 64 (the tests of every evaluator against a plain
+// reading of the rules fail at once should a library lay them out
+// otherwise).
+using NumberWords = std::array<quint64, 16>;
+static_assert(sizeof(NumberSet) == sizeof(NumberWords) && alignof(NumberSet) == alignof(NumberWords));
+
+using DigitSets = DigitSetsOf<NumberSet>;
+
+constexpr DigitSetsOf<NumberWords> makeDigitWords()
+{
+    DigitSetsOf<NumberWords> t{};
+    const auto add = [](NumberWords &set, size_t n) { set[n / 64] |= quint64(1) << (n % 64); };
+    for (size_t n = 0; n < 1000; ++n) {
+        const Facts &f = kFacts[n];
+        for (size_t i = 0; i < 3; ++i) {
+            add(t.digit[i][size_t(f.d[i])], n);
+            add(t.sorted[i][size_t(f.s[i])], n);
+            add(t.pairMod[i][size_t(f.w[i])], n);
+        }
+        for (int c = 0; c < 3; ++c) {
+            int v[3] = {};
+            for (int p = 0; p < 3; ++p) {
+                const int diff = f.pairDiff(p);
+                v[p] = c == PairSums            ? f.pairSum(p)
+                       : c == PairSumModsSorted ? f.w[size_t(p)]
+                                                : (diff < 0 ? -diff : diff);
+            }
+            for (int p = 0; p < 3; ++p)
+                add(t.candidate[c][p][v[p]], n);
+            if (v[1] == v[0])
+                add(t.secondRepeats[c], n);
+            if (v[2] == v[0] || v[2] == v[1])
+                add(t.thirdRepeats[c], n);
+        }
+        if (f.s[1] == f.s[0])
+            add(t.sortedSecondRepeats, n);
+        if (f.s[2] == f.s[1])
+            add(t.sortedThirdRepeats, n);
+    }
+    return t;
+}
+
+// Made when the program is built: the first run builds nothing here.
+constexpr DigitSets kDigitSets = std::bit_cast<DigitSets>(makeDigitWords());
 
 const DigitSets &digitSets()
 {
-    static const std::unique_ptr<const DigitSets> sets = [] {
-        auto t = std::make_unique<DigitSets>();
-        const auto &table = facts();
-        for (size_t n = 0; n < 1000; ++n) {
-            const Facts &f = table[n];
-            for (size_t i = 0; i < 3; ++i) {
-                t->digit[i][size_t(f.d[i])][n] = true;
-                t->sorted[i][size_t(f.s[i])][n] = true;
-                t->pairMod[i][size_t(f.w[i])][n] = true;
-            }
-            for (int c = 0; c < 3; ++c) {
-                int v[3];
-                for (int p = 0; p < 3; ++p)
-                    v[p] = c == PairSums            ? f.pairSum(p)
-                           : c == PairSumModsSorted ? f.w[size_t(p)]
-                                                    : std::abs(f.pairDiff(p));
-                for (int p = 0; p < 3; ++p)
-                    t->candidate[c][p][v[p]][n] = true;
-                t->secondRepeats[c][n] = v[1] == v[0];
-                t->thirdRepeats[c][n] = v[2] == v[0] || v[2] == v[1];
-            }
-            t->sortedSecondRepeats[n] = f.s[1] == f.s[0];
-            t->sortedThirdRepeats[n] = f.s[2] == f.s[1];
-        }
-        return std::unique_ptr<const DigitSets>(std::move(t));
-    }();
-    return *sets;
+    return kDigitSets;
 }
 
 // The numbers for which exactly 0, 1, 2 or 3 of three conditions hold,
@@ -586,10 +630,11 @@ NumberSet matchedNumbers(const SubCondition &sc, const ParsedCondition &pc)
         if (sc.test == Test::Word) {
             // A token is a word of the value: the value's words are looked
             // up (a token is never empty).
-            for (QStringView word : QStringView(sc.value).tokenize(u' '))
+            forEachPiece(sc.value, u' ', [&](QStringView word) {
                 if (!word.isEmpty())
                     if (const auto it = t.placeOf.find(viewOf(word)); it != t.placeOf.end())
                         out |= t.numbers[it->second];
+            });
         } else {
             for (qsizetype i = 0; i < t.texts.size(); ++i)
                 if (sc.value.contains(t.texts.at(i)))
@@ -669,6 +714,7 @@ NumberSet rowNumbers(const ParsedCondition &pc)
     NumberSet strictPass;
     strictPass.set();
     std::vector<NumberSet> tolerantMisses;
+    tolerantMisses.reserve(pc.subs.size());
     for (const SubCondition &sc : pc.subs) {
         if (sc.skipped)
             continue;

@@ -15,6 +15,7 @@ std::vector<RunCondition> prepareRunConditions(const ConditionList &rows, const 
                                                QList<RowProblem> &problems)
 {
     std::vector<RunCondition> prepared;
+    prepared.reserve(size_t(rows.size()));
     for (qsizetype i = 0; i < rows.size(); ++i) {
         const ConditionRow &row = rows.at(i);
         // The list draws every flag other than "0" as set; a row that looks
@@ -46,18 +47,6 @@ std::vector<RunCondition> prepareRunConditions(const ConditionList &rows, const 
     return prepared;
 }
 
-std::optional<int> numberOf(const QString &text)
-{
-    if (text.size() != 3)
-        return std::nullopt;
-    const QChar *c = text.constData();
-    const unsigned a = unsigned(c[0].unicode()) - u'0', b = unsigned(c[1].unicode()) - u'0',
-                   d = unsigned(c[2].unicode()) - u'0';
-    if (a > 9 || b > 9 || d > 9)
-        return std::nullopt;
-    return int(a * 100 + b * 10 + d);
-}
-
 NumberSet numberSetOf(const QStringList &texts)
 {
     NumberSet set;
@@ -84,6 +73,7 @@ NumberSet passingNumbers(const std::vector<RunCondition> &conditions, const Tota
     NumberSet strictPass;
     strictPass.set();
     std::vector<NumberSet> tolerantMisses;
+    tolerantMisses.reserve(conditions.size());
     for (const RunCondition &c : conditions) {
         const NumberSet pass = c.keep ? c.test.numbers() : ~c.test.numbers();
         if (total.enabled && c.tolerant)
@@ -100,41 +90,38 @@ FilterOutcome filterNumbers(const ConditionList &rows, const QStringList &betLis
                             const TotalTolerance &total, const GridData &drawGrid)
 {
     FilterOutcome out;
-    out.kept = betList;
     if (rows.isEmpty()) {
         out.status = FilterOutcome::Status::NoConditions;
+        out.kept = betList;
         return out;
     }
     const std::vector<RunCondition> conditions = prepareRunConditions(rows, drawGrid, out.problems);
     if (!out.problems.isEmpty()) {
         out.status = FilterOutcome::Status::BadConditions;
+        out.kept = betList;
         return out;
     }
     if (conditions.empty()) {
         out.status = FilterOutcome::Status::NoneEnabled;
+        out.kept = betList;
         return out;
     }
-    // The bet list is walked from its last entry to its first, as the
-    // window deletes rejected entries in place; the survivors keep their
-    // order.
+    // The survivors in their order: what the window keeps when it deletes
+    // the rejected entries in place.
     const NumberSet passing = passingNumbers(conditions, total);
-    std::vector<char> keep(size_t(betList.size()), 0);
-    for (qsizetype i = betList.size() - 1; i >= 0; --i) {
-        const std::optional<int> n = numberOf(betList.at(i));
-        if (!n) {
-            ++out.unreadable;
-            ++out.removed;
-        } else if (passing[size_t(*n)]) {
-            keep[size_t(i)] = 1;
-        } else {
-            ++out.removed;
+    out.kept.reserve(betList.size());
+    for (const QString &entry : betList) {
+        const std::optional<int> n = numberOf(entry);
+        if (n && passing[size_t(*n)]) {
+            out.kept.append(entry);
+            continue;
         }
+        ++out.removed;
+        if (!n)
+            ++out.unreadable;
     }
-    out.kept.clear();
-    out.kept.reserve(betList.size() - out.removed);
-    for (qsizetype i = 0; i < betList.size(); ++i)
-        if (keep[size_t(i)])
-            out.kept.append(betList.at(i));
+    if (out.removed == 0)
+        out.kept = betList; // one list shared instead of a copy of every entry
     return out;
 }
 

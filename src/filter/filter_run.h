@@ -58,8 +58,20 @@ struct RowProblem
 std::vector<RunCondition> prepareRunConditions(const ConditionList &rows, const GridData &drawGrid,
                                                QList<RowProblem> &problems);
 
-// 0 … 999 for a text of exactly three ASCII digits, else nothing.
-std::optional<int> numberOf(const QString &text);
+// 0 … 999 for a text of exactly three ASCII digits, else nothing. Inline:
+// a run asks it of every bet, and a call returning the optional goes
+// through memory in a way that stalls the processor for each of them.
+inline std::optional<int> numberOf(const QString &text)
+{
+    if (text.size() != 3)
+        return std::nullopt;
+    const QChar *c = text.constData();
+    const unsigned a = unsigned(c[0].unicode()) - u'0', b = unsigned(c[1].unicode()) - u'0',
+                   d = unsigned(c[2].unicode()) - u'0';
+    if (a > 9 || b > 9 || d > 9)
+        return std::nullopt;
+    return int(a * 100 + b * 10 + d);
+}
 // The numbers among texts; entries that are not three digits add nothing.
 NumberSet numberSetOf(const QStringList &texts);
 

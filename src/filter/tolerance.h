@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <bit>
 #include <bitset>
 #include <cstdint>
 #include <cstring>
@@ -72,6 +73,8 @@ inline int countOf(const NumberSet &set)
 inline void missCounts(const std::vector<NumberSet> &misses, std::vector<NumberSet> &digits)
 {
     digits.clear();
+    // A count of n sets has at most bit_width(n) binary digits.
+    digits.reserve(size_t(std::bit_width(misses.size())));
     for (const NumberSet &m : misses) {
         NumberSet carry = m;
         for (size_t k = 0; carry.any(); ++k) {
