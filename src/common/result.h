@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <type_traits>
 #include <utility>
 #include <variant>
 
@@ -27,14 +28,29 @@ struct Failure
     QString message;
 };
 
-template <typename T> class [[nodiscard]] Result
+// A failure the caller must tell apart by more than its message (a
+// condition row's problem and its kind): Result<T, E> fails with an E,
+// spelled out as `return failureOf(problem);`.
+template <typename E> struct TypedFailure
+{
+    E error;
+};
+template <typename E> TypedFailure<E> failureOf(E error)
+{
+    return {std::move(error)};
+}
+
+template <typename T, typename E = QString> class [[nodiscard]] Result
 {
   public:
     Result(T value)
         : m_state(std::in_place_index<0>, std::move(value))
     {}
-    Result(Failure failure)
+    Result(Failure failure) requires std::is_same_v<E, QString>
         : m_state(std::in_place_index<1>, std::move(failure.message))
+    {}
+    Result(TypedFailure<E> failure)
+        : m_state(std::in_place_index<1>, std::move(failure.error))
     {}
 
     bool ok() const { return m_state.index() == 0; }
@@ -52,11 +68,12 @@ template <typename T> class [[nodiscard]] Result
     // The value, or fallback on failure.
     T valueOr(T fallback) const & { return ok() ? value() : std::move(fallback); }
 
-    // The user's message on failure; empty on success.
-    QString error() const { return ok() ? QString() : std::get<1>(m_state); }
+    // What failed (the user's message for E = QString); an empty E on
+    // success.
+    E error() const { return ok() ? E() : std::get<1>(m_state); }
 
   private:
-    std::variant<T, QString> m_state;
+    std::variant<T, E> m_state;
 };
 
 template <> class [[nodiscard]] Result<void>

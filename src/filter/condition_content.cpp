@@ -141,11 +141,9 @@ bool readValueFields(const KindSub &rule, SubCondition &sc)
     return true;
 }
 
-bool fail(ConditionProblem *problem, ConditionProblem::Kind kind, const QString &detail)
+TypedFailure<ConditionProblem> fail(ConditionProblem::Kind kind, const QString &detail)
 {
-    if (problem)
-        *problem = {kind, detail};
-    return false;
+    return failureOf(ConditionProblem{kind, detail});
 }
 
 // The number of draws an 已出号码 period text asks for. The builder writes
@@ -248,12 +246,13 @@ ClassLetters classLettersOf(SetsKind sets)
     return {u"复", u"隔", u"中"};
 }
 
-bool parse(ConditionKind kind, const QString &rangeText, const QString &content, const GridData &grid,
-           ParsedCondition &pc, ConditionProblem *problem)
+Result<ParsedCondition, ConditionProblem> parse(ConditionKind kind, const QString &rangeText,
+                                                const QString &content, const GridData &grid)
 {
+    ParsedCondition pc;
     using K = ConditionProblem::Kind;
     if (!isKnownKind(kind))
-        return fail(problem, K::UnknownKind, kindName(kind));
+        return fail(K::UnknownKind, kindName(kind));
     pc.kind = kind;
     const ConditionKindFacts &facts = kindFacts(kind);
 
@@ -262,12 +261,12 @@ bool parse(ConditionKind kind, const QString &rangeText, const QString &content,
         // Without its sets the last record would be taken for them and
         // every record would be read against the wrong digits.
         if (pieces.empty() || pieces.back().contains(u'~'))
-            return fail(problem, K::NoSets, content);
+            return fail(K::NoSets, content);
         const QString setsPiece = pieces.back().toString();
         pieces.pop_back();
         const Fields<3> sets = fieldsOf<3>(setsPiece, u'^');
         if (sets.count != 3)
-            return fail(problem, K::NoSets, setsPiece);
+            return fail(K::NoSets, setsPiece);
         pc.sets[0] = sets.at[0].toString();
         pc.sets[1] = sets.at[1].toString();
         const qsizetype percent = sets.at[2].indexOf(u'%');
@@ -277,7 +276,7 @@ bool parse(ConditionKind kind, const QString &rangeText, const QString &content,
         for (size_t i = 0; i < 3; ++i)
             for (QChar c : pc.sets[i]) {
                 if (c < u'0' || c > u'9')
-                    return fail(problem, K::NoSets, setsPiece);
+                    return fail(K::NoSets, setsPiece);
                 pc.setMasks[i] |= quint16(1u << (c.unicode() - u'0'));
             }
     }
@@ -285,7 +284,7 @@ bool parse(ConditionKind kind, const QString &rangeText, const QString &content,
     if (facts.single && pieces.size() > 1)
         pieces.resize(1);
     if (pieces.empty())
-        return fail(problem, K::Empty, content);
+        return fail(K::Empty, content);
 
     if (!facts.single) {
         const QString range = rangeText.trimmed();
@@ -296,7 +295,7 @@ bool parse(ConditionKind kind, const QString &rangeText, const QString &content,
             const std::optional<int> end =
                 dash < 0 ? std::nullopt : wholeNumber(QStringView(range).mid(dash + 1));
             if (!beg || !end)
-                return fail(problem, K::Range, rangeText);
+                return fail(K::Range, rangeText);
             pc.beg = *beg;
             pc.end = *end;
         }
@@ -308,10 +307,10 @@ bool parse(ConditionKind kind, const QString &rangeText, const QString &content,
         // meaning (a value lost makes the keep flag the value).
         const std::vector<QStringView> f = nonBlankPieces(piece, u'~');
         if (f.size() != 4 || !isFlag(f[2]) || !isFlag(f[3]))
-            return fail(problem, K::Record, piece.toString());
+            return fail(K::Record, piece.toString());
         const KindSub *rule = ruleFor(kind, f[0]);
         if (!rule)
-            return fail(problem, K::Record, piece.toString());
+            return fail(K::Record, piece.toString());
         SubCondition sc;
         sc.tok = rule->tok;
         sc.test = rule->test;
@@ -321,12 +320,12 @@ bool parse(ConditionKind kind, const QString &rangeText, const QString &content,
         sc.keep = f[2] == u"1";
         sc.tolerant = f[3] == u"1";
         if (!readValueFields(*rule, sc))
-            return fail(problem, K::Record, piece.toString());
+            return fail(K::Record, piece.toString());
         if (facts.readsDrawGrid && !readRecent(sc, grid, pc))
-            return fail(problem, K::Record, piece.toString());
+            return fail(K::Record, piece.toString());
         pc.subs.push_back(std::move(sc));
     }
-    return true;
+    return pc;
 }
 
 std::vector<int> recentSeries(const GridData &drawGrid, int category)

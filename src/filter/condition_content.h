@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/result.h"
+
 #include "common/grid_data.h"
 #include "filter/condition_kind.h"
 #include "filter/condition_problem.h"
@@ -73,11 +75,11 @@ QString countedName(int x, int y, int z, const QString &nx, const QString &ny, c
 // The three counts written together ("210").
 QString countsText(int a, int b, int c);
 
-// Reads a row's content with its in-row tolerance text; false and a
+// Reads a row's content with its in-row tolerance text; fails with the
 // problem when it is not as the builders write it, or kind is no kind.
 // drawGrid is read only by a kind that reads the draw grid (已出号码).
-bool parse(ConditionKind kind, const QString &rangeText, const QString &content, const GridData &drawGrid,
-           ParsedCondition &pc, ConditionProblem *problem);
+Result<ParsedCondition, ConditionProblem> parse(ConditionKind kind, const QString &rangeText,
+                                                const QString &content, const GridData &drawGrid);
 
 // 已出号码's series of a category in a main draw grid, oldest draw first:
 // per draw row the number its three cells of the category's group spell,

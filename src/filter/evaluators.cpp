@@ -735,18 +735,19 @@ const GridData &noDrawsGrid()
     return grid;
 }
 
-std::optional<PreparedCondition> PreparedCondition::prepare(ConditionKind kind, const QString &rangeText,
-                                                            const QString &content, const GridData &drawGrid,
-                                                            ConditionProblem *problem)
+Result<PreparedCondition, ConditionProblem> PreparedCondition::prepare(ConditionKind kind,
+                                                                       const QString &rangeText,
+                                                                       const QString &content,
+                                                                       const GridData &drawGrid)
 {
-    auto parsed = std::make_shared<ParsedCondition>();
-    if (!parse(kind, rangeText, content, drawGrid, *parsed, problem))
-        return std::nullopt;
+    Result<ParsedCondition, ConditionProblem> parsed = parse(kind, rangeText, content, drawGrid);
+    if (!parsed)
+        return failureOf(parsed.error());
     PreparedCondition pc;
     pc.m_holds = rowNumbers(*parsed);
     // Only a row that reads the history is ever made again.
     if (kindFacts(kind).carriesCategory())
-        pc.m_parsed = std::move(parsed);
+        pc.m_parsed = std::make_shared<ParsedCondition>(std::move(*parsed));
     return pc;
 }
 
@@ -789,7 +790,7 @@ std::optional<bool> evaluateCondition(ConditionKind kind, Digits digits, const Q
     for (qint8 v : digits)
         if (v < 0 || v > 9)
             return std::nullopt;
-    const std::optional<PreparedCondition> prepared =
+    const Result<PreparedCondition, ConditionProblem> prepared =
         PreparedCondition::prepare(kind, rangeText, content, drawGrid);
     if (!prepared)
         return std::nullopt;

@@ -2,6 +2,7 @@
 
 #include "attributes/get_fun_class.h"
 #include "common/grid_data.h"
+#include "common/result.h"
 #include "filter/condition_kind.h"
 #include "filter/condition_problem.h"
 #include "filter/tolerance.h"
@@ -37,11 +38,10 @@ const GridData &noDrawsGrid();
 class PreparedCondition
 {
   public:
-    // Reads the content; nothing and a problem when it cannot be read.
+    // Reads the content; fails with the problem when it cannot be read.
     // drawGrid is the main window's draw grid, read by 已出号码 only.
-    static std::optional<PreparedCondition> prepare(ConditionKind kind, const QString &rangeText,
-                                                    const QString &content, const GridData &drawGrid,
-                                                    ConditionProblem *problem = nullptr);
+    static Result<PreparedCondition, ConditionProblem>
+    prepare(ConditionKind kind, const QString &rangeText, const QString &content, const GridData &drawGrid);
 
     // number: 0 … 999, the digits 百十个 read as a decimal number.
     bool holds(int number) const { return number >= 0 && number < 1000 && m_holds.test(size_t(number)); }

@@ -32,11 +32,10 @@ std::vector<RunCondition> prepareRunConditions(const ConditionList &rows, const 
             problems.append({rowNumber, {ConditionProblem::Kind::UnknownKind, row.name}});
             continue;
         }
-        ConditionProblem problem;
-        std::optional<PreparedCondition> test =
-            PreparedCondition::prepare(*kind, rangeTextOf(row), row.content, drawGrid, &problem);
+        Result<PreparedCondition, ConditionProblem> test =
+            PreparedCondition::prepare(*kind, rangeTextOf(row), row.content, drawGrid);
         if (!test) {
-            problems.append({rowNumber, problem});
+            problems.append({rowNumber, test.error()});
             continue;
         }
         prepared.push_back({rowNumber, row.keep == QLatin1String("1"), row.tolerant == QLatin1String("1"),

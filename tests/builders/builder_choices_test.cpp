@@ -769,10 +769,9 @@ TEST(LoadConditionTest, WrittenRowsFilterAsThePlainRulesSay)
             writeRow({choices, Recount_Conditions(choices), kindName(wc.kind), wc.rows, wc.editedRow});
         ASSERT_TRUE(w.row.has_value()) << wc.what;
         const QString range = rangeTextOf(*w.row);
-        ConditionProblem problem;
-        const std::optional<PreparedCondition> engine =
-            PreparedCondition::prepare(wc.kind, range, w.row->content, noDrawsGrid(), &problem);
-        ASSERT_TRUE(engine.has_value()) << wc.what << " " << problem.detail.toStdString();
+        const Result<PreparedCondition, ConditionProblem> engine =
+            PreparedCondition::prepare(wc.kind, range, w.row->content, noDrawsGrid());
+        ASSERT_TRUE(engine) << wc.what << " " << engine.error().detail.toStdString();
         const std::optional<NumberSet> reference =
             referenceNumbers(wc.kind, range, w.row->content, noDrawsGrid());
         ASSERT_TRUE(reference.has_value()) << wc.what;

@@ -55,32 +55,28 @@ TEST(ConditionKinds, RecordsReadAsTheirSubConditions)
                                   : sub.test == ConditionContent::Test::MultiValue ? u"1^1^1"_s
                                                                                    : u"1"_s;
             const QString content = QString::fromUtf16(sub.name) + u'~' + value + u"~1~0&" + sets;
-            ConditionContent::ParsedCondition pc;
-            ConditionProblem problem;
-            if (sub.test == ConditionContent::Test::GroupHits) {
-                // 号码组 entries carry one field more.
-                ASSERT_TRUE(ConditionContent::parse(facts.kind, u"无设置"_s,
-                                                    QString::fromUtf16(sub.name) + u"~1^12^1^1~1~0&"_s,
-                                                    noDrawsGrid(), pc, &problem));
-            } else {
-                ASSERT_TRUE(
-                    ConditionContent::parse(facts.kind, u"无设置"_s, content, noDrawsGrid(), pc, &problem))
-                    << content.toStdString() << " " << problem.detail.toStdString();
-            }
+            // 号码组 entries carry one field more.
+            const QString read = sub.test == ConditionContent::Test::GroupHits
+                                     ? QString::fromUtf16(sub.name) + u"~1^12^1^1~1~0&"_s
+                                     : content;
+            const Result<ConditionContent::ParsedCondition, ConditionProblem> parsed =
+                ConditionContent::parse(facts.kind, u"无设置"_s, read, noDrawsGrid());
+            ASSERT_TRUE(parsed) << read.toStdString() << " " << parsed.error().detail.toStdString();
+            const ConditionContent::ParsedCondition &pc = *parsed;
             ASSERT_EQ(pc.subs.size(), 1u);
             EXPECT_EQ(pc.subs.front().tok, sub.tok);
             EXPECT_EQ(pc.subs.front().test, sub.test);
             EXPECT_EQ(pc.subs.front().param, sub.param);
             EXPECT_EQ(pc.subs.front().counted, sub.counted);
         }
-        ConditionContent::ParsedCondition pc;
-        const bool read = ConditionContent::parse(facts.kind, u"无设置"_s, u"别的名字~1~1~0&"_s + sets,
-                                                  noDrawsGrid(), pc, nullptr);
+        const Result<ConditionContent::ParsedCondition, ConditionProblem> parsedAny =
+            ConditionContent::parse(facts.kind, u"无设置"_s, u"别的名字~1~1~0&"_s + sets, noDrawsGrid());
+        const bool read = parsedAny.ok();
         if (!anyName) {
             EXPECT_FALSE(read);
         } else if (anyName->form != ValueForm::Entries && anyName->form != ValueForm::Recent) {
             ASSERT_TRUE(read);
-            EXPECT_EQ(pc.subs.front().tok, anyName->tok);
+            EXPECT_EQ(parsedAny->subs.front().tok, anyName->tok);
         }
     }
 }

@@ -410,10 +410,9 @@ TEST(Evaluators, RecentDrawsPeriodAsTheBuilderWritesIt)
     const QString newest[4] = {u"444"_s, u"333"_s, u"222"_s, u"111"_s};
     for (const PeriodCase &c : cases) {
         const QString content = u"已出号码~"_s + c.period + u"^0~1~0&%0"_s;
-        ConditionProblem problem;
-        const std::optional<PreparedCondition> kept = PreparedCondition::prepare(
-            ConditionKind::RecentDraws, u"无设置"_s, content, historyGrid(), &problem);
-        ASSERT_TRUE(kept.has_value()) << c.period.toStdString() << " " << problem.detail.toStdString();
+        const Result<PreparedCondition, ConditionProblem> kept =
+            PreparedCondition::prepare(ConditionKind::RecentDraws, u"无设置"_s, content, historyGrid());
+        ASSERT_TRUE(kept) << c.period.toStdString() << " " << kept.error().detail.toStdString();
         for (int i = 0; i < 4; ++i)
             EXPECT_EQ(kept->holds(newest[i].toInt()), i < c.draws) << c.period.toStdString() << " @" << i;
         NumberSet drawn; // the newest c.draws numbers
@@ -421,10 +420,10 @@ TEST(Evaluators, RecentDrawsPeriodAsTheBuilderWritesIt)
             drawn[size_t(historyNumbers().at(historyNumbers().size() - 1 - i).toInt())] = true;
         EXPECT_EQ(kept->numbers(), drawn) << c.period.toStdString();
         // 排除 (the builder's default) keeps exactly the others.
-        const std::optional<PreparedCondition> dropped =
+        const Result<PreparedCondition, ConditionProblem> dropped =
             PreparedCondition::prepare(ConditionKind::RecentDraws, u"无设置"_s,
                                        u"已出号码~"_s + c.period + u"^0~0~0&%0"_s, historyGrid());
-        ASSERT_TRUE(dropped.has_value());
+        ASSERT_TRUE(dropped.ok());
         EXPECT_EQ(dropped->numbers(), ~kept->numbers()) << c.period.toStdString();
     }
     // Without draws nothing has been drawn, whatever the period.
@@ -460,9 +459,9 @@ TEST(Evaluators, EngineAgreesWithPlainReading)
                     }
                 }
             }
-            ConditionProblem problem;
-            const std::optional<PreparedCondition> engine =
-                PreparedCondition::prepare(kind, range, content, historyGrid(), &problem);
+            const Result<PreparedCondition, ConditionProblem> engine =
+                PreparedCondition::prepare(kind, range, content, historyGrid());
+            const ConditionProblem problem = engine.error();
             ConditionProblem::Kind referenceProblem{};
             const std::optional<NumberSet> reference =
                 referenceNumbers(kind, range, content, historyGrid(), &referenceProblem);
@@ -470,9 +469,9 @@ TEST(Evaluators, EngineAgreesWithPlainReading)
                 std::to_string(kindNumber(kind)) + " [" + range.toStdString() + "] " + content.toStdString();
             // Whatever a builder writes runs.
             if (!damaged) {
-                EXPECT_TRUE(engine.has_value()) << what << " " << problem.detail.toStdString();
+                EXPECT_TRUE(engine.ok()) << what << " " << problem.detail.toStdString();
             }
-            ASSERT_EQ(engine.has_value(), reference.has_value()) << what;
+            ASSERT_EQ(engine.ok(), reference.has_value()) << what;
             if (!engine) {
                 EXPECT_EQ(int(problem.kind), int(referenceProblem)) << what;
                 ++refused;
@@ -501,11 +500,10 @@ TEST(Evaluators, NamesNoBuilderWritesAreRefused)
         {21, u"热码个数~1~1~0&^^"_s}, {22, u"百-千~1~1~0&"_s},
     };
     for (const auto &[kind, content] : refused) {
-        ConditionProblem problem;
-        EXPECT_FALSE(
-            PreparedCondition::prepare(ConditionKind(kind), u"无设置"_s, content, noDrawsGrid(), &problem))
-            << kind << " " << content.toStdString();
-        EXPECT_EQ(problem.kind, ConditionProblem::Kind::Record) << content.toStdString();
+        const Result<PreparedCondition, ConditionProblem> refusal =
+            PreparedCondition::prepare(ConditionKind(kind), u"无设置"_s, content, noDrawsGrid());
+        EXPECT_FALSE(refusal) << kind << " " << content.toStdString();
+        EXPECT_EQ(refusal.error().kind, ConditionProblem::Kind::Record) << content.toStdString();
     }
     const std::pair<int, QString> read[] = {
         {1, u"任意~豹子号~1~0&"_s},    {3, u"大小~大小大~1~0&"_s}, {6, u"和~9~1~0&"_s},
@@ -557,22 +555,20 @@ TEST(Evaluators, UnreadableContentIsRefused)
         {25, u"无设置"_s, u"已出号码~10^x~0~0&%2"_s, ConditionProblem::Kind::Record},
     };
     for (const Bad &b : cases) {
-        ConditionProblem problem;
-        EXPECT_FALSE(
-            PreparedCondition::prepare(ConditionKind(b.kind), b.range, b.content, noDrawsGrid(), &problem)
-                .has_value())
-            << b.kind << " " << b.content.toStdString();
-        EXPECT_EQ(int(problem.kind), int(b.problem)) << b.kind << " " << b.content.toStdString();
+        const Result<PreparedCondition, ConditionProblem> refusal =
+            PreparedCondition::prepare(ConditionKind(b.kind), b.range, b.content, noDrawsGrid());
+        EXPECT_FALSE(refusal) << b.kind << " " << b.content.toStdString();
+        EXPECT_EQ(int(refusal.error().kind), int(b.problem)) << b.kind << " " << b.content.toStdString();
         EXPECT_FALSE(eval(ConditionKind(b.kind), u"123"_s, b.content, b.range).has_value());
     }
     // A single kind's range is not read, so a bad one does not matter.
     EXPECT_TRUE(
         PreparedCondition::prepare(ConditionKind::Sum, u"junk"_s, rec(u"和值"_s, u"1"_s), noDrawsGrid())
-            .has_value());
+            .ok());
     // Blank-padded ranges as a spin edit might leave them are fine.
     EXPECT_TRUE(
         PreparedCondition::prepare(ConditionKind::Positions, u" 1-2"_s, rec(u"百位"_s, u"1"_s), noDrawsGrid())
-            .has_value());
+            .ok());
 }
 
 // The prepared form remembers results per number; asking in any order and
@@ -581,9 +577,9 @@ TEST(Evaluators, PreparedConditionAgreesWithFreshEvaluation)
 {
     const QString content = rec(u"组选排列"_s, u"2复1隔 1复1隔1中"_s, u"1"_s, u"1"_s) +
                             rec(u"形态"_s, u"b"_s, u"0"_s, u"1"_s) + u"0123^456^%1"_s;
-    const std::optional<PreparedCondition> prepared =
+    const Result<PreparedCondition, ConditionProblem> prepared =
         PreparedCondition::prepare(ConditionKind::FuGeZhong, u"0-1"_s, content, noDrawsGrid());
-    ASSERT_TRUE(prepared.has_value());
+    ASSERT_TRUE(prepared.ok());
     for (int pass = 0; pass < 2; ++pass)
         for (int i = 0; i < 1000; ++i) {
             const int n = (i * 377) % 1000;
@@ -605,9 +601,9 @@ TEST(Evaluators, OtherDigitSetsTestAsTheRowWrittenWithThem)
             continue;
         for (int round = 0; round < 30; ++round) {
             const ConditionRow row = ConditionSamples::sampleRow(facts.kind, rng);
-            std::optional<PreparedCondition> again =
+            Result<PreparedCondition, ConditionProblem> again =
                 PreparedCondition::prepare(facts.kind, rangeTextOf(row), row.content, noDrawsGrid());
-            ASSERT_TRUE(again.has_value()) << row.content.toStdString();
+            ASSERT_TRUE(again.ok()) << row.content.toStdString();
             ASSERT_TRUE(again->readsDigitSets());
             EXPECT_FALSE(again->recentWindow());
             for (int sets = 0; sets < 4; ++sets) {
@@ -623,9 +619,9 @@ TEST(Evaluators, OtherDigitSetsTestAsTheRowWrittenWithThem)
                 const qsizetype percent = row.content.indexOf(u'%', piece);
                 const QString written = row.content.left(piece) + texts[0] + u'^' + texts[1] + u'^' +
                                         texts[2] + (percent < 0 ? QString() : row.content.mid(percent));
-                const std::optional<PreparedCondition> fresh =
+                const Result<PreparedCondition, ConditionProblem> fresh =
                     PreparedCondition::prepare(facts.kind, rangeTextOf(row), written, noDrawsGrid());
-                ASSERT_TRUE(fresh.has_value()) << written.toStdString();
+                ASSERT_TRUE(fresh.ok()) << written.toStdString();
                 again->setDigitSets(bits);
                 EXPECT_EQ(again->numbers(), fresh->numbers()) << written.toStdString();
                 ++compared;
@@ -639,10 +635,10 @@ TEST(Evaluators, OtherDigitSetsTestAsTheRowWrittenWithThem)
 TEST(Evaluators, RecentDrawsTestTheNumbersOfTheirWindow)
 {
     for (const bool keep : {true, false}) {
-        std::optional<PreparedCondition> row = PreparedCondition::prepare(
+        Result<PreparedCondition, ConditionProblem> row = PreparedCondition::prepare(
             ConditionKind::RecentDraws, u"无设置"_s,
             rec(u"已出号码"_s, u"30期^2"_s, keep ? u"1"_s : u"0"_s, u"0"_s), noDrawsGrid());
-        ASSERT_TRUE(row.has_value());
+        ASSERT_TRUE(row.ok());
         ASSERT_TRUE(row->recentWindow());
         EXPECT_EQ(row->recentWindow()->periods, 30);
         EXPECT_EQ(row->recentWindow()->category, 2);

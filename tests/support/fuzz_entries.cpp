@@ -207,11 +207,11 @@ QString fuzzConditionFile(const uint8_t *data, size_t size)
         ++compared;
         // A name that is no kind reads as no kind number: both refuse it.
         const ConditionKind kind = Kind_Of_Name(row.name).value_or(kNoKind);
-        const std::optional<PreparedCondition> engine =
+        const Result<PreparedCondition, ConditionProblem> engine =
             PreparedCondition::prepare(kind, rangeTextOf(row), row.content, drawGrid());
         const std::optional<NumberSet> reference =
             referenceNumbers(kind, rangeTextOf(row), row.content, drawGrid(), nullptr, 10, offset);
-        if (engine.has_value() != reference.has_value())
+        if (engine.ok() != reference.has_value())
             return QStringLiteral("engine and plain reading disagree on reading ") + describe(row);
         if (engine && (engine->numbers() & sampled) != *reference)
             return QStringLiteral("engine and plain reading disagree on the numbers of ") + describe(row);

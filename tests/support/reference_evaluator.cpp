@@ -298,13 +298,13 @@ std::optional<bool> referenceEvaluate(ConditionKind kind, int number, const QStr
                                       const QString &content, const GridData &drawGrid,
                                       ConditionProblem::Kind *problem)
 {
-    ParsedCondition pc;
-    ConditionProblem p;
-    if (!parse(kind, rangeText, content, drawGrid, pc, &p)) {
+    const Result<ParsedCondition, ConditionProblem> parsed = parse(kind, rangeText, content, drawGrid);
+    if (!parsed) {
         if (problem)
-            *problem = p.kind;
+            *problem = parsed.error().kind;
         return std::nullopt;
     }
+    const ParsedCondition &pc = *parsed;
     return evaluate(pc, NumberFacts(number));
 }
 
@@ -312,13 +312,13 @@ std::optional<NumberSet> referenceNumbers(ConditionKind kind, const QString &ran
                                           const QString &content, const GridData &drawGrid,
                                           ConditionProblem::Kind *problem, int stride, int offset)
 {
-    ParsedCondition pc;
-    ConditionProblem p;
-    if (!parse(kind, rangeText, content, drawGrid, pc, &p)) {
+    const Result<ParsedCondition, ConditionProblem> parsed = parse(kind, rangeText, content, drawGrid);
+    if (!parsed) {
         if (problem)
-            *problem = p.kind;
+            *problem = parsed.error().kind;
         return std::nullopt;
     }
+    const ParsedCondition &pc = *parsed;
     NumberSet out;
     for (int n = std::max(offset, 0); n < 1000; n += std::max(stride, 1))
         out.set(size_t(n), evaluate(pc, NumberFacts(n)));
