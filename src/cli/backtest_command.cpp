@@ -76,20 +76,6 @@ const QString kUsageChinese = QStringLiteral(
     "最后, 每条读开奖的使用条件一行: basis TAB 行号 TAB rebuilt (每期重建) 或 fixed (按所写回测)\n"
     "TAB 它的彩种 TAB 它的值所取自的期号 (没有记录时两者都为空)。\n");
 
-QString droppedField(const Backtest::DrawResult &d)
-{
-    if (d.kept)
-        return QString();
-    QStringList parts;
-    if (!d.inBase)
-        parts.append(QStringLiteral("base"));
-    for (int row : d.droppedBy)
-        parts.append(QString::number(row));
-    if (parts.isEmpty())
-        parts.append(QStringLiteral("total"));
-    return parts.join(u',');
-}
-
 // How each row that reads the draws was tested.
 void writeBasisLines(const Backtest::Heading &heading)
 {
@@ -174,6 +160,20 @@ void writeDrawLines(const Backtest::Report &report)
 }
 
 } // namespace
+
+QString droppedField(const Backtest::DrawResult &d)
+{
+    if (d.kept)
+        return QString();
+    QStringList parts;
+    if (!d.inBase)
+        parts.append(QStringLiteral("base"));
+    for (int row : d.droppedBy)
+        parts.append(QString::number(row));
+    if (parts.isEmpty())
+        parts.append(QStringLiteral("total"));
+    return parts.join(u',');
+}
 
 const QString &backtestUsage()
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "backtest/backtest.h"
 #include "cli/arguments.h"
 
 namespace Cli {
@@ -11,5 +12,9 @@ namespace Cli {
 // wrong.
 int cmdBacktest(const Arguments &args);
 const QString &backtestUsage();
+// The rows that dropped a missed draw, comma-joined ("base" first when the
+// base did not hold it, "total" when only 总容错's range did); empty for a
+// kept draw.
+QString droppedField(const Backtest::DrawResult &d);
 
 } // namespace Cli

@@ -1,6 +1,7 @@
 #include "cli/track_command.h"
 
 #include "cli/arguments.h"
+#include "cli/backtest_command.h"
 #include "cli/output.h"
 
 #include "attributes/vennor.h"
@@ -53,18 +54,11 @@ const QString kUsageChinese = QStringLiteral(
 
 QString rowsField(const Backtest::DrawResult &d)
 {
+    if (!d.kept)
+        return droppedField(d);
     QStringList parts;
-    if (d.kept) {
-        for (int row : d.toleratedBy)
-            parts.append(QString::number(row));
-        return parts.join(u',');
-    }
-    if (!d.inBase)
-        parts.append(QStringLiteral("base"));
-    for (int row : d.droppedBy)
+    for (int row : d.toleratedBy)
         parts.append(QString::number(row));
-    if (parts.isEmpty())
-        parts.append(QStringLiteral("total"));
     return parts.join(u',');
 }
 

@@ -1,5 +1,7 @@
 #include "backtest/ui/advice_table.h"
 
+#include "common/ui/table_list.h"
+
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QTableWidget>
@@ -20,15 +22,7 @@ bool SortItem::operator<(const QTableWidgetItem &other) const
 
 QTableWidget *make(const QString &objectName, const QStringList &captions, QWidget *parent)
 {
-    auto *table = new QTableWidget(0, int(captions.size()), parent);
-    table->setObjectName(objectName);
-    table->setHorizontalHeaderLabels(captions);
-    table->setSelectionBehavior(QAbstractItemView::SelectRows);
-    table->setSelectionMode(QAbstractItemView::SingleSelection);
-    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    table->verticalHeader()->setVisible(false);
-    table->verticalHeader()->setDefaultSectionSize(QFontMetrics(table->font()).height() + 6);
-    table->horizontalHeader()->setStretchLastSection(true);
+    QTableWidget *table = newFigureTable(objectName, captions, parent);
     table->setSortingEnabled(true);
     return table;
 }

@@ -1,6 +1,8 @@
 #include "common/ui/table_list.h"
 
+#include <QFontMetrics>
 #include <QHeaderView>
+#include <QTableWidget>
 #include <QTreeWidget>
 
 QTreeWidget *newTableList(const char *name, const QStringList &headers, QWidget *parent)
@@ -19,4 +21,18 @@ QTreeWidget *newTableList(const char *name, const QStringList &headers, QWidget 
     for (int c = 0; c < headers.size(); ++c)
         list->headerItem()->setTextAlignment(c, Qt::AlignCenter);
     return list;
+}
+
+QTableWidget *newFigureTable(const QString &objectName, const QStringList &captions, QWidget *parent)
+{
+    auto *table = new QTableWidget(0, int(captions.size()), parent);
+    table->setObjectName(objectName);
+    table->setHorizontalHeaderLabels(captions);
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table->setSelectionMode(QAbstractItemView::SingleSelection);
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->verticalHeader()->setVisible(false);
+    table->verticalHeader()->setDefaultSectionSize(QFontMetrics(table->font()).height() + 6);
+    table->horizontalHeader()->setStretchLastSection(true);
+    return table;
 }

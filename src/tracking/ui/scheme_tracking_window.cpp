@@ -1,5 +1,7 @@
 #include "tracking/ui/scheme_tracking_window.h"
 
+#include "common/ui/table_list.h"
+
 #include "common/file_names.h"
 #include "common/text_file.h"
 #include "common/ui/msg.h"
@@ -25,20 +27,6 @@ const QColor kMissedFill(255, 228, 228);
 const QColor kMissedText(200, 0, 0);
 const QColor kFailedText(150, 150, 150);
 const QColor kBetterText(0, 120, 0);
-
-QTableWidget *makeTable(const QString &objectName, const QStringList &captions, QWidget *parent)
-{
-    auto *table = new QTableWidget(0, int(captions.size()), parent);
-    table->setObjectName(objectName);
-    table->setHorizontalHeaderLabels(captions);
-    table->setSelectionBehavior(QAbstractItemView::SelectRows);
-    table->setSelectionMode(QAbstractItemView::SingleSelection);
-    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    table->verticalHeader()->setVisible(false);
-    table->verticalHeader()->setDefaultSectionSize(QFontMetrics(table->font()).height() + 6);
-    table->horizontalHeader()->setStretchLastSection(true);
-    return table;
-}
 
 QTableWidgetItem *cell(const QString &text)
 {
@@ -82,7 +70,7 @@ SchemeTrackingWindow::SchemeTrackingWindow(Session &session, SchemeTracker &trac
 
     auto *split = new QSplitter(Qt::Vertical, this);
     split->setChildrenCollapsible(false);
-    m_schemeTable = makeTable(QStringLiteral("schemeTable"), Tracking::tableCaptions(), split);
+    m_schemeTable = newFigureTable(QStringLiteral("schemeTable"), Tracking::tableCaptions(), split);
     auto *lower = new QWidget(split);
     auto *lowerLayout = new QVBoxLayout(lower);
     lowerLayout->setContentsMargins(0, 0, 0, 0);
@@ -90,7 +78,7 @@ SchemeTrackingWindow::SchemeTrackingWindow(Session &session, SchemeTracker &trac
         QStringLiteral("选中一个方案，这里列出它最近 %1 期的结果。").arg(Tracking::kShortDraws), lower);
     m_recentLabel->setObjectName(QStringLiteral("recentLabel"));
     m_recentLabel->setTextFormat(Qt::PlainText);
-    m_recentTable = makeTable(QStringLiteral("recentTable"), Tracking::recentCaptions(), lower);
+    m_recentTable = newFigureTable(QStringLiteral("recentTable"), Tracking::recentCaptions(), lower);
     lowerLayout->addWidget(m_recentLabel);
     lowerLayout->addWidget(m_recentTable, 1);
     split->addWidget(m_schemeTable);
