@@ -424,16 +424,6 @@ void TF_GuoL_FuZhu::buildGroupEntryPage()
     v->addWidget(group, 1);
 }
 
-QTreeWidget *TF_GuoL_FuZhu::entryList(ConditionKind kind) const
-{
-    return m_entries.value(kind).list;
-}
-
-FlagColumns *TF_GuoL_FuZhu::entryFlags(ConditionKind kind) const
-{
-    return m_entries.value(kind).flags;
-}
-
 namespace {
 
 // The cells of an entry sit in the list's columns 1 … n; column 0 is its number.

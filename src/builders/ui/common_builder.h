@@ -26,7 +26,12 @@ class TF_GuoL_FuZhu : public BuilderWindow
                   TF_TjcanShu &chooser, QWidget *parent = nullptr);
     ~TF_GuoL_FuZhu() override;
 
-    // --- handlers (public so that tests drive them as the controls do) -
+  protected:
+    void readExtraChoices(Builders::Choices &c) const override;
+    void showExtraChoices(const Builders::Choices &c) override;
+    void updateEnabling(ConditionKind kind) override;
+
+  private:
     // tmp_He_zhi: 0 奇数, 1 偶数, 2 0路, 3 1路, 4 2路.
     void applySumQuickPick(int item);
     // 添加 / 修改 of the entry area of 定位复式 or 号码组.
@@ -35,15 +40,7 @@ class TF_GuoL_FuZhu : public BuilderWindow
     void clearEntries(ConditionKind kind);
     // The selected entry of kind's list into its entry area.
     void loadSelectedEntry(ConditionKind kind);
-    QTreeWidget *entryList(ConditionKind kind) const;
-    FlagColumns *entryFlags(ConditionKind kind) const;
 
-  protected:
-    void readExtraChoices(Builders::Choices &c) const override;
-    void showExtraChoices(const Builders::Choices &c) override;
-    void updateEnabling(ConditionKind kind) override;
-
-  private:
     struct EntryPage
     {
         QTreeWidget *list = nullptr;

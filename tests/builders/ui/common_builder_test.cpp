@@ -73,10 +73,30 @@ class CommonBuilderTest : public ::testing::Test
         return (panel == 0 ? TestSupport::conditionStatus(*builder) : TestSupport::toleranceStatus(*builder))
             ->text();
     }
+    // The entry list of 定位复式 or 号码组, and its 添加 / 修改 as clicked.
+    QTreeWidget *entryList(ConditionKind kind) const
+    {
+        return child<QTreeWidget>(kind == ConditionKind::PositionEntries ? u"Tj_08_Grid_4"_s
+                                                                         : u"Tj_09_Grid_3"_s);
+    }
+    void addOrModifyEntry(ConditionKind kind, bool modify) const
+    {
+        const bool positions = kind == ConditionKind::PositionEntries;
+        const QString add = positions ? u"Con_Tj_Cmd_1_08_01_08"_s : u"Con_Tj_Cmd_1_09_01_06"_s;
+        const QString change = positions ? u"Con_Tj_Cmd_1_08_01_09"_s : u"Con_Tj_Cmd_1_09_01_07"_s;
+        child<QPushButton>(modify ? change : add)->click();
+    }
+    // 快速选择 of 和值, chosen as the user does.
+    void chooseSumQuickPick(int item) const
+    {
+        auto *quick = child<QComboBox>(u"tmp_He_zhi"_s);
+        quick->setCurrentIndex(item);
+        emit quick->activated(item);
+    }
     QStringList listNumbers(ConditionKind kind) const
     {
         QStringList out;
-        QTreeWidget *list = builder->entryList(kind);
+        QTreeWidget *list = entryList(kind);
         for (int i = 0; i < list->topLevelItemCount(); ++i)
             out.append(list->topLevelItem(i)->text(0));
         return out;
@@ -359,9 +379,9 @@ TEST_F(CommonBuilderTest, SumGridQuickPicksAndBulkButtons)
     EXPECT_EQ(values.size(), 28);
     EXPECT_EQ(values.last(), u"27"_s);
     child<QCheckBox>(u"PCTj_Cmd_1_06_01"_s)->click();
-    builder->applySumQuickPick(2); // 0路
+    chooseSumQuickPick(2); // 0路
     EXPECT_EQ(Collect_Y_Cells(*grid, u" "_s), u"0 3 6 9 12 15 18 21 24 27 "_s);
-    builder->applySumQuickPick(0); // 奇数 replaces the selection
+    chooseSumQuickPick(0); // 奇数 replaces the selection
     EXPECT_TRUE(Collect_Y_Cells(*grid, u" "_s).startsWith(u"1 3 5 "_s));
     child<QPushButton>(u"SpeedButton3"_s)->click();
     EXPECT_EQ(Collect_Y_Cells(*grid, u" "_s), QString());
@@ -423,24 +443,24 @@ TEST_F(CommonBuilderTest, PositionEntriesAreAddedModifiedDeletedAndCounted)
 {
     builder->prepareNew(ConditionKind::PositionEntries, u"定位复式"_s, {});
     builder->show(); // clicks land on the laid-out grids
-    QTreeWidget *list = builder->entryList(ConditionKind::PositionEntries);
-    builder->addOrModifyEntry(ConditionKind::PositionEntries, true);
-    builder->addOrModifyEntry(ConditionKind::PositionEntries, false);
+    QTreeWidget *list = entryList(ConditionKind::PositionEntries);
+    addOrModifyEntry(ConditionKind::PositionEntries, true);
+    addOrModifyEntry(ConditionKind::PositionEntries, false);
     child<QPushButton>(u"Tj_Cmd_1_08_01_B_AllSelect"_s)->click();
     child<QPushButton>(u"Tj_Cmd_1_08_01_S_AllSelect"_s)->click();
-    builder->addOrModifyEntry(ConditionKind::PositionEntries, false);
+    addOrModifyEntry(ConditionKind::PositionEntries, false);
     child<QPushButton>(u"Tj_Cmd_1_08_01_G_AllSelect"_s)->click();
-    builder->addOrModifyEntry(ConditionKind::PositionEntries, false);
+    addOrModifyEntry(ConditionKind::PositionEntries, false);
     EXPECT_EQ(messages.texts(), (QStringList{u"您没有选择可以修改的条件"_s, u"复式输入格式不正确!"_s,
                                              u"复式输入格式不正确!"_s, u"请设置中出位置!"_s}));
     EXPECT_EQ(list->topLevelItemCount(), 0);
 
     child<QCheckBox>(u"Con_Tj_Cmd_1_08_01_04"_s)->click(); // 3个位置正确
-    builder->addOrModifyEntry(ConditionKind::PositionEntries, false);
+    addOrModifyEntry(ConditionKind::PositionEntries, false);
     child<QCheckBox>(u"Con_Tj_Cmd_1_08_01_03"_s)->click();
     child<QRadioButton>(u"Con_Tj_Cmd_1_08_01_06"_s)->click(); // 排除
     child<QCheckBox>(u"Con_Tj_Cmd_1_08_01_07"_s)->click();    // 容错
-    builder->addOrModifyEntry(ConditionKind::PositionEntries, false);
+    addOrModifyEntry(ConditionKind::PositionEntries, false);
     EXPECT_EQ(listNumbers(ConditionKind::PositionEntries), (QStringList{u"1"_s, u"2"_s}));
     EXPECT_EQ(list->topLevelItem(1)->text(2), u"0123456789/0123456789/0123456789"_s);
     EXPECT_EQ(list->topLevelItem(1)->text(3), u"23"_s);
@@ -463,7 +483,7 @@ TEST_F(CommonBuilderTest, PositionEntriesAreAddedModifiedDeletedAndCounted)
     EXPECT_EQ(list->topLevelItem(1)->text(2), u"0123456789/0123456789/9"_s);
 
     // A third entry; deleting the second leaves the numbers 1 and 3.
-    builder->addOrModifyEntry(ConditionKind::PositionEntries, false);
+    addOrModifyEntry(ConditionKind::PositionEntries, false);
     list->clearSelection();
     list->topLevelItem(1)->setSelected(true);
     child<QPushButton>(u"Con_Tj_Cmd_1_08_01_10"_s)->click();
@@ -473,7 +493,12 @@ TEST_F(CommonBuilderTest, PositionEntriesAreAddedModifiedDeletedAndCounted)
     // Switched off by its flag picture: counted out, still written.
     list->clearSelection();
     const QRect cell = list->visualItemRect(list->topLevelItem(1));
-    FlagColumns *flags = builder->entryFlags(ConditionKind::PositionEntries);
+    // The list's flag rules, a plain QObject child of it.
+    FlagColumns *flags = nullptr;
+    for (QObject *c : list->children())
+        if (auto *f = dynamic_cast<FlagColumns *>(c))
+            flags = f;
+    ASSERT_NE(flags, nullptr);
     const QRect icon = flags->iconRect(1, cell);
     ASSERT_TRUE(flags->hover(icon.center()));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, icon.center());
@@ -503,12 +528,12 @@ TEST_F(CommonBuilderTest, ModifyTakesTheFirstSelectedEntryInListOrder)
 {
     builder->prepareNew(ConditionKind::DigitGroups, u"号码组"_s, {});
     builder->show();
-    QTreeWidget *list = builder->entryList(ConditionKind::DigitGroups);
+    QTreeWidget *list = entryList(ConditionKind::DigitGroups);
     for (int c : {0, 1, 2})
         clickCell(u"Tj_09_Grid_1"_s, 0, c);
     clickCell(u"Tj_09_Grid_2"_s, 0, 1);
     for (int i = 0; i < 3; ++i)
-        builder->addOrModifyEntry(ConditionKind::DigitGroups, false);
+        addOrModifyEntry(ConditionKind::DigitGroups, false);
     ASSERT_EQ(list->topLevelItemCount(), 3);
     // The third picked first, then the second (as Ctrl+click does).
     list->clearSelection();
@@ -516,7 +541,7 @@ TEST_F(CommonBuilderTest, ModifyTakesTheFirstSelectedEntryInListOrder)
     list->topLevelItem(1)->setSelected(true);
     child<QPushButton>(u"SpeedButton1"_s)->click();
     clickCell(u"Tj_09_Grid_1"_s, 0, 9);
-    builder->addOrModifyEntry(ConditionKind::DigitGroups, true);
+    addOrModifyEntry(ConditionKind::DigitGroups, true);
     EXPECT_EQ(list->topLevelItem(0)->text(2), u"012"_s);
     EXPECT_EQ(list->topLevelItem(1)->text(2), u"9"_s);
     EXPECT_EQ(list->topLevelItem(2)->text(2), u"012"_s);
@@ -527,7 +552,7 @@ TEST_F(CommonBuilderTest, GroupEntriesAndTheirRecords)
 {
     builder->prepareNew(ConditionKind::DigitGroups, u"号码组"_s, {});
     builder->show();
-    builder->addOrModifyEntry(ConditionKind::DigitGroups, false);
+    addOrModifyEntry(ConditionKind::DigitGroups, false);
     EXPECT_EQ(messages.texts(), QStringList{u"号码组输入格式不正确!"_s});
     for (int c : {0, 1, 2, 3})
         clickCell(u"Tj_09_Grid_1"_s, 0, c);
@@ -537,7 +562,7 @@ TEST_F(CommonBuilderTest, GroupEntriesAndTheirRecords)
     child<QRadioButton>(u"Con_Tj_Cmd_1_09_01_02"_s)->click(); // 重复数字算多个
     child<QPushButton>(u"Con_Tj_Cmd_1_09_01_06"_s)->click();
     EXPECT_EQ(listNumbers(ConditionKind::DigitGroups), (QStringList{u"1"_s, u"2"_s}));
-    QTreeWidget *list = builder->entryList(ConditionKind::DigitGroups);
+    QTreeWidget *list = entryList(ConditionKind::DigitGroups);
     list->setCurrentItem(list->topLevelItem(0));
     EXPECT_TRUE(child<QRadioButton>(u"Con_Tj_Cmd_1_09_01_01"_s)->isChecked());
     child<QPushButton>(u"SpeedButton1"_s)->click();
