@@ -30,7 +30,7 @@ class SchemeTrackingWindow : public QDialog
     int selectedScheme() const;
     void selectScheme(int index);
 
-    // --- handlers (public so that tests drive them as the buttons do) --
+    // --- what its buttons do ---------------------------------------------
     // 添加方案: a condition file from a file dialog, tracked without 总容错.
     void addFromFile();
     void removeSelected();
@@ -38,8 +38,6 @@ class SchemeTrackingWindow : public QDialog
     void betSelected();
     void exportText();
     void exportExcel();
-
-    // --- controls ------------------------------------------------------
 
   signals:
     // 回测: the backtest window on this scheme.
