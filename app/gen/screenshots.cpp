@@ -429,8 +429,7 @@ Result<QWidget *> showSchemeTracking(Program &program)
                        QStringLiteral("1"),
                        QStringLiteral("0"),
                        QStringLiteral("复码个数~0~1~0&") + (*sets)->joined() + QStringLiteral("%0")};
-    digit.basis = {program.session.history().lottery.name, Builders::newestIssue(program.session.drawGrid()),
-                   true};
+    digit.basis = {program.session.history().lottery.name, newestIssue(program.session.drawGrid()), true};
     const ConditionList digits = {digit};
     const QString folder = program.session.dataFolder();
     const struct

@@ -376,9 +376,9 @@ Result<EveRows> prepareEveRows(const ConditionList &rows, const GridData &drawGr
         eve.preparedIndex = int(k);
         // Every prepared row's name is a kind: the run refuses others.
         const ConditionKindFacts &facts = kindFacts(Kind_Of_Name(row.name).value_or(kNoKind));
-        if (Builders::readsDraws(row)) {
+        if (readsDraws(row)) {
             // 已出号码 reads the grid it runs on: it follows by nature.
-            const bool rebuilt = facts.readsDrawGrid || Builders::followsDrawsOf(row, lottery);
+            const bool rebuilt = facts.readsDrawGrid || followsDrawsOf(row, lottery);
             eveRows.drawRows.append({prepared[k].rowNumber, row.name, rebuilt, row.basis});
             if (!rebuilt)
                 continue; // a fixed row is tested as it is bet
@@ -390,9 +390,9 @@ Result<EveRows> prepareEveRows(const ConditionList &rows, const GridData &drawGr
         }
         // A 任意位合 row without a category has no sub-condition that reads
         // the sets: they stay as written.
-        if (!Builders::readsDraws(row) || !prepared[k].test.readsDigitSets())
+        if (!readsDraws(row) || !prepared[k].test.readsDigitSets())
             continue;
-        const int category = Builders::splitSetsPiece(row.content).category.value_or(0);
+        const int category = splitSetsPiece(row.content).category.value_or(0);
         if (const Status shown = Builders::categoryShown(drawGrid, category, QStringLiteral("无法计算码集"));
             !shown)
             return Failure(QStringLiteral("第") + QString::number(prepared[k].rowNumber) +

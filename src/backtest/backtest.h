@@ -57,7 +57,7 @@ struct Options
     // --by-tolerance and --by-row.
     bool chances = true;
     // The lottery of the draw grid. Digit-set rows that follow the draws of
-    // this lottery (Builders::followsDrawsOf; empty: of any) are made again
+    // this lottery (followsDrawsOf; empty: of any) are made again
     // on every eve; fixed rows and rows of another lottery are tested as
     // written, as they are bet.
     QString lottery = {};

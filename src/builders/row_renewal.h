@@ -2,6 +2,7 @@
 
 #include "common/grid_data.h"
 #include "filter/condition_row.h"
+#include "filter/row_basis.h"
 
 #include <QList>
 #include <QString>
@@ -16,31 +17,6 @@
 // window, numyra-cli and the scheme tracking all renew through here.
 namespace Builders {
 
-// The issue of the newest draw the main draw grid shows; empty without draws.
-QString newestIssue(const GridData &drawGrid);
-
-// Whether a row's values are made from the draws: 已出号码, and the rows of
-// the digit-set kinds (任意位合 only with a category, else it reads no set).
-bool readsDraws(const ConditionRow &row);
-
-// Whether a row is made again from the draws of lottery: it reads the
-// draws, follows them and is a row of that lottery. An empty lottery
-// stands for the lottery of whichever rows follow (a draw file names
-// none).
-bool followsDrawsOf(const ConditionRow &row, const QString &lottery);
-
-// A digit-set row's content around its sets piece (the last non-blank "&"
-// piece): the records before it, "%category" and anything after the sets,
-// and the category; no category for a content without "%" (0 for one that
-// is not a number).
-struct SetsPiece
-{
-    QString head;
-    QString tail;
-    std::optional<int> category;
-};
-SetsPiece splitSetsPiece(const QString &content);
-
 struct RowRenewal
 {
     // Rows (0-based) whose sets or basis issue were rewritten.
@@ -53,27 +29,12 @@ struct RowRenewal
 };
 
 // Renews the rows of rows that follow the draws of lottery (see
-// followsDrawsOf) from drawGrid, the lottery's main draw grid as
+// followsDrawsOf, filter/row_basis.h) from drawGrid, the lottery's main draw grid as
 // buildDrawGrid builds it: a digit-set row gets the sets of the latest
 // numbers of its category and the newest issue, an 已出号码 row (which reads
 // the grid when it runs) the newest issue. Fixed rows, rows of another
 // lottery and rows that read no draws are left alone; a grid without draws
 // renews nothing.
 RowRenewal renewFollowingRows(ConditionList &rows, const QString &lottery, const GridData &drawGrid);
-
-// What the condition list shows beside a row whose values are not those
-// of the latest draws of the lottery shown: a row of another lottery
-// ("来自福彩3D"), a row on an older (or other) issue than the newest
-// ("基于 2026224 期": fixed, or following but not renewable), a digit-set
-// row that recorded no issue ("未记录期号"); text empty when there is
-// nothing to say. cell is the same under the list's caption "基于"
-// ("2026224期", "福彩3D", "未记录"); tip says what it means for the player.
-struct BasisMark
-{
-    QString text;
-    QString cell;
-    QString tip;
-};
-BasisMark basisMark(const ConditionRow &row, const QString &lottery, const QString &newestIssue);
 
 } // namespace Builders

@@ -85,7 +85,7 @@ struct Options
     int shortDraws = kShortDraws;
     // The lottery of the draw grid: the rows that follow its draws are
     // made again on every eve and renewed from the newest draws for the
-    // next one (Builders::followsDrawsOf; empty: of any lottery); fixed
+    // next one (followsDrawsOf; empty: of any lottery); fixed
     // rows are tested and bet as written.
     QString lottery = {};
 };

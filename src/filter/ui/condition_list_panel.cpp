@@ -1,6 +1,5 @@
 #include "filter/ui/condition_list_panel.h"
 
-#include "builders/row_renewal.h"
 #include "common/ui/flag_columns.h"
 #include "common/ui/msg.h"
 #include "common/ui/named_button.h"
@@ -22,9 +21,10 @@
 #include <QVBoxLayout>
 
 ConditionListPanel::ConditionListPanel(const QString &workingCopy, const QPixmap *flagOn,
-                                       const QPixmap *flagOff, QWidget *parent)
+                                       const QPixmap *flagOff, RowRenewer renewRows, QWidget *parent)
     : QWidget(parent)
     , m_workingCopy(workingCopy)
+    , m_renewRows(std::move(renewRows))
 {
     setObjectName(QStringLiteral("TabSheet_Tj"));
     auto *pv = new QVBoxLayout(this);
@@ -275,7 +275,7 @@ void ConditionListPanel::syncConditionList()
             item->setTextAlignment(c, Qt::AlignCenter);
         m_conditionList->addTopLevelItem(item);
     }
-    const QString newest = m_drawGrid ? Builders::newestIssue(*m_drawGrid) : QString();
+    const QString newest = m_drawGrid ? newestIssue(*m_drawGrid) : QString();
     bool marked = false;
     for (int i = 0; i < m_rows.size(); ++i) {
         QTreeWidgetItem *item = m_conditionList->topLevelItem(i);
@@ -283,7 +283,7 @@ void ConditionListPanel::syncConditionList()
         for (int c = ColUse; c < ColCount; ++c)
             item->setText(c, cellText(m_rows[i], c));
         // The mark is shown beside the data, never in its cells.
-        const Builders::BasisMark mark = Builders::basisMark(m_rows[i], m_lottery, newest);
+        const BasisMark mark = basisMark(m_rows[i], m_lottery, newest);
         item->setText(ColBasis, mark.cell);
         for (int c : {int(ColName), int(ColBasis)}) {
             item->setToolTip(c, mark.text.isEmpty() ? QString() : mark.text + u'\n' + mark.tip);
@@ -296,9 +296,9 @@ void ConditionListPanel::syncConditionList()
 
 bool ConditionListPanel::renewRows()
 {
-    if (!m_drawGrid || m_lottery.isEmpty())
+    if (!m_drawGrid || m_lottery.isEmpty() || !m_renewRows)
         return false;
-    return !Builders::renewFollowingRows(m_rows, m_lottery, *m_drawGrid).changed.isEmpty();
+    return m_renewRows(m_rows, m_lottery, *m_drawGrid);
 }
 
 void ConditionListPanel::setDraws(const QString &lottery, const GridData *drawGrid)

@@ -3,6 +3,7 @@
 #include "filter/condition_kind.h"
 #include "filter/condition_row.h"
 #include "filter/filter_run.h"
+#include "filter/row_basis.h"
 
 #include <QWidget>
 #include <optional>
@@ -37,14 +38,16 @@ class ConditionListPanel : public QWidget
     Q_OBJECT
   public:
     // List columns; 条件内容 is never shown. 基于 shows only while a row is
-    // marked (Builders::basisMark): a row of another lottery, or one whose
+    // marked (basisMark): a row of another lottery, or one whose
     // draw-made values are not the newest draws'; it is no cell of the row.
     enum Column { ColNo, ColUse, ColName, ColCounts, ColKeep, ColTolerant, ColBasis, ColContent, ColCount };
 
     // workingCopy: the file every change is written to. flagOn, flagOff:
     // the flag pictures, owned by the window (released at shutdown).
+    // renewRows: renews the rows that follow the draws (none: no row is
+    // renewed).
     ConditionListPanel(const QString &workingCopy, const QPixmap *flagOn, const QPixmap *flagOff,
-                       QWidget *parent = nullptr);
+                       RowRenewer renewRows, QWidget *parent = nullptr);
 
     // Start: the conditions of the working copy; an unreadable one is moved
     // aside and the user told where.
@@ -66,7 +69,7 @@ class ConditionListPanel : public QWidget
 
     // The lottery shown and its main draw grid (nullptr while it is being
     // rebuilt): the rows that follow its draws are renewed from it
-    // (Builders::renewFollowingRows), now and whenever rows come from a
+    // (the renewer it was made with), now and whenever rows come from a
     // file, setConditions or 撤销删除所有行, and the working copy is saved
     // when any changed; the marks are
     // shown against it. The grid must outlive the panel or the next call.
@@ -146,4 +149,5 @@ class ConditionListPanel : public QWidget
     bool m_workingCopyFailed = false;
     bool m_keepUnreadableCopy = false;
     bool m_released = false;
+    RowRenewer m_renewRows;
 };

@@ -26,7 +26,8 @@ const QString kWorkingCopy = QStringLiteral("~tmp_tj.ag");
 
 TF_ZuHaoSuoShui::TF_ZuHaoSuoShui(Session &session, const Get_Bmp_Inf &valuePictures,
                                  TF_Jiaoji_Frm &baseDialog,
-                                 std::function<TF_VennorConvert &()> drawNumberDialog, QWidget *parent)
+                                 std::function<TF_VennorConvert &()> drawNumberDialog, RowRenewer renewRows,
+                                 QWidget *parent)
     : QWidget(parent)
     , m_session(session)
     , m_baseDialog(baseDialog)
@@ -58,7 +59,7 @@ TF_ZuHaoSuoShui::TF_ZuHaoSuoShui(Session &session, const Get_Bmp_Inf &valuePictu
     m_betCountLabel->setStyleSheet(QStringLiteral("color: rgb(200, 0, 0);"));
 
     m_selection = new DigitSelectionPanel(valuePictures, this);
-    QWidget *pages = buildPageControl(std::move(drawNumberDialog));
+    QWidget *pages = buildPageControl(std::move(drawNumberDialog), std::move(renewRows));
     m_betList = new BetListPanel(this);
 
     connect(m_selection, &DigitSelectionPanel::betsRequested, this, &TF_ZuHaoSuoShui::generateBets);
@@ -121,7 +122,8 @@ TF_ZuHaoSuoShui::TF_ZuHaoSuoShui(Session &session, const Get_Bmp_Inf &valuePictu
 
 TF_ZuHaoSuoShui::~TF_ZuHaoSuoShui() = default;
 
-QWidget *TF_ZuHaoSuoShui::buildPageControl(std::function<TF_VennorConvert &()> drawNumberDialog)
+QWidget *TF_ZuHaoSuoShui::buildPageControl(std::function<TF_VennorConvert &()> drawNumberDialog,
+                                           RowRenewer renewRows)
 {
     m_pagePanel = new QWidget(this);
     m_pagePanel->setObjectName(QStringLiteral("PagePanel"));
@@ -130,7 +132,7 @@ QWidget *TF_ZuHaoSuoShui::buildPageControl(std::function<TF_VennorConvert &()> d
     v->setContentsMargins(0, 0, 0, 0);
     m_pageTabs = new QTabWidget(m_pagePanel);
     m_pageTabs->setObjectName(QStringLiteral("bsSkinPageControl2"));
-    m_conditions = new ConditionListPanel(workingCopyPath(), &m_flagOn, &m_flagOff);
+    m_conditions = new ConditionListPanel(workingCopyPath(), &m_flagOn, &m_flagOff, std::move(renewRows));
     m_pageTabs->addTab(m_conditions, QStringLiteral("条件过滤"));
     addSetPages(std::move(drawNumberDialog));
     connect(m_pageTabs, &QTabWidget::currentChanged, this, &TF_ZuHaoSuoShui::updatePageCaption);

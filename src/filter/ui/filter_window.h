@@ -1,5 +1,7 @@
 #pragma once
 
+#include "filter/row_basis.h"
+
 #include "filter/condition_kind.h"
 #include "filter/condition_row.h"
 #include "filter/filter_run.h"
@@ -49,7 +51,8 @@ class TF_ZuHaoSuoShui : public QWidget
     // the window adds. drawNumberDialog: the generator 生成开奖号码, asked
     // for when the bet list opens it (it may be made on its first use).
     TF_ZuHaoSuoShui(Session &session, const Get_Bmp_Inf &valuePictures, TF_Jiaoji_Frm &baseDialog,
-                    std::function<TF_VennorConvert &()> drawNumberDialog, QWidget *parent = nullptr);
+                    std::function<TF_VennorConvert &()> drawNumberDialog, RowRenewer renewRows,
+                    QWidget *parent = nullptr);
     ~TF_ZuHaoSuoShui() override;
 
     // Centres the window the first time it is shown.
@@ -95,7 +98,7 @@ class TF_ZuHaoSuoShui : public QWidget
     bool eventFilter(QObject *watched, QEvent *event) override;
 
   private:
-    QWidget *buildPageControl(std::function<TF_VennorConvert &()> drawNumberDialog);
+    QWidget *buildPageControl(std::function<TF_VennorConvert &()> drawNumberDialog, RowRenewer renewRows);
     // The set pages join the page control, each handing on what it makes.
     void addSetPages(std::function<TF_VennorConvert &()> drawNumberDialog);
     void placeStepLabels();

@@ -1,6 +1,7 @@
 #include "root/ui/composition_root.h"
 
 #include "backtest/ui/backtest_window.h"
+#include "builders/row_renewal.h"
 #include "builders/ui/attribute_builder.h"
 #include "builders/ui/common_builder.h"
 #include "builders/ui/pair_builder.h"
@@ -33,6 +34,17 @@
 #include <QDir>
 #include <QScreen>
 #include <QSpinBox>
+
+namespace {
+
+// The filter window renews its rows that follow the draws with the
+// builders' sets, handed in here so that it needs no builder.
+bool renewRowsFromDraws(ConditionList &rows, const QString &lottery, const GridData &drawGrid)
+{
+    return !Builders::renewFollowingRows(rows, lottery, drawGrid).changed.isEmpty();
+}
+
+} // namespace
 
 CompositionRoot::CompositionRoot(Session &session)
     : m_session(session)
@@ -102,7 +114,7 @@ TF_ZuHaoSuoShui &CompositionRoot::filterWindow()
         // The draw-number generator waits until the bet list opens it.
         m_filter = new TF_ZuHaoSuoShui(
             m_session, m_main->guoLvPictures(), base,
-            [this]() -> TF_VennorConvert & { return drawNumberDialog(); }, m_main.get());
+            [this]() -> TF_VennorConvert & { return drawNumberDialog(); }, renewRowsFromDraws, m_main.get());
         connect(m_filter, &TF_ZuHaoSuoShui::printRequested, this, &CompositionRoot::print);
         connect(m_filter, &TF_ZuHaoSuoShui::newConditionRequested, this,
                 [this](ConditionKind kind) { openBuilder(kind, -1); });

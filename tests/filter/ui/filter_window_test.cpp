@@ -1,3 +1,4 @@
+#include "builders/row_renewal.h"
 #include "filter/ui/filter_window.h"
 
 #include "filter/ui/condition_list_panel.h"
@@ -43,6 +44,12 @@
 using namespace Qt::StringLiterals;
 
 namespace {
+
+// The rows' renewal the composition root hands the filter window.
+bool renewRows(ConditionList &rows, const QString &lottery, const GridData &drawGrid)
+{
+    return !Builders::renewFollowingRows(rows, lottery, drawGrid).changed.isEmpty();
+}
 
 using Col = ConditionListPanel::Column;
 
@@ -134,8 +141,9 @@ class FilterWindowTest : public ::testing::Test
     // The window as the program makes it: created, then shown.
     std::unique_ptr<TF_ZuHaoSuoShui> open()
     {
-        auto w = std::make_unique<TF_ZuHaoSuoShui>(session, TestSupport::valuePictures(), base,
-                                                   [this]() -> TF_VennorConvert & { return generator; });
+        auto w = std::make_unique<TF_ZuHaoSuoShui>(
+            session, TestSupport::valuePictures(), base, [this]() -> TF_VennorConvert & { return generator; },
+            renewRows);
         w->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(w.get()));
         return w;

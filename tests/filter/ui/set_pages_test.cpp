@@ -1,3 +1,4 @@
+#include "builders/row_renewal.h"
 #include "common/text_file.h"
 #include "common/ui/msg.h"
 #include "common/ui/picture_sets.h"
@@ -35,6 +36,12 @@
 using namespace Qt::StringLiterals;
 
 namespace {
+
+// The rows' renewal the composition root hands the filter window.
+bool renewRows(ConditionList &rows, const QString &lottery, const GridData &drawGrid)
+{
+    return !Builders::renewFollowingRows(rows, lottery, drawGrid).changed.isEmpty();
+}
 
 const QStringList kForecast = {u"381"_s, u"159"_s, u"000"_s, u"907"_s, u"246"_s, u"555"_s};
 
@@ -144,8 +151,8 @@ class SetPagesTest : public ::testing::Test
         ASSERT_EQ(session->vennor().Vennor_Forecast, kForecast);
         base = std::make_unique<TF_Jiaoji_Frm>();
         generator = std::make_unique<TF_VennorConvert>();
-        w = std::make_unique<TF_ZuHaoSuoShui>(*session, noPictures, *base,
-                                              [this]() -> TF_VennorConvert & { return *generator; });
+        w = std::make_unique<TF_ZuHaoSuoShui>(
+            *session, noPictures, *base, [this]() -> TF_VennorConvert & { return *generator; }, renewRows);
         QObject::connect(w.get(), &TF_ZuHaoSuoShui::printRequested,
                          [this](const QStringList &numbers, bool betList) {
                              printed.append(numbers.join(u' ') + (betList ? u" (bets)"_s : QString()));
