@@ -18,7 +18,9 @@
 // The families are the plain charts (plain_charts.h, charts 1 … 36 on
 // M_Grid), the skew chart (skew_chart.h) and the slant-line charts
 // (slant_chart.h). A new family is one more file with a ChartFamily and
-// its layouts, and one catalogue row for each of its charts.
+// its layouts, and one catalogue row for each of its charts; a family
+// whose charts paint unlike the plain ones has its look in a file of the
+// windows (charts/ui/chart_look.h).
 namespace Charts {
 
 class ChartFamily;

@@ -1,8 +1,6 @@
 #include "charts/ui/chart_painter.h"
 
-#include "charts/plain_charts.h"
-#include "charts/skew_chart.h"
-#include "charts/slant_chart.h"
+#include "charts/ui/chart_look.h"
 
 #include "common/ui/fonts.h"
 #include "common/ui/grid_drawing.h"
@@ -24,13 +22,14 @@ const QColor ChartPainter::kPredictionLabel(192, 78, 59);
 const QColor ChartPainter::kHighlightBrush(233, 59, 30);
 const QColor ChartPainter::kHighlightText(255, 255, 0);
 
+const QString ChartPainter::kNumberTable = QStringLiteral("号码表");
+const QString ChartPainter::kPredictionRow = QStringLiteral("预测行");
+const QString ChartPainter::kStatLabels[kStatRows] = {
+    QStringLiteral("出现总次数"), QStringLiteral("当前遗漏值"), QStringLiteral("历史平均遗漏值"),
+    QStringLiteral("历史最大遗漏值"), QStringLiteral("历史最大连出值")};
+
 namespace {
 
-const QString kNumberTable = QStringLiteral("号码表");
-const QString kPredictionRow = QStringLiteral("预测行");
-const QString kStatLabels[kStatRows] = {QStringLiteral("出现总次数"), QStringLiteral("当前遗漏值"),
-                                        QStringLiteral("历史平均遗漏值"), QStringLiteral("历史最大遗漏值"),
-                                        QStringLiteral("历史最大连出值")};
 constexpr int kBallWidth = 18;
 
 } // namespace
@@ -66,24 +65,11 @@ ChartPainter::ChartPainter(const Get_Bmp_Inf &qiu)
         m_divider = *divider;
 }
 
-const ChartPainter::Look *ChartPainter::lookOf(const ChartFamily *family)
-{
-    static const Look looks[] = {
-        {plainFamily, &ChartPainter::paintPlainCell, &ChartPainter::plainMergedBlock},
-        {skewFamily, &ChartPainter::paintSkewCell, &ChartPainter::skewMergedBlock},
-        {slantFamily, &ChartPainter::paintSlantCell, &ChartPainter::slantMergedBlock},
-    };
-    for (const Look &look : looks)
-        if (&look.family() == family)
-            return &look;
-    return nullptr;
-}
-
 void ChartPainter::setChart(const CatalogueEntry *chart, const GridData &grid)
 {
     m_chart = chart;
     m_layout = chart ? &chart->layout : nullptr;
-    m_look = chart ? lookOf(chart->family) : nullptr;
+    m_look = chart ? ChartLook::lookOf(*chart->family) : nullptr;
     m_missing = chart ? chart->family->missingCounts(*chart, grid) : MissingCounts();
 }
 
@@ -99,7 +85,9 @@ void ChartPainter::attach(StringGrid &grid)
 
 QRect ChartPainter::mergedBlock(const GridData &grid, int row, int col) const
 {
-    return m_look ? (this->*m_look->merged)(grid, row, col) : QRect();
+    if (!m_chart)
+        return QRect();
+    return m_look ? m_look->mergedBlock(*this, grid, row, col) : plainMergedBlock(grid, row, col);
 }
 
 QRect ChartPainter::plainMergedBlock(const GridData &grid, int row, int col) const
@@ -326,8 +314,12 @@ void ChartPainter::drawCodeList(QPainter &p, const QRect &rect, const QString &l
 
 void ChartPainter::paintCell(QPainter &p, const StringGrid &grid, int row, int col, const QRect &rect) const
 {
+    if (!m_chart)
+        return;
     if (m_look)
-        (this->*m_look->paint)(p, grid, row, col, rect);
+        m_look->paintCell(*this, p, grid, row, col, rect);
+    else
+        paintPlainCell(p, grid, row, col, rect);
 }
 
 void ChartPainter::paintPlainCell(QPainter &p, const StringGrid &grid, int row, int col,
@@ -495,193 +487,10 @@ void ChartPainter::paintLines(QPainter &p, const StringGrid &grid) const
     p.restore();
 }
 
-QRect ChartPainter::skewMergedBlock(const GridData &grid, int row, int col) const
-{
-    const int rows = grid.rowCount();
-    if (rows < kSkewExtraRows)
-        return QRect();
-    const bool titleRow = row == 0 || row == rows - 1;
-    if (col < kFixedCols) {
-        if (row >= 1 && row <= 3)
-            return QRect(QPoint(col, 1), QPoint(col, 3));
-        if (titleRow || row == predictionRowOf(grid) || row >= firstStatisticsRow(grid))
-            return QRect(QPoint(0, row), QPoint(kFixedCols - 1, row));
-        return QRect();
-    }
-    if (!m_layout)
-        return QRect();
-    if (titleRow)
-        if (const ColumnGroup *g = groupOf(*m_layout, col)) {
-            const auto [first, last] = titleSpan(*g);
-            return QRect(QPoint(first, row), QPoint(last, row));
-        }
-    if (row == 1)
-        if (const TitledSpan *s = spanOf(m_layout->captionSpans, col))
-            return QRect(QPoint(s->first, row), QPoint(s->last, row));
-    return QRect();
-}
-
-void ChartPainter::paintSkewCell(QPainter &p, const StringGrid &grid, int row, int col,
-                                 const QRect &rect) const
-{
-    if (!m_layout)
-        return;
-    const GridData &data = grid.data();
-    const int rows = data.rowCount();
-    const int last = kFixedCols - 1;
-    const ColumnGroup *group = col < kFixedCols ? nullptr : groupOf(*m_layout, col);
-    if (row == 0 || row == rows - 1) {
-        if (group) {
-            const auto [first, end] = titleSpan(*group);
-            Draw_Merged_Cols(p, grid, rect, Qt::black, m_titleText, kBand, first, end, row, col,
-                             group->title);
-        } else {
-            Draw_Merged_Cols(p, grid, rect, Qt::black, m_titleText, kBand, 0, last, row, col, kNumberTable);
-        }
-    } else if (row >= 1 && row <= 3) {
-        if (col < kFixedCols) {
-            Draw_Merged_Block(p, grid, rect, m_titleText, kBand, col, col, 1, 3, row, col, data.cell(3, col));
-        } else if (const TitledSpan *s = row == 1 ? spanOf(m_layout->captionSpans, col) : nullptr) {
-            Draw_Merged_Cols(p, grid, rect, Qt::black, m_titleText, kBand, s->first, s->last, row, col,
-                             s->title);
-        } else {
-            p.fillRect(rect, kBand);
-            drawCentred(p, rect, data.cell(row, col), Qt::black, m_cellText, kBand, rect.top() + 4);
-            // A column reads as one caption downwards: the borders below
-            // rows 1 and 2 are painted over.
-            if (row < 3)
-                p.fillRect(QRect(rect.left(), rect.bottom() - 1, rect.width() + grid.gridLineWidth(), 3),
-                           kBand);
-        }
-    } else if (row == captionsAgainRow(data)) {
-        drawCaption(p, rect, data.cell(row, col));
-    } else if (row >= firstStatisticsRow(data)) {
-        const int i = row - firstStatisticsRow(data);
-        if (col < kFixedCols) {
-            Draw_Merged_Cols(p, grid, rect, Qt::black, m_labelText, kBand, 0, last, row, col, kStatLabels[i]);
-        } else {
-            const QColor &background = i % 2 == 0 ? kStatistics : kBand;
-            p.fillRect(rect, background);
-            drawStatistic(p, rect, data.cell(row, col), background);
-        }
-    } else if (col < kFixedCols) {
-        if (row == predictionRowOf(data))
-            Draw_Merged_Cols(p, grid, rect, Qt::black, m_labelText, kBand, 0, last, row, col, kPredictionRow);
-        else
-            paintFixedCell(p, grid, row, col, rect);
-    } else if (group) {
-        p.fillRect(rect, groupColour(group->background));
-        const QString &text = data.cell(row, col);
-        if (!text.isEmpty())
-            drawBall(p, rect, group->prefix + text);
-        else if (row != predictionRowOf(data))
-            drawMissingCount(p, row, col, rect, groupColour(group->background));
-    }
-    paintLayoutDividers(p, col, rect);
-}
-
 void ChartPainter::paintLayoutDividers(QPainter &p, int col, const QRect &rect) const
 {
     if (dividerRightOf(*m_layout, col))
         drawDivider(p, rect, false);
     if (dividerLeftOf(*m_layout, col))
         drawDivider(p, rect, true);
-}
-
-namespace {
-
-// The title over col of a chart on a grid of its own: a fixed title or its
-// group's.
-std::optional<TitledSpan> titleOver(const ChartLayout &layout, int col)
-{
-    if (const TitledSpan *s = spanOf(layout.fixedTitles, col))
-        return *s;
-    if (const ColumnGroup *g = groupOf(layout, col)) {
-        const auto [first, last] = titleSpan(*g);
-        return TitledSpan{first, last, g->title};
-    }
-    return std::nullopt;
-}
-
-} // namespace
-
-QRect ChartPainter::slantMergedBlock(const GridData &grid, int row, int col) const
-{
-    if (row == 0 && col == 0)
-        return QRect(QPoint(0, 0), QPoint(0, 1));
-    if (row == 0 && m_layout)
-        if (const std::optional<TitledSpan> s = titleOver(*m_layout, col))
-            return QRect(QPoint(s->first, 0), QPoint(s->last, 0));
-    if (m_chart && row == m_chart->family->predictionRow(*m_chart, grid) && col < kSlantLineCol)
-        return QRect(QPoint(0, row), QPoint(kSlantLineCol - 1, row));
-    return QRect();
-}
-
-void ChartPainter::paintSlantCell(QPainter &p, const StringGrid &grid, int row, int col,
-                                  const QRect &rect) const
-{
-    if (!m_layout)
-        return;
-    const GridData &data = grid.data();
-    // The digit the slant line starts from, in the draw and in the line.
-    const int pivot = kSlantDrawCol + m_layout->variant;
-    const int linePivot = kSlantLineCol + m_layout->variant;
-    const int lastDraw = m_chart->family->drawRows(*m_chart, data).last;
-    const int prediction = m_chart->family->predictionRow(*m_chart, data);
-    if (row == 0 || row == 1) {
-        if (col == 0) {
-            Draw_Merged_Block(p, grid, rect, m_titleText, kBand, 0, 0, 0, 1, row, col, data.cell(1, 0));
-        } else if (row == 0) {
-            if (const std::optional<TitledSpan> s = titleOver(*m_layout, col))
-                Draw_Merged_Cols(p, grid, rect, Qt::black, m_titleText, kBand, s->first, s->last, row, col,
-                                 s->title);
-        } else {
-            p.fillRect(rect, kBand);
-            drawCentred(p, rect, data.cell(1, col), col == pivot ? kPredictionLabel : Qt::black, m_cellText,
-                        kBand);
-        }
-    } else if (row <= lastDraw) {
-        const QString &text = data.cell(row, col);
-        const ColumnGroup *group = groupOf(*m_layout, col);
-        if (col < kSlantLineCol) {
-            // The digits a slant line can start from in number blue, the
-            // issue and the other digits grey.
-            const bool startDigit =
-                col >= kSlantDrawCol && col <= kSlantDrawCol + kLastSlantChart - kFirstSlantChart;
-            p.fillRect(rect, Qt::white);
-            drawCentred(p, rect, text, startDigit ? kNumberBlue : kTextGrey, m_cellText, Qt::white);
-        } else if (col < kSlantFixedCols) {
-            p.fillRect(rect, Qt::white);
-            drawCentred(p, rect.adjusted(2, 0, 0, 0), text, col == linePivot ? kPredictionLabel : kTextGrey,
-                        m_cellText, Qt::white, -1, rect);
-        } else if (group && group->look == MarkLook::Text) {
-            p.fillRect(rect, groupColour(group->background));
-            drawCentred(p, rect, text, Qt::black, m_cellText, groupColour(group->background));
-        } else if (group) {
-            p.fillRect(rect, groupColour(group->background));
-            if (!text.isEmpty()) {
-                if (const QPixmap *ball = m_qiu.loaded(QString(group->prefix + text));
-                    ball && !ball->isNull())
-                    p.drawPixmap(QPoint(rect.left() + 1, rect.top() + 1), *ball);
-            } else {
-                drawMissingCount(p, row, col, rect, groupColour(group->background));
-            }
-        }
-    } else {
-        p.fillRect(rect, Qt::white);
-        const QString &text = data.cell(row, col);
-        if (col >= kSlantLineCol && col < kSlantFixedCols) {
-            p.setPen(QColor(192, 192, 192));
-            p.drawRect(rect.adjusted(0, 0, -1, -1));
-            // Inside the border just drawn.
-            drawCentred(p, rect.adjusted(2, 0, 0, 0), text, kTextGrey, m_cellText, Qt::white, -1,
-                        rect.adjusted(1, 1, -1, -1));
-        } else if (col < kSlantLineCol && row == prediction) {
-            Draw_Merged_Cols(p, grid, rect, Qt::black, m_titleText, Qt::white, 0, kSlantLineCol - 1, row, col,
-                             QStringLiteral("下期预测------->"));
-        } else if (col >= kSlantFixedCols) {
-            drawCentred(p, rect, text, Qt::black, m_smallText, Qt::white);
-        }
-    }
-    paintLayoutDividers(p, col, rect);
 }

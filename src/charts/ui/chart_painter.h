@@ -14,6 +14,7 @@
 #include <array>
 #include <vector>
 
+class ChartLook;
 class Get_Bmp_Inf;
 class QPainter;
 
@@ -38,8 +39,8 @@ class ChartPainter
 
     // The chart now shown in grid (nullptr: none). Call after every
     // rebuild: the missing counts are taken from the grid here. The cells
-    // are painted in the look of the chart's family (the plain charts',
-    // the skew chart's header rows, the slant charts' diagonal), with the
+    // are painted in the look of the chart's family (the plain charts'
+    // here, another family's in its look file, chart_look.h), with the
     // titles, colours and dividers of its layout.
     void setChart(const Charts::CatalogueEntry *chart, const GridData &grid);
     const Charts::CatalogueEntry *chart() const { return m_chart; }
@@ -65,10 +66,37 @@ class ChartPainter
     // The height of a statistics row: its label and its figures.
     int statisticsRowHeight() const;
 
+    // What the looks of the families (chart_look.h) paint with.
+    static const QString kNumberTable, kPredictionRow;
+    static const QString kStatLabels[Charts::kStatRows];
+    const Charts::ChartLayout *layout() const { return m_layout; }
+    const Get_Bmp_Inf &pictures() const { return m_qiu; }
+    TextLayoutCache &titleText() const { return m_titleText; }
+    TextLayoutCache &labelText() const { return m_labelText; }
+    TextLayoutCache &cellText() const { return m_cellText; }
+    TextLayoutCache &smallText() const { return m_smallText; }
+    // The rows of the chart shown, as its family has them: the picks, the
+    // first statistics row (the row count without any), and the column
+    // captions again above the statistics.
+    int predictionRowOf(const GridData &grid) const;
+    int firstStatisticsRow(const GridData &grid) const;
+    int captionsAgainRow(const GridData &grid) const;
+    // The issue, the draw and its figures in the fixed columns of a draw row.
+    void paintFixedCell(QPainter &p, const StringGrid &grid, int row, int col, const QRect &rect) const;
+    // The dividers the layout gives col, and no others.
+    void paintLayoutDividers(QPainter &p, int col, const QRect &rect) const;
+    void drawMissingCount(QPainter &p, int row, int col, const QRect &rect, const QColor &background) const;
+    // Text centred in rect (top: its top edge, or centred vertically when
+    // negative) over filled (rect when null), just filled with background.
+    void drawCentred(QPainter &p, const QRect &rect, const QString &text, const QColor &colour,
+                     TextLayoutCache &cache, const QColor &background, int top = -1, QRect filled = {}) const;
+    void drawStatistic(QPainter &p, const QRect &rect, const QString &text, const QColor &background) const;
+    void drawCaption(QPainter &p, const QRect &rect, const QString &text) const;
+    void drawBall(QPainter &p, const QRect &rect, const QString &name) const;
+
   private:
     // The figures of the statistics rows: one- and two-digit ones larger.
     bool smallStatistics(const QString &text) const { return text.size() < 3; }
-    void drawStatistic(QPainter &p, const QRect &rect, const QString &text, const QColor &background) const;
     // Short texts drawn many times a frame (missing counts, statistics,
     // numbers) are shaped once and kept as pictures: shaping text is what
     // painting a chart costs most.
@@ -93,39 +121,10 @@ class ChartPainter
     void drawPictureOver(QPainter &p, QPoint at, TextStyle style, const QString &text, const QPixmap &picture,
                          const QColor &background, const QRect &filled) const;
 
-    // Each family's look: how its cells are painted and merged.
-    struct Look
-    {
-        const Charts::ChartFamily &(*family)();
-        void (ChartPainter::*paint)(QPainter &, const StringGrid &, int, int, const QRect &) const;
-        QRect (ChartPainter::*merged)(const GridData &, int, int) const;
-    };
-    static const Look *lookOf(const Charts::ChartFamily *family);
-    // The rows of the chart shown, as its family has them: the picks, the
-    // first statistics row (the row count without any), and the column
-    // captions again above the statistics.
-    int predictionRowOf(const GridData &grid) const;
-    int firstStatisticsRow(const GridData &grid) const;
-    int captionsAgainRow(const GridData &grid) const;
-
     void paintPlainCell(QPainter &p, const StringGrid &grid, int row, int col, const QRect &rect) const;
     QRect plainMergedBlock(const GridData &grid, int row, int col) const;
-    void paintFixedCell(QPainter &p, const StringGrid &grid, int row, int col, const QRect &rect) const;
     void paintValueCell(QPainter &p, const StringGrid &grid, int row, int col, const QRect &rect) const;
     void paintDividers(QPainter &p, int col, const QRect &rect) const;
-    // The dividers of the skew and slant charts: all of them from the layout.
-    void paintLayoutDividers(QPainter &p, int col, const QRect &rect) const;
-    void paintSkewCell(QPainter &p, const StringGrid &grid, int row, int col, const QRect &rect) const;
-    QRect skewMergedBlock(const GridData &grid, int row, int col) const;
-    void paintSlantCell(QPainter &p, const StringGrid &grid, int row, int col, const QRect &rect) const;
-    QRect slantMergedBlock(const GridData &grid, int row, int col) const;
-    void drawMissingCount(QPainter &p, int row, int col, const QRect &rect, const QColor &background) const;
-    // Text centred in rect (top: its top edge, or centred vertically when
-    // negative) over filled (rect when null), just filled with background.
-    void drawCentred(QPainter &p, const QRect &rect, const QString &text, const QColor &colour,
-                     TextLayoutCache &cache, const QColor &background, int top = -1, QRect filled = {}) const;
-    void drawCaption(QPainter &p, const QRect &rect, const QString &text) const;
-    void drawBall(QPainter &p, const QRect &rect, const QString &name) const;
     void drawCodeList(QPainter &p, const QRect &rect, const QString &list, const QString &highlighted) const;
     void drawDivider(QPainter &p, const QRect &rect, bool atLeft) const;
     const QString &numberText(int n) const;
@@ -133,7 +132,7 @@ class ChartPainter
     const Get_Bmp_Inf &m_qiu;
     const Charts::CatalogueEntry *m_chart = nullptr;
     const Charts::ChartLayout *m_layout = nullptr;
-    const Look *m_look = nullptr;
+    const ChartLook *m_look = nullptr; // nullptr: the plain charts' look
     Charts::Draw_Data m_lines;
     Charts::MissingCounts m_missing;
     QPixmap m_divider;

@@ -859,7 +859,8 @@ TEST_F(ChartPicturesTool, EveryChart)
             g->grab().save(name + u"end-left.png"_s);
             g->scrollToCell(last, g->colCount() - 1);
             g->grab().save(name + u"end-right.png"_s);
-            g->scrollToCell(0, g->fixedCols());
+            // The first row below the fixed ones: row 0 is always shown.
+            g->scrollToCell(g->fixedRows(), g->fixedCols());
             g->grab().save(name + u"top.png"_s);
         }
     }
