@@ -6,43 +6,36 @@
 #include "support/condition_samples.h"
 #include "support/synthetic_draws.h"
 
+#include "real_history.h"
+
 #include <benchmark/benchmark.h>
 
 #include <random>
 
 namespace {
 
-// The main grid of the real 福彩3D history, as the main window shows it.
-const GridData &realGrid()
-{
-    static const GridData grid = [] {
-        const Result<QStringList> lines =
-            TextFile::readLines(QStringLiteral(NUMYRA_SOURCE_DIR "/data/draws/fc3d.txt"));
-        // Timings of an empty history would look fine and mean nothing.
-        if (!lines)
-            qFatal("%s", qPrintable(lines.error()));
-        GridData g;
-        VennorResult vennor;
-        buildDrawGrid(g, *lines, 3, Vennor::defaultSeeds(), vennor);
-        return g;
-    }();
-    return grid;
-}
+using BenchHistory::realGrid;
 
 ConditionList schemeOf(const std::vector<ConditionKind> &kinds)
 {
     ConditionSamples::Rng rng(25);
     ConditionList rows;
+    int category = -1;
     for (ConditionKind kind : kinds) {
         ConditionRow r = ConditionSamples::sampleRow(kind, rng);
         r.use = QStringLiteral("1");
         r.tolerant = QStringLiteral("1");
         // 排除, as most rows of real schemes are: numbers stay in play.
         r.keep = QStringLiteral("0");
-        // The grid shows the draw numbers and Vennor1 … Vennor6 only.
+        // The grid shows the draw numbers and Vennor1 … Vennor6 only, and a
+        // scheme's rows name one category (the first row's that names one),
+        // as the builders hold a list to.
         const qsizetype percent = r.content.lastIndexOf(u'%');
-        if (percent >= 0)
-            r.content = r.content.left(percent + 1) + QString::number(r.content.mid(percent + 1).toInt() % 7);
+        if (percent >= 0) {
+            if (category < 0)
+                category = r.content.mid(percent + 1).toInt() % 7;
+            r.content = r.content.left(percent + 1) + QString::number(category);
+        }
         // Rows that read the draws follow them, as the builders write them,
         // so that they are made again for every draw.
         if (kindFacts(kind).carriesCategory())

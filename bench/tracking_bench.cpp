@@ -5,28 +5,15 @@
 #include "support/condition_samples.h"
 #include "tracking/tracking.h"
 
+#include "real_history.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QTemporaryDir>
 
 namespace {
 
-// The main grid of the real 福彩3D history, as the main window shows it.
-const GridData &realGrid()
-{
-    static const GridData grid = [] {
-        const Result<QStringList> lines =
-            TextFile::readLines(QStringLiteral(NUMYRA_SOURCE_DIR "/data/draws/fc3d.txt"));
-        // Timings of an empty history would look fine and mean nothing.
-        if (!lines)
-            qFatal("%s", qPrintable(lines.error()));
-        GridData g;
-        VennorResult vennor;
-        buildDrawGrid(g, *lines, 3, Vennor::defaultSeeds(), vennor);
-        return g;
-    }();
-    return grid;
-}
+using BenchHistory::realGrid;
 
 // A 25-row scheme as the backtest bench makes them: one row of every kind
 // (even seeds) or only rows made again for every draw (odd ones: 已出号码
@@ -46,10 +33,11 @@ ConditionList schemeOf(unsigned seed)
         r.use = QStringLiteral("1");
         r.tolerant = QStringLiteral("1");
         r.keep = QStringLiteral("0");
-        // The grid shows the draw numbers and Vennor1 … Vennor6 only.
+        // The grid shows the draw numbers and Vennor1 … Vennor6 only, and a
+        // scheme's rows name one category, as the builders hold a list to.
         const qsizetype percent = r.content.lastIndexOf(u'%');
         if (percent >= 0)
-            r.content = r.content.left(percent + 1) + QString::number(r.content.mid(percent + 1).toInt() % 7);
+            r.content = r.content.left(percent + 1) + QString::number(seed % 7);
         // Rows that read the draws follow them, as the builders write them:
         // made again for every draw, and renewed for the next one.
         if (kindFacts(kind).carriesCategory())

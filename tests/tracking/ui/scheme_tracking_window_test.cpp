@@ -7,6 +7,7 @@
 #include "support/controls.h"
 #include "support/print_to.h"
 #include "support/test_support.h"
+#include "tracking/hand_worked.h"
 #include "tracking/scheme_tracker.h"
 
 #include <QApplication>
@@ -21,30 +22,12 @@ using namespace Qt::StringLiterals;
 using TestSupport::control;
 
 namespace {
-
 constexpr int kWaitMs = 30000;
 
-ConditionRow row(const QString &name, const QString &content, const QString &tolerant)
-{
-    return {u"1"_s, name, u"1|0|无设置"_s, u"1"_s, tolerant, content};
-}
-
-// The history and schemes of the tracking's logic test, worked by hand
-// there.
-const QStringList kHistory = {u"2026001 123"_s, u"2026002 456"_s, u"2026003 456"_s,
-                              u"2026004 789"_s, u"2026005 135"_s, u"2026006 780"_s};
-const ConditionList kToleranceRows = {
-    row(u"和值"_s, u"和值~10 11 12 13 14 15 16 17~1~0&"_s, u"1"_s),
-    row(u"和值"_s, u"和值~0 1 2 3 4 5 6 7 8 9 10 11 12 13~1~0&"_s, u"1"_s),
-};
-// A row that follows the draws, its sets written stale (复 12).
-ConditionRow followingRow()
-{
-    ConditionRow r = row(u"复隔中"_s, u"复码个数~0~1~0&12^3^0456789%0"_s, u"0"_s);
-    r.basis = {u"福彩3D"_s, u"2026005"_s, true};
-    return r;
-}
-const ConditionList kDigitSetRows = {followingRow()};
+using HandWorked::kDigitSetRows;
+using HandWorked::kHistory;
+using HandWorked::kToleranceRows;
+using HandWorked::row;
 
 QStringList rowTexts(const QTableWidget &table, int r)
 {
